@@ -1,0 +1,82 @@
+// USB_Microchip: finding the base and moving whole reports to and from it.
+//
+// Holds the link state for the whole run: the write handle, the non-blocking
+// read handle, both report lengths, the attributes record and the ReplySeen
+// latch. All of it is touched on the user-interface thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "api_usb.h"
+#include "event_pump.h"
+#include "report_buffer.h"
+
+namespace ombrivote {
+
+class USB_Microchip {
+public:
+    static constexpr std::uint16_t VendorID = 0x1881;
+    static constexpr std::uint16_t ProductID = 0x0150;
+    // Input reports the platform is asked to queue for the read handle.
+    static constexpr int InputBufferCount = 256;
+    // Size of the attributes record as the attributes query expects it.
+    static constexpr std::uint32_t AttributesSize = 12;
+
+    USB_Microchip(API_USB::Backend& backend, EventPump& pump);
+    ~USB_Microchip();
+    USB_Microchip(const USB_Microchip&) = delete;
+    USB_Microchip& operator=(const USB_Microchip&) = delete;
+
+    // Discovery. Opens the first HID interface, in enumeration order, whose
+    // device reports VendorID / ProductID and whose reports fit the buffer;
+    // every candidate before it is opened, queried and closed again. True
+    // when the base was found and opened. Pumps no events.
+    bool OpenBaseDevice();
+
+    // Fills both report lengths from the device behind HIDHandle.
+    void ReadDeviceCaps();
+
+    // Writes the frame in `buffer` as one output report, after the presence
+    // test through ReadHandle. A failed test writes nothing and leaves the
+    // buffer as it was; otherwise the buffer holds the output report after.
+    void SendCommand(ReportBuffer& buffer);
+
+    // Writes the frame as one output report (no presence test), then, until
+    // the first reply has ever been seen, waits up to 10 cycles of up to
+    // 3 attempts for any input report, pumping events between attempts.
+    void SendCommandAwaitReply(ReportBuffer& buffer);
+
+    // Takes one queued input report into `buffer` without waiting, then
+    // pumps events once. Returns InputReportByteLength - 1 when a whole
+    // report was taken; otherwise 0, with indices 0..8 cleared and the rest
+    // of the buffer left as it was.
+    std::int32_t ReadInputReport(ReportBuffer& buffer);
+
+    // Link state, read-only for everyone above.
+    API_USB::Handle HIDHandle() const { return m_hidHandle; }
+    API_USB::Handle ReadHandle() const { return m_readHandle; }
+    std::uint16_t InputReportByteLength() const { return m_inputReportByteLength; }
+    std::uint16_t OutputReportByteLength() const { return m_outputReportByteLength; }
+    bool ReplySeen() const { return m_replySeen; }
+    const std::string& DevicePath() const { return m_devicePath; }
+
+private:
+    void WriteOutputReport(ReportBuffer& buffer);
+    void ReplaceHIDHandle(API_USB::Handle handle);
+    bool CapsFitBuffer() const;
+
+    API_USB::Backend& m_backend;
+    EventPump& m_pump;
+
+    API_USB::Handle m_hidHandle = API_USB::InvalidHandle;
+    API_USB::Handle m_readHandle = API_USB::InvalidHandle;
+    std::uint16_t m_inputReportByteLength = 0;
+    std::uint16_t m_outputReportByteLength = 0;
+    API_USB::HIDD_ATTRIBUTES m_attributes;
+    API_USB::HIDP_CAPS m_caps;
+    bool m_replySeen = false;
+    std::string m_devicePath;
+};
+
+}  // namespace ombrivote

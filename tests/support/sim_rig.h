@@ -1,0 +1,68 @@
+// The protocol stack wired to a simulated base on virtual time: what most
+// tests start from.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base_communications.h"
+#include "base_interface.h"
+#include "simulated_base.h"
+#include "simulated_hid_bus.h"
+#include "usb_microchip.h"
+#include "virtual_time.h"
+
+namespace ombrivote::testing {
+
+struct SimRig {
+    sim::SimulatedBase base;
+    sim::SimulatedHidBus bus;
+    VirtualTime time;
+    USB_Microchip link{bus, time};
+    BaseCommunications comms{link, time, time};
+    BaseInterface api{link, comms};
+
+    // With `withBase`, the bus carries the simulated base and it has been
+    // found, so the link is open.
+    explicit SimRig(bool withBase = true)
+    {
+        if (withBase) {
+            bus.AddBase(base);
+            link.OpenBaseDevice();
+        }
+    }
+
+    // The output reports the base received, as frames: report ID dropped,
+    // cut to `frameBytes` bytes.
+    std::vector<std::vector<std::uint8_t>> Frames(std::size_t frameBytes = 5) const
+    {
+        std::vector<std::vector<std::uint8_t>> frames;
+        for (const sim::Report& report : base.OutputReports())
+            frames.emplace_back(report.begin() + 1, report.begin() + 1 + std::min(frameBytes, report.size() - 1));
+        return frames;
+    }
+};
+
+// A vote packet as the base sends it: report ID 0 at index 0.
+inline sim::Report VotePacketReport(std::uint8_t more, std::uint8_t number, std::uint8_t next,
+                                    std::vector<std::pair<std::uint8_t, std::uint32_t>> records,
+                                    int recordCountByte = -1)
+{
+    sim::Report report(sim::SimulatedBase::InputReportByteLength, 0);
+    report[1] = 0x02;
+    report[2] = 0x18;
+    report[3] = more;
+    report[5] = number;
+    report[6] = next;
+    report[7] = static_cast<std::uint8_t>(recordCountByte >= 0 ? recordCountByte : static_cast<int>(records.size()));
+    for (std::size_t j = 0; j < records.size() && 8 + 4 * j + 3 < report.size(); ++j) {
+        report[8 + 4 * j] = records[j].first;
+        report[9 + 4 * j] = static_cast<std::uint8_t>(records[j].second >> 16);
+        report[10 + 4 * j] = static_cast<std::uint8_t>(records[j].second >> 8);
+        report[11 + 4 * j] = static_cast<std::uint8_t>(records[j].second);
+    }
+    return report;
+}
+
+}  // namespace ombrivote::testing
