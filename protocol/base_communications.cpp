@@ -10,14 +10,6 @@ constexpr double BeforeBeginMs = 50;
 constexpr double AfterBeginMs = 100;
 constexpr double BeforeCollectMs = 50;
 
-ReportBuffer NewFrame(std::uint8_t command)
-{
-    ReportBuffer frame{};
-    frame[0] = Frame::FromComputer;
-    frame[1] = command;
-    return frame;
-}
-
 }  // namespace
 
 BaseCommunications::BaseCommunications(USB_Microchip& link, EventPump& pump, MonotonicClock& clock)
@@ -51,7 +43,7 @@ void BaseCommunications::FlushReports()
 void BaseCommunications::RequestVotes()
 {
     FlushReports();
-    ReportBuffer frame = NewFrame(Frame::Voting);
+    ReportBuffer frame = NewCommandFrame(Frame::Voting);
     frame[2] = Frame::VotingRequest;
     frame[3] = ExpectedPacket;
     frame[4] = Frame::VotingRequestTail;
@@ -61,7 +53,7 @@ void BaseCommunications::RequestVotes()
 void BaseCommunications::ResetVoting()
 {
     FlushReports();
-    ReportBuffer frame = NewFrame(Frame::Voting);
+    ReportBuffer frame = NewCommandFrame(Frame::Voting);
     frame[2] = Frame::VotingReset;
     m_link.SendCommandAwaitReply(frame);
     ExpectedPacket = 0;
@@ -71,7 +63,7 @@ void BaseCommunications::BeginPolling()
 {
     ResetVoting();
     Pause(BeforeBeginMs);
-    ReportBuffer frame = NewFrame(Frame::Voting);
+    ReportBuffer frame = NewCommandFrame(Frame::Voting);
     frame[2] = Frame::VotingBegin;
     m_link.SendCommandAwaitReply(frame);
     Pause(AfterBeginMs);
@@ -121,7 +113,7 @@ void BaseCommunications::StoreRecords(const ReportBuffer& packet)
 
 void BaseCommunications::StopPolling()
 {
-    ReportBuffer frame = NewFrame(Frame::StopPolling);
+    ReportBuffer frame = NewCommandFrame(Frame::StopPolling);
     m_link.SendCommandAwaitReply(frame);
     Pause(BeforeCollectMs);
     for (int pass = 0; pass < 2; ++pass) {

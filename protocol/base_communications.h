@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "command_frame.h"
 #include "event_pump.h"
 #include "monotonic_clock.h"
 #include "report_buffer.h"
@@ -13,22 +14,6 @@
 
 namespace ombrivote {
 
-// Frame bytes shared by the base's commands.
-namespace Frame {
-inline constexpr std::uint8_t FromComputer = 0x01;
-inline constexpr std::uint8_t SetFrequency = 0x10;
-inline constexpr std::uint8_t StartPolling = 0x11;
-inline constexpr std::uint8_t WriteLCD1 = 0x13;
-inline constexpr std::uint8_t WriteLCD2 = 0x14;
-inline constexpr std::uint8_t StopPolling = 0x16;
-inline constexpr std::uint8_t Voting = 0x17;
-// Sub-commands of Voting, in frame byte 2.
-inline constexpr std::uint8_t VotingRequest = 0x01;
-inline constexpr std::uint8_t VotingReset = 0x03;
-inline constexpr std::uint8_t VotingBegin = 0x05;
-// Frame byte 4 of a vote request.
-inline constexpr std::uint8_t VotingRequestTail = 0x04;
-}  // namespace Frame
 
 // Offsets of a vote packet in the input report (index 0 is the report ID).
 namespace VotePacket {

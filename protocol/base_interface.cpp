@@ -34,9 +34,7 @@ void BaseInterface::StartPolling()
 void BaseInterface::SetFrequency(std::int16_t f1, std::int16_t f2)
 {
     m_comms.Pause(BeforeFrequencyMs);
-    ReportBuffer frame{};
-    frame[0] = Frame::FromComputer;
-    frame[1] = Frame::SetFrequency;
+    ReportBuffer frame = NewCommandFrame(Frame::SetFrequency);
     frame[2] = static_cast<std::uint8_t>(FirstFrequencyBase + f1);
     frame[3] = static_cast<std::uint8_t>(SecondFrequencyBase + f2);
     m_link.SendCommandAwaitReply(frame);
@@ -54,9 +52,7 @@ void BaseInterface::WriteLCD2(std::string_view text)
 
 void BaseInterface::WriteLCDLine(std::uint8_t command, std::string_view text)
 {
-    ReportBuffer frame{};
-    frame[0] = Frame::FromComputer;
-    frame[1] = command;
+    ReportBuffer frame = NewCommandFrame(command);
     const LcdLineBytes line = EncodeLcdLine(text);
     std::copy(line.begin(), line.end(), frame.begin() + 2);
     m_link.SendCommand(frame);

@@ -9,6 +9,7 @@
 #include "base_communications.h"
 #include "base_interface.h"
 #include "simulated_base.h"
+#include "recording_backend.h"
 #include "simulated_hid_bus.h"
 #include "usb_microchip.h"
 #include "virtual_time.h"
@@ -19,7 +20,8 @@ struct SimRig {
     sim::SimulatedBase base;
     sim::SimulatedHidBus bus;
     VirtualTime time;
-    USB_Microchip link{bus, time};
+    RecordingBackend recorder{bus, time};
+    USB_Microchip link{recorder, time};
     BaseCommunications comms{link, time, time};
     BaseInterface api{link, comms};
 
@@ -30,6 +32,7 @@ struct SimRig {
         if (withBase) {
             bus.AddBase(base);
             link.OpenBaseDevice();
+            recorder.Clear();
         }
     }
 
@@ -42,6 +45,9 @@ struct SimRig {
             frames.emplace_back(report.begin() + 1, report.begin() + 1 + std::min(frameBytes, report.size() - 1));
         return frames;
     }
+
+    // Queues a report at the base, as if the base had sent it.
+    void Queue(const sim::Report& report) { base.QueueRawReport(report); }
 };
 
 // A vote packet as the base sends it: report ID 0 at index 0.

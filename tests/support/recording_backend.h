@@ -1,0 +1,62 @@
+// An API_USB::Backend that forwards to another one and records the calls
+// that matter to the link's tests: writes (with the moment they were made)
+// and takes (whether they found a report).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "api_usb.h"
+#include "monotonic_clock.h"
+
+namespace ombrivote::testing {
+
+class RecordingBackend final : public API_USB::Backend {
+public:
+    struct Write {
+        double atMs;
+        std::vector<std::uint8_t> bytes;
+    };
+
+    RecordingBackend(API_USB::Backend& inner, MonotonicClock& clock) : m_inner(inner), m_clock(clock) {}
+
+    const std::vector<Write>& Writes() const { return m_writes; }
+    std::size_t Takes() const { return m_takes; }
+    std::size_t TakesFound() const { return m_takesFound; }
+    std::size_t AttributeQueries() const { return m_attributeQueries; }
+    void Clear() { m_writes.clear(), m_takes = m_takesFound = m_attributeQueries = 0; }
+
+    std::vector<std::string> EnumerateDevicePaths() override { return m_inner.EnumerateDevicePaths(); }
+    API_USB::Handle OpenDevice(const std::string& path, API_USB::OpenMode mode) override { return m_inner.OpenDevice(path, mode); }
+    void CloseDevice(API_USB::Handle handle) override { m_inner.CloseDevice(handle); }
+    bool GetAttributes(API_USB::Handle handle, API_USB::HIDD_ATTRIBUTES& attributes) override
+    {
+        ++m_attributeQueries;
+        return m_inner.GetAttributes(handle, attributes);
+    }
+    bool GetCaps(API_USB::Handle handle, API_USB::HIDP_CAPS& caps) override { return m_inner.GetCaps(handle, caps); }
+    void SetNumInputBuffers(API_USB::Handle handle, int count) override { m_inner.SetNumInputBuffers(handle, count); }
+    void WriteReport(API_USB::Handle handle, const std::uint8_t* data, std::size_t length) override
+    {
+        m_writes.push_back({m_clock.NowMs(), std::vector<std::uint8_t>(data, data + length)});
+        m_inner.WriteReport(handle, data, length);
+    }
+    std::size_t TakeReport(API_USB::Handle handle, std::uint8_t* data, std::size_t length) override
+    {
+        ++m_takes;
+        const std::size_t taken = m_inner.TakeReport(handle, data, length);
+        if (taken > 0)
+            ++m_takesFound;
+        return taken;
+    }
+
+private:
+    API_USB::Backend& m_inner;
+    MonotonicClock& m_clock;
+    std::vector<Write> m_writes;
+    std::size_t m_takes = 0;
+    std::size_t m_takesFound = 0;
+    std::size_t m_attributeQueries = 0;
+};
+
+}  // namespace ombrivote::testing
