@@ -1,0 +1,31 @@
+// The fonts of the windows.
+//
+// The windows are laid out for "MS Sans Serif" at 96 dots per inch (15 twips
+// per pixel). Where the system has a scalable "MS Sans Serif", it is used;
+// otherwise the stand-in is the scalable Tahoma of Debian's fonts-wine,
+// loaded explicitly from the data directories, because Qt's own default
+// font changes with whatever font packages are installed. Sizes are set in
+// pixels, a point being 4/3 of a pixel at 96 dpi, so that text keeps its
+// place in the pixel layout whatever dpi the screen reports; Qt's device
+// pixel ratio scales both on denser screens.
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+namespace ombrivote {
+
+// "MS Sans Serif", or the stand-in, at `pointSize` (regular weight, upright,
+// not underlined). Needs the QGuiApplication.
+QFont MsSansSerifFont(double pointSize);
+
+// The default font of the windows: "MS Sans Serif" 8 pt, or the stand-in.
+QFont DefaultWindowFont();
+
+// The family that MsSansSerifFont uses on this system.
+QString MsSansSerifFamily();
+
+// Pixel size for a point size at 96 dpi: pointSize * 4 / 3, rounded.
+int PixelSizeForPoints(double pointSize);
+
+}  // namespace ombrivote
