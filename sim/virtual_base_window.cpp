@@ -1,6 +1,7 @@
 #include "virtual_base_window.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -103,10 +104,12 @@ VirtualBaseWindow::VirtualBaseWindow(SimulatedBase& base, QWidget* parent)
         label->setStyleSheet(QStringLiteral(
             "background-color: #9db83a; color: #142408; padding: 2px 8px; border: none;"));
         label->setText(QString(int(LcdLineLength), u' '));
+        label->setFixedWidth(QFontMetrics(lcdFont).horizontalAdvance(QString(int(LcdLineLength), u'M')) + 16);
         lcdLayout->addWidget(label);
         m_lcdLines[line] = label;
     }
     lcdLayout->setSpacing(0);
+    lcdLayout->setAlignment(Qt::AlignHCenter);
     lcd->setStyleSheet(QStringLiteral("QGroupBox { background-color: #1c2a12; color: white; }"));
 
     m_frequency = new QLabel;
@@ -123,28 +126,34 @@ VirtualBaseWindow::VirtualBaseWindow(SimulatedBase& base, QWidget* parent)
     // The remotes: an editable ID (six hex digits) and the answer buttons.
     auto* remotes = new QGroupBox(tr("Remotes"));
     auto* grid = new QGridLayout(remotes);
+    grid->setHorizontalSpacing(4);
+    grid->addWidget(new QLabel(tr("Remote ID")), 0, 0);
+    grid->addWidget(new QLabel(tr("Answer")), 0, 1, 1, AnswerCount);
+    grid->addWidget(new QLabel(tr("Last press")), 0, 1 + AnswerCount);
     const QRegularExpression hexID(QStringLiteral("[0-9A-Fa-f]{0,6}"));
     for (int r = 0; r < RemoteCount; ++r) {
         Remote& remote = m_remotes[r];
+        const int row = 1 + r;
         remote.id = new QLineEdit(RemoteIDText(StartRemoteIDs[r]));
         remote.id->setObjectName(QStringLiteral("remoteID%1").arg(r + 1));
+        remote.id->setToolTip(tr("Remote ID, six hex digits"));
         remote.id->setMaxLength(6);
         remote.id->setValidator(new QRegularExpressionValidator(hexID, remote.id));
         remote.id->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-        remote.id->setFixedWidth(remote.id->fontMetrics().horizontalAdvance(u'0') * 8 + 12);
-        grid->addWidget(new QLabel(tr("Remote %1").arg(r + 1)), r, 0);
-        grid->addWidget(remote.id, r, 1);
+        remote.id->setFixedWidth(remote.id->fontMetrics().horizontalAdvance(u'0') * 6 + 16);
+        grid->addWidget(remote.id, row, 0);
         for (int a = 0; a < AnswerCount; ++a) {
-            auto* button = new QPushButton(QString(QChar(char16_t(u'A' + a))));
-            button->setObjectName(QStringLiteral("remote%1Answer%2").arg(r + 1).arg(QChar(char16_t(u'A' + a))));
-            button->setFixedWidth(button->fontMetrics().horizontalAdvance(u'W') * 3);
-            grid->addWidget(button, r, 2 + a);
+            const QChar letter(char16_t(u'A' + a));
+            auto* button = new QPushButton(letter);
+            button->setObjectName(QStringLiteral("remote%1Answer%2").arg(r + 1).arg(letter));
+            button->setFixedWidth(button->fontMetrics().horizontalAdvance(u'W') * 2 + 12);
+            grid->addWidget(button, row, 1 + a);
             remote.answers[a] = button;
         }
         remote.lastPress = new QLabel;
         remote.lastPress->setObjectName(QStringLiteral("remote%1LastPress").arg(r + 1));
-        remote.lastPress->setMinimumWidth(remote.lastPress->fontMetrics().horizontalAdvance(tr("not taken: base not polling")));
-        grid->addWidget(remote.lastPress, r, 2 + AnswerCount);
+        remote.lastPress->setMinimumWidth(remote.lastPress->fontMetrics().horizontalAdvance(tr("not polling")) + 8);
+        grid->addWidget(remote.lastPress, row, 1 + AnswerCount);
     }
 
     auto* layout = new QVBoxLayout(this);
@@ -183,7 +192,8 @@ void VirtualBaseWindow::PressAnswer(int remote, int answer)
     const char letter = static_cast<char>('a' + answer);
     const bool taken = m_base.Press(RemoteID(remote), letter);
     const QString upper(QChar(char16_t(u'A' + answer)));
-    m_remotes[remote].lastPress->setText(taken ? tr("%1 sent").arg(upper) : tr("not taken: base not polling"));
+    // A base that is not polling takes no press, as a real one hears none.
+    m_remotes[remote].lastPress->setText(taken ? tr("sent %1").arg(upper) : tr("not polling"));
 }
 
 }  // namespace ombrivote::sim

@@ -56,6 +56,7 @@ Form1::Form1(BaseInterface& base, BaseCommunications& comms, ProgramEnd& end, QW
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(tr("Form1"));
+    setFont(DefaultWindowFont());
     resize(Pixels(ClientWidthTwips), Pixels(ClientHeightTwips));
     CreateControls();
     ConnectHandlers();
@@ -66,8 +67,8 @@ Form1::~Form1() = default;
 
 void Form1::CreateControls()
 {
-    m_command1 = Place(new QPushButton(tr("Find Base"), this), "Command1", 390, 390, 1335, 510);
-    m_label1 = Place(new QLabel(tr("Label1"), this), "Label1", 1860, 525, 1485, 345);
+    m_Command1 = Place(new QPushButton(tr("Find Base"), this), "Command1", 390, 390, 1335, 510);
+    m_Label1 = Place(new QLabel(tr("Label1"), this), "Label1", 1860, 525, 1485, 345);
     m_cmdStart = Place(new QPushButton(tr("Start Polling"), this), "cmdStart", 435, 1380, 1275, 480);
     m_cmdStop = Place(new QPushButton(tr("Stop Polling"), this), "cmdStop", 405, 2355, 1260, 450);
     m_cmdLCD1 = Place(new QPushButton(tr("Write LCD 1"), this), "cmdLCD1", 4515, 660, 1635, 435);
@@ -77,16 +78,16 @@ void Form1::CreateControls()
     m_lblID = Place(new QLabel(tr("ID"), this), "lblID", 1935, 3345, 1050, 345);
     m_lblVote = Place(new QLabel(tr("?"), this), "lblVote", 3015, 3330, 480, 375);
     m_lblVote->setAlignment(Qt::AlignCenter);
-    m_lblVote->setFont(MsSansSerif(LblVotePointSize));
+    m_lblVote->setFont(MsSansSerifFont(LblVotePointSize));
 
     // The frame's own controls are placed relative to the frame.
-    m_frame1 = Place(new QGroupBox(tr("Frame1"), this), "Frame1", 450, 4215, 3975, 1110);
-    m_cmdSetFreq = Place(new QPushButton(tr("Set Freq"), m_frame1), "cmdSetFreq", 210, 360, 975, 480);
-    m_txtfreq1 = Place(new QLineEdit(tr("0"), m_frame1), "txtfreq1", 1545, 450, 555, 375);
-    m_txtfreq2 = Place(new QLineEdit(tr("0"), m_frame1), "txtfreq2", 2460, 450, 705, 360);
+    m_Frame1 = Place(new QGroupBox(tr("Frame1"), this), "Frame1", 450, 4215, 3975, 1110);
+    m_cmdSetFreq = Place(new QPushButton(tr("Set Freq"), m_Frame1), "cmdSetFreq", 210, 360, 975, 480);
+    m_txtfreq1 = Place(new QLineEdit(tr("0"), m_Frame1), "txtfreq1", 1545, 450, 555, 375);
+    m_txtfreq2 = Place(new QLineEdit(tr("0"), m_Frame1), "txtfreq2", 2460, 450, 705, 360);
 
     // Tab order as designed; the labels and the frame take no focus.
-    setTabOrder(m_command1, m_cmdStart);
+    setTabOrder(m_Command1, m_cmdStart);
     setTabOrder(m_cmdStart, m_cmdStop);
     setTabOrder(m_cmdStop, m_cmdLCD1);
     setTabOrder(m_cmdLCD1, m_txtLCD1);
@@ -98,7 +99,7 @@ void Form1::CreateControls()
 
 void Form1::ConnectHandlers()
 {
-    connect(m_command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+    connect(m_Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(m_cmdStart, &QPushButton::clicked, this, &Form1::cmdStart_Click);
     connect(m_cmdStop, &QPushButton::clicked, this, &Form1::cmdStop_Click);
     connect(m_cmdGetVotes, &QPushButton::clicked, this, &Form1::cmdGetVotes_Click);
@@ -130,7 +131,7 @@ void Form1::Form_Load()
 
 void Form1::Command1_Click()
 {
-    m_label1->setText(m_base.FindBase() ? tr("True") : tr("False"));
+    m_Label1->setText(m_base.FindBase() ? tr("True") : tr("False"));
 }
 
 void Form1::cmdStart_Click()

@@ -3,6 +3,7 @@
 // are bound to their buttons but no user can reach them.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include <QWidget>
@@ -54,8 +55,8 @@ private:
     ProgramEnd& m_end;
     std::unique_ptr<Form2> m_form2;
 
-    QPushButton* m_command1 = nullptr;
-    QLabel* m_label1 = nullptr;
+    QPushButton* m_Command1 = nullptr;
+    QLabel* m_Label1 = nullptr;
     QPushButton* m_cmdStart = nullptr;
     QPushButton* m_cmdStop = nullptr;
     QPushButton* m_cmdLCD1 = nullptr;
@@ -63,7 +64,7 @@ private:
     QPushButton* m_cmdGetVotes = nullptr;
     QLabel* m_lblID = nullptr;
     QLabel* m_lblVote = nullptr;
-    QGroupBox* m_frame1 = nullptr;
+    QGroupBox* m_Frame1 = nullptr;
     QPushButton* m_cmdSetFreq = nullptr;
     QLineEdit* m_txtfreq1 = nullptr;
     QLineEdit* m_txtfreq2 = nullptr;

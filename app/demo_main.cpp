@@ -1,0 +1,53 @@
+// ombrivote-demo: the program's two windows against a simulated base in the
+// same process, with a third window, the virtual base, that shows the base's
+// LCD and state and offers a few remotes to vote with. A vote pressed there
+// reaches the ID window through the program's own polling.
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "base_stack.h"
+#include "form1.h"
+#include "form2.h"
+#include "program_end.h"
+#include "qt_arguments.h"
+#include "simulated_base.h"
+#include "simulated_hid_bus.h"
+#include "virtual_base_window.h"
+
+int main()
+{
+    using namespace ombrivote;
+
+    QtArguments arguments("ombrivote-demo");
+    QApplication app(arguments.argc, arguments.argv);
+
+    sim::SimulatedBase base;
+    sim::SimulatedHidBus bus;
+    bus.AddBase(base);
+
+    ProcessEnd end;
+    BaseStack stack(bus, end);
+
+    // The three windows side by side where the screen allows: the test
+    // panel at the top left, the virtual base at the top right, the ID
+    // window centred by itself and raised above the panel's empty corner.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    constexpr int Margin = 8;
+
+    // Shown first, so that it shows the start-up's commands as they arrive.
+    sim::VirtualBaseWindow virtualBase(base);
+    virtualBase.adjustSize();
+    virtualBase.move(screen.right() - virtualBase.frameGeometry().width() - Margin, screen.top() + Margin);
+    virtualBase.show();
+
+    Form1 form1(stack.api, stack.comms, end);
+    form1.move(screen.topLeft() + QPoint(Margin, Margin));
+    form1.LoadAndShow();
+    if (Form2* idWindow = form1.IdWindow()) {
+        idWindow->raise();
+        idWindow->activateWindow();
+    }
+    return app.exec();
+}

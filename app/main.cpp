@@ -1,0 +1,30 @@
+// ombrivote: the program for the Ombrivote base. Starts the toolkit with the
+// start-up window Form1, whose Load handler opens the ID window and starts
+// the base's polling. It reads no command line, environment or
+// configuration and keeps no files.
+
+#include <QApplication>
+
+#include "api_usb_linux.h"
+#include "base_stack.h"
+#include "form1.h"
+#include "program_end.h"
+#include "qt_arguments.h"
+
+int main()
+{
+    using namespace ombrivote;
+
+    QtArguments arguments("ombrivote");
+    QApplication app(arguments.argc, arguments.argv);
+
+    API_USB::LinuxHidraw backend;
+    ProcessEnd end;
+    BaseStack stack(backend, end);
+
+    // Without a base the ID window's Load handler shows its message and ends
+    // the process, so neither window is shown.
+    Form1 form1(stack.api, stack.comms, end);
+    form1.LoadAndShow();
+    return app.exec();
+}
