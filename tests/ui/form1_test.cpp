@@ -1,0 +1,329 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "form1.h"
+#include "form2.h"
+#include "message_box_watcher.h"
+#include "recorded_end.h"
+#include "sim_rig.h"
+#include "ui_fonts.h"
+
+namespace ombrivote {
+namespace {
+
+using testing::MessageBoxWatcher;
+using testing::RecordedEnd;
+using testing::SimRig;
+using Frame = std::vector<std::uint8_t>;
+
+// Frame bytes 0..17 cover every command the windows send.
+constexpr std::size_t FrameBytes = 18;
+
+Frame Command(std::initializer_list<std::uint8_t> bytes)
+{
+    Frame frame(bytes);
+    frame.resize(FrameBytes, 0);
+    return frame;
+}
+
+Frame LcdLine(std::uint8_t command, const std::string& text)
+{
+    Frame frame{0x01, command};
+    std::string line = text;
+    line.resize(16, ' ');
+    frame.insert(frame.end(), line.begin(), line.end());
+    return frame;
+}
+
+const Frame ResetVotingFrame = Command({0x01, 0x17, 0x03});
+const Frame BeginFrame = Command({0x01, 0x17, 0x05});
+const Frame StartFrame = Command({0x01, 0x11, 0x00, 0x05});
+const std::vector<Frame> StartPollingFrames = {ResetVotingFrame, BeginFrame, StartFrame};
+
+template <typename Control>
+Control* Find(QWidget& window, const char* name)
+{
+    auto* control = window.findChild<Control*>(QLatin1String(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+}
+
+// A rig whose bus may carry the base, with the link not yet open, and Form1
+// on top of it; the windows are closed and gone at the end of each test.
+class Form1Test : public ::testing::Test {
+protected:
+    explicit Form1Test(bool withBase = true)
+        : rig(false)
+    {
+        if (withBase)
+            rig.bus.AddBase(rig.base);
+    }
+
+    void OpenBase() { ASSERT_TRUE(rig.api.FindBase()); }
+
+    std::vector<Frame> Frames() const { return rig.Frames(FrameBytes); }
+
+    std::vector<Frame> FramesWithCode(std::uint8_t code) const
+    {
+        std::vector<Frame> frames;
+        for (const Frame& frame : Frames()) {
+            if (frame[1] == code)
+                frames.push_back(frame);
+        }
+        return frames;
+    }
+
+    SimRig rig;
+    RecordedEnd end;
+    Form1 form1{rig.api, rig.comms, end};
+};
+
+class Form1NoBaseTest : public Form1Test {
+protected:
+    Form1NoBaseTest() : Form1Test(false) {}
+};
+
+// ---- start-up ----
+
+// ---- the window as designed ----
+
+TEST_F(Form1Test, ControlsSitAtTheirDesignPlacesWithTheirTexts)
+{
+    EXPECT_EQ(form1.windowTitle(), QStringLiteral("Form1"));
+    EXPECT_EQ(form1.size(), QSize(598, 413));  // 8970 x 6195 twips
+    EXPECT_FALSE(form1.isEnabled());
+
+    struct Control {
+        const char* name;
+        const char* parent;
+        QString text;
+        QRect twips;
+    };
+    const Control controls[] = {
+        {"Command1", "Form1", "Find Base", {390, 390, 1335, 510}},
+        {"Label1", "Form1", "Label1", {1860, 525, 1485, 345}},
+        {"cmdStart", "Form1", "Start Polling", {435, 1380, 1275, 480}},
+        {"cmdStop", "Form1", "Stop Polling", {405, 2355, 1260, 450}},
+        {"cmdLCD1", "Form1", "Write LCD 1", {4515, 660, 1635, 435}},
+        {"txtLCD1", "Form1", "Text1", {6360, 660, 1950, 390}},
+        {"cmdGetVotes", "Form1", "GetVotes", {420, 3285, 1260, 435}},
+        {"lblID", "Form1", "ID", {1935, 3345, 1050, 345}},
+        {"lblVote", "Form1", "?", {3015, 3330, 480, 375}},
+        {"Frame1", "Form1", "Frame1", {450, 4215, 3975, 1110}},
+        {"cmdSetFreq", "Frame1", "Set Freq", {210, 360, 975, 480}},
+        {"txtfreq1", "Frame1", "0", {1545, 450, 555, 375}},
+        {"txtfreq2", "Frame1", "0", {2460, 450, 705, 360}},
+    };
+    for (const Control& c : controls) {
+        SCOPED_TRACE(c.name);
+        QWidget* widget = Find<QWidget>(form1, c.name);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->parentWidget()->objectName(), QLatin1String(c.parent));
+        const QRect& t = c.twips;
+        EXPECT_EQ(widget->geometry(), QRect(t.x() / 15, t.y() / 15, t.width() / 15, t.height() / 15));
+        QString text;
+        if (auto* button = qobject_cast<QPushButton*>(widget))
+            text = button->text();
+        else if (auto* label = qobject_cast<QLabel*>(widget))
+            text = label->text();
+        else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            text = edit->text();
+        else if (auto* frame = qobject_cast<QGroupBox*>(widget))
+            text = frame->title();
+        EXPECT_EQ(text, c.text);
+    }
+
+    EXPECT_EQ(Find<QLineEdit>(form1, "txtLCD1")->maxLength(), 16);
+    auto* lblVote = Find<QLabel>(form1, "lblVote");
+    EXPECT_EQ(lblVote->alignment(), Qt::AlignCenter);
+    EXPECT_EQ(lblVote->font(), MsSansSerifFont(18));
+}
+
+TEST_F(Form1Test, TabOrderFollowsTheDesign)
+{
+    const QStringList designed = {"Command1", "cmdStart", "cmdStop", "cmdLCD1", "txtLCD1",
+                                  "cmdGetVotes", "cmdSetFreq", "txtfreq1", "txtfreq2"};
+    QStringList chain;
+    QWidget* widget = Find<QWidget>(form1, "Command1");
+    do {
+        if (widget->focusPolicy() & Qt::TabFocus)
+            chain << widget->objectName();
+        widget = widget->nextInFocusChain();
+    } while (widget != Find<QWidget>(form1, "Command1") && chain.size() <= designed.size());
+    EXPECT_EQ(chain, designed);
+}
+
+// ---- disabled: a click reaches no handler ----
+
+TEST_F(Form1Test, ClicksAndTypingReachNothingWhileTheWindowIsDisabled)
+{
+    OpenBase();
+    form1.show();
+    auto* txtLCD1 = Find<QLineEdit>(form1, "txtLCD1");
+    auto* label1 = Find<QLabel>(form1, "Label1");
+    auto* lblID = Find<QLabel>(form1, "lblID");
+    auto* lblVote = Find<QLabel>(form1, "lblVote");
+    const auto state = [&] {
+        return std::tuple(rig.base.OutputReports().size(), label1->text(), lblID->text(), lblVote->text(),
+                          txtLCD1->text());
+    };
+
+    // The same clicks on the enabled window do reach the handlers, so the
+    // disabled window is what stops them.
+    for (const bool enabled : {false, true}) {
+        form1.setEnabled(enabled);
+        for (const char* name : {"Command1", "cmdStart", "cmdStop", "cmdGetVotes", "cmdSetFreq", "cmdLCD1"}) {
+            SCOPED_TRACE(std::string(name) + (enabled ? " enabled" : " disabled"));
+            const auto before = state();
+            QTest::mouseClick(Find<QPushButton>(form1, name), Qt::LeftButton);
+            EXPECT_EQ(state() != before, enabled);
+        }
+        SCOPED_TRACE(enabled ? "typing, enabled" : "typing, disabled");
+        const auto before = state();
+        QTest::keyClicks(txtLCD1, "x");
+        EXPECT_EQ(state() != before, enabled);
+    }
+}
+
+// ---- the handlers, called directly ----
+
+TEST_F(Form1Test, FindBaseShowsTrueWhenTheBaseIsThere)
+{
+    form1.Command1_Click();
+    EXPECT_EQ(Find<QLabel>(form1, "Label1")->text(), QStringLiteral("True"));
+}
+
+TEST_F(Form1NoBaseTest, FindBaseShowsFalseWithoutABase)
+{
+    form1.Command1_Click();
+    EXPECT_EQ(Find<QLabel>(form1, "Label1")->text(), QStringLiteral("False"));
+}
+
+TEST_F(Form1Test, StartAndStopPollingSendTheirSequences)
+{
+    OpenBase();
+    form1.cmdStart_Click();
+    EXPECT_EQ(Frames(), StartPollingFrames);
+    EXPECT_TRUE(rig.base.Polling());
+
+    rig.base.ClearOutputReports();
+    form1.cmdStop_Click();
+    const Frame request = Command({0x01, 0x17, 0x01, 0x00, 0x04});
+    EXPECT_EQ(Frames(), (std::vector<Frame>{Command({0x01, 0x16}), request, request}));
+    EXPECT_FALSE(rig.base.Polling());
+}
+
+TEST_F(Form1Test, GetVotesShowsVoteNOrNoVotes)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::uint32_t, char>> presses;
+        std::int32_t storedBefore;  // VoteCount set before the click
+        QString id;
+        QString vote;
+    };
+    const Case cases[] = {
+        {"empty store", {}, 0, "No Votes", " "},
+        {"three votes show the third", {{0x000001, 'b'}, {0x0A0B0C, 'c'}, {0x12ABCD, 'e'}}, 0, "1223629", "5"},
+        {"answer f is code 6", {{0xFFFFFF, 'f'}}, 0, "16777215", "6"},
+        {"a count beyond 16 bits is no count", {{0x12ABCD, 'a'}}, 40000, "No Votes", " "},
+    };
+    OpenBase();
+    rig.api.StartPolling();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rig.comms.Votes.VoteCount = c.storedBefore;
+        for (const auto& [remoteID, answer] : c.presses)
+            ASSERT_TRUE(rig.base.Press(remoteID, answer));
+        Find<QLabel>(form1, "lblID")->setText(QStringLiteral("ID"));
+        Find<QLabel>(form1, "lblVote")->setText(QStringLiteral("?"));
+
+        form1.cmdGetVotes_Click();
+
+        EXPECT_EQ(Find<QLabel>(form1, "lblID")->text(), c.id);
+        EXPECT_EQ(Find<QLabel>(form1, "lblVote")->text(), c.vote);
+    }
+}
+
+TEST_F(Form1Test, WriteLcd1SendsTheBoxTextCutTo16Characters)
+{
+    OpenBase();
+    auto* txtLCD1 = Find<QLineEdit>(form1, "txtLCD1");
+    struct Case {
+        QString text;
+        std::string line;  // as it reaches the base, Windows-1252
+    };
+    const Case cases[] = {
+        {"Text1", "Text1"},
+        {"", ""},
+        {QString::fromUtf8("Grüße"), "Gr\xFC\xDF" "e"},
+        {"Twenty characters!!!", "Twenty character"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        rig.base.ClearOutputReports();
+        txtLCD1->setText(c.text);
+        form1.cmdLCD1_Click();
+        EXPECT_EQ(Frames(), std::vector<Frame>{LcdLine(0x13, c.line)});
+    }
+}
+
+TEST_F(Form1Test, SetFreqConvertsChecksAndAlwaysSends)
+{
+    const QString first = QStringLiteral("Error frequency must be integer between 0(=A) and 3(=D) ");
+    const QString second = QStringLiteral("Error frequency must be integer between 0(=A) and 3(=D)");
+    struct Case {
+        QString text1;
+        QString text2;
+        std::vector<QString> messages;
+        int f1;
+        int f2;
+    };
+    const Case cases[] = {
+        {"2", "3", {}, 2, 3},
+        {"4", "1", {first}, 0, 1},
+        {"1", "-1", {second}, 1, 0},
+        {"4", "-1", {first, second}, 0, 0},
+        {"", "2", {}, 0, 2},
+        {"1", "", {}, 1, 0},
+        {"abc", "1", {}, 0, 1},
+        {"2", "3x", {}, 2, 0},
+        {"2.5", "1", {}, 2, 1},
+        {"3.5", "0", {first}, 0, 0},
+        {"1", "0.5", {}, 1, 0},
+        {" 2 ", " 3", {}, 2, 3},
+        {"1", "99999", {}, 1, 0},
+        {"-32768", "32767", {first, second}, 0, 0},
+    };
+    OpenBase();
+    auto* txtfreq1 = Find<QLineEdit>(form1, "txtfreq1");
+    auto* txtfreq2 = Find<QLineEdit>(form1, "txtfreq2");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(("\"" + c.text1 + "\", \"" + c.text2 + "\"").toStdString());
+        rig.base.ClearOutputReports();
+        txtfreq1->setText(c.text1);
+        txtfreq2->setText(c.text2);
+
+        MessageBoxWatcher boxes;
+        form1.cmdSetFreq_Click();
+
+        EXPECT_EQ(boxes.Texts(), c.messages);
+        for (const testing::ShownMessageBox& box : boxes.Shown()) {
+            EXPECT_EQ(box.title, QGuiApplication::applicationDisplayName());
+            EXPECT_EQ(box.icon, QMessageBox::NoIcon);
+            EXPECT_EQ(box.buttons, QMessageBox::Ok);
+        }
+        const Frame expected = Command({0x01, 0x10, std::uint8_t(0x21 + c.f1), std::uint8_t(0x41 + c.f2)});
+        EXPECT_EQ(FramesWithCode(0x10), std::vector<Frame>{expected});
+    }
+}
+
+}  // namespace
+}  // namespace ombrivote
