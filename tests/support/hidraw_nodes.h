@@ -1,0 +1,48 @@
+// Nodes for the FUSE-served hidraw fixture, and mounting in a test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fuse_hidraw.h"
+#include "hid_descriptors.h"
+#include "simulated_base.h"
+
+namespace ombrivote::testing {
+
+inline FuseHidraw::Node BaseNode(unsigned number, sim::SimulatedBase* base)
+{
+    FuseHidraw::Node node;
+    node.number = number;
+    node.vendorID = sim::SimulatedBase::VendorID;
+    node.productID = sim::SimulatedBase::ProductID;
+    node.descriptor = descriptors::Base();
+    node.base = base;
+    return node;
+}
+
+inline FuseHidraw::Node DeviceNode(unsigned number, std::uint16_t vendorID, std::uint16_t productID,
+                                   std::vector<std::uint8_t> descriptor = descriptors::BootKeyboard())
+{
+    FuseHidraw::Node node;
+    node.number = number;
+    node.vendorID = vendorID;
+    node.productID = productID;
+    node.descriptor = std::move(descriptor);
+    return node;
+}
+
+}  // namespace ombrivote::testing
+
+// Mounts `nodes` into `fixture` (a std::unique_ptr<FuseHidraw>), or skips
+// the test when FUSE cannot be used here.
+#define MOUNT_HIDRAW_OR_SKIP(fixture, nodes)                                                   \
+    do {                                                                                       \
+        std::string whyNot;                                                                    \
+        fixture = ::ombrivote::testing::FuseHidraw::Mount(nodes, whyNot);                      \
+        if (!fixture)                                                                          \
+            GTEST_SKIP() << "FUSE-served hidraw nodes unavailable: " << whyNot;                \
+    } while (false)
