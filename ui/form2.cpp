@@ -32,6 +32,7 @@ constexpr int PollIntervalMs = 200;
 constexpr int ShowIntervalMs = 9000;
 constexpr double LcdLinePauseMs = 100;
 constexpr int IdCodeLength = 8;
+constexpr int MaxAnswerCode = 6;
 
 void MakeWhiteField(QLabel* label)
 {
@@ -136,6 +137,9 @@ void Form2::MakeVisible()
     }
     CentreOnScreen();
     show();
+    // The frame is known once the window is shown; the whole window, frame
+    // included, is what stands in the centre.
+    CentreOnScreen();
 }
 
 void Form2::CentreOnScreen()
@@ -144,7 +148,8 @@ void Form2::CentreOnScreen()
     if (!where)
         return;
     const QRect area = where->geometry();
-    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    const QSize outer = frameGeometry().size();
+    move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
 }
 
 void Form2::StopTimers()
@@ -155,24 +160,273 @@ void Form2::StopTimers()
 
 QString Form2::VoteLetter(int answerCode)
 {
+    // Codes 0 and 6 have a blank, so answer f shows as an empty-looking field.
     static const char* const VoteLetters[] = {" ", "A", "B", "C", "D", "E", " "};
+    if (answerCode < 0 || answerCode > MaxAnswerCode)
+        return QString();
     return QString::fromLatin1(VoteLetters[answerCode]);
 }
 
-void Form2::Form_Load() {}
-void Form2::Reset_LCD() {}
-void Form2::Timer1_Timer() {}
-void Form2::ShowLatestVote() {}
-void Form2::EchoVoteOnLcd() {}
-void Form2::tmrShowID_Timer() {}
-void Form2::ckLCD_Click() {}
-void Form2::Form_Unload(int&) {}
-void Form2::Form_Terminate() {}
-void Form2::Release() {}
+// ---- handlers ----
+//
+// Base operations and pauses deliver pending window events, so other
+// handlers of this window can run nested inside any of them and call the
+// base again. After every step that may deliver events the sequence checks
+// whether the program has ended meanwhile: the real end never returns, and
+// after a test's end the rest of the sequence is abandoned as it would be
+// with the process gone.
+
+void Form2::Form_Load()
+{
+    if (!m_base.FindBase()) {
+        QMessageBox box(QMessageBox::Information, tr("No Ombrivote receiver (base) found"),
+                        tr("An Ombrivote receiver (base) must be connected to your computer through a USB port "
+                           "before continuing. \r\nSee the Getting Started Guide or User Guide for further "
+                           "instructions."),
+                        QMessageBox::Ok);
+        box.setObjectName(QStringLiteral("NoBaseMessage"));
+        box.exec();
+        m_end.EndNow();
+        return;
+    }
+    m_comms.ResetVoting();
+    if (Ended())
+        return;
+    m_base.StartPolling();
+    if (Ended())
+        return;
+    Reset_LCD();
+    if (Ended())
+        return;
+    m_Timer1->start();
+    m_tmrShowID->stop();
+}
+
+void Form2::Reset_LCD()
+{
+    if (Ended())
+        return;
+    m_comms.Pause(LcdLinePauseMs);
+    if (Ended())
+        return;
+    m_base.WriteLCD1("Vote w/ Clicker");
+    if (Ended())
+        return;
+    m_comms.Pause(LcdLinePauseMs);
+    if (Ended())
+        return;
+    m_base.WriteLCD2("to show ID");
+    if (Ended())
+        return;
+    m_comms.Pause(LcdLinePauseMs);
+    if (Ended())
+        return;
+    m_Label3->setVisible(true);
+    m_lblFobcode->clear();
+    m_lblVote->clear();
+}
+
+void Form2::Timer1_Timer()
+{
+    if (Ended())
+        return;
+    m_Timer1->stop();
+    QCoreApplication::processEvents();
+    if (Ended())
+        return;
+    ShowLatestVote();
+    if (Ended())
+        return;
+    QCoreApplication::processEvents();
+}
+
+void Form2::ShowLatestVote()
+{
+    // Each step that can fail is abandoned on its own and the next one runs.
+    std::int16_t n = 0;
+    QString id;
+
+    // GetVotes fails when the store holds more votes than a 16-bit count
+    // takes; n then stays 0 and the tick ends as one without votes.
+    if (const std::optional<std::int16_t> count = m_base.GetVotes())
+        n = *count;
+    if (Ended())
+        return;
+    m_lblnvotes->setText(QString::number(n));
+    m_lblnvotes->setVisible(false);
+    if (n <= 0) {
+        m_Timer1->start();
+        return;
+    }
+
+    m_comms.StopPolling();
+    if (Ended())
+        return;
+
+    // Vote n is the one counted by the poll; votes that StopPolling has just
+    // added are not shown and go with the store. Neither GetRemoteID nor
+    // Dec2HexCode fails for any value: the store answers -1 for a vote it
+    // does not hold, and that becomes the code FFFFFFFF00.
+    id = QString::fromStdString(Dec2HexCode(m_base.GetRemoteID(n)));
+    while (id.size() < IdCodeLength)
+        id.prepend(QLatin1Char('0'));
+    m_lblFobcode->setText(id);
+
+    // An answer code outside the table leaves the caption empty, as
+    // Reset_LCD left it before polling began.
+    const std::int16_t c = m_base.GetVote(n);
+    if (c >= 0 && c <= MaxAnswerCode)
+        m_lblVote->setText(VoteLetter(c));
+
+    m_Label3->setVisible(false);
+    m_tmrShowID->start();
+
+    if (m_ckLCD->isChecked())
+        EchoVoteOnLcd();
+}
+
+void Form2::EchoVoteOnLcd()
+{
+    // Each caption is read at the moment of its write: a nested end of the
+    // showing state empties them in between.
+    m_comms.Pause(LcdLinePauseMs);
+    if (Ended())
+        return;
+    m_base.WriteLCD1(("Vote = " + m_lblVote->text()).toStdString());
+    if (Ended())
+        return;
+    m_comms.Pause(LcdLinePauseMs);
+    if (Ended())
+        return;
+    m_base.WriteLCD2(("ID = " + m_lblFobcode->text()).toStdString());
+    if (Ended())
+        return;
+    m_comms.Pause(LcdLinePauseMs);
+}
+
+void Form2::tmrShowID_Timer()
+{
+    if (Ended())
+        return;
+    m_tmrShowID->stop();
+    QCoreApplication::processEvents();
+    if (Ended())
+        return;
+    m_comms.Votes.VoteCount = 0;
+    Reset_LCD();
+    if (Ended())
+        return;
+    m_comms.BeginPolling();
+    if (Ended())
+        return;
+    m_Timer1->start();
+}
+
+void Form2::ckLCD_Click()
+{
+    if (Ended())
+        return;
+    if (!m_ckLCD->isChecked()) {
+        // The idle prompt, without the closing pause; the window keeps what
+        // it shows.
+        m_comms.Pause(LcdLinePauseMs);
+        if (Ended())
+            return;
+        m_base.WriteLCD1("Vote w/ Clicker");
+        if (Ended())
+            return;
+        m_comms.Pause(LcdLinePauseMs);
+        if (Ended())
+            return;
+        m_base.WriteLCD2("to show ID");
+        return;
+    }
+    if (m_tmrShowID->isActive() && !m_lblVote->text().isEmpty() && !m_lblFobcode->text().isEmpty())
+        EchoVoteOnLcd();
+}
 
 void Form2::closeEvent(QCloseEvent* event)
 {
+    // The close is never refused: the cancel flag is left as it is.
+    if (m_loaded && !Ended()) {
+        int cancel = 0;
+        Form_Unload(cancel);
+    }
     event->accept();
+}
+
+void Form2::Form_Unload(int& cancel)
+{
+    Q_UNUSED(cancel);
+    m_Timer1->stop();
+    m_comms.StopPolling();
+    if (Ended())
+        return;
+    m_comms.Pause(LcdLinePauseMs);
+    if (Ended())
+        return;
+    m_base.WriteLCD1("Ombrivote System");
+    if (Ended())
+        return;
+    m_comms.Pause(LcdLinePauseMs);
+    if (Ended())
+        return;
+    m_base.WriteLCD2("    USB Base    ");
+    if (Ended())
+        return;
+    m_comms.Pause(LcdLinePauseMs);
+    if (Ended())
+        return;
+    QCoreApplication::processEvents();
+    if (Ended())
+        return;
+    m_comms.ResetVoting();
+    if (Ended())
+        return;
+    StopTimers();
+    m_end.EndNow();
+}
+
+void Form2::Release()
+{
+    if (m_released || !m_loaded || Ended())
+        return;
+    m_released = true;
+    Form_Terminate();
+}
+
+void Form2::Form_Terminate()
+{
+    // The release of a window that was unloaded without the program ending.
+    // Unlike the Unload handler: no pause before the first line, no events
+    // delivered before ResetVoting, and the other windows are unloaded
+    // instead of the program being ended.
+    m_Timer1->stop();
+    m_comms.StopPolling();
+    if (Ended())
+        return;
+    m_base.WriteLCD1("Ombrivote System");
+    if (Ended())
+        return;
+    m_comms.Pause(LcdLinePauseMs);
+    if (Ended())
+        return;
+    m_base.WriteLCD2("    USB Base    ");
+    if (Ended())
+        return;
+    m_comms.Pause(LcdLinePauseMs);
+    if (Ended())
+        return;
+    m_comms.ResetVoting();
+    if (Ended())
+        return;
+    // This window is being released, so it is no longer among the loaded.
+    hide();
+    const QWidgetList loaded = QApplication::topLevelWidgets();
+    for (QWidget* window : loaded) {
+        if (window != this && !Ended())
+            window->close();
+    }
 }
 
 }  // namespace ombrivote

@@ -39,7 +39,8 @@ public:
     // program.
     void Release();
 
-    // Answer code 0..6 to the text of lblVote.
+    // The text of lblVote for answer code 0..6; empty for any other code,
+    // which has no entry.
     static QString VoteLetter(int answerCode);
 
 protected:

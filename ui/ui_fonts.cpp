@@ -35,6 +35,27 @@ QString ChooseFamily()
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
 }
 
+// Tahoma runs wider than MS Sans Serif at the same size, so at the nominal
+// 4/3 pixel per point the captions would leave their places. Its sizes are
+// the largest that keep each text where the layout has room for it:
+//   8 pt    -> 10 px  "Display on Base" stays inside ckLCD's 100 px
+//   13.5 pt -> 17 px  Label3 keeps to two lines in its 49 px
+//   18 pt   -> 20 px  "Ombrivote ID:" is 126 px, the layout's own 125 px
+//   24 pt   -> 27 px  the same 5/6 of 32 px; a 10-character code fits 191 px
+// Any other size takes 5/6 of its nominal pixels.
+int StandInPixelSize(double pointSize)
+{
+    static const struct {
+        double points;
+        int pixels;
+    } fitted[] = {{8, 10}, {13.5, 17}, {18, 20}, {24, 27}};
+    for (const auto& size : fitted) {
+        if (size.points == pointSize)
+            return size.pixels;
+    }
+    return static_cast<int>(std::lround(pointSize * 4.0 / 3.0 * 5.0 / 6.0));
+}
+
 }  // namespace
 
 QString MsSansSerifFamily()
@@ -51,7 +72,8 @@ int PixelSizeForPoints(double pointSize)
 QFont MsSansSerifFont(double pointSize)
 {
     QFont font(MsSansSerifFamily());
-    font.setPixelSize(PixelSizeForPoints(pointSize));
+    font.setPixelSize(MsSansSerifFamily() == MsSansSerif ? PixelSizeForPoints(pointSize)
+                                                         : StandInPixelSize(pointSize));
     font.setWeight(QFont::Normal);
     font.setItalic(false);
     font.setUnderline(false);

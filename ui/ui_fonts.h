@@ -5,9 +5,10 @@
 // otherwise the stand-in is the scalable Tahoma of Debian's fonts-wine,
 // loaded explicitly from the data directories, because Qt's own default
 // font changes with whatever font packages are installed. Sizes are set in
-// pixels, a point being 4/3 of a pixel at 96 dpi, so that text keeps its
-// place in the pixel layout whatever dpi the screen reports; Qt's device
-// pixel ratio scales both on denser screens.
+// pixels, so that text keeps its place in the pixel layout whatever dpi the
+// screen reports; Qt's device pixel ratio scales both on denser screens.
+// "MS Sans Serif" takes 4/3 pixel per point (96 dpi); the wider stand-in is
+// set smaller, at sizes fitted to the layout (ui_fonts.cpp).
 #pragma once
 
 #include <QFont>
@@ -25,7 +26,8 @@ QFont DefaultWindowFont();
 // The family that MsSansSerifFont uses on this system.
 QString MsSansSerifFamily();
 
-// Pixel size for a point size at 96 dpi: pointSize * 4 / 3, rounded.
+// Pixel size of "MS Sans Serif" for a point size at 96 dpi: pointSize * 4 / 3,
+// rounded.
 int PixelSizeForPoints(double pointSize);
 
 }  // namespace ombrivote
