@@ -85,6 +85,7 @@ public:
         std::deque<PendingRead> pendingReads;
         fuse_pollhandle* pollHandle = nullptr;
         bool nonBlocking = false;
+        bool pollAfterRead = false;  // the latest read was followed by a poll
     };
 
     ~Server() { Stop(); }
@@ -415,7 +416,7 @@ void FuseHidraw::Server::Open(fuse_req_t req, fuse_ino_t ino, fuse_file_info* fi
         return;
     }
     const std::uint64_t id = m_nextFile++;
-    m_files.emplace(id, File{index, state.generation, {}, {}, nullptr, (fi->flags & O_NONBLOCK) != 0});
+    m_files.emplace(id, File{index, state.generation, {}, {}, nullptr, (fi->flags & O_NONBLOCK) != 0, false});
     fi->fh = id;
     fi->direct_io = 1;
     fi->nonseekable = 1;
@@ -448,6 +449,7 @@ void FuseHidraw::Server::Read(fuse_req_t req, std::size_t size, fuse_file_info* 
         return;
     }
     ++m_nodes[file->node].counts.reads;
+    file->pollAfterRead = false;
     if (!file->ring.empty()) {
         const sim::Report report = std::move(file->ring.front());
         file->ring.pop_front();
@@ -554,6 +556,8 @@ void FuseHidraw::Server::Poll(fuse_req_t req, fuse_file_info* fi, fuse_pollhandl
         return;
     }
     ++m_nodes[file->node].counts.polls;
+    file->pollAfterRead = true;
+    m_ringsChanged.notify_all();
     if (ph) {
         if (file->pollHandle)
             fuse_pollhandle_destroy(file->pollHandle);
@@ -693,7 +697,7 @@ bool FuseHidraw::WaitUntilReadersDrained(std::size_t node, std::chrono::millisec
     std::unique_lock lock(m_server->m_mutex);
     return m_server->m_ringsChanged.wait_for(lock, timeout, [&] {
         for (const auto& [id, file] : m_server->m_files) {
-            if (file.node == node && file.nonBlocking && !file.ring.empty())
+            if (file.node == node && file.nonBlocking && (!file.ring.empty() || !file.pollAfterRead))
                 return false;
         }
         return true;

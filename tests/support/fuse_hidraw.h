@@ -106,9 +106,10 @@ public:
     // Reports dropped by full rings of the node's files.
     std::size_t RingDrops(std::size_t node) const;
     // Waits until every file of the node opened non-blocking (the read
-    // handles) has an empty ring; false when `timeout` passes first. Files
-    // opened blocking, such as the write handle, are not read, keep their
-    // rings full and are not waited for.
+    // handles) has an empty ring and is being polled again, so its reader
+    // has dealt with every report read; false when `timeout` passes first.
+    // Files opened blocking, such as the write handle, are not read, keep
+    // their rings full and are not waited for.
     bool WaitUntilReadersDrained(std::size_t node, std::chrono::milliseconds timeout) const;
 
     class Server;
