@@ -47,6 +47,14 @@ const Frame BeginFrame = Command({0x01, 0x17, 0x05});
 const Frame StartFrame = Command({0x01, 0x11, 0x00, 0x05});
 const std::vector<Frame> StartPollingFrames = {ResetVotingFrame, BeginFrame, StartFrame};
 
+std::vector<Frame> Concat(std::initializer_list<std::vector<Frame>> parts)
+{
+    std::vector<Frame> all;
+    for (const auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
 template <typename Control>
 Control* Find(QWidget& window, const char* name)
 {
@@ -91,6 +99,55 @@ protected:
 };
 
 // ---- start-up ----
+
+TEST_F(Form1Test, StartUpSendsTheIdWindowsStartThenItsOwnStartPolling)
+{
+    form1.LoadAndShow();
+
+    const std::vector<Frame> idWindowLoad = Concat({
+        {ResetVotingFrame},
+        StartPollingFrames,
+        {LcdLine(0x13, "Vote w/ Clicker"), LcdLine(0x14, "to show ID")},
+    });
+    EXPECT_EQ(Frames(), Concat({idWindowLoad, StartPollingFrames}));
+    EXPECT_TRUE(rig.base.Polling());
+    EXPECT_FALSE(end.Ended());
+
+    ASSERT_NE(form1.IdWindow(), nullptr);
+    EXPECT_TRUE(form1.IdWindow()->isVisible());
+    EXPECT_TRUE(form1.isVisible());
+    EXPECT_FALSE(form1.isEnabled());
+}
+
+TEST_F(Form1Test, ASecondLoadKeepsTheOneIdWindowAndOnlyStartsPollingAgain)
+{
+    form1.Form_Load();
+    Form2* idWindow = form1.IdWindow();
+    rig.base.ClearOutputReports();
+
+    form1.Form_Load();
+
+    EXPECT_EQ(form1.IdWindow(), idWindow);
+    EXPECT_EQ(Frames(), StartPollingFrames);
+    int idWindows = 0;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        idWindows += window->objectName() == QLatin1String("Form2");
+    EXPECT_EQ(idWindows, 1);
+}
+
+TEST_F(Form1NoBaseTest, WithoutABaseOnlyTheMessageBoxIsShownThenTheProgramEnds)
+{
+    MessageBoxWatcher boxes;
+    form1.LoadAndShow();
+
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].title, QStringLiteral("No Ombrivote receiver (base) found"));
+    EXPECT_EQ(end.Ends(), 1);
+    EXPECT_TRUE(rig.base.OutputReports().empty());
+    EXPECT_FALSE(form1.isVisible());
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
+}
 
 // ---- the window as designed ----
 
