@@ -11,15 +11,15 @@
 #include "form1.h"
 #include "form2.h"
 #include "message_box_watcher.h"
-#include "recorded_end.h"
 #include "sim_rig.h"
+#include "ui_rig.h"
 #include "ui_fonts.h"
 
 namespace ombrivote {
 namespace {
 
 using testing::MessageBoxWatcher;
-using testing::RecordedEnd;
+using testing::BaseSnapshotEnd;
 using testing::SimRig;
 using Frame = std::vector<std::uint8_t>;
 
@@ -89,7 +89,7 @@ protected:
     }
 
     SimRig rig;
-    RecordedEnd end;
+    BaseSnapshotEnd end{rig.base};
     Form1 form1{rig.api, rig.comms, end};
 };
 

@@ -10,7 +10,7 @@
 #include "base_stack.h"
 #include "form1.h"
 #include "form2.h"
-#include "recorded_end.h"
+#include "ui_rig.h"
 #include "simulated_base.h"
 #include "simulated_hid_bus.h"
 #include "virtual_base_window.h"
@@ -27,7 +27,7 @@ TEST(VotePath, APressOnTheVirtualBaseIsShownInTheIdWindowAndOnTheLcd)
     sim::SimulatedBase base;
     sim::SimulatedHidBus bus;
     bus.AddBase(base);
-    testing::RecordedEnd end;
+    testing::BaseSnapshotEnd end(base);
     BaseStack stack(bus, end);
     sim::VirtualBaseWindow virtualBase(base);
     Form1 form1(stack.api, stack.comms, end);
