@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMoveEvent>
 #include <QPalette>
 #include <QScreen>
 #include <QTimer>
@@ -137,9 +138,20 @@ void Form2::MakeVisible()
     }
     CentreOnScreen();
     show();
-    // The frame is known once the window is shown; the whole window, frame
-    // included, is what stands in the centre.
     CentreOnScreen();
+}
+
+void Form2::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // The whole window, frame included, stands in the centre. An X11 window
+    // manager puts its frame around the window only after it is mapped, and
+    // the move that comes with it is the first moment the frame's size is
+    // known; the window is centred once more then, and not after.
+    if (m_centredOuterSize.isValid() && frameGeometry().size() != m_centredOuterSize) {
+        CentreOnScreen();
+        m_centredOuterSize = QSize();
+    }
 }
 
 void Form2::CentreOnScreen()
@@ -149,6 +161,7 @@ void Form2::CentreOnScreen()
         return;
     const QRect area = where->geometry();
     const QSize outer = frameGeometry().size();
+    m_centredOuterSize = outer;
     move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
 }
 

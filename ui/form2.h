@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QCloseEvent;
+class QMoveEvent;
 class QLabel;
 class QTimer;
 
@@ -45,6 +46,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void CreateControls();
@@ -71,6 +73,9 @@ private:
 
     bool m_loaded = false;
     bool m_released = false;
+    // The outer size the window was last centred with, until a window
+    // manager's frame has been taken into account.
+    QSize m_centredOuterSize;
 
     QLabel* m_Label3 = nullptr;
     QLabel* m_lblnvotes = nullptr;
