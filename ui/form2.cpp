@@ -73,7 +73,7 @@ void Form2::CreateControls()
 
     m_ckLCD = new QCheckBox(tr("Display on Base"), this);
     m_ckLCD->setObjectName(QStringLiteral("ckLCD"));
-    m_ckLCD->setGeometry(231, 132, 100, 19);
+    m_ckLCD->setGeometry(231, 132, 100, 19);  // 3465, 1980, 1500 x 285 twips
     m_ckLCD->setChecked(true);
 
     m_Timer1 = new QTimer(this);
@@ -83,7 +83,7 @@ void Form2::CreateControls()
 
     m_Label3 = new QLabel(tr("Vote with your Ombrivote. Your Ombrivote ID and vote will display below."), this);
     m_Label3->setObjectName(QStringLiteral("Label3"));
-    m_Label3->setGeometry(19, 3, 323, 49);
+    m_Label3->setGeometry(19, 3, 323, 49);  // 285, 45, 4845 x 735 twips
     m_Label3->setFont(MsSansSerifFont(13.5));
     m_Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_Label3->setWordWrap(true);
@@ -91,31 +91,31 @@ void Form2::CreateControls()
     // Its design caption happens to be the name of another label.
     m_lblnvotes = new QLabel(QStringLiteral("Label3"), this);
     m_lblnvotes->setObjectName(QStringLiteral("lblnvotes"));
-    m_lblnvotes->setGeometry(75, 177, 47, 31);
+    m_lblnvotes->setGeometry(75, 177, 47, 31);  // 1125, 2655, 705 x 465 twips
     m_lblnvotes->setVisible(false);
 
     m_lblVote = new QLabel(this);
     m_lblVote->setObjectName(QStringLiteral("lblVote"));
-    m_lblVote->setGeometry(158, 129, 36, 44);
+    m_lblVote->setGeometry(158, 129, 36, 44);  // 2370, 1935, 540 x 660 twips
     m_lblVote->setFont(MsSansSerifFont(24));
     MakeWhiteField(m_lblVote);
 
     m_Label2 = new QLabel(tr("Vote"), this);
     m_Label2->setObjectName(QStringLiteral("Label2"));
     m_Label2->setFont(MsSansSerifFont(18));
-    m_Label2->move(22, 131);
+    m_Label2->move(22, 131);  // 330, 1965 twips; sized to its text
     m_Label2->adjustSize();
 
     m_lblFobcode = new QLabel(this);
     m_lblFobcode->setObjectName(QStringLiteral("lblFobcode"));
-    m_lblFobcode->setGeometry(159, 64, 191, 44);
+    m_lblFobcode->setGeometry(159, 64, 191, 44);  // 2385, 960, 2865 x 660 twips
     m_lblFobcode->setFont(MsSansSerifFont(24));
     MakeWhiteField(m_lblFobcode);
 
     m_Label1 = new QLabel(tr("Ombrivote ID:"), this);
     m_Label1->setObjectName(QStringLiteral("Label1"));
     m_Label1->setFont(MsSansSerifFont(18));
-    m_Label1->move(21, 66);
+    m_Label1->move(21, 66);  // 315, 990 twips; sized to its text
     m_Label1->adjustSize();
 }
 
