@@ -257,6 +257,66 @@ INSTANTIATE_TEST_SUITE_P(
                       ShownVote{0x102031, 'f', "10203101", " "}),  // answer code 6: a blank
     [](const auto& info) { return std::string("Code") + info.param.code; });
 
+// What the store holds is shown as it stands, also where the base could
+// not have sent it: the steps that cannot use a value skip it alone.
+struct StoredVote {
+    friend void PrintTo(const StoredVote& v, std::ostream* os) { *os << v.name; }
+    const char* name;
+    std::int32_t remoteID;
+    std::int16_t answerCode;
+    const char* code;
+    const char* letter;
+};
+
+class Form2ShowsStoredVote : public ::testing::TestWithParam<StoredVote> {};
+
+TEST_P(Form2ShowsStoredVote, SkipsOnlyWhatItCannotShow)
+{
+    const StoredVote& v = GetParam();
+    UiRig rig;
+    rig.Start();
+    rig.comms.Votes.Append(v.remoteID, v.answerCode);
+    ASSERT_TRUE(rig.WaitForShowing());
+    ASSERT_TRUE(WaitForEcho(rig, 0));
+    EXPECT_EQ(rig.Caption("lblFobcode"), v.code);
+    EXPECT_EQ(rig.Caption("lblVote"), v.letter);
+    EXPECT_FALSE(rig.Label("Label3")->isVisible());
+    EXPECT_EQ(rig.LcdWrites(), Echo(v.letter, v.code));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Store, Form2ShowsStoredVote,
+    ::testing::Values(StoredVote{"AnswerCodeOutsideTheTable", 0x12ABCD, 9, "12ABCD74", ""},
+                      StoredVote{"AnswerCodeZero", 0x12ABCD, 0, "12ABCD74", " "},
+                      // Codes of 8 characters or more are shown whole.
+                      StoredVote{"OverflowRemoteID", VoteStore::OverflowRemoteID, 1, "FFFFFC1900", "A"},
+                      StoredVote{"RemoteIDAbove24Bits", 0x1000000, 2, "100000000", "B"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Form2, PollWhoseCountDoesNotFitIsAPollWithoutVotes)
+{
+    UiRig rig;
+    rig.Start();
+    // More votes than a 16-bit count holds: GetVotes fails.
+    for (int i = 0; i < 32768; ++i)
+        rig.comms.Votes.Append(0x12ABCD, 1);
+    QTimer* timer1 = rig.Timer("Timer1");
+    int ticks = 0;
+    bool restarted = false;
+    QObject::connect(timer1, &QTimer::timeout, [&] {
+        ++ticks;
+        restarted = timer1->isActive();
+    });
+    ASSERT_TRUE(RunUntil([&] { return ticks >= 1; }));
+    EXPECT_EQ(rig.Caption("lblnvotes"), "0");
+    EXPECT_TRUE(restarted);
+    EXPECT_FALSE(rig.Timer("tmrShowID")->isActive());
+    EXPECT_EQ(rig.Caption("lblFobcode"), "");
+    EXPECT_TRUE(rig.LcdWrites().empty());
+    for (const auto& frame : rig.Frames())
+        EXPECT_TRUE(frames::IsVoteRequest(frame)) << "only polls were sent";
+}
+
 TEST(Form2, CheckBoxClearedAndTickedInBothStates)
 {
     UiRig rig;
