@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -105,6 +106,15 @@ void Form1::ConnectHandlers()
     connect(m_cmdGetVotes, &QPushButton::clicked, this, &Form1::cmdGetVotes_Click);
     connect(m_cmdSetFreq, &QPushButton::clicked, this, &Form1::cmdSetFreq_Click);
     connect(m_cmdLCD1, &QPushButton::clicked, this, &Form1::cmdLCD1_Click);
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    // Window managers offer a close button and Alt+F4 on a disabled window
+    // too; it stays open, as it would where disabling a window also
+    // disables its frame.
+    if (!isEnabled())
+        event->ignore();
 }
 
 void Form1::LoadAndShow()

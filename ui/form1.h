@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+class QCloseEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -42,6 +43,10 @@ public:
 
     // The ID window, once the Load handler has created it.
     Form2* IdWindow() const { return m_form2.get(); }
+
+protected:
+    // A disabled window takes no input, its frame's close button included.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreateControls();

@@ -219,7 +219,7 @@ TEST_F(Form1Test, TabOrderFollowsTheDesign)
 
 // ---- disabled: a click reaches no handler ----
 
-TEST_F(Form1Test, ClicksAndTypingReachNothingWhileTheWindowIsDisabled)
+TEST_F(Form1Test, ClicksTypingAndClosingReachNothingWhileTheWindowIsDisabled)
 {
     OpenBase();
     form1.show();
@@ -242,10 +242,12 @@ TEST_F(Form1Test, ClicksAndTypingReachNothingWhileTheWindowIsDisabled)
             QTest::mouseClick(Find<QPushButton>(form1, name), Qt::LeftButton);
             EXPECT_EQ(state() != before, enabled);
         }
-        SCOPED_TRACE(enabled ? "typing, enabled" : "typing, disabled");
+        SCOPED_TRACE(enabled ? "typing and closing, enabled" : "typing and closing, disabled");
         const auto before = state();
         QTest::keyClicks(txtLCD1, "x");
         EXPECT_EQ(state() != before, enabled);
+        EXPECT_EQ(form1.close(), enabled);
+        EXPECT_EQ(form1.isVisible(), !enabled);
     }
 }
 
