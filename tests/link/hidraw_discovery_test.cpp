@@ -38,7 +38,7 @@ bool IsOpenDescriptor(API_USB::Handle handle)
 
 // ---- which node is found, and which nodes are touched ----
 
-struct NodeSpec {
+struct NodeSetup {
     unsigned number;
     std::uint16_t vendorID;
     std::uint16_t productID;
@@ -48,16 +48,16 @@ struct NodeSpec {
 
 struct DiscoveryCase {
     const char* name;
-    std::vector<NodeSpec> nodes;
+    std::vector<NodeSetup> nodes;
     int found;                      // index into nodes, or -1
     std::set<std::size_t> touched;  // nodes opened at least once
 
     friend void PrintTo(const DiscoveryCase& c, std::ostream* os) { *os << c.name; }
 };
 
-const NodeSpec Keyboard{4, 0x046D, 0xC31C, BootKeyboard()};
-const NodeSpec Mouse{9, 0x046D, 0xC077, CompositeWithReportIDs()};
-NodeSpec BaseSpec(unsigned number) { return {number, 0x1881, 0x0150, testing::descriptors::Base()}; }
+const NodeSetup Keyboard{4, 0x046D, 0xC31C, BootKeyboard()};
+const NodeSetup Mouse{9, 0x046D, 0xC077, CompositeWithReportIDs()};
+NodeSetup BaseSetup(unsigned number) { return {number, 0x1881, 0x0150, testing::descriptors::Base()}; }
 
 class DiscoveryAmongNodes : public ::testing::TestWithParam<DiscoveryCase> {};
 
@@ -65,9 +65,9 @@ TEST_P(DiscoveryAmongNodes, FirstMatchInNumericOrderWinsAndTheRestIsClosed)
 {
     const DiscoveryCase& c = GetParam();
     std::vector<FuseHidraw::Node> nodes;
-    for (const NodeSpec& spec : c.nodes) {
-        FuseHidraw::Node node = DeviceNode(spec.number, spec.vendorID, spec.productID, spec.descriptor);
-        node.opens = spec.opens;
+    for (const NodeSetup& setup : c.nodes) {
+        FuseHidraw::Node node = DeviceNode(setup.number, setup.vendorID, setup.productID, setup.descriptor);
+        node.opens = setup.opens;
         nodes.push_back(std::move(node));
     }
     std::unique_ptr<FuseHidraw> fixture;
@@ -102,10 +102,10 @@ TEST_P(DiscoveryAmongNodes, FirstMatchInNumericOrderWinsAndTheRestIsClosed)
     }
 }
 
-NodeSpec Unopenable(NodeSpec spec)
+NodeSetup Unopenable(NodeSetup setup)
 {
-    spec.opens = false;
-    return spec;
+    setup.opens = false;
+    return setup;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -114,14 +114,14 @@ INSTANTIATE_TEST_SUITE_P(
         DiscoveryCase{"no_hid_device", {}, -1, {}},
         DiscoveryCase{"other_devices_only", {Keyboard, Mouse}, -1, {0, 1}},
         DiscoveryCase{"vendor_with_another_product", {{0, 0x1881, 0x0151, testing::descriptors::Base()}}, -1, {0}},
-        DiscoveryCase{"base_after_other_devices", {Keyboard, BaseSpec(7), Mouse}, 1, {0, 1}},
+        DiscoveryCase{"base_after_other_devices", {Keyboard, BaseSetup(7), Mouse}, 1, {0, 1}},
         // hidraw2 comes before hidraw10, whatever the listing order.
-        DiscoveryCase{"two_bases_numeric_order", {BaseSpec(10), BaseSpec(2)}, 1, {1}},
-        DiscoveryCase{"unopenable_device_before_base", {Unopenable(Keyboard), BaseSpec(6)}, 1, {0, 1}},
+        DiscoveryCase{"two_bases_numeric_order", {BaseSetup(10), BaseSetup(2)}, 1, {1}},
+        DiscoveryCase{"unopenable_device_before_base", {Unopenable(Keyboard), BaseSetup(6)}, 1, {0, 1}},
         // Present but not accessible: it cannot match.
-        DiscoveryCase{"base_without_access", {Unopenable(BaseSpec(0))}, -1, {0}},
+        DiscoveryCase{"base_without_access", {Unopenable(BaseSetup(0))}, -1, {0}},
         DiscoveryCase{"oversize_base_passed_over",
-                      {{1, 0x1881, 0x0150, VendorDefined(128, 64)}, BaseSpec(3)}, 1, {0, 1}},
+                      {{1, 0x1881, 0x0150, VendorDefined(128, 64)}, BaseSetup(3)}, 1, {0, 1}},
         DiscoveryCase{"oversize_output_only",
                       {{1, 0x1881, 0x0150, VendorDefined(64, 65)}}, -1, {0}}),
     [](const ::testing::TestParamInfo<DiscoveryCase>& info) { return std::string(info.param.name); });
