@@ -79,19 +79,30 @@ TEST_P(TakenReport, HasTheReportIDAtIndexZeroAndIsPadded)
     MOUNT_HIDRAW_OR_SKIP(fixture, std::vector{node});
     API_USB::LinuxHidraw backend(fixture->SysfsClassRoot(), fixture->DeviceRoot());
 
-    for (const bool withReader : {false, true}) {
-        SCOPED_TRACE(withReader ? "through the reader" : "from the node");
-        const API_USB::Handle handle = backend.OpenDevice(fixture->DevicePath(0), API_USB::OpenMode::NonBlocking);
+    struct Way {
+        const char* name;
+        API_USB::OpenMode mode;
+        bool reader;
+    };
+    // A take never waits, also on a handle opened for blocking reads.
+    for (const Way& way : {Way{"from a non-blocking node", API_USB::OpenMode::NonBlocking, false},
+                           Way{"from a blocking node", API_USB::OpenMode::Synchronous, false},
+                           Way{"through the reader", API_USB::OpenMode::NonBlocking, true}}) {
+        SCOPED_TRACE(way.name);
+        const API_USB::Handle handle = backend.OpenDevice(fixture->DevicePath(0), way.mode);
         ASSERT_NE(handle, API_USB::InvalidHandle);
-        if (withReader)
+        if (way.reader)
             backend.SetNumInputBuffers(handle, 256);
-        device.QueueRawReport(c.sent);
         std::vector<std::uint8_t> taken(c.length, 0xEE);
+        EXPECT_EQ(backend.TakeReport(handle, taken.data(), taken.size()), 0u);
+        EXPECT_EQ(taken, std::vector<std::uint8_t>(c.length, 0xEE));
+        device.QueueRawReport(c.sent);
         ASSERT_TRUE(Eventually([&] { return backend.TakeReport(handle, taken.data(), taken.size()) > 0; }));
         EXPECT_EQ(taken, c.expected);
         EXPECT_EQ(backend.TakeReport(handle, taken.data(), taken.size()), 0u);
         backend.CloseDevice(handle);
     }
+    EXPECT_EQ(fixture->CountsOf(0).waitedReads, 0u);
 }
 
 sim::Report Padded(sim::Report bytes, std::size_t length)

@@ -76,6 +76,7 @@ public:
     struct PendingRead {
         fuse_req_t req;
         std::size_t size;
+        std::chrono::steady_clock::time_point giveUpAt;
     };
 
     struct File {
@@ -127,6 +128,8 @@ public:
     }
     // Answers waiting reads and pollers of a file whose state changed.
     void Wake(File& file);
+    // Fails the blocking reads that have waited too long.
+    void ExpireReads();
     void MakeSysfsEntry(std::size_t index);
     // The class entry sys/class/hidraw/hidrawN, made at mount and replug.
     void MakeClassEntry(std::size_t index);
@@ -220,14 +223,20 @@ bool FuseHidraw::Server::Start(std::vector<Node> nodes, std::string& whyNot)
 
 void FuseHidraw::Server::Loop()
 {
+    // Often enough to fail an overdue blocking read close to its limit.
+    constexpr int ExpiryCheckMs = 100;
     fuse_buf buffer{};
     while (!fuse_session_exited(m_session)) {
         pollfd fds[2] = {{fuse_session_fd(m_session), POLLIN, 0}, {m_stop, POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) {
+        const int ready = ::poll(fds, 2, ExpiryCheckMs);
+        if (ready < 0) {
             if (errno == EINTR)
                 continue;
             break;
         }
+        ExpireReads();
+        if (ready == 0)
+            continue;
         if (fds[1].revents != 0)
             break;
         const int received = fuse_session_receive_buf(m_session, &buffer);
@@ -336,6 +345,18 @@ void FuseHidraw::Server::Wake(File& file)
     if (file.pollHandle && (!file.ring.empty() || Dead(file)))
         fuse_lowlevel_notify_poll(file.pollHandle);
     m_ringsChanged.notify_all();
+}
+
+void FuseHidraw::Server::ExpireReads()
+{
+    const auto now = std::chrono::steady_clock::now();
+    std::lock_guard lock(m_mutex);
+    for (auto& [id, file] : m_files) {
+        while (!file.pendingReads.empty() && file.pendingReads.front().giveUpAt <= now) {
+            fuse_reply_err(file.pendingReads.front().req, EIO);
+            file.pendingReads.pop_front();
+        }
+    }
 }
 
 void FuseHidraw::Server::Deliver(std::size_t node)
@@ -465,7 +486,8 @@ void FuseHidraw::Server::Read(fuse_req_t req, std::size_t size, fuse_file_info* 
         fuse_reply_err(req, EAGAIN);
         return;
     }
-    file->pendingReads.push_back({req, size});
+    ++m_nodes[file->node].counts.waitedReads;
+    file->pendingReads.push_back({req, size, std::chrono::steady_clock::now() + BlockingReadLimit});
 }
 
 void FuseHidraw::Server::Write(fuse_req_t req, const char* buf, std::size_t size, fuse_file_info* fi)
@@ -652,6 +674,7 @@ FuseHidraw::Counts FuseHidraw::AllCounts() const
         all.opens += state.counts.opens;
         all.releases += state.counts.releases;
         all.reads += state.counts.reads;
+        all.waitedReads += state.counts.waitedReads;
         all.writes += state.counts.writes;
         all.ioctls += state.counts.ioctls;
         all.polls += state.counts.polls;

@@ -28,7 +28,11 @@
 // through the other handle), and separate opens do not wait on each other.
 //
 // Blocking reads are answered when a report arrives or the device goes; a
-// signal does not interrupt them.
+// signal does not interrupt them. One that has waited BlockingReadLimit
+// fails with EIO: a process cannot be killed while it waits on a FUSE
+// server of its own, so a program that blocks by mistake must fail its
+// test rather than hang it for good. Counts::waitedReads tells whether any
+// read had to wait.
 //
 // Mounting needs /dev/fuse and the right to mount (root, or fusermount3).
 #pragma once
@@ -64,6 +68,7 @@ public:
         std::size_t opens = 0;
         std::size_t releases = 0;
         std::size_t reads = 0;
+        std::size_t waitedReads = 0;  // blocking reads that found nothing queued
         std::size_t writes = 0;
         std::size_t ioctls = 0;
         std::size_t polls = 0;
@@ -72,6 +77,7 @@ public:
 
     // Reports per open file, as the kernel's ring holds them.
     static constexpr std::size_t RingCapacity = 63;
+    static constexpr std::chrono::seconds BlockingReadLimit{5};
 
     // Mounts a file system with `nodes`. Null, and `whyNot` telling why,
     // when FUSE cannot be used on this machine.
