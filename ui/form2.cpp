@@ -1,5 +1,8 @@
 #include "form2.h"
 
+#include <functional>
+#include <initializer_list>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -184,10 +187,19 @@ QString Form2::VoteLetter(int answerCode)
 //
 // Base operations and pauses deliver pending window events, so other
 // handlers of this window can run nested inside any of them and call the
-// base again. After every step that may deliver events the sequence checks
-// whether the program has ended meanwhile: the real end never returns, and
-// after a test's end the rest of the sequence is abandoned as it would be
-// with the process gone.
+// base again. A handler's steps therefore run through RunSteps, which
+// abandons the rest once the program has ended meanwhile: the real end never
+// returns, and after a test's end the rest goes as it would with the
+// process gone.
+
+void Form2::RunSteps(std::initializer_list<std::function<void()>> steps)
+{
+    for (const std::function<void()>& step : steps) {
+        if (Ended())
+            return;
+        step();
+    }
+}
 
 void Form2::Form_Load()
 {
@@ -202,55 +214,41 @@ void Form2::Form_Load()
         m_end.EndNow();
         return;
     }
-    m_comms.ResetVoting();
-    if (Ended())
-        return;
-    m_base.StartPolling();
-    if (Ended())
-        return;
-    Reset_LCD();
-    if (Ended())
-        return;
-    m_Timer1->start();
-    m_tmrShowID->stop();
+    RunSteps({
+        [this] { m_comms.ResetVoting(); },
+        [this] { m_base.StartPolling(); },
+        [this] { Reset_LCD(); },
+        [this] {
+            m_Timer1->start();
+            m_tmrShowID->stop();
+        },
+    });
 }
 
 void Form2::Reset_LCD()
 {
-    if (Ended())
-        return;
-    m_comms.Pause(LcdLinePauseMs);
-    if (Ended())
-        return;
-    m_base.WriteLCD1("Vote w/ Clicker");
-    if (Ended())
-        return;
-    m_comms.Pause(LcdLinePauseMs);
-    if (Ended())
-        return;
-    m_base.WriteLCD2("to show ID");
-    if (Ended())
-        return;
-    m_comms.Pause(LcdLinePauseMs);
-    if (Ended())
-        return;
-    m_Label3->setVisible(true);
-    m_lblFobcode->clear();
-    m_lblVote->clear();
+    RunSteps({
+        [this] { m_comms.Pause(LcdLinePauseMs); },
+        [this] { m_base.WriteLCD1("Vote w/ Clicker"); },
+        [this] { m_comms.Pause(LcdLinePauseMs); },
+        [this] { m_base.WriteLCD2("to show ID"); },
+        [this] { m_comms.Pause(LcdLinePauseMs); },
+        [this] {
+            m_Label3->setVisible(true);
+            m_lblFobcode->clear();
+            m_lblVote->clear();
+        },
+    });
 }
 
 void Form2::Timer1_Timer()
 {
-    if (Ended())
-        return;
-    m_Timer1->stop();
-    QCoreApplication::processEvents();
-    if (Ended())
-        return;
-    ShowLatestVote();
-    if (Ended())
-        return;
-    QCoreApplication::processEvents();
+    RunSteps({
+        [this] { m_Timer1->stop(); },
+        [] { QCoreApplication::processEvents(); },
+        [this] { ShowLatestVote(); },
+        [] { QCoreApplication::processEvents(); },
+    });
 }
 
 void Form2::ShowLatestVote()
@@ -302,37 +300,27 @@ void Form2::EchoVoteOnLcd()
 {
     // Each caption is read at the moment of its write: a nested end of the
     // showing state empties them in between.
-    m_comms.Pause(LcdLinePauseMs);
-    if (Ended())
-        return;
-    m_base.WriteLCD1(("Vote = " + m_lblVote->text()).toStdString());
-    if (Ended())
-        return;
-    m_comms.Pause(LcdLinePauseMs);
-    if (Ended())
-        return;
-    m_base.WriteLCD2(("ID = " + m_lblFobcode->text()).toStdString());
-    if (Ended())
-        return;
-    m_comms.Pause(LcdLinePauseMs);
+    RunSteps({
+        [this] { m_comms.Pause(LcdLinePauseMs); },
+        [this] { m_base.WriteLCD1(("Vote = " + m_lblVote->text()).toStdString()); },
+        [this] { m_comms.Pause(LcdLinePauseMs); },
+        [this] { m_base.WriteLCD2(("ID = " + m_lblFobcode->text()).toStdString()); },
+        [this] { m_comms.Pause(LcdLinePauseMs); },
+    });
 }
 
 void Form2::tmrShowID_Timer()
 {
-    if (Ended())
-        return;
-    m_tmrShowID->stop();
-    QCoreApplication::processEvents();
-    if (Ended())
-        return;
-    m_comms.Votes.VoteCount = 0;
-    Reset_LCD();
-    if (Ended())
-        return;
-    m_comms.BeginPolling();
-    if (Ended())
-        return;
-    m_Timer1->start();
+    RunSteps({
+        [this] { m_tmrShowID->stop(); },
+        [] { QCoreApplication::processEvents(); },
+        [this] {
+            m_comms.Votes.VoteCount = 0;
+            Reset_LCD();
+        },
+        [this] { m_comms.BeginPolling(); },
+        [this] { m_Timer1->start(); },
+    });
 }
 
 void Form2::ckLCD_Click()
@@ -342,16 +330,12 @@ void Form2::ckLCD_Click()
     if (!m_ckLCD->isChecked()) {
         // The idle prompt, without the closing pause; the window keeps what
         // it shows.
-        m_comms.Pause(LcdLinePauseMs);
-        if (Ended())
-            return;
-        m_base.WriteLCD1("Vote w/ Clicker");
-        if (Ended())
-            return;
-        m_comms.Pause(LcdLinePauseMs);
-        if (Ended())
-            return;
-        m_base.WriteLCD2("to show ID");
+        RunSteps({
+            [this] { m_comms.Pause(LcdLinePauseMs); },
+            [this] { m_base.WriteLCD1("Vote w/ Clicker"); },
+            [this] { m_comms.Pause(LcdLinePauseMs); },
+            [this] { m_base.WriteLCD2("to show ID"); },
+        });
         return;
     }
     if (m_tmrShowID->isActive() && !m_lblVote->text().isEmpty() && !m_lblFobcode->text().isEmpty())
@@ -371,33 +355,21 @@ void Form2::closeEvent(QCloseEvent* event)
 void Form2::Form_Unload(int& cancel)
 {
     Q_UNUSED(cancel);
-    m_Timer1->stop();
-    m_comms.StopPolling();
-    if (Ended())
-        return;
-    m_comms.Pause(LcdLinePauseMs);
-    if (Ended())
-        return;
-    m_base.WriteLCD1("Ombrivote System");
-    if (Ended())
-        return;
-    m_comms.Pause(LcdLinePauseMs);
-    if (Ended())
-        return;
-    m_base.WriteLCD2("    USB Base    ");
-    if (Ended())
-        return;
-    m_comms.Pause(LcdLinePauseMs);
-    if (Ended())
-        return;
-    QCoreApplication::processEvents();
-    if (Ended())
-        return;
-    m_comms.ResetVoting();
-    if (Ended())
-        return;
-    StopTimers();
-    m_end.EndNow();
+    RunSteps({
+        [this] { m_Timer1->stop(); },
+        [this] { m_comms.StopPolling(); },
+        [this] { m_comms.Pause(LcdLinePauseMs); },
+        [this] { m_base.WriteLCD1("Ombrivote System"); },
+        [this] { m_comms.Pause(LcdLinePauseMs); },
+        [this] { m_base.WriteLCD2("    USB Base    "); },
+        [this] { m_comms.Pause(LcdLinePauseMs); },
+        [] { QCoreApplication::processEvents(); },
+        [this] { m_comms.ResetVoting(); },
+        [this] {
+            StopTimers();
+            m_end.EndNow();
+        },
+    });
 }
 
 void Form2::Release()
@@ -414,32 +386,25 @@ void Form2::Form_Terminate()
     // Unlike the Unload handler: no pause before the first line, no events
     // delivered before ResetVoting, and the other windows are unloaded
     // instead of the program being ended.
-    m_Timer1->stop();
-    m_comms.StopPolling();
-    if (Ended())
-        return;
-    m_base.WriteLCD1("Ombrivote System");
-    if (Ended())
-        return;
-    m_comms.Pause(LcdLinePauseMs);
-    if (Ended())
-        return;
-    m_base.WriteLCD2("    USB Base    ");
-    if (Ended())
-        return;
-    m_comms.Pause(LcdLinePauseMs);
-    if (Ended())
-        return;
-    m_comms.ResetVoting();
-    if (Ended())
-        return;
-    // This window is being released, so it is no longer among the loaded.
-    hide();
-    const QWidgetList loaded = QApplication::topLevelWidgets();
-    for (QWidget* window : loaded) {
-        if (window != this && !Ended())
-            window->close();
-    }
+    RunSteps({
+        [this] { m_Timer1->stop(); },
+        [this] { m_comms.StopPolling(); },
+        [this] { m_base.WriteLCD1("Ombrivote System"); },
+        [this] { m_comms.Pause(LcdLinePauseMs); },
+        [this] { m_base.WriteLCD2("    USB Base    "); },
+        [this] { m_comms.Pause(LcdLinePauseMs); },
+        [this] { m_comms.ResetVoting(); },
+        [this] {
+            // This window is being released, so it is no longer among the
+            // loaded ones; the others are unloaded in the toolkit's order.
+            hide();
+            const QWidgetList loaded = QApplication::topLevelWidgets();
+            for (QWidget* window : loaded) {
+                if (window != this && !Ended())
+                    window->close();
+            }
+        },
+    });
 }
 
 }  // namespace ombrivote

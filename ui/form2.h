@@ -3,6 +3,9 @@
 // the base's LCD, and ends the program when it is closed.
 #pragma once
 
+#include <functional>
+#include <initializer_list>
+
 #include <QWidget>
 
 #include "base_communications.h"
@@ -54,6 +57,9 @@ private:
     void CentreOnScreen();
     bool Ended() const { return m_end.Ended(); }
     void StopTimers();
+
+    // Runs a handler's steps in order until the program has ended.
+    void RunSteps(std::initializer_list<std::function<void()>> steps);
 
     // Event handlers, named after their control and event.
     void Form_Load();
