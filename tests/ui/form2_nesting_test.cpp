@@ -59,6 +59,32 @@ TEST(Form2Nesting, CheckBoxClearedDuringTheEchoOfAVote)
     EXPECT_TRUE(rig.Timer("tmrShowID")->isActive());
 }
 
+TEST(Form2Nesting, WindowClosedDuringTheEchoOfAVote)
+{
+    // The close comes in the 30 ms pause after the echo's first line: the
+    // closing sequence runs whole, and the echo never writes its second line.
+    UiRig rig;
+    rig.Start();
+    bool closed = false;
+    rig.backend.onWrite = [&](const std::vector<std::uint8_t>& frame) {
+        if (!closed && frames::IsLcdLine(frame) && std::string(frame.begin() + 2, frame.begin() + 8) == "Vote =") {
+            closed = true;
+            Soon(rig.form.get(), [&rig] { rig.form->close(); });
+        }
+    };
+    ASSERT_TRUE(rig.base.Press(0x12ABCD, 'b'));
+    ASSERT_TRUE(RunUntil([&] { return rig.end.Ended(); }, 5000));
+    RunFor(600);
+
+    EXPECT_EQ(rig.LcdWrites(), (std::vector<LcdWrite>{{1, Padded("Vote = B")},
+                                                      {1, "Ombrivote System"},
+                                                      {2, "    USB Base    "}}));
+    EXPECT_EQ(rig.Frames().back(), frames::ResetVoting);
+    EXPECT_EQ(rig.end.Ends(), 1);
+    EXPECT_EQ(rig.end.OutputAtEnd().size(), rig.OutputCount()) << "nothing reaches the base after the end";
+    EXPECT_EQ(rig.base.LcdLines()[1], "    USB Base    ");
+}
+
 TEST(Form2Nesting, WindowClosedDuringAPoll)
 {
     UiRig rig;
