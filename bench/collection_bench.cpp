@@ -3,18 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include "base_communications.h"
+#include "real_time_pump.h"
 #include "simulated_base.h"
 #include "simulated_hid_bus.h"
 #include "usb_microchip.h"
 
 namespace ombrivote {
 namespace {
-
-class NoEventsPump final : public EventPump {
-public:
-    void ProcessPendingEvents() override {}
-    void WaitForEvents(double) override {}
-};
 
 std::vector<sim::Report> Packets()
 {
@@ -43,7 +38,7 @@ void BM_CollectVotes55x14(benchmark::State& state)
     sim::SimulatedBase base;
     sim::SimulatedHidBus bus;
     bus.AddBase(base);
-    NoEventsPump pump;
+    testing::RealTimePump pump;  // a collection never waits
     SteadyClock clock;
     USB_Microchip link(bus, pump);
     BaseCommunications comms(link, pump, clock);

@@ -7,17 +7,16 @@
 // Needs FUSE (root here); without it, says so and exits 0.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "api_usb_linux.h"
 #include "base_communications.h"
 #include "base_interface.h"
 #include "fuse_hidraw.h"
 #include "hid_descriptors.h"
+#include "real_time_pump.h"
 #include "monotonic_clock.h"
 #include "simulated_base.h"
 #include "usb_microchip.h"
@@ -28,16 +27,6 @@ namespace {
 using testing::FuseHidraw;
 
 constexpr unsigned NodeCount = 32;
-
-class SleepingPump final : public EventPump {
-public:
-    void ProcessPendingEvents() override {}
-    void WaitForEvents(double timeoutMs) override
-    {
-        if (timeoutMs > 0)
-            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(timeoutMs));
-    }
-};
 
 // 32 nodes hidraw0..hidraw31: keyboards and mice, and the base at `baseAt`.
 std::vector<FuseHidraw::Node> Nodes(unsigned baseAt, sim::SimulatedBase& base)
@@ -84,7 +73,7 @@ void BM_DiscoveryAmong32Nodes(benchmark::State& state)
         return;
     }
     API_USB::LinuxHidraw backend(fixture->SysfsClassRoot(), fixture->DeviceRoot());
-    SleepingPump pump;
+    testing::RealTimePump pump;
     USB_Microchip link(backend, pump);
 
     fixture->ResetCounts();
@@ -110,7 +99,7 @@ void BM_OnePollThroughNode(benchmark::State& state)
         return;
     }
     API_USB::LinuxHidraw backend(fixture->SysfsClassRoot(), fixture->DeviceRoot());
-    SleepingPump pump;
+    testing::RealTimePump pump;
     SteadyClock clock;
     USB_Microchip link(backend, pump);
     BaseCommunications comms(link, pump, clock);

@@ -4,40 +4,25 @@
 // cpu_percent (target for the sleeping pause: under 1 % of the wall time).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <ctime>
-#include <mutex>
 
 #include "base_communications.h"
+#include "real_time_pump.h"
 #include "simulated_hid_bus.h"
 #include "usb_microchip.h"
 
 namespace ombrivote {
 namespace {
 
-// A pump with an empty queue: delivering does nothing, and waiting sleeps on
-// a condition variable until the timeout (or a notification that never comes).
-class IdlePump final : public EventPump {
-public:
-    void ProcessPendingEvents() override { ++m_deliveries; }
-    void WaitForEvents(double timeoutMs) override
-    {
-        std::unique_lock lock(m_mutex);
-        m_wake.wait_for(lock, std::chrono::duration<double, std::milli>(timeoutMs));
-    }
-    std::size_t m_deliveries = 0;
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-};
-
-// The same pump, but its wait returns at once: Pause then spins on the clock.
+// A pump with no events whose wait returns at once: Pause then spins on
+// the clock, as a literal busy wait does.
 class SpinningPump final : public EventPump {
 public:
     void ProcessPendingEvents() override { ++m_deliveries; }
     void WaitForEvents(double) override {}
+    std::size_t Deliveries() const { return m_deliveries; }
+
+private:
     std::size_t m_deliveries = 0;
 };
 
@@ -64,11 +49,11 @@ void BM_Pause1000(benchmark::State& state)
         cpu += ThreadCpuMs() - cpu0;
     }
     state.counters["cpu_percent"] = 100.0 * cpu / wall;
-    state.counters["deliveries_per_pause"] = static_cast<double>(pump.m_deliveries) / state.iterations();
+    state.counters["deliveries_per_pause"] = static_cast<double>(pump.Deliveries()) / state.iterations();
     state.counters["overshoot_ms"] = wall / state.iterations() - 1000.0;
 }
 
-BENCHMARK(BM_Pause1000<IdlePump>)->Name("Pause1000/sleeping")->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pause1000<testing::RealTimePump>)->Name("Pause1000/sleeping")->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pause1000<SpinningPump>)->Name("Pause1000/spinning")->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
