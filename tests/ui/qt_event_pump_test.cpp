@@ -12,6 +12,7 @@
 #include "monotonic_clock.h"
 #include "program_end.h"
 #include "qt_event_pump.h"
+#include "simulated_hid_bus.h"
 
 namespace ombrivote {
 namespace {
@@ -74,16 +75,7 @@ TEST(QtEventPump, PauseRunsATimerThatFallsDueInsideIt)
     QtEventPump pump(end);
     SteadyClock clock;
     // No base is needed: Pause only waits.
-    struct NoDevices final : API_USB::Backend {
-        std::vector<std::string> EnumerateDevicePaths() override { return {}; }
-        API_USB::Handle OpenDevice(const std::string&, API_USB::OpenMode) override { return API_USB::InvalidHandle; }
-        void CloseDevice(API_USB::Handle) override {}
-        bool GetAttributes(API_USB::Handle, API_USB::HIDD_ATTRIBUTES&) override { return false; }
-        bool GetCaps(API_USB::Handle, API_USB::HIDP_CAPS&) override { return false; }
-        void SetNumInputBuffers(API_USB::Handle, int) override {}
-        void WriteReport(API_USB::Handle, const std::uint8_t*, std::size_t) override {}
-        std::size_t TakeReport(API_USB::Handle, std::uint8_t*, std::size_t) override { return 0; }
-    } backend;
+    sim::SimulatedHidBus backend;
     USB_Microchip link(backend, pump);
     BaseCommunications comms(link, pump, clock);
 
