@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base_communications.h"
+#include "base_frames.h"
 #include "base_interface.h"
 #include "simulated_base.h"
 #include "recording_backend.h"
@@ -40,10 +41,7 @@ struct SimRig {
     // cut to `frameBytes` bytes.
     std::vector<std::vector<std::uint8_t>> Frames(std::size_t frameBytes = 5) const
     {
-        std::vector<std::vector<std::uint8_t>> frames;
-        for (const sim::Report& report : base.OutputReports())
-            frames.emplace_back(report.begin() + 1, report.begin() + 1 + std::min(frameBytes, report.size() - 1));
-        return frames;
+        return FramesReceived(base, 0, frameBytes);
     }
 
     // Queues a report at the base, as if the base had sent it.

@@ -1,5 +1,7 @@
 #include "ui_rig.h"
 
+#include "base_frames.h"
+
 #include <QAbstractEventDispatcher>
 
 namespace ombrivote::testing {
@@ -64,13 +66,7 @@ void UiRig::Start()
 
 std::vector<std::vector<std::uint8_t>> UiRig::Frames(std::size_t from, std::size_t frameBytes) const
 {
-    std::vector<std::vector<std::uint8_t>> result;
-    const std::vector<sim::Report> reports = base.OutputReports();
-    for (std::size_t i = from; i < reports.size(); ++i) {
-        const sim::Report& report = reports[i];
-        result.emplace_back(report.begin() + 1, report.begin() + 1 + std::min(frameBytes, report.size() - 1));
-    }
-    return result;
+    return FramesReceived(base, from, frameBytes);
 }
 
 std::vector<LcdWrite> UiRig::LcdWrites(std::size_t from) const
