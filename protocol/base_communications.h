@@ -63,8 +63,6 @@ public:
     std::uint8_t ExpectedPacket = 0;
     VoteStore Votes;
 
-    USB_Microchip& Link() { return m_link; }
-
 private:
     // Appends the valid records of an accepted packet to the store.
     void StoreRecords(const ReportBuffer& packet);

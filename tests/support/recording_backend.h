@@ -23,15 +23,13 @@ public:
     const std::vector<Write>& Writes() const { return m_writes; }
     std::size_t Takes() const { return m_takes; }
     std::size_t TakesFound() const { return m_takesFound; }
-    std::size_t AttributeQueries() const { return m_attributeQueries; }
-    void Clear() { m_writes.clear(), m_takes = m_takesFound = m_attributeQueries = 0; }
+    void Clear() { m_writes.clear(), m_takes = m_takesFound = 0; }
 
     std::vector<std::string> EnumerateDevicePaths() override { return m_inner.EnumerateDevicePaths(); }
     API_USB::Handle OpenDevice(const std::string& path, API_USB::OpenMode mode) override { return m_inner.OpenDevice(path, mode); }
     void CloseDevice(API_USB::Handle handle) override { m_inner.CloseDevice(handle); }
     bool GetAttributes(API_USB::Handle handle, API_USB::HIDD_ATTRIBUTES& attributes) override
     {
-        ++m_attributeQueries;
         return m_inner.GetAttributes(handle, attributes);
     }
     bool GetCaps(API_USB::Handle handle, API_USB::HIDP_CAPS& caps) override { return m_inner.GetCaps(handle, caps); }
@@ -56,7 +54,6 @@ private:
     std::vector<Write> m_writes;
     std::size_t m_takes = 0;
     std::size_t m_takesFound = 0;
-    std::size_t m_attributeQueries = 0;
 };
 
 }  // namespace ombrivote::testing

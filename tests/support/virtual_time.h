@@ -29,7 +29,6 @@ public:
     std::size_t Deliveries() const { return m_deliveries; }
     std::size_t Waits() const { return m_waits; }
     std::size_t EventsRun() const { return m_eventsRun; }
-    std::size_t EventsScheduled() const { return m_events.size(); }
 
 private:
     double m_now = 1000.0;

@@ -35,19 +35,16 @@ public:
     {
         ++m_ends;
         m_outputAtEnd = m_base.OutputReports();
-        m_lcdAtEnd = m_base.LcdLines();
     }
     bool Ended() const override { return m_ends > 0; }
 
     int Ends() const { return m_ends; }
     const std::vector<sim::Report>& OutputAtEnd() const { return m_outputAtEnd; }
-    const std::array<std::string, 2>& LcdAtEnd() const { return m_lcdAtEnd; }
 
 private:
     const sim::SimulatedBase& m_base;
     int m_ends = 0;
     std::vector<sim::Report> m_outputAtEnd;
-    std::array<std::string, 2> m_lcdAtEnd;
 };
 
 // The simulated bus, with a look at every output report as it is written.
