@@ -2,13 +2,13 @@
 // event loop and the steady clock. They live for the whole run.
 #pragma once
 
-#include "api_usb.h"
-#include "base_communications.h"
-#include "base_interface.h"
-#include "monotonic_clock.h"
-#include "program_end.h"
-#include "qt_event_pump.h"
-#include "usb_microchip.h"
+#include "link/api_usb.h"
+#include "protocol/base_communications.h"
+#include "protocol/base_interface.h"
+#include "protocol/monotonic_clock.h"
+#include "ui/program_end.h"
+#include "ui/qt_event_pump.h"
+#include "link/usb_microchip.h"
 
 namespace ombrivote {
 

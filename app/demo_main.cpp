@@ -7,14 +7,14 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "base_stack.h"
-#include "form1.h"
-#include "form2.h"
-#include "program_end.h"
-#include "qt_arguments.h"
-#include "simulated_base.h"
-#include "simulated_hid_bus.h"
-#include "virtual_base_window.h"
+#include "app/base_stack.h"
+#include "ui/form1.h"
+#include "ui/form2.h"
+#include "ui/program_end.h"
+#include "app/qt_arguments.h"
+#include "sim/simulated_base.h"
+#include "sim/simulated_hid_bus.h"
+#include "sim/virtual_base_window.h"
 
 int main()
 {

@@ -5,11 +5,11 @@
 
 #include <QApplication>
 
-#include "api_usb_linux.h"
-#include "base_stack.h"
-#include "form1.h"
-#include "program_end.h"
-#include "qt_arguments.h"
+#include "link/api_usb_linux.h"
+#include "app/base_stack.h"
+#include "ui/form1.h"
+#include "ui/program_end.h"
+#include "app/qt_arguments.h"
 
 int main()
 {

@@ -2,11 +2,11 @@
 // taken from the simulated base and stored. Target: under 20 us each.
 #include <benchmark/benchmark.h>
 
-#include "base_communications.h"
-#include "real_time_pump.h"
-#include "simulated_base.h"
-#include "simulated_hid_bus.h"
-#include "usb_microchip.h"
+#include "protocol/base_communications.h"
+#include "tests/support/real_time_pump.h"
+#include "sim/simulated_base.h"
+#include "sim/simulated_hid_bus.h"
+#include "link/usb_microchip.h"
 
 namespace ombrivote {
 namespace {

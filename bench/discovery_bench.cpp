@@ -11,15 +11,15 @@
 #include <memory>
 #include <string>
 
-#include "api_usb_linux.h"
-#include "base_communications.h"
-#include "base_interface.h"
-#include "fuse_hidraw.h"
-#include "hid_descriptors.h"
-#include "real_time_pump.h"
-#include "monotonic_clock.h"
-#include "simulated_base.h"
-#include "usb_microchip.h"
+#include "link/api_usb_linux.h"
+#include "protocol/base_communications.h"
+#include "protocol/base_interface.h"
+#include "tests/support/fuse_hidraw.h"
+#include "tests/support/hid_descriptors.h"
+#include "tests/support/real_time_pump.h"
+#include "protocol/monotonic_clock.h"
+#include "sim/simulated_base.h"
+#include "link/usb_microchip.h"
 
 namespace ombrivote {
 namespace {

@@ -6,10 +6,10 @@
 
 #include <ctime>
 
-#include "base_communications.h"
-#include "real_time_pump.h"
-#include "simulated_hid_bus.h"
-#include "usb_microchip.h"
+#include "protocol/base_communications.h"
+#include "tests/support/real_time_pump.h"
+#include "sim/simulated_hid_bus.h"
+#include "link/usb_microchip.h"
 
 namespace ombrivote {
 namespace {

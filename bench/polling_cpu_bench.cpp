@@ -12,15 +12,15 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include "base_communications.h"
-#include "base_interface.h"
-#include "form2.h"
-#include "monotonic_clock.h"
-#include "program_end.h"
-#include "qt_event_pump.h"
-#include "simulated_base.h"
-#include "simulated_hid_bus.h"
-#include "usb_microchip.h"
+#include "protocol/base_communications.h"
+#include "protocol/base_interface.h"
+#include "ui/form2.h"
+#include "protocol/monotonic_clock.h"
+#include "ui/program_end.h"
+#include "ui/qt_event_pump.h"
+#include "sim/simulated_base.h"
+#include "sim/simulated_hid_bus.h"
+#include "link/usb_microchip.h"
 
 namespace {
 

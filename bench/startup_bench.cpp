@@ -13,11 +13,11 @@
 #include <QApplication>
 #include <QEvent>
 
-#include "base_stack.h"
-#include "form1.h"
-#include "program_end.h"
-#include "simulated_base.h"
-#include "simulated_hid_bus.h"
+#include "app/base_stack.h"
+#include "ui/form1.h"
+#include "ui/program_end.h"
+#include "sim/simulated_base.h"
+#include "sim/simulated_hid_bus.h"
 
 namespace {
 

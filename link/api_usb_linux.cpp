@@ -1,4 +1,4 @@
-#include "api_usb_linux.h"
+#include "link/api_usb_linux.h"
 
 #include <fcntl.h>
 #include <linux/hidraw.h>
@@ -18,7 +18,7 @@
 #include <thread>
 #include <utility>
 
-#include "hid_report_descriptor.h"
+#include "link/hid_report_descriptor.h"
 
 namespace ombrivote::API_USB {
 

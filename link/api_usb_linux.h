@@ -33,7 +33,7 @@
 #include <memory>
 #include <string>
 
-#include "api_usb.h"
+#include "link/api_usb.h"
 
 namespace ombrivote::API_USB {
 

@@ -1,4 +1,4 @@
-#include "hid_report_descriptor.h"
+#include "link/hid_report_descriptor.h"
 
 #include <algorithm>
 #include <array>

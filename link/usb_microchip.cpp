@@ -1,4 +1,4 @@
-#include "usb_microchip.h"
+#include "link/usb_microchip.h"
 
 #include <algorithm>
 

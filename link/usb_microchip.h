@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "api_usb.h"
-#include "event_pump.h"
-#include "report_buffer.h"
+#include "link/api_usb.h"
+#include "link/event_pump.h"
+#include "link/report_buffer.h"
 
 namespace ombrivote {
 

@@ -1,4 +1,4 @@
-#include "base_communications.h"
+#include "protocol/base_communications.h"
 
 #include <algorithm>
 

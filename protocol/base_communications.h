@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
-#include "command_frame.h"
-#include "event_pump.h"
-#include "monotonic_clock.h"
-#include "report_buffer.h"
-#include "usb_microchip.h"
-#include "vote_store.h"
+#include "protocol/command_frame.h"
+#include "link/event_pump.h"
+#include "protocol/monotonic_clock.h"
+#include "link/report_buffer.h"
+#include "link/usb_microchip.h"
+#include "protocol/vote_store.h"
 
 namespace ombrivote {
 

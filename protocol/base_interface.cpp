@@ -1,8 +1,8 @@
-#include "base_interface.h"
+#include "protocol/base_interface.h"
 
 #include <limits>
 
-#include "lcd_text.h"
+#include "protocol/lcd_text.h"
 
 namespace ombrivote {
 

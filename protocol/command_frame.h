@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "report_buffer.h"
+#include "link/report_buffer.h"
 
 namespace ombrivote {
 

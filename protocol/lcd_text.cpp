@@ -1,4 +1,4 @@
-#include "lcd_text.h"
+#include "protocol/lcd_text.h"
 
 namespace ombrivote {
 

@@ -1,4 +1,4 @@
-#include "monotonic_clock.h"
+#include "protocol/monotonic_clock.h"
 
 #include <chrono>
 

@@ -1,4 +1,4 @@
-#include "vote_store.h"
+#include "protocol/vote_store.h"
 
 namespace ombrivote {
 

@@ -1,4 +1,4 @@
-#include "simulated_base.h"
+#include "sim/simulated_base.h"
 
 #include <algorithm>
 

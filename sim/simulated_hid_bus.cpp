@@ -1,4 +1,4 @@
-#include "simulated_hid_bus.h"
+#include "sim/simulated_hid_bus.h"
 
 #include <algorithm>
 

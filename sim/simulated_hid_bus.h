@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "api_usb.h"
-#include "simulated_base.h"
+#include "link/api_usb.h"
+#include "sim/simulated_base.h"
 
 namespace ombrivote::sim {
 

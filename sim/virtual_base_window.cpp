@@ -1,4 +1,4 @@
-#include "virtual_base_window.h"
+#include "sim/virtual_base_window.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -11,8 +11,8 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-#include "lcd_text.h"
-#include "simulated_base.h"
+#include "protocol/lcd_text.h"
+#include "sim/simulated_base.h"
 
 namespace ombrivote::sim {
 

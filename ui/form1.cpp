@@ -1,4 +1,4 @@
-#include "form1.h"
+#include "ui/form1.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -8,12 +8,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "base_communications.h"
-#include "base_interface.h"
-#include "form2.h"
-#include "int16_text.h"
-#include "program_end.h"
-#include "ui_fonts.h"
+#include "protocol/base_communications.h"
+#include "protocol/base_interface.h"
+#include "ui/form2.h"
+#include "ui/int16_text.h"
+#include "ui/program_end.h"
+#include "ui/ui_fonts.h"
 
 namespace ombrivote {
 

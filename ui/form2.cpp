@@ -1,4 +1,4 @@
-#include "form2.h"
+#include "ui/form2.h"
 
 #include <functional>
 #include <initializer_list>
@@ -13,8 +13,8 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "remote_id_code.h"
-#include "ui_fonts.h"
+#include "ui/remote_id_code.h"
+#include "ui/ui_fonts.h"
 
 // The icon lives in this static library's resources, which the linker would
 // drop unless something names them.

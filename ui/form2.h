@@ -8,9 +8,9 @@
 
 #include <QWidget>
 
-#include "base_communications.h"
-#include "base_interface.h"
-#include "program_end.h"
+#include "protocol/base_communications.h"
+#include "protocol/base_interface.h"
+#include "ui/program_end.h"
 
 class QCheckBox;
 class QCloseEvent;

@@ -1,4 +1,4 @@
-#include "int16_text.h"
+#include "ui/int16_text.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "qt_event_pump.h"
+#include "ui/qt_event_pump.h"
 
 #include <chrono>
 #include <cmath>

@@ -1,8 +1,8 @@
 // The event pump of the protocol's waits, bound to Qt's event loop.
 #pragma once
 
-#include "event_pump.h"
-#include "program_end.h"
+#include "link/event_pump.h"
+#include "ui/program_end.h"
 
 namespace ombrivote {
 

@@ -1,4 +1,4 @@
-#include "remote_id_code.h"
+#include "ui/remote_id_code.h"
 
 #include <array>
 #include <cctype>

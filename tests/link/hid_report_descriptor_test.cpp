@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "hid_descriptors.h"
-#include "hid_report_descriptor.h"
+#include "tests/support/hid_descriptors.h"
+#include "link/hid_report_descriptor.h"
 
 namespace ombrivote {
 namespace {

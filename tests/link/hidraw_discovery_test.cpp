@@ -10,10 +10,10 @@
 #include <memory>
 #include <set>
 
-#include "api_usb_linux.h"
-#include "hidraw_nodes.h"
-#include "real_time_pump.h"
-#include "usb_microchip.h"
+#include "link/api_usb_linux.h"
+#include "tests/support/hidraw_nodes.h"
+#include "tests/support/real_time_pump.h"
+#include "link/usb_microchip.h"
 
 namespace ombrivote {
 namespace {

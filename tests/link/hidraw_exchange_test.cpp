@@ -11,11 +11,11 @@
 #include <memory>
 #include <thread>
 
-#include "api_usb_linux.h"
-#include "base_interface.h"
-#include "hidraw_nodes.h"
-#include "monotonic_clock.h"
-#include "usb_microchip.h"
+#include "link/api_usb_linux.h"
+#include "protocol/base_interface.h"
+#include "tests/support/hidraw_nodes.h"
+#include "protocol/monotonic_clock.h"
+#include "link/usb_microchip.h"
 
 namespace ombrivote {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "lcd_text.h"
+#include "protocol/lcd_text.h"
 
 namespace ombrivote {
 namespace {

@@ -2,7 +2,7 @@
 // ExpectedPacket, the vote store and the link with the interrupted call.
 #include <gtest/gtest.h>
 
-#include "sim_rig.h"
+#include "tests/support/sim_rig.h"
 
 namespace ombrivote::testing {
 namespace {

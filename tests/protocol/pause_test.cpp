@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "sim_rig.h"
+#include "tests/support/sim_rig.h"
 
 namespace ombrivote::testing {
 namespace {

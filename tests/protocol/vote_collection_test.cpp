@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "sim_rig.h"
+#include "tests/support/sim_rig.h"
 
 namespace ombrivote::testing {
 namespace {

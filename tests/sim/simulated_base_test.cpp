@@ -1,7 +1,7 @@
 // The simulated base's own model: what the protocol tests lean on.
 #include <gtest/gtest.h>
 
-#include "sim_rig.h"
+#include "tests/support/sim_rig.h"
 
 namespace ombrivote::testing {
 namespace {

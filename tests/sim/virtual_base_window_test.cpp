@@ -4,8 +4,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "sim_rig.h"
-#include "virtual_base_window.h"
+#include "tests/support/sim_rig.h"
+#include "sim/virtual_base_window.h"
 
 namespace ombrivote::sim {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "simulated_base.h"
+#include "sim/simulated_base.h"
 
 namespace ombrivote::testing {
 

@@ -1,5 +1,5 @@
 #define FUSE_USE_VERSION 35
-#include "fuse_hidraw.h"
+#include "tests/support/fuse_hidraw.h"
 
 #include <fcntl.h>
 #include <fuse_lowlevel.h>
@@ -22,7 +22,7 @@
 #include <mutex>
 #include <thread>
 
-#include "hid_report_descriptor.h"
+#include "link/hid_report_descriptor.h"
 
 namespace fs = std::filesystem;
 

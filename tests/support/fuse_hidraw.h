@@ -44,7 +44,7 @@
 #include <string>
 #include <vector>
 
-#include "simulated_base.h"
+#include "sim/simulated_base.h"
 
 namespace ombrivote::testing {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "fuse_hidraw.h"
-#include "hid_descriptors.h"
-#include "simulated_base.h"
+#include "tests/support/fuse_hidraw.h"
+#include "tests/support/hid_descriptors.h"
+#include "sim/simulated_base.h"
 
 namespace ombrivote::testing {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <thread>
 
-#include "event_pump.h"
+#include "link/event_pump.h"
 
 namespace ombrivote::testing {
 

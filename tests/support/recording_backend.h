@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "api_usb.h"
-#include "monotonic_clock.h"
+#include "link/api_usb.h"
+#include "protocol/monotonic_clock.h"
 
 namespace ombrivote::testing {
 

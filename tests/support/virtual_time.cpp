@@ -1,4 +1,4 @@
-#include "virtual_time.h"
+#include "tests/support/virtual_time.h"
 
 #include <algorithm>
 

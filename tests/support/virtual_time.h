@@ -7,8 +7,8 @@
 #include <functional>
 #include <map>
 
-#include "event_pump.h"
-#include "monotonic_clock.h"
+#include "link/event_pump.h"
+#include "protocol/monotonic_clock.h"
 
 namespace ombrivote::testing {
 

@@ -8,12 +8,12 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "form1.h"
-#include "form2.h"
-#include "message_box_watcher.h"
-#include "sim_rig.h"
-#include "ui_rig.h"
-#include "ui_fonts.h"
+#include "ui/form1.h"
+#include "ui/form2.h"
+#include "tests/support/message_box_watcher.h"
+#include "tests/support/sim_rig.h"
+#include "tests/ui/ui_rig.h"
+#include "ui/ui_fonts.h"
 
 namespace ombrivote {
 namespace {

@@ -8,8 +8,8 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
-#include "ui_fonts.h"
-#include "ui_rig.h"
+#include "ui/ui_fonts.h"
+#include "tests/ui/ui_rig.h"
 
 namespace ombrivote {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "int16_text.h"
+#include "ui/int16_text.h"
 
 namespace ombrivote {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "program_end.h"
-#include "ui_rig.h"
+#include "ui/program_end.h"
+#include "tests/ui/ui_rig.h"
 
 namespace ombrivote {
 namespace {

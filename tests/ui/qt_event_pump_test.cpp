@@ -8,11 +8,11 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "base_communications.h"
-#include "monotonic_clock.h"
-#include "program_end.h"
-#include "qt_event_pump.h"
-#include "simulated_hid_bus.h"
+#include "protocol/base_communications.h"
+#include "protocol/monotonic_clock.h"
+#include "ui/program_end.h"
+#include "ui/qt_event_pump.h"
+#include "sim/simulated_hid_bus.h"
 
 namespace ombrivote {
 namespace {

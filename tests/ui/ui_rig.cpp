@@ -1,6 +1,6 @@
-#include "ui_rig.h"
+#include "tests/ui/ui_rig.h"
 
-#include "base_frames.h"
+#include "tests/support/base_frames.h"
 
 #include <QAbstractEventDispatcher>
 

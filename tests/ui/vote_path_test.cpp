@@ -7,13 +7,13 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "base_stack.h"
-#include "form1.h"
-#include "form2.h"
-#include "ui_rig.h"
-#include "simulated_base.h"
-#include "simulated_hid_bus.h"
-#include "virtual_base_window.h"
+#include "app/base_stack.h"
+#include "ui/form1.h"
+#include "ui/form2.h"
+#include "tests/ui/ui_rig.h"
+#include "sim/simulated_base.h"
+#include "sim/simulated_hid_bus.h"
+#include "sim/virtual_base_window.h"
 
 namespace ombrivote {
 namespace {
