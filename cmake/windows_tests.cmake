@@ -1,0 +1,37 @@
+# Tests of the Windows build. In a cross build they run under Wine
+# (CMAKE_CROSSCOMPILING_EMULATOR), all of them in one Wine prefix that the
+# test `wine_prefix` makes afresh at the start of each ctest run; on Windows
+# itself they run as they are.
+#
+#   ombrivote_add_windows_test(<name> COMMAND <target or program> [args...]
+#                              [RUN_SERIAL] [ENVIRONMENT <VAR=value>...])
+#
+# A COMMAND that is a target of this build runs under the emulator; any
+# other program (a script or a Linux program that starts Wine itself) runs
+# on the build machine, with the prefix in WINEPREFIX.
+
+set(OMBRIVOTE_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix CACHE PATH
+    "The Wine prefix in which the tests of a cross build run")
+
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+  add_test(NAME wine_prefix
+           COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine-prefix ${OMBRIVOTE_WINE_PREFIX})
+  set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 120)
+endif()
+
+function(ombrivote_add_windows_test name)
+  cmake_parse_arguments(T "RUN_SERIAL" "" "COMMAND;ENVIRONMENT" ${ARGN})
+  add_test(NAME ${name} COMMAND ${T_COMMAND})
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    # Wine's own messages off; no Mono or Gecko installer.
+    list(APPEND T_ENVIRONMENT
+         WINEPREFIX=${OMBRIVOTE_WINE_PREFIX} WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml=")
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_prefix)
+  endif()
+  if(T_ENVIRONMENT)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${T_ENVIRONMENT}")
+  endif()
+  if(T_RUN_SERIAL)
+    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+  endif()
+endfunction()
