@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "link/api_usb.h"
@@ -19,6 +20,9 @@ public:
     };
 
     RecordingBackend(API_USB::Backend& inner, MonotonicClock& clock) : m_inner(inner), m_clock(clock) {}
+
+    // Called after each write was recorded.
+    std::function<void()> onWrite;
 
     const std::vector<Write>& Writes() const { return m_writes; }
     std::size_t Takes() const { return m_takes; }
@@ -38,6 +42,8 @@ public:
     {
         m_writes.push_back({m_clock.NowMs(), std::vector<std::uint8_t>(data, data + length)});
         m_inner.WriteReport(handle, data, length);
+        if (onWrite)
+            onWrite();
     }
     std::size_t TakeReport(API_USB::Handle handle, std::uint8_t* data, std::size_t length) override
     {

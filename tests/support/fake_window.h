@@ -1,0 +1,149 @@
+// A window without a toolkit, for the behaviour tests: a WindowView that
+// keeps each control's text, visibility and value as the layout starts them,
+// timers that fire only when the test says so, and a Desktop that records
+// message boxes and holds a list of loaded windows.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/desktop.h"
+#include "ui/window_events.h"
+#include "ui/window_layout.h"
+#include "ui/window_view.h"
+
+namespace ombrivote::testing {
+
+class FakeWindow final : public WindowView {
+public:
+    struct Control {
+        std::string text;
+        bool visible = true;
+        bool checked = false;
+        bool timerOn = false;
+        int timerStarts = 0;  // how often the timer was turned on
+    };
+
+    explicit FakeWindow(const WindowLayout& layout) : m_layout(layout)
+    {
+        for (const ControlLayout& control : layout.controls)
+            m_controls[std::string(control.name)] = {std::string(control.text), control.visible, control.checked};
+        m_enabled = layout.enabled;
+    }
+
+    void Bind(WindowEvents& events) { m_events = &events; }
+
+    // ---- WindowView ----
+    std::string Text(std::string_view control) const override { return At(control).text; }
+    void SetText(std::string_view control, std::string_view text) override { At(control).text = text; }
+    void SetVisible(std::string_view control, bool visible) override { At(control).visible = visible; }
+    bool Checked(std::string_view checkBox) const override { return At(checkBox).checked; }
+    void SetTimerOn(std::string_view timer, bool on) override
+    {
+        Control& t = At(timer);
+        t.timerOn = on;
+        t.timerStarts += on;
+    }
+    bool TimerOn(std::string_view timer) const override { return At(timer).timerOn; }
+    void ShowWindow() override
+    {
+        m_shown = true;
+        ++m_shows;
+    }
+    void HideWindow() override { m_shown = false; }
+    bool WindowEnabled() const override { return m_enabled; }
+
+    // ---- what a user and the toolkit do ----
+    // Fires a timer, as the toolkit does for one that is on; false for one
+    // that is off.
+    bool Fire(std::string_view timer)
+    {
+        if (!TimerOn(timer))
+            return false;
+        m_events->Timer(timer);
+        return true;
+    }
+    // Clicks a button, or toggles the check box and reports its click.
+    void Click(std::string_view control)
+    {
+        const ControlLayout* layout = m_layout.Control(control);
+        if (layout && layout->kind == ControlKind::CheckBox)
+            At(control).checked = !At(control).checked;
+        m_events->Click(control);
+    }
+    // A close request; the window is hidden when it goes ahead.
+    bool Close(CloseOrigin origin)
+    {
+        const bool closes = m_events->CloseRequested(origin);
+        if (closes)
+            m_shown = false;
+        return closes;
+    }
+
+    bool Visible(std::string_view control) const { return At(control).visible; }
+    const Control& State(std::string_view control) const { return At(control); }
+    bool Shown() const { return m_shown; }
+    int Shows() const { return m_shows; }
+    void SetEnabled(bool enabled) { m_enabled = enabled; }
+
+private:
+    Control& At(std::string_view name) { return m_controls.at(std::string(name)); }
+    const Control& At(std::string_view name) const { return m_controls.at(std::string(name)); }
+
+    const WindowLayout& m_layout;
+    std::map<std::string, Control> m_controls;
+    WindowEvents* m_events = nullptr;
+    bool m_enabled = true;
+    bool m_shown = false;
+    int m_shows = 0;
+};
+
+class FakeDesktop final : public Desktop {
+public:
+    // Called while a box is shown, before it is dismissed.
+    std::function<void(const MessageBoxText&)> onShow;
+
+    void ShowMessageBox(const MessageBoxText& box) override
+    {
+        m_boxes.push_back(box);
+        if (onShow)
+            onShow(box);
+    }
+
+    std::vector<std::shared_ptr<LoadedWindow>> LoadedWindowsOtherThan(const WindowView& window) override
+    {
+        std::vector<std::shared_ptr<LoadedWindow>> others;
+        for (const Loaded& loaded : m_loaded) {
+            if (loaded.window != &window)
+                others.push_back(std::make_shared<Unloader>(*loaded.window));
+        }
+        return others;
+    }
+
+    // Adds a window to the list of loaded windows, at its end.
+    void Load(FakeWindow& window) { m_loaded.push_back({&window}); }
+
+    const std::vector<MessageBoxText>& Boxes() const { return m_boxes; }
+
+private:
+    struct Loaded {
+        FakeWindow* window;
+    };
+    class Unloader final : public LoadedWindow {
+    public:
+        explicit Unloader(FakeWindow& window) : m_window(window) {}
+        void Unload() override { m_window.Close(CloseOrigin::Program); }
+
+    private:
+        FakeWindow& m_window;
+    };
+
+    std::vector<Loaded> m_loaded;
+    std::vector<MessageBoxText> m_boxes;
+};
+
+}  // namespace ombrivote::testing

@@ -1,0 +1,35 @@
+// The events that a toolkit hands to a window's behaviour. Each window's
+// behaviour (Form2Behaviour, Form1Behaviour, the demo's virtual base)
+// implements it; the toolkit calls it from its event loop and from any
+// delivery of pending events.
+#pragma once
+
+#include <string_view>
+
+namespace ombrivote {
+
+// Where a request to close a window comes from.
+enum class CloseOrigin {
+    WindowSystem,  // the user: the close button, the system menu, Alt+F4
+    Program,       // the program's own unload of the window
+};
+
+class WindowEvents {
+public:
+    virtual ~WindowEvents() = default;
+
+    // A button was clicked, or the check box changed its value (its new
+    // value can be read from the view).
+    virtual void Click(std::string_view control) = 0;
+
+    // A timer that is on has fired. The toolkit leaves it on; the handler
+    // turns it off itself where it wants.
+    virtual void Timer(std::string_view timer) = 0;
+
+    // Someone asks the window to close. True: the toolkit closes (hides) the
+    // window; false: it stays as it is. The handlers of the close have run
+    // when this returns.
+    virtual bool CloseRequested(CloseOrigin origin) = 0;
+};
+
+}  // namespace ombrivote

@@ -1,0 +1,43 @@
+// What the windows' behaviour sees of one window: the captions and the
+// visibility of its named controls, its check box, its timers, and the
+// window itself. A toolkit implements it for each window that it builds from
+// the window's layout (ui/window_layout.h) and hands the window's events to
+// the behaviour (ui/window_events.h). Texts are UTF-8; controls and timers
+// are named as in the layout.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ombrivote {
+
+class WindowView {
+public:
+    virtual ~WindowView() = default;
+
+    // The caption of a label, button, check box or frame, or the text of a
+    // text box.
+    virtual std::string Text(std::string_view control) const = 0;
+    virtual void SetText(std::string_view control, std::string_view text) = 0;
+
+    // Shows or hides one control.
+    virtual void SetVisible(std::string_view control, bool visible) = 0;
+
+    // Whether the check box is ticked.
+    virtual bool Checked(std::string_view checkBox) const = 0;
+
+    // Turns a timer on or off. Turning it on restarts its interval, also when
+    // it was on already; a timer that is on fires every interval (the layout
+    // gives it) until it is turned off, and a timer that is off never fires.
+    virtual void SetTimerOn(std::string_view timer, bool on) = 0;
+    virtual bool TimerOn(std::string_view timer) const = 0;
+
+    // Shows the window, at its start position the first time; hides it.
+    virtual void ShowWindow() = 0;
+    virtual void HideWindow() = 0;
+
+    // Whether the window takes input (Form1 never does).
+    virtual bool WindowEnabled() const = 0;
+};
+
+}  // namespace ombrivote
