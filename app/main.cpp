@@ -3,6 +3,8 @@
 // the base's polling. It reads no command line, environment or
 // configuration and keeps no files.
 
+#include <iostream>
+
 #include <QApplication>
 
 #include "link/api_usb_linux.h"
@@ -21,6 +23,9 @@ int main()
     API_USB::LinuxHidraw backend;
     ProcessEnd end;
     BaseStack stack(backend, end);
+    // A base that is plugged in but cannot be opened is named on standard
+    // error, before the no-base message box.
+    stack.link.SetDiagnosticReporter([](const std::string& line) { std::cerr << "ombrivote: " << line << '\n'; });
 
     // Without a base the ID window's Load handler shows its message and ends
     // the process, so neither window is shown.

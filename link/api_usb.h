@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,12 @@ struct HIDD_ATTRIBUTES {
 struct HIDP_CAPS {
     std::uint16_t InputReportByteLength = 0;
     std::uint16_t OutputReportByteLength = 0;
+};
+
+// A device that is present but that the latest attempt could not open.
+struct UnopenedDevice {
+    std::string path;
+    std::string reason;  // why the open failed, in words for the user
 };
 
 enum class OpenMode {
@@ -76,6 +83,15 @@ public:
     // With nothing queued (or a failed handle) nothing is written and 0 is
     // returned. A take that returns 0 takes nothing out of the queue.
     virtual std::size_t TakeReport(Handle handle, std::uint8_t* data, std::size_t length) = 0;
+
+    // The first device, in enumeration order, that the platform lists with
+    // these IDs (found without opening any device) and whose latest
+    // OpenDevice failed, with the reason. Nothing when there is none, and
+    // nothing from a backend that cannot tell: this default.
+    virtual std::optional<UnopenedDevice> FindUnopenedDevice(std::uint16_t /*vendorID*/, std::uint16_t /*productID*/)
+    {
+        return std::nullopt;
+    }
 };
 
 }  // namespace ombrivote::API_USB

@@ -10,9 +10,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -86,6 +88,33 @@ void CopyReport(const std::uint8_t* report, std::size_t reportBytes, bool number
     const std::size_t copied = std::min(reportBytes, length - at);
     std::memcpy(data + at, report, copied);
     std::fill(data + at + copied, data + length, 0);
+}
+
+// The vendor and product ID in the HID_ID line of a HID device's uevent
+// ("HID_ID=0003:00001881:00000150"), or nothing.
+std::optional<std::pair<std::uint16_t, std::uint16_t>> UeventIDs(const std::filesystem::path& uevent)
+{
+    std::ifstream file(uevent);
+    constexpr std::string_view key = "HID_ID=";
+    for (std::string line; std::getline(file, line);) {
+        if (line.compare(0, key.size(), key) != 0)
+            continue;
+        unsigned bus = 0, vendor = 0, product = 0;
+        char end = 0;
+        if (std::sscanf(line.c_str() + key.size(), "%x:%x:%x%c", &bus, &vendor, &product, &end) != 3
+            || vendor > 0xFFFF || product > 0xFFFF)
+            return std::nullopt;
+        return std::pair{static_cast<std::uint16_t>(vendor), static_cast<std::uint16_t>(product)};
+    }
+    return std::nullopt;
+}
+
+std::string OpenFailureReason(int error)
+{
+    if (error == EACCES || error == EPERM)
+        return "permission denied (install the udev rule 70-ombrivote-base.rules, "
+               "see \"Access to the base without root\" in the README)";
+    return std::strerror(error);
 }
 
 }  // namespace
@@ -220,7 +249,7 @@ LinuxHidraw::OpenNode* LinuxHidraw::Find(Handle handle)
     return it == m_nodes.end() ? nullptr : it->second.get();
 }
 
-std::vector<std::string> LinuxHidraw::EnumerateDevicePaths()
+std::vector<std::string> LinuxHidraw::ClassEntries() const
 {
     std::vector<std::pair<unsigned long, std::string>> members;
     std::error_code error;
@@ -232,9 +261,17 @@ std::vector<std::string> LinuxHidraw::EnumerateDevicePaths()
     }
     std::sort(members.begin(), members.end());
 
+    std::vector<std::string> names;
+    names.reserve(members.size());
+    for (auto& member : members)
+        names.push_back(std::move(member.second));
+    return names;
+}
+
+std::vector<std::string> LinuxHidraw::EnumerateDevicePaths()
+{
     std::vector<std::string> paths;
-    paths.reserve(members.size());
-    for (const auto& [number, name] : members)
+    for (const std::string& name : ClassEntries())
         paths.push_back(m_deviceRoot + "/" + name);
     return paths;
 }
@@ -248,8 +285,11 @@ Handle LinuxHidraw::OpenDevice(const std::string& path, OpenMode mode)
     do {
         fd = ::open(path.c_str(), flags);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
+    if (fd < 0) {
+        m_openErrors[path] = errno;
         return InvalidHandle;
+    }
+    m_openErrors.erase(path);
     auto node = std::make_unique<OpenNode>();
     node->fd = fd;
     node->mode = mode;
@@ -350,6 +390,20 @@ std::size_t LinuxHidraw::TakeReport(Handle handle, std::uint8_t* data, std::size
         return 0;
     CopyReport(buffer.data(), static_cast<std::size_t>(n), node->Numbered(), data, length);
     return length;
+}
+
+std::optional<UnopenedDevice> LinuxHidraw::FindUnopenedDevice(std::uint16_t vendorID, std::uint16_t productID)
+{
+    for (const std::string& name : ClassEntries()) {
+        const auto ids = UeventIDs(std::filesystem::path(m_sysfsClassRoot) / name / "device" / "uevent");
+        if (!ids || ids->first != vendorID || ids->second != productID)
+            continue;
+        const std::string path = m_deviceRoot + "/" + name;
+        const auto error = m_openErrors.find(path);
+        if (error != m_openErrors.end())
+            return UnopenedDevice{path, OpenFailureReason(error->second)};
+    }
+    return std::nullopt;
 }
 
 }  // namespace ombrivote::API_USB

@@ -26,6 +26,11 @@
 // had queued is still handed out. CloseDevice stops and joins it.
 // Until SetNumInputBuffers is called, a take reads the node itself.
 //
+// A base whose node cannot be opened (no udev rule, a remote session) is
+// still seen in sysfs: FindUnopenedDevice reads the HID_ID line of
+// <sysfsClassRoot>/hidrawN/device/uevent (bus:vendor:product in hex) and
+// names the node with the error of its latest failed open.
+//
 // All operations are called on one thread; only the readers run beside it.
 #pragma once
 
@@ -57,16 +62,24 @@ public:
     void SetNumInputBuffers(Handle handle, int count) override;
     void WriteReport(Handle handle, const std::uint8_t* data, std::size_t length) override;
     std::size_t TakeReport(Handle handle, std::uint8_t* data, std::size_t length) override;
+    // Permission denied (EACCES, EPERM) reads as such, with the udev rule
+    // to install; any other error as its system text.
+    std::optional<UnopenedDevice> FindUnopenedDevice(std::uint16_t vendorID, std::uint16_t productID) override;
 
 private:
     class InputReader;
     struct OpenNode;
 
     OpenNode* Find(Handle handle);
+    // The hidrawN entries of the class folder, in numeric order.
+    std::vector<std::string> ClassEntries() const;
 
     std::string m_sysfsClassRoot;
     std::string m_deviceRoot;
     std::map<Handle, std::unique_ptr<OpenNode>> m_nodes;
+    // errno of the latest failed open of each path; a successful open
+    // removes its path.
+    std::map<std::string, int> m_openErrors;
 };
 
 }  // namespace ombrivote::API_USB

@@ -1,6 +1,7 @@
 #include "link/usb_microchip.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace ombrivote {
 
@@ -48,8 +49,11 @@ bool USB_Microchip::OpenBaseDevice()
             break;
         ReplaceHIDHandle(API_USB::InvalidHandle);
     }
-    if (!matched)
+    if (!matched) {
+        ReportUnopenedBase();
         return false;
+    }
+    m_lastDiagnostic.clear();
 
     const API_USB::Handle readHandle = m_backend.OpenDevice(m_devicePath, API_USB::OpenMode::NonBlocking);
     if (m_readHandle != readHandle)
@@ -57,6 +61,25 @@ bool USB_Microchip::OpenBaseDevice()
     m_readHandle = readHandle;
     m_backend.SetNumInputBuffers(m_readHandle, InputBufferCount);
     return true;
+}
+
+void USB_Microchip::SetDiagnosticReporter(DiagnosticReporter reporter)
+{
+    m_reporter = std::move(reporter);
+}
+
+void USB_Microchip::ReportUnopenedBase()
+{
+    if (!m_reporter)
+        return;
+    const auto device = m_backend.FindUnopenedDevice(VendorID, ProductID);
+    if (!device)
+        return;
+    std::string line = "the base at " + device->path + " cannot be opened: " + device->reason;
+    if (line == m_lastDiagnostic)
+        return;
+    m_lastDiagnostic = line;
+    m_reporter(m_lastDiagnostic);
 }
 
 void USB_Microchip::ReadDeviceCaps()

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "link/api_usb.h"
@@ -23,6 +24,9 @@ public:
     // Size of the attributes record as the attributes query expects it.
     static constexpr std::uint32_t AttributesSize = 12;
 
+    // Takes one line for the user, without a newline.
+    using DiagnosticReporter = std::function<void(const std::string& line)>;
+
     USB_Microchip(API_USB::Backend& backend, EventPump& pump);
     ~USB_Microchip();
     USB_Microchip(const USB_Microchip&) = delete;
@@ -33,6 +37,13 @@ public:
     // every candidate before it is opened, queried and closed again. True
     // when the base was found and opened. Pumps no events.
     bool OpenBaseDevice();
+
+    // After a failed discovery, when the backend sees a base that it could
+    // not open, `reporter` gets "the base at <node> cannot be opened:
+    // <reason>". A line is not passed again until it changes or a discovery
+    // succeeds, so the two discoveries at start give one line. Without a
+    // reporter nothing is looked up.
+    void SetDiagnosticReporter(DiagnosticReporter reporter);
 
     // Fills both report lengths from the device behind HIDHandle.
     void ReadDeviceCaps();
@@ -65,6 +76,7 @@ private:
     void WriteOutputReport(ReportBuffer& buffer);
     void ReplaceHIDHandle(API_USB::Handle handle);
     bool CapsFitBuffer() const;
+    void ReportUnopenedBase();
 
     API_USB::Backend& m_backend;
     EventPump& m_pump;
@@ -77,6 +89,8 @@ private:
     API_USB::HIDP_CAPS m_caps;
     bool m_replySeen = false;
     std::string m_devicePath;
+    DiagnosticReporter m_reporter;
+    std::string m_lastDiagnostic;
 };
 
 }  // namespace ombrivote

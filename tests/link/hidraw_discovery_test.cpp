@@ -6,6 +6,8 @@
 
 #include <fcntl.h>
 
+#include <cerrno>
+
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -125,6 +127,77 @@ INSTANTIATE_TEST_SUITE_P(
         DiscoveryCase{"oversize_output_only",
                       {{1, 0x1881, 0x0150, VendorDefined(64, 65)}}, -1, {0}}),
     [](const ::testing::TestParamInfo<DiscoveryCase>& info) { return std::string(info.param.name); });
+
+// ---- a base that is present but cannot be opened ----
+
+struct DiagnosticCase {
+    const char* name;
+    std::vector<NodeSetup> nodes;
+    int openError;    // of the nodes that do not open
+    int namedNode;    // index into nodes of the node the line names, or -1
+    const char* reason;
+
+    friend void PrintTo(const DiagnosticCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class UnopenedBaseDiagnostic : public ::testing::TestWithParam<DiagnosticCase> {};
+
+TEST_P(UnopenedBaseDiagnostic, OneLineNamesTheNodeAndWhyAfterTheStartsTwoDiscoveries)
+{
+    const DiagnosticCase& c = GetParam();
+    std::vector<FuseHidraw::Node> nodes;
+    for (const NodeSetup& setup : c.nodes) {
+        FuseHidraw::Node node = DeviceNode(setup.number, setup.vendorID, setup.productID, setup.descriptor);
+        node.opens = setup.opens;
+        node.openError = c.openError;
+        nodes.push_back(std::move(node));
+    }
+    std::unique_ptr<FuseHidraw> fixture;
+    MOUNT_HIDRAW_OR_SKIP(fixture, nodes);
+
+    API_USB::LinuxHidraw backend(fixture->SysfsClassRoot(), fixture->DeviceRoot());
+    testing::RealTimePump pump;
+    USB_Microchip link(backend, pump);
+    std::vector<std::string> lines;
+    link.SetDiagnosticReporter([&](const std::string& line) { lines.push_back(line); });
+
+    // As at start: the start-up window's discovery, then the ID window's.
+    const bool found = link.OpenBaseDevice();
+    EXPECT_EQ(link.OpenBaseDevice(), found);
+
+    if (c.namedNode < 0) {
+        EXPECT_TRUE(lines.empty()) << lines.front();
+    } else {
+        EXPECT_FALSE(found);
+        const std::string expected = "the base at " + fixture->DevicePath(static_cast<std::size_t>(c.namedNode))
+            + " cannot be opened: " + c.reason;
+        EXPECT_EQ(lines, std::vector<std::string>{expected});
+    }
+}
+
+const char* const PermissionDenied =
+    "permission denied (install the udev rule 70-ombrivote-base.rules, "
+    "see \"Access to the base without root\" in the README)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Nodes, UnopenedBaseDiagnostic,
+    ::testing::Values(
+        DiagnosticCase{"no_rights_to_the_base", {Keyboard, Unopenable(BaseSetup(3))}, EACCES, 1, PermissionDenied},
+        DiagnosticCase{"operation_not_permitted", {Unopenable(BaseSetup(0))}, EPERM, 0, PermissionDenied},
+        DiagnosticCase{"another_error_in_its_own_words", {Unopenable(BaseSetup(5))}, EBUSY, 0,
+                       "Device or resource busy"},
+        // The first base found in sysfs that failed to open is named.
+        DiagnosticCase{"two_bases_neither_opens", {Unopenable(BaseSetup(8)), Unopenable(BaseSetup(2))}, EACCES, 1,
+                       PermissionDenied},
+        DiagnosticCase{"no_base", {}, EACCES, -1, ""},
+        DiagnosticCase{"only_other_devices_refuse", {Unopenable(Keyboard), Unopenable(Mouse)}, EACCES, -1, ""},
+        DiagnosticCase{"same_vendor_other_product_refuses",
+                       {Unopenable({0, 0x1881, 0x0151, testing::descriptors::Base()})}, EACCES, -1, ""},
+        DiagnosticCase{"base_opens", {Unopenable(Keyboard), BaseSetup(1)}, EACCES, -1, ""},
+        DiagnosticCase{"a_second_base_opens", {Unopenable(BaseSetup(1)), BaseSetup(4)}, EACCES, -1, ""},
+        // Opened, but too long to serve: not a matter of access.
+        DiagnosticCase{"oversize_base_opens", {{1, 0x1881, 0x0150, VendorDefined(128, 64)}}, EACCES, -1, ""}),
+    [](const ::testing::TestParamInfo<DiagnosticCase>& info) { return std::string(info.param.name); });
 
 // ---- repeated discovery ----
 

@@ -429,7 +429,7 @@ void FuseHidraw::Server::Open(fuse_req_t req, fuse_ino_t ino, fuse_file_info* fi
     NodeState& state = m_nodes[index];
     ++state.counts.opens;
     if (!state.node.opens) {
-        fuse_reply_err(req, EACCES);
+        fuse_reply_err(req, state.node.openError);
         return;
     }
     if (!state.plugged) {

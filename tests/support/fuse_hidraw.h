@@ -37,6 +37,7 @@
 // Mounting needs /dev/fuse and the right to mount (root, or fusermount3).
 #pragma once
 
+#include <cerrno>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -59,7 +60,8 @@ public:
         // Where output reports go and input reports come from; null for a
         // device that sends nothing.
         sim::SimulatedBase* base = nullptr;
-        bool opens = true;  // false: opens fail with EACCES, as without rights
+        bool opens = true;  // false: opens fail with openError
+        int openError = EACCES;  // EACCES: as without rights
     };
 
     // Requests that reached the node from the program, by kind: one per
