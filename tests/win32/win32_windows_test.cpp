@@ -1,0 +1,335 @@
+// The two windows as Win32 builds them, read back as a user would see them:
+// client and control rectangles, texts, styles, the check box, the icon,
+// the white fields; then one vote through the simulated base, and the close.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include <windows.h>
+
+#include "sim/simulated_base.h"
+#include "sim/simulated_hid_bus.h"
+#include "ui/form1_layout.h"
+#include "ui/form2_layout.h"
+#include "tests/support/recorded_end.h"
+#include "ui/win32/win32_program.h"
+
+namespace ombrivote::win32 {
+namespace {
+
+using testing::RecordedEnd;
+
+RECT ClientRect(HWND window)
+{
+    RECT rect;
+    GetClientRect(window, &rect);
+    return rect;
+}
+
+// A control's rectangle in its window's client area.
+RECT PlaceInParent(HWND control)
+{
+    RECT rect;
+    GetWindowRect(control, &rect);
+    MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+std::wstring WindowTextOf(HWND window)
+{
+    wchar_t text[512] = {};
+    GetWindowTextW(window, text, 512);
+    return text;
+}
+
+LONG_PTR Style(HWND window)
+{
+    return GetWindowLongPtrW(window, GWL_STYLE);
+}
+
+struct Program {
+    sim::SimulatedBase base;
+    sim::SimulatedHidBus bus;
+    RecordedEnd end;
+    std::unique_ptr<Win32Program> program;
+
+    explicit Program(bool withBase = true)
+    {
+        if (withBase)
+            bus.AddBase(base);
+        program = std::make_unique<Win32Program>(bus, end);
+    }
+
+    // Delivers messages until `done` holds or `limitMs` have passed.
+    bool PumpUntil(const std::function<bool()>& done, int limitMs = 5000)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            program->Pump().WaitForEvents(10);
+        }
+        return true;
+    }
+};
+
+// Every drawn control of both windows stands where its layout puts it, at
+// the window's DPI; the window's client area has the designed size.
+TEST(Win32WindowsTest, ClientAreasAndControlsAsLaidOut)
+{
+    Program run;
+    for (Win32Window* view : {&run.program->IdWindowView(), &run.program->StartupWindowView()}) {
+        const WindowLayout& layout = view->Layout();
+        SCOPED_TRACE(std::string(layout.name));
+        const RECT client = ClientRect(view->Handle());
+        EXPECT_EQ(client.right, view->Pixels(layout.clientWidth));
+        EXPECT_EQ(client.bottom, view->Pixels(layout.clientHeight));
+        for (const ControlLayout& control : layout.controls) {
+            if (control.kind == ControlKind::Timer) {
+                EXPECT_EQ(view->Control(control.name), nullptr);
+                continue;
+            }
+            SCOPED_TRACE(std::string(control.name));
+            HWND window = view->Control(control.name);
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(GetParent(window), view->Handle()) << "frames hold no windows of their own";
+            int left = control.place.left;
+            int top = control.place.top;
+            if (const ControlLayout* frame = layout.Control(control.parent); !control.parent.empty() && frame) {
+                left += frame->place.left;
+                top += frame->place.top;
+            }
+            const RECT place = PlaceInParent(window);
+            EXPECT_EQ(place.left, view->Pixels(left));
+            EXPECT_EQ(place.top, view->Pixels(top));
+            if (control.sizesToText) {
+                EXPECT_GT(place.right - place.left, 0);
+                EXPECT_GT(place.bottom - place.top, 0);
+            } else {
+                EXPECT_EQ(place.right - place.left, view->Pixels(control.place.width));
+                EXPECT_EQ(place.bottom - place.top, view->Pixels(control.place.height));
+            }
+            EXPECT_EQ(view->Text(control.name), std::string(control.text));
+            EXPECT_EQ((Style(window) & WS_VISIBLE) != 0, control.visible);
+        }
+    }
+    // At 96 dpi, 15 twips to the pixel.
+    if (run.program->IdWindowView().Pixels(1440) == 96) {
+        const RECT client = ClientRect(run.program->IdWindowView().Handle());
+        EXPECT_EQ(client.right, 387);
+        EXPECT_EQ(client.bottom, 215);
+    }
+}
+
+TEST(Win32WindowsTest, WindowStylesCaptionsAndIcon)
+{
+    Program run;
+    HWND form2 = run.program->IdWindowView().Handle();
+    HWND form1 = run.program->StartupWindowView().Handle();
+    EXPECT_EQ(WindowTextOf(form2), L"Fobcode");
+    EXPECT_EQ(WindowTextOf(form1), L"Form1");
+
+    // Caption, system menu and close button; no minimise or maximise box,
+    // not resizable.
+    const LONG_PTR idStyle = Style(form2);
+    EXPECT_EQ(idStyle & WS_CAPTION, WS_CAPTION);
+    EXPECT_TRUE(idStyle & WS_SYSMENU);
+    EXPECT_FALSE(idStyle & WS_MINIMIZEBOX);
+    EXPECT_FALSE(idStyle & WS_MAXIMIZEBOX);
+    EXPECT_FALSE(idStyle & WS_THICKFRAME);
+
+    // The program's own icon, 32 x 32 at 96 dpi.
+    const auto icon = reinterpret_cast<HICON>(SendMessageW(form2, WM_GETICON, ICON_BIG, 0));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_NE(icon, LoadIconW(nullptr, IDI_APPLICATION));
+    ICONINFO info = {};
+    ASSERT_TRUE(GetIconInfo(icon, &info));
+    BITMAP colour = {};
+    GetObjectW(info.hbmColor, sizeof(colour), &colour);
+    if (run.program->IdWindowView().Pixels(1440) == 96) {
+        EXPECT_EQ(colour.bmWidth, 32);
+    }
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    EXPECT_NE(FindResourceW(nullptr, MAKEINTRESOURCEW(Win32Window::CogwheelIconResource), RT_GROUP_ICON), nullptr);
+
+    // Form1 is disabled as a whole; its controls are not, so they are
+    // drawn as they are.
+    EXPECT_FALSE(IsWindowEnabled(form1));
+    EXPECT_FALSE(run.program->StartupWindowView().WindowEnabled());
+    EXPECT_TRUE(IsWindowEnabled(run.program->StartupWindowView().Control(form1::Command1)));
+    EXPECT_TRUE(IsWindowEnabled(form2));
+}
+
+TEST(Win32WindowsTest, ControlsOfTheDesign)
+{
+    Program run;
+    Win32Window& idWindow = run.program->IdWindowView();
+    Win32Window& panel = run.program->StartupWindowView();
+
+    HWND check = idWindow.Control(form2::ckLCD);
+    EXPECT_EQ(Style(check) & BS_TYPEMASK, BS_AUTOCHECKBOX);
+    EXPECT_EQ(SendMessageW(check, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_TRUE(idWindow.Checked(form2::ckLCD));
+
+    EXPECT_EQ(Style(idWindow.Control(form2::lblFobcode)) & SS_TYPEMASK, SS_CENTER);
+    EXPECT_EQ(Style(idWindow.Control(form2::lblVote)) & SS_TYPEMASK, SS_CENTER);
+    EXPECT_EQ(Style(idWindow.Control(form2::Label3)) & SS_TYPEMASK, SS_LEFT) << "wraps";
+    EXPECT_EQ(Style(panel.Control(form1::lblVote)) & SS_TYPEMASK, SS_CENTER);
+
+    EXPECT_EQ(SendMessageW(panel.Control(form1::txtLCD1), EM_GETLIMITTEXT, 0, 0), 16);
+    EXPECT_EQ(Style(panel.Control(form1::Frame1)) & BS_TYPEMASK, BS_GROUPBOX);
+    EXPECT_EQ(Style(panel.Control(form1::cmdSetFreq)) & BS_TYPEMASK, BS_PUSHBUTTON);
+
+    // The two fields: black on white, through WM_CTLCOLORSTATIC.
+    HDC dc = CreateCompatibleDC(nullptr);
+    for (const std::string_view field : {form2::lblFobcode, form2::lblVote}) {
+        SetBkColor(dc, RGB(1, 2, 3));
+        SetTextColor(dc, RGB(4, 5, 6));
+        const LRESULT brush = SendMessageW(idWindow.Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                                           reinterpret_cast<LPARAM>(idWindow.Control(field)));
+        LOGBRUSH fill = {};
+        ASSERT_NE(brush, 0);
+        GetObjectW(reinterpret_cast<HBRUSH>(brush), sizeof(fill), &fill);
+        EXPECT_EQ(fill.lbColor, RGB(255, 255, 255));
+        EXPECT_EQ(GetBkColor(dc), RGB(255, 255, 255));
+        EXPECT_EQ(GetTextColor(dc), RGB(0, 0, 0));
+    }
+    DeleteDC(dc);
+
+    // "MS Sans Serif" at the design's sizes where the design names it.
+    const auto fontOf = [](HWND control) {
+        LOGFONTW font = {};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof(font), &font);
+        return font;
+    };
+    const LOGFONTW prompt = fontOf(idWindow.Control(form2::Label3));
+    EXPECT_STREQ(prompt.lfFaceName, L"MS Sans Serif");
+    EXPECT_EQ(prompt.lfHeight, -MulDiv(135, static_cast<int>(idWindow.Pixels(1440)), 720));
+    EXPECT_EQ(prompt.lfWeight, FW_NORMAL);
+    EXPECT_EQ(fontOf(idWindow.Control(form2::lblFobcode)).lfHeight, -idWindow.Pixels(1440) / 3);  // 24 pt
+    EXPECT_STRNE(fontOf(panel.Control(form1::Command1)).lfFaceName, L"MS Sans Serif");
+}
+
+// Start, one vote through the simulated base into the two captions and the
+// LCD, then the close button: the closing texts and the end.
+TEST(Win32WindowsTest, OneVoteShownThenClosed)
+{
+    Program run;
+    run.program->Start();
+    Win32Window& idWindow = run.program->IdWindowView();
+    EXPECT_TRUE(IsWindowVisible(idWindow.Handle()));
+    EXPECT_TRUE(IsWindowVisible(run.program->StartupWindowView().Handle()));
+    EXPECT_FALSE(IsWindowEnabled(run.program->StartupWindowView().Handle()));
+
+    // The ID window stands in the middle of the work area.
+    RECT area;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    RECT outer;
+    GetWindowRect(idWindow.Handle(), &outer);
+    EXPECT_NEAR((outer.left + outer.right) / 2, (area.left + area.right) / 2, 1);
+    EXPECT_NEAR((outer.top + outer.bottom) / 2, (area.top + area.bottom) / 2, 1);
+
+    ASSERT_TRUE(run.base.Polling());
+    EXPECT_EQ(run.base.LcdLines()[0], "Vote w/ Clicker ");
+    ASSERT_TRUE(run.base.Press(0x12ABCD, 'c'));
+    ASSERT_TRUE(run.PumpUntil([&] { return !idWindow.Text(form2::lblFobcode).empty(); }));
+    EXPECT_EQ(idWindow.Text(form2::lblFobcode), "12ABCD74");
+    EXPECT_EQ(idWindow.Text(form2::lblVote), "C");
+    EXPECT_FALSE(IsWindowVisible(idWindow.Control(form2::Label3)));
+    EXPECT_TRUE(idWindow.TimerOn(form2::tmrShowID));
+    ASSERT_TRUE(run.PumpUntil([&] { return run.base.LcdLines()[1] == "ID = 12ABCD74   "; }));
+    EXPECT_EQ(run.base.LcdLines()[0], "Vote = C        ");
+
+    // The close button of the frame: WM_CLOSE, as the system sends it.
+    SendMessageW(idWindow.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_TRUE(run.end.Ended());
+    EXPECT_EQ(run.base.LcdLines()[0], "Ombrivote System");
+    EXPECT_EQ(run.base.LcdLines()[1], "    USB Base    ");
+    EXPECT_FALSE(run.base.Polling());
+}
+
+// Form1 refuses the window system's close; it stays shown.
+TEST(Win32WindowsTest, StartupWindowStaysOnClose)
+{
+    Program run;
+    run.program->Start();
+    HWND form1 = run.program->StartupWindowView().Handle();
+    SendMessageW(form1, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindowVisible(form1));
+    EXPECT_FALSE(run.end.Ended());
+}
+
+// Without a base: the box with its exact texts and the information icon;
+// after OK the program ends and neither window is shown.
+TEST(Win32WindowsTest, NoBaseMessageBox)
+{
+    Program run(false);
+    struct Seen {
+        std::wstring title;
+        std::wstring text;
+        bool icon = false;
+        bool found = false;
+    } seen;
+    std::atomic<bool> done{false};
+    const DWORD thread = GetCurrentThreadId();
+    std::thread watcher([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done && std::chrono::steady_clock::now() < deadline) {
+            HWND box = nullptr;
+            EnumThreadWindows(
+                thread,
+                [](HWND window, LPARAM found) -> BOOL {
+                    wchar_t className[16] = {};
+                    GetClassNameW(window, className, 16);
+                    if (std::wstring(className) == L"#32770" && IsWindowVisible(window)) {
+                        *reinterpret_cast<HWND*>(found) = window;
+                        return FALSE;
+                    }
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&box));
+            if (box) {
+                seen.found = true;
+                seen.title = WindowTextOf(box);
+                // The box's text is its static control 0xFFFF; its icon a
+                // static control showing the system's information icon.
+                seen.text = WindowTextOf(GetDlgItem(box, 0xFFFF));
+                EnumChildWindows(
+                    box,
+                    [](HWND child, LPARAM icon) -> BOOL {
+                        if ((GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON
+                            && reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0))
+                                   == LoadIconW(nullptr, IDI_INFORMATION))
+                            *reinterpret_cast<bool*>(icon) = true;
+                        return TRUE;
+                    },
+                    reinterpret_cast<LPARAM>(&seen.icon));
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    run.program->Start();
+    done = true;
+    watcher.join();
+
+    ASSERT_TRUE(seen.found);
+    EXPECT_EQ(seen.title, L"No Ombrivote receiver (base) found");
+    EXPECT_EQ(seen.text,
+              L"An Ombrivote receiver (base) must be connected to your computer through a USB port before "
+              L"continuing. \r\nSee the Getting Started Guide or User Guide for further instructions.");
+    EXPECT_TRUE(seen.icon);
+    EXPECT_TRUE(run.end.Ended());
+    EXPECT_FALSE(IsWindowVisible(run.program->IdWindowView().Handle()));
+    EXPECT_FALSE(IsWindowVisible(run.program->StartupWindowView().Handle()));
+}
+
+}  // namespace
+}  // namespace ombrivote::win32

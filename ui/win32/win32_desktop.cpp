@@ -1,0 +1,79 @@
+#include "ui/win32/win32_desktop.h"
+
+#include <algorithm>
+
+#include <windows.h>
+
+#include "ui/win32/wide_text.h"
+#include "ui/win32/win32_window.h"
+
+namespace ombrivote::win32 {
+
+// One window of the list; Unload finds it again by its place in the list,
+// so that a window gone meanwhile is skipped.
+class Win32Desktop::Loaded final : public LoadedWindow {
+public:
+    Loaded(Win32Desktop& desktop, Win32Window& window)
+        : m_desktop(desktop), m_window(window)
+    {
+    }
+
+    void Unload() override
+    {
+        const auto& windows = m_desktop.m_windows;
+        if (std::find(windows.begin(), windows.end(), &m_window) != windows.end())
+            m_window.RequestClose(CloseOrigin::Program);
+    }
+
+private:
+    Win32Desktop& m_desktop;
+    Win32Window& m_window;
+};
+
+Win32Desktop::Win32Desktop(std::string programTitle)
+    : m_programTitle(std::move(programTitle))
+{
+}
+
+void Win32Desktop::AddWindow(Win32Window& window)
+{
+    m_windows.push_back(&window);
+}
+
+void Win32Desktop::RemoveWindow(Win32Window& window)
+{
+    m_windows.erase(std::remove(m_windows.begin(), m_windows.end(), &window), m_windows.end());
+}
+
+void Win32Desktop::ShowMessageBox(const MessageBoxText& box)
+{
+    const std::string& title = box.title.empty() ? m_programTitle : box.title;
+    UINT flags = MB_OK;
+    if (box.icon == MessageIcon::Information)
+        flags |= MB_ICONINFORMATION;
+    MessageBoxW(nullptr, Widen(box.text).c_str(), Widen(title).c_str(), flags);
+}
+
+std::vector<std::shared_ptr<LoadedWindow>> Win32Desktop::LoadedWindowsOtherThan(const WindowView& window)
+{
+    std::vector<std::shared_ptr<LoadedWindow>> loaded;
+    for (Win32Window* each : m_windows) {
+        if (each != &window)
+            loaded.push_back(std::make_shared<Loaded>(*this, *each));
+    }
+    return loaded;
+}
+
+std::string Win32Desktop::ProgramTitle()
+{
+    wchar_t path[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring name(path, length);
+    if (const auto slash = name.find_last_of(L"\\/"); slash != std::wstring::npos)
+        name.erase(0, slash + 1);
+    if (name.size() > 4 && _wcsicmp(name.c_str() + name.size() - 4, L".exe") == 0)
+        name.resize(name.size() - 4);
+    return Narrow(name);
+}
+
+}  // namespace ombrivote::win32

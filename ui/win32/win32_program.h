@@ -1,0 +1,65 @@
+// The program's two windows in Win32 on a HID backend: the link and protocol
+// objects of the run, the ID window Form2 and the start-up window Form1 built
+// from their layouts, bound to their behaviour, and the message loop.
+#pragma once
+
+#include "link/api_usb.h"
+#include "link/usb_microchip.h"
+#include "protocol/base_communications.h"
+#include "protocol/base_interface.h"
+#include "protocol/monotonic_clock.h"
+#include "ui/form1_behaviour.h"
+#include "ui/form2_behaviour.h"
+#include "ui/program_end.h"
+#include "ui/win32/win32_desktop.h"
+#include "ui/win32/win32_event_pump.h"
+#include "ui/win32/win32_window.h"
+
+namespace ombrivote::win32 {
+
+class Win32Program {
+public:
+    // Creates both windows, hidden; nothing reaches the base yet.
+    Win32Program(API_USB::Backend& backend, ProgramEnd& end);
+    ~Win32Program();
+    Win32Program(const Win32Program&) = delete;
+    Win32Program& operator=(const Win32Program&) = delete;
+
+    // What the toolkit does at start: Form1's Load handler (which opens the
+    // ID window, or ends the program when no base is found), then Form1
+    // shown, disabled, with the ID window raised above it.
+    void Start();
+
+    // The message loop until WM_QUIT. The real program never gets there: it
+    // ends from the ID window.
+    static int RunMessageLoop();
+
+    Win32Window& IdWindowView() { return m_form2View; }
+    Win32Window& StartupWindowView() { return m_form1View; }
+    Form2Behaviour& IdWindow() { return m_form2; }
+    Form1Behaviour& StartupWindow() { return m_form1; }
+    Win32Desktop& Desktop() { return m_desktop; }
+    Win32EventPump& Pump() { return m_pump; }
+    BaseCommunications& Comms() { return m_comms; }
+    BaseInterface& Api() { return m_api; }
+
+private:
+    // The common controls of version 6 and the 1 ms timer resolution, before
+    // any window or timer exists.
+    static bool PrepareSystem();
+
+    bool m_systemPrepared = PrepareSystem();
+    Win32EventPump m_pump;
+    SteadyClock m_clock;
+    USB_Microchip m_link;
+    BaseCommunications m_comms;
+    BaseInterface m_api;
+    Win32Desktop m_desktop;
+    // Created in the order the toolkit loads them: the start-up window first.
+    Win32Window m_form1View;
+    Win32Window m_form2View;
+    Form2Behaviour m_form2;
+    Form1Behaviour m_form1;
+};
+
+}  // namespace ombrivote::win32

@@ -1,0 +1,93 @@
+// A window of the program in Win32, built from its layout: a top-level
+// window with its controls placed in twips and scaled by the DPI of the
+// monitor that it is on, and precise timers for the layout's timers. It
+// shows what the behaviour sets and hands it the window's events.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <windows.h>
+
+#include "ui/win32/precise_timer.h"
+#include "ui/window_events.h"
+#include "ui/window_layout.h"
+#include "ui/window_view.h"
+
+namespace ombrivote::win32 {
+
+class Win32Window final : public WindowView {
+public:
+    // Icon resource of the program's cogwheel icon, in the program's
+    // resources.
+    static constexpr int CogwheelIconResource = 1;
+
+    // Creates the window hidden, with its controls, at the system's default
+    // place; a window laid out disabled is disabled with EnableWindow.
+    explicit Win32Window(const WindowLayout& layout);
+    ~Win32Window() override;
+    Win32Window(const Win32Window&) = delete;
+    Win32Window& operator=(const Win32Window&) = delete;
+
+    // Where the window's clicks, timer expiries and close requests go.
+    void Bind(WindowEvents& events) { m_events = &events; }
+
+    // A close from the program itself or the window system: hides the
+    // window when its behaviour agrees.
+    void RequestClose(CloseOrigin origin);
+
+    HWND Handle() const { return m_window; }
+    const WindowLayout& Layout() const { return m_layout; }
+    // The control's window; null for a timer or a name the window lacks.
+    HWND Control(std::string_view name) const;
+    // Pixels of a length in twips at the window's DPI.
+    int Pixels(int twips) const;
+
+    // ---- WindowView ----
+    std::string Text(std::string_view control) const override;
+    void SetText(std::string_view control, std::string_view text) override;
+    void SetVisible(std::string_view control, bool visible) override;
+    bool Checked(std::string_view checkBox) const override;
+    void SetTimerOn(std::string_view timer, bool on) override;
+    bool TimerOn(std::string_view timer) const override;
+    void ShowWindow() override;
+    void HideWindow() override;
+    bool WindowEnabled() const override;
+
+private:
+    struct BuiltControl {
+        const ControlLayout* layout = nullptr;
+        HWND window = nullptr;
+        HBRUSH background = nullptr;
+    };
+
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void CreateControls();
+    void OrderTabStops();
+    void CreateTimers();
+    void SetIcons();
+    void LayOut();
+    void SizeFrame();
+    void CentreOnWorkArea();
+    RECT PlaceOf(const BuiltControl& control) const;
+    HFONT FontFor(const ControlLayout& control);
+    const BuiltControl* Find(std::string_view name) const;
+
+    const WindowLayout& m_layout;
+    WindowEvents* m_events = nullptr;
+    HWND m_window = nullptr;
+    UINT m_dpi = DesignDpi;
+    bool m_shownOnce = false;
+    std::vector<BuiltControl> m_controls;
+    std::map<std::string, std::unique_ptr<PreciseTimer>, std::less<>> m_timers;
+    // Fonts at the window's DPI, by face and tenths of a point; the empty
+    // face is the default GUI font.
+    std::map<std::pair<std::string, int>, HFONT> m_fonts;
+};
+
+}  // namespace ombrivote::win32
