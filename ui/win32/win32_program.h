@@ -19,8 +19,10 @@ namespace ombrivote::win32 {
 
 class Win32Program {
 public:
-    // Creates both windows, hidden; nothing reaches the base yet.
-    Win32Program(API_USB::Backend& backend, ProgramEnd& end);
+    // Creates both windows, hidden; nothing reaches the base yet. The
+    // protocol's waits go through the program's own pump, or through
+    // `waits` where one is given (a benchmark's spinning pause).
+    Win32Program(API_USB::Backend& backend, ProgramEnd& end, EventPump* waits = nullptr);
     ~Win32Program();
     Win32Program(const Win32Program&) = delete;
     Win32Program& operator=(const Win32Program&) = delete;
@@ -50,6 +52,7 @@ private:
 
     bool m_systemPrepared = PrepareSystem();
     Win32EventPump m_pump;
+    EventPump& m_waits;
     SteadyClock m_clock;
     USB_Microchip m_link;
     BaseCommunications m_comms;

@@ -1,0 +1,50 @@
+// The vote-to-caption figures of the ID window, shared by the benchmarks of
+// both toolkits: the bound that the window's fixed waits set, and the
+// summary printed beside it.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace ombrivote::bench {
+
+// The fixed waits of a vote that just missed a request: the rest of that
+// tick (its 50 ms collection pause), the 200 ms poll timer, the next tick's
+// 50 ms pause; then StopPolling (50 ms, and 50 ms in each of its two
+// collections) before the caption is set.
+inline constexpr double MissedTickRestMs = 50;
+inline constexpr double PollTimerMs = 200;
+inline constexpr double NextTickPauseMs = 50;
+inline constexpr double StopPollingMs = 50 + 2 * 50;
+inline constexpr double BoundToCountMs = MissedTickRestMs + PollTimerMs + NextTickPauseMs;
+inline constexpr double BoundToCaptionMs = BoundToCountMs + StopPollingMs;
+// A poll cycle: one tick and the timer after it.
+inline constexpr double CycleMs = NextTickPauseMs + PollTimerMs;
+
+inline void PrintVoteLatencies(std::vector<double> latencies)
+{
+    if (latencies.empty())
+        return;
+    const double mean = [&] {
+        double sum = 0;
+        for (double latency : latencies)
+            sum += latency;
+        return sum / static_cast<double>(latencies.size());
+    }();
+    std::sort(latencies.begin(), latencies.end());
+    const auto rank = [&](double p) {
+        return latencies[static_cast<std::size_t>(std::ceil(p * static_cast<double>(latencies.size()))) - 1];
+    };
+    std::printf("vote to caption over %zu votes, pressed at random moments of the %.0f ms poll cycle\n",
+                latencies.size(), CycleMs);
+    std::printf("  min %.2f ms  median %.2f ms  mean %.2f ms  p99 %.2f ms  max %.2f ms\n", latencies.front(),
+                rank(0.5), mean, rank(0.99), latencies.back());
+    std::printf("  bound: %.0f ms to the vote counted (tick rest %.0f + timer %.0f + next tick's pause %.0f)\n",
+                BoundToCountMs, MissedTickRestMs, PollTimerMs, NextTickPauseMs);
+    std::printf("         %.0f ms to the caption (+ StopPolling's pauses %.0f)\n", BoundToCaptionMs, StopPollingMs);
+    std::printf("  p99 - bound to the caption: %+.2f ms\n", rank(0.99) - BoundToCaptionMs);
+}
+
+}  // namespace ombrivote::bench
