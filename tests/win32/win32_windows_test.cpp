@@ -98,6 +98,7 @@ TEST(Win32WindowsTest, ClientAreasAndControlsAsLaidOut)
             HWND window = view->Control(control.name);
             ASSERT_NE(window, nullptr);
             EXPECT_EQ(GetParent(window), view->Handle()) << "frames hold no windows of their own";
+            EXPECT_EQ(GetDlgCtrlID(window), Win32Window::ControlId(layout, control.name));
             int left = control.place.left;
             int top = control.place.top;
             if (const ControlLayout* frame = layout.Control(control.parent); !control.parent.empty() && frame) {

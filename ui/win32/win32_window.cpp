@@ -154,7 +154,7 @@ void Win32Window::CreateControls()
             style |= WS_VISIBLE;
         // A frame is no container in Win32: the controls inside it are the
         // window's, placed at the frame's offset.
-        const int id = static_cast<int>(m_controls.size()) + 1;
+        const int id = ControlId(m_layout, layout.name);
         BuiltControl control{&layout, nullptr, nullptr};
         control.window = CreateWindowExW(controlClass.exStyle, controlClass.className, Widen(layout.text).c_str(),
                                          style, 0, 0, 0, 0, m_window,
@@ -203,6 +203,20 @@ void Win32Window::CreateTimers()
         timer->SetInterval(layout.intervalMs);
         m_timers.emplace(std::string(name), std::move(timer));
     }
+}
+
+int Win32Window::ControlId(const WindowLayout& layout, std::string_view name)
+{
+    // The drawn controls are numbered from 1 in the window's own order.
+    int id = 0;
+    for (const ControlLayout& control : layout.controls) {
+        if (control.kind == ControlKind::Timer)
+            continue;
+        ++id;
+        if (control.name == name)
+            return id;
+    }
+    return 0;
 }
 
 int Win32Window::Pixels(int twips) const
@@ -339,6 +353,12 @@ void Win32Window::SetVisible(std::string_view control, bool visible)
 {
     if (const BuiltControl* target = Find(control))
         ::ShowWindow(target->window, visible ? SW_SHOWNA : SW_HIDE);
+}
+
+void Win32Window::SetEnabled(std::string_view control, bool enabled)
+{
+    if (const BuiltControl* target = Find(control))
+        EnableWindow(target->window, enabled ? TRUE : FALSE);
 }
 
 bool Win32Window::Checked(std::string_view checkBox) const

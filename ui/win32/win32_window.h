@@ -43,6 +43,10 @@ public:
     const WindowLayout& Layout() const { return m_layout; }
     // The control's window; null for a timer or a name the window lacks.
     HWND Control(std::string_view name) const;
+    // The control identifier (GetDlgCtrlID) that the window gives the
+    // control named `name` of `layout`; 0 for a timer or a name it lacks.
+    // Another process finds the control with it.
+    static int ControlId(const WindowLayout& layout, std::string_view name);
     // Pixels of a length in twips at the window's DPI.
     int Pixels(int twips) const;
 
@@ -50,6 +54,7 @@ public:
     std::string Text(std::string_view control) const override;
     void SetText(std::string_view control, std::string_view text) override;
     void SetVisible(std::string_view control, bool visible) override;
+    void SetEnabled(std::string_view control, bool enabled);
     bool Checked(std::string_view checkBox) const override;
     void SetTimerOn(std::string_view timer, bool on) override;
     bool TimerOn(std::string_view timer) const override;
