@@ -305,11 +305,12 @@ void FuseHidraw::Server::MakeSysfsEntry(std::size_t index)
     const fs::path hidrawFolder = state.devicePath / "hidraw" / name;
     fs::create_directories(hidrawFolder);
 
+    const std::string uniq = node.serial.empty() ? std::string() : "HID_UNIQ=" + node.serial + "\n";
     WriteFile(state.devicePath / "uevent",
               "DRIVER=hid-generic\nHID_ID=" + Hex(node.busType, 4) + ":" + Hex(node.vendorID, 8) + ":"
                   + Hex(node.productID, 8) + "\nHID_NAME=Fixture " + name + "\nHID_PHYS=fixture/" + name
-                  + "\nMODALIAS=hid:b" + Hex(node.busType, 4) + "g0001v" + Hex(node.vendorID, 8) + "p"
-                  + Hex(node.productID, 8) + "\n");
+                  + "\n" + uniq + "MODALIAS=hid:b" + Hex(node.busType, 4) + "g0001v" + Hex(node.vendorID, 8)
+                  + "p" + Hex(node.productID, 8) + "\n");
     WriteFile(state.devicePath / "report_descriptor",
               std::string(node.descriptor.begin(), node.descriptor.end()));
     WriteFile(hidrawFolder / "dev", "241:" + std::to_string(node.number) + "\n");
@@ -317,6 +318,11 @@ void FuseHidraw::Server::MakeSysfsEntry(std::size_t index)
               "MAJOR=241\nMINOR=" + std::to_string(node.number) + "\nDEVNAME=" + name + "\n");
     std::error_code error;
     fs::create_directory_symlink("../..", hidrawFolder / "device", error);
+    const fs::path busFolder = m_root / "sys/bus/hid";
+    fs::create_directories(busFolder, error);
+    fs::create_directory_symlink(fs::relative(m_root / "sys/class/hidraw", hidrawFolder), hidrawFolder / "subsystem",
+                                 error);
+    fs::create_directory_symlink(fs::relative(busFolder, state.devicePath), state.devicePath / "subsystem", error);
     MakeClassEntry(index);
 }
 
@@ -721,6 +727,18 @@ bool FuseHidraw::WaitUntilReadersDrained(std::size_t node, std::chrono::millisec
     return m_server->m_ringsChanged.wait_for(lock, timeout, [&] {
         for (const auto& [id, file] : m_server->m_files) {
             if (file.node == node && file.nonBlocking && (!file.ring.empty() || !file.pollAfterRead))
+                return false;
+        }
+        return true;
+    });
+}
+
+bool FuseHidraw::WaitUntilRingsEmpty(std::size_t node, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock lock(m_server->m_mutex);
+    return m_server->m_ringsChanged.wait_for(lock, timeout, [&] {
+        for (const auto& [id, file] : m_server->m_files) {
+            if (file.node == node && !file.ring.empty())
                 return false;
         }
         return true;

@@ -4,7 +4,9 @@
 // Mount() makes a fresh temporary folder holding
 // - a sysfs tree shaped as the real one: sys/class/hidraw/hidrawN links to
 //   sys/devices/.../<bus>:<vendor>:<product>.<n>/hidraw/hidrawN, whose HID
-//   device folder has `uevent` and `report_descriptor`;
+//   device folder has `uevent` and `report_descriptor`; both folders have
+//   the `subsystem` link (class hidraw, bus hid) that libudev reads, so the
+//   tree can also stand in for /sys before a program that uses libudev;
 // - a FUSE file system (libfuse3, low-level API) mounted on dev/, whose
 //   files hidrawN behave as hidraw nodes:
 //   - open read-write, blocking or non-blocking;
@@ -62,6 +64,7 @@ public:
         sim::SimulatedBase* base = nullptr;
         bool opens = true;  // false: opens fail with openError
         int openError = EACCES;  // EACCES: as without rights
+        std::string serial;  // HID_UNIQ of the uevent; none when empty
     };
 
     // Requests that reached the node from the program, by kind: one per
@@ -119,6 +122,9 @@ public:
     // Files opened blocking, such as the write handle, are not read, keep
     // their rings full and are not waited for.
     bool WaitUntilReadersDrained(std::size_t node, std::chrono::milliseconds timeout) const;
+    // Waits until every open file of the node, however opened, has read
+    // all that was delivered to it; false when `timeout` passes first.
+    bool WaitUntilRingsEmpty(std::size_t node, std::chrono::milliseconds timeout) const;
 
     class Server;
 
