@@ -7,7 +7,7 @@
 #include "protocol/base_interface.h"
 #include "protocol/monotonic_clock.h"
 #include "ui/program_end.h"
-#include "ui/qt_event_pump.h"
+#include "ui/qt/qt_event_pump.h"
 #include "link/usb_microchip.h"
 
 namespace ombrivote {

@@ -8,8 +8,8 @@
 #include <QScreen>
 
 #include "app/base_stack.h"
-#include "ui/form1.h"
-#include "ui/form2.h"
+#include "ui/qt/form1.h"
+#include "ui/qt/form2.h"
 #include "ui/program_end.h"
 #include "app/qt_arguments.h"
 #include "sim/simulated_base.h"

@@ -9,7 +9,7 @@
 
 #include "link/api_usb_linux.h"
 #include "app/base_stack.h"
-#include "ui/form1.h"
+#include "ui/qt/form1.h"
 #include "ui/program_end.h"
 #include "app/qt_arguments.h"
 

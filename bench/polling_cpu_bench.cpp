@@ -14,10 +14,10 @@
 
 #include "protocol/base_communications.h"
 #include "protocol/base_interface.h"
-#include "ui/form2.h"
+#include "ui/qt/form2.h"
 #include "protocol/monotonic_clock.h"
 #include "ui/program_end.h"
-#include "ui/qt_event_pump.h"
+#include "ui/qt/qt_event_pump.h"
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"
 #include "link/usb_microchip.h"

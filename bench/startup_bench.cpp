@@ -14,7 +14,7 @@
 #include <QEvent>
 
 #include "app/base_stack.h"
-#include "ui/form1.h"
+#include "ui/qt/form1.h"
 #include "ui/program_end.h"
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"

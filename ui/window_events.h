@@ -22,6 +22,11 @@ public:
     // value can be read from the view).
     virtual void Click(std::string_view control) = 0;
 
+    // The text of a text box changed, by the user's typing (a toolkit may
+    // report the program's own SetText as well). The new text can be read
+    // from the view.
+    virtual void Changed(std::string_view textBox) { (void)textBox; }
+
     // A timer that is on has fired. The toolkit leaves it on; the handler
     // turns it off itself where it wants.
     virtual void Timer(std::string_view timer) = 0;

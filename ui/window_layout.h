@@ -48,9 +48,14 @@ struct TwipsRect {
 };
 
 struct FontSpec {
-    std::string_view face{};  // "MS Sans Serif"; a toolkit maps it to what it has
+    // "MS Sans Serif" (the windows), or FixedPitchFace for any fixed-pitch
+    // font (the demo's LCD); a toolkit maps it to what it has.
+    std::string_view face{};
     double points = 0;
+    bool bold = false;
 };
+
+inline constexpr std::string_view FixedPitchFace = "fixed pitch";
 
 // The font the window's controls use where they name none of their own:
 // "MS Sans Serif" 8 pt.
@@ -70,6 +75,7 @@ struct ControlLayout {
     std::optional<Rgb> background{};  // none: the toolkit's default
     std::optional<Rgb> foreground{};
     bool visible = true;
+    bool enabled = true;        // false: the control takes no input, drawn greyed
     bool checked = false;       // a check box ticked at start
     int maxLength = 0;          // a text box's limit in characters; 0: none
     // The design's tab order; -1: none. Labels and frames keep their place

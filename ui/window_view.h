@@ -23,6 +23,10 @@ public:
     // Shows or hides one control.
     virtual void SetVisible(std::string_view control, bool visible) = 0;
 
+    // Lets one control take input, or not (drawn greyed, as the toolkit
+    // draws a disabled control).
+    virtual void SetEnabled(std::string_view control, bool enabled) = 0;
+
     // Whether the check box is ticked.
     virtual bool Checked(std::string_view checkBox) const = 0;
 

@@ -24,6 +24,7 @@ public:
         std::string text;
         bool visible = true;
         bool checked = false;
+        bool enabled = true;
         bool timerOn = false;
         int timerStarts = 0;  // how often the timer was turned on
     };
@@ -31,7 +32,8 @@ public:
     explicit FakeWindow(const WindowLayout& layout) : m_layout(layout)
     {
         for (const ControlLayout& control : layout.controls)
-            m_controls[std::string(control.name)] = {std::string(control.text), control.visible, control.checked};
+            m_controls[std::string(control.name)] = {std::string(control.text), control.visible, control.checked,
+                                                     control.enabled};
         m_enabled = layout.enabled;
     }
 
@@ -41,6 +43,7 @@ public:
     std::string Text(std::string_view control) const override { return At(control).text; }
     void SetText(std::string_view control, std::string_view text) override { At(control).text = text; }
     void SetVisible(std::string_view control, bool visible) override { At(control).visible = visible; }
+    void SetEnabled(std::string_view control, bool enabled) override { At(control).enabled = enabled; }
     bool Checked(std::string_view checkBox) const override { return At(checkBox).checked; }
     void SetTimerOn(std::string_view timer, bool on) override
     {
@@ -67,13 +70,23 @@ public:
         m_events->Timer(timer);
         return true;
     }
-    // Clicks a button, or toggles the check box and reports its click.
-    void Click(std::string_view control)
+    // Clicks a button, or toggles the check box and reports its click; a
+    // disabled control takes no click (false).
+    bool Click(std::string_view control)
     {
+        if (!At(control).enabled)
+            return false;
         const ControlLayout* layout = m_layout.Control(control);
         if (layout && layout->kind == ControlKind::CheckBox)
             At(control).checked = !At(control).checked;
         m_events->Click(control);
+        return true;
+    }
+    // Types a text into a text box, as the user would.
+    void Type(std::string_view textBox, std::string_view text)
+    {
+        At(textBox).text = text;
+        m_events->Changed(textBox);
     }
     // A close request; the window is hidden when it goes ahead.
     bool Close(CloseOrigin origin)

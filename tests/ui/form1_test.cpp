@@ -1,19 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 
-#include "ui/form1.h"
-#include "ui/form2.h"
+#include "ui/qt/form1.h"
+#include "ui/qt/form2.h"
 #include "tests/support/message_box_watcher.h"
 #include "tests/support/sim_rig.h"
 #include "tests/ui/ui_rig.h"
-#include "ui/ui_fonts.h"
+#include "ui/qt/ui_fonts.h"
 
 namespace ombrivote {
 namespace {
@@ -61,6 +64,20 @@ Control* Find(QWidget& window, const char* name)
     auto* control = window.findChild<Control*>(QLatin1String(name));
     EXPECT_NE(control, nullptr) << name;
     return control;
+}
+
+// A close as the window system delivers it (the frame's close button,
+// Alt+F4): a spontaneous close event; the window is hidden when it is
+// accepted. True when it was.
+bool WindowSystemClose(QWidget& window)
+{
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    // Delivered as QTest delivers its input: sendEvent would clear the flag.
+    QCoreApplication::instance()->notify(&window, &close);
+    if (close.isAccepted())
+        window.hide();
+    return close.isAccepted();
 }
 
 // A rig whose bus may carry the base, with the link not yet open, and Form1
@@ -217,7 +234,20 @@ TEST_F(Form1Test, TabOrderFollowsTheDesign)
     EXPECT_EQ(chain, designed);
 }
 
-// ---- disabled: a click reaches no handler ----
+// ---- disabled: drawn as enabled, a click reaches no handler ----
+
+// As Windows draws a disabled top-level window: every control looks as it
+// does on the enabled window, not greyed.
+TEST_F(Form1Test, DisabledWindowIsDrawnAsTheEnabledOne)
+{
+    form1.show();
+    ASSERT_FALSE(form1.isEnabled());
+    const QImage disabled = form1.grab().toImage();
+    form1.setEnabled(true);
+    const QImage enabled = form1.grab().toImage();
+    ASSERT_FALSE(disabled.isNull());
+    EXPECT_TRUE(disabled == enabled) << "the disabled window is drawn differently";
+}
 
 TEST_F(Form1Test, ClicksTypingAndClosingReachNothingWhileTheWindowIsDisabled)
 {
@@ -246,9 +276,31 @@ TEST_F(Form1Test, ClicksTypingAndClosingReachNothingWhileTheWindowIsDisabled)
         const auto before = state();
         QTest::keyClicks(txtLCD1, "x");
         EXPECT_EQ(state() != before, enabled);
-        EXPECT_EQ(form1.close(), enabled);
+        EXPECT_EQ(WindowSystemClose(form1), enabled);
         EXPECT_EQ(form1.isVisible(), !enabled);
     }
+}
+
+// The program's own unload closes the window although it is disabled: the
+// ID window's Terminate handler unloads every loaded window, Form1 among
+// them.
+TEST_F(Form1Test, TheIdWindowsTerminateUnloadsTheDisabledWindow)
+{
+    form1.LoadAndShow();
+    ASSERT_NE(form1.IdWindow(), nullptr);
+    ASSERT_TRUE(form1.isVisible());
+    ASSERT_FALSE(form1.isEnabled());
+    rig.base.ClearOutputReports();
+
+    form1.IdWindow()->Release();
+
+    EXPECT_FALSE(form1.isVisible()) << "Form1 refused the program's unload";
+    EXPECT_FALSE(form1.IdWindow()->isVisible());
+    EXPECT_FALSE(end.Ended()) << "the release does not end the program";
+    const std::vector<Frame> lcd = FramesWithCode(0x13);
+    ASSERT_EQ(lcd.size(), 1u);
+    EXPECT_EQ(lcd[0], LcdLine(0x13, "Ombrivote System"));
+    EXPECT_EQ(Frames().back(), ResetVotingFrame);
 }
 
 // ---- the handlers, called directly ----

@@ -8,7 +8,7 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
-#include "ui/ui_fonts.h"
+#include "ui/qt/ui_fonts.h"
 #include "tests/ui/ui_rig.h"
 
 namespace ombrivote {

@@ -10,7 +10,7 @@
 #include "tests/support/hidraw_nodes.h"
 #include "tests/support/message_box_watcher.h"
 #include "tests/ui/ui_rig.h"
-#include "ui/form1.h"
+#include "ui/qt/form1.h"
 
 namespace ombrivote {
 namespace {

@@ -8,8 +8,8 @@
 #include <QTest>
 
 #include "app/base_stack.h"
-#include "ui/form1.h"
-#include "ui/form2.h"
+#include "ui/qt/form1.h"
+#include "ui/qt/form2.h"
 #include "tests/ui/ui_rig.h"
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"

@@ -440,6 +440,9 @@ LRESULT Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
             if (kind == ControlKind::Button || kind == ControlKind::CheckBox)
                 m_events->Click(m_controls[index].layout->name);
         }
+        if (HIWORD(wParam) == EN_CHANGE && lParam && index < m_controls.size() && m_events
+            && m_controls[index].layout->kind == ControlKind::TextBox)
+            m_events->Changed(m_controls[index].layout->name);
         return 0;
     }
     case WM_CLOSE:

@@ -54,7 +54,7 @@ public:
     std::string Text(std::string_view control) const override;
     void SetText(std::string_view control, std::string_view text) override;
     void SetVisible(std::string_view control, bool visible) override;
-    void SetEnabled(std::string_view control, bool enabled);
+    void SetEnabled(std::string_view control, bool enabled) override;
     bool Checked(std::string_view checkBox) const override;
     void SetTimerOn(std::string_view timer, bool on) override;
     bool TimerOn(std::string_view timer) const override;

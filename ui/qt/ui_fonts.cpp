@@ -1,4 +1,4 @@
-#include "ui/ui_fonts.h"
+#include "ui/qt/ui_fonts.h"
 
 #include <cmath>
 
@@ -84,6 +84,19 @@ QFont MsSansSerifFont(double pointSize)
 QFont DefaultWindowFont()
 {
     return MsSansSerifFont(DefaultPointSize);
+}
+
+QFont FontFor(const FontSpec& spec)
+{
+    QFont font;
+    if (spec.face == FixedPitchFace) {
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setPointSizeF(spec.points);
+    } else {
+        font = MsSansSerifFont(spec.points);
+    }
+    font.setBold(spec.bold);
+    return font;
 }
 
 }  // namespace ombrivote

@@ -1,4 +1,4 @@
-#include "ui/qt_event_pump.h"
+#include "ui/qt/qt_event_pump.h"
 
 #include <chrono>
 #include <cmath>

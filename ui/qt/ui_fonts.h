@@ -14,6 +14,8 @@
 #include <QFont>
 #include <QString>
 
+#include "ui/window_layout.h"
+
 namespace ombrivote {
 
 // "MS Sans Serif", or the stand-in, at `pointSize` (regular weight, upright,
@@ -22,6 +24,10 @@ QFont MsSansSerifFont(double pointSize);
 
 // The default font of the windows: "MS Sans Serif" 8 pt, or the stand-in.
 QFont DefaultWindowFont();
+
+// The font of a layout: "MS Sans Serif" (or the stand-in) as above, or the
+// system's fixed-pitch font at the size in points.
+QFont FontFor(const FontSpec& spec);
 
 // The family that MsSansSerifFont uses on this system.
 QString MsSansSerifFamily();

@@ -1,0 +1,15 @@
+#include "ui/qt/form2.h"
+
+#include "ui/form2_layout.h"
+
+namespace ombrivote {
+
+Form2::Form2(BaseInterface& base, BaseCommunications& comms, ProgramEnd& end, QWidget* parent)
+    : QtWindow(Form2Layout(), parent),
+      m_pump(end),
+      m_behaviour(base, comms, m_pump, end, *this, m_desktop)
+{
+    Bind(m_behaviour);
+}
+
+}  // namespace ombrivote

@@ -1,0 +1,53 @@
+#include "ui/qt/qt_desktop.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+
+#include "ui/window_view.h"
+
+namespace ombrivote {
+
+namespace {
+
+// A top-level widget, closed as the program's own close (not spontaneous).
+class QtLoadedWindow final : public LoadedWindow {
+public:
+    explicit QtLoadedWindow(QWidget* window) : m_window(window) {}
+    void Unload() override
+    {
+        if (m_window)
+            m_window->close();
+    }
+
+private:
+    QPointer<QWidget> m_window;
+};
+
+}  // namespace
+
+void QtDesktop::ShowMessageBox(const MessageBoxText& box)
+{
+    const QString title = box.title.empty() ? QGuiApplication::applicationDisplayName()
+                                            : QString::fromStdString(box.title);
+    const QMessageBox::Icon icon = box.icon == MessageIcon::Information ? QMessageBox::Information
+                                                                        : QMessageBox::NoIcon;
+    // No parent: a child of a disabled window would be disabled with it.
+    QMessageBox shown(icon, title, QString::fromStdString(box.text), QMessageBox::Ok);
+    shown.exec();
+}
+
+std::vector<std::shared_ptr<LoadedWindow>> QtDesktop::LoadedWindowsOtherThan(const WindowView& window)
+{
+    const auto* self = dynamic_cast<const QWidget*>(&window);
+    std::vector<std::shared_ptr<LoadedWindow>> others;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget != self)
+            others.push_back(std::make_shared<QtLoadedWindow>(widget));
+    }
+    return others;
+}
+
+}  // namespace ombrivote

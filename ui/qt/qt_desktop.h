@@ -1,0 +1,15 @@
+// The toolkit beyond one window, in Qt: modal message boxes and the list of
+// loaded windows (QApplication's top-level widgets).
+#pragma once
+
+#include "ui/desktop.h"
+
+namespace ombrivote {
+
+class QtDesktop final : public Desktop {
+public:
+    void ShowMessageBox(const MessageBoxText& box) override;
+    std::vector<std::shared_ptr<LoadedWindow>> LoadedWindowsOtherThan(const WindowView& window) override;
+};
+
+}  // namespace ombrivote

@@ -1,0 +1,367 @@
+#include "ui/qt/qt_window.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMoveEvent>
+#include <QPalette>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include "ui/qt/drawn_as_enabled_style.h"
+#include "ui/qt/ui_fonts.h"
+
+// The icon lives in this static library's resources, which the linker would
+// drop unless something names them.
+static void InitUiResources()
+{
+    Q_INIT_RESOURCE(ui);
+}
+
+namespace ombrivote {
+
+namespace {
+
+QString FromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QRect Pixels(const TwipsRect& place)
+{
+    return {TwipsToPixels(place.left), TwipsToPixels(place.top), TwipsToPixels(place.width),
+            TwipsToPixels(place.height)};
+}
+
+QColor ToQColor(const Rgb& rgb)
+{
+    return QColor(rgb.red, rgb.green, rgb.blue);
+}
+
+Qt::Alignment ToQtAlignment(const ControlLayout& control)
+{
+    const Qt::Alignment horizontal = control.align == HorizontalAlign::Centre ? Qt::AlignHCenter : Qt::AlignLeft;
+    const Qt::Alignment vertical = control.verticalAlign == VerticalAlign::Centre ? Qt::AlignVCenter : Qt::AlignTop;
+    return horizontal | vertical;
+}
+
+bool TakesFocus(ControlKind kind)
+{
+    return kind == ControlKind::Button || kind == ControlKind::CheckBox || kind == ControlKind::TextBox;
+}
+
+Qt::WindowFlags FlagsFor(const WindowLayout& layout)
+{
+    if (layout.minMaxButtons && !layout.fixedBorder)
+        return Qt::Window;
+    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (layout.minMaxButtons)
+        flags |= Qt::WindowMinMaxButtonsHint;
+    if (layout.fixedBorder)
+        flags |= Qt::MSWindowsFixedSizeDialogHint;
+    return flags;
+}
+
+}  // namespace
+
+QtWindow::QtWindow(const WindowLayout& layout, QWidget* parent)
+    : QWidget(parent, FlagsFor(layout)), m_layout(layout)
+{
+    InitUiResources();
+    // The texts are the layout's; translations are looked up by window.
+    const std::string context(layout.name);
+    setObjectName(FromUtf8(layout.name));
+    setWindowTitle(QCoreApplication::translate(context.c_str(), std::string(layout.caption).c_str()));
+    if (layout.cogwheelIcon)
+        setWindowIcon(QIcon(QStringLiteral(":/icons/cogwheels.xpm")));
+    setFont(FontFor(layout.font));
+    const QSize client(TwipsToPixels(layout.clientWidth), TwipsToPixels(layout.clientHeight));
+    if (layout.fixedBorder)
+        setFixedSize(client);
+    else
+        resize(client);
+
+    for (const ControlLayout& control : layout.controls)
+        CreateControl(control);
+    SetTabOrder();
+
+    if (!layout.enabled) {
+        setEnabled(false);
+        DrawDisabledAsEnabled();
+    }
+}
+
+void QtWindow::CreateControl(const ControlLayout& control)
+{
+    const QString name = FromUtf8(control.name);
+    const std::string context(m_layout.name);
+    const QString text = control.text.empty()
+        ? QString()
+        : QCoreApplication::translate(context.c_str(), std::string(control.text).c_str());
+
+    if (control.kind == ControlKind::Timer) {
+        auto* timer = new QTimer(this);
+        timer->setObjectName(name);
+        timer->setTimerType(Qt::PreciseTimer);
+        timer->setInterval(control.intervalMs);
+        const std::string timerName(control.name);
+        connect(timer, &QTimer::timeout, this, [this, timerName] {
+            if (m_events)
+                m_events->Timer(timerName);
+        });
+        m_timers.emplace(timerName, timer);
+        return;
+    }
+
+    QWidget* parent = this;
+    if (!control.parent.empty())
+        parent = Control(control.parent);
+
+    const std::string controlName(control.name);
+    QWidget* widget = nullptr;
+    switch (control.kind) {
+    case ControlKind::Label: {
+        auto* label = new QLabel(text, parent);
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(ToQtAlignment(control));
+        label->setWordWrap(control.wraps);
+        widget = label;
+        break;
+    }
+    case ControlKind::Button: {
+        auto* button = new QPushButton(text, parent);
+        connect(button, &QPushButton::clicked, this, [this, controlName] {
+            if (m_events)
+                m_events->Click(controlName);
+        });
+        widget = button;
+        break;
+    }
+    case ControlKind::CheckBox: {
+        auto* box = new QCheckBox(text, parent);
+        box->setChecked(control.checked);
+        connect(box, &QCheckBox::toggled, this, [this, controlName] {
+            if (m_events)
+                m_events->Click(controlName);
+        });
+        widget = box;
+        break;
+    }
+    case ControlKind::TextBox: {
+        auto* edit = new QLineEdit(text, parent);
+        if (control.maxLength > 0)
+            edit->setMaxLength(control.maxLength);
+        connect(edit, &QLineEdit::textEdited, this, [this, controlName] {
+            if (m_events)
+                m_events->Changed(controlName);
+        });
+        widget = edit;
+        break;
+    }
+    case ControlKind::Frame:
+        widget = new QGroupBox(text, parent);
+        break;
+    case ControlKind::Timer:
+        break;
+    }
+
+    widget->setObjectName(name);
+    if (control.font)
+        widget->setFont(FontFor(*control.font));
+    if (control.background || control.foreground) {
+        QPalette palette = widget->palette();
+        if (control.background) {
+            palette.setColor(QPalette::Window, ToQColor(*control.background));
+            palette.setColor(QPalette::Base, ToQColor(*control.background));
+            widget->setAutoFillBackground(true);
+        }
+        if (control.foreground) {
+            palette.setColor(QPalette::WindowText, ToQColor(*control.foreground));
+            palette.setColor(QPalette::Text, ToQColor(*control.foreground));
+        }
+        widget->setPalette(palette);
+    }
+    const QRect place = Pixels(control.place);
+    if (control.sizesToText) {
+        widget->move(place.topLeft());
+        widget->adjustSize();
+    } else {
+        widget->setGeometry(place);
+    }
+    if (!control.visible)
+        widget->setVisible(false);
+    if (!control.enabled)
+        widget->setEnabled(false);
+    m_controls.emplace(controlName, widget);
+}
+
+void QtWindow::SetTabOrder()
+{
+    std::vector<const ControlLayout*> chain;
+    for (const ControlLayout& control : m_layout.controls) {
+        if (TakesFocus(control.kind) && control.tabIndex >= 0)
+            chain.push_back(&control);
+    }
+    std::stable_sort(chain.begin(), chain.end(),
+                     [](const ControlLayout* a, const ControlLayout* b) { return a->tabIndex < b->tabIndex; });
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        setTabOrder(Control(chain[i - 1]->name), Control(chain[i]->name));
+}
+
+void QtWindow::DrawDisabledAsEnabled()
+{
+    // As Windows draws a disabled top-level window: its controls look as
+    // they do enabled, and only take no input. Every control inherits the
+    // window's palette, whose disabled colours are the active ones (the
+    // text of the text boxes is drawn from it), and is drawn by a style that
+    // takes it as enabled (the frames and faces the style draws by state).
+    QPalette drawn = palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto colourRole = static_cast<QPalette::ColorRole>(role);
+        drawn.setBrush(QPalette::Disabled, colourRole, drawn.brush(QPalette::Active, colourRole));
+    }
+    setPalette(drawn);
+
+    // A widget's style does not pass to its children, so each gets it. The
+    // window owns it; QObject deletes it after the child widgets.
+    auto* style = new DrawnAsEnabledStyle;
+    style->setParent(this);
+    setStyle(style);
+    for (QWidget* child : findChildren<QWidget*>())
+        child->setStyle(style);
+}
+
+QWidget* QtWindow::Control(std::string_view name) const
+{
+    const auto found = m_controls.find(name);
+    return found == m_controls.end() ? nullptr : found->second;
+}
+
+QTimer* QtWindow::Timer(std::string_view name) const
+{
+    const auto found = m_timers.find(name);
+    return found == m_timers.end() ? nullptr : found->second;
+}
+
+std::string QtWindow::Text(std::string_view control) const
+{
+    QWidget* widget = Control(control);
+    QString text;
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        text = label->text();
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        text = button->text();
+    else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        text = edit->text();
+    else if (auto* frame = qobject_cast<QGroupBox*>(widget))
+        text = frame->title();
+    return text.toStdString();
+}
+
+void QtWindow::SetText(std::string_view control, std::string_view text)
+{
+    QWidget* widget = Control(control);
+    const QString value = FromUtf8(text);
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        label->setText(value);
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        button->setText(value);
+    else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        edit->setText(value);
+    else if (auto* frame = qobject_cast<QGroupBox*>(widget))
+        frame->setTitle(value);
+}
+
+void QtWindow::SetVisible(std::string_view control, bool visible)
+{
+    if (QWidget* widget = Control(control))
+        widget->setVisible(visible);
+}
+
+void QtWindow::SetEnabled(std::string_view control, bool enabled)
+{
+    if (QWidget* widget = Control(control))
+        widget->setEnabled(enabled);
+}
+
+bool QtWindow::Checked(std::string_view checkBox) const
+{
+    auto* box = qobject_cast<QCheckBox*>(Control(checkBox));
+    return box && box->isChecked();
+}
+
+void QtWindow::SetTimerOn(std::string_view timer, bool on)
+{
+    if (QTimer* t = Timer(timer)) {
+        if (on)
+            t->start();  // restarts the interval
+        else
+            t->stop();
+    }
+}
+
+bool QtWindow::TimerOn(std::string_view timer) const
+{
+    const QTimer* t = Timer(timer);
+    return t && t->isActive();
+}
+
+void QtWindow::ShowWindow()
+{
+    if (m_layout.start == StartPosition::CentreScreen) {
+        CentreOnScreen();
+        show();
+        CentreOnScreen();
+    } else {
+        show();
+    }
+}
+
+void QtWindow::HideWindow()
+{
+    hide();
+}
+
+void QtWindow::closeEvent(QCloseEvent* event)
+{
+    const CloseOrigin origin = event->spontaneous() ? CloseOrigin::WindowSystem : CloseOrigin::Program;
+    if (!m_events || m_events->CloseRequested(origin))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void QtWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // The whole window, frame included, stands in the centre. An X11 window
+    // manager puts its frame around the window only after it is mapped, and
+    // the move that comes with it is the first moment the frame's size is
+    // known; the window is centred once more then, and not after.
+    if (m_centredOuterSize.isValid() && frameGeometry().size() != m_centredOuterSize) {
+        CentreOnScreen();
+        m_centredOuterSize = QSize();
+    }
+}
+
+void QtWindow::CentreOnScreen()
+{
+    const QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!where)
+        return;
+    const QRect area = where->geometry();
+    const QSize outer = frameGeometry().size();
+    m_centredOuterSize = outer;
+    move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+}
+
+}  // namespace ombrivote

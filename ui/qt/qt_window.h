@@ -1,0 +1,72 @@
+// A window of the program in Qt 6 Widgets, built from its layout
+// (ui/window_layout.h), and the view (ui/window_view.h) through which its
+// behaviour sees it. Holds no behaviour of its own: it hands clicks, timer
+// ticks and close requests to the behaviour bound to it.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include <QSize>
+#include <QWidget>
+
+#include "ui/window_events.h"
+#include "ui/window_layout.h"
+#include "ui/window_view.h"
+
+class QCloseEvent;
+class QMoveEvent;
+class QTimer;
+
+namespace ombrivote {
+
+class QtWindow : public QWidget, public WindowView {
+    Q_OBJECT
+
+public:
+    // Creates the window and its controls, hidden; each control and timer
+    // carries its layout name as object name.
+    explicit QtWindow(const WindowLayout& layout, QWidget* parent = nullptr);
+
+    // The behaviour that gets the window's events from now on.
+    void Bind(WindowEvents& events) { m_events = &events; }
+
+    // ---- WindowView ----
+    std::string Text(std::string_view control) const override;
+    void SetText(std::string_view control, std::string_view text) override;
+    void SetVisible(std::string_view control, bool visible) override;
+    void SetEnabled(std::string_view control, bool enabled) override;
+    bool Checked(std::string_view checkBox) const override;
+    void SetTimerOn(std::string_view timer, bool on) override;
+    bool TimerOn(std::string_view timer) const override;
+    void ShowWindow() override;
+    void HideWindow() override;
+    bool WindowEnabled() const override { return isEnabled(); }
+
+protected:
+    // Closes from the window system (spontaneous events: the close button,
+    // the system menu, Alt+F4) and the program's own closes go to the
+    // behaviour, which accepts or refuses them.
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    void CreateControl(const ControlLayout& control);
+    void SetTabOrder();
+    void DrawDisabledAsEnabled();
+    void CentreOnScreen();
+    QWidget* Control(std::string_view name) const;
+    QTimer* Timer(std::string_view name) const;
+
+    const WindowLayout& m_layout;
+    WindowEvents* m_events = nullptr;
+    std::map<std::string, QWidget*, std::less<>> m_controls;
+    std::map<std::string, QTimer*, std::less<>> m_timers;
+    // The outer size the window was last centred with, until a window
+    // manager's frame has been taken into account.
+    QSize m_centredOuterSize;
+};
+
+}  // namespace ombrivote
