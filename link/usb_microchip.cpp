@@ -116,10 +116,15 @@ void USB_Microchip::WriteOutputReport(ReportBuffer& buffer)
     m_backend.WriteReport(m_hidHandle, buffer.data(), length);
 }
 
+bool USB_Microchip::BasePresent()
+{
+    // Through the read handle, not the write handle.
+    return m_backend.GetAttributes(m_readHandle, m_attributes);
+}
+
 void USB_Microchip::SendCommand(ReportBuffer& buffer)
 {
-    // The presence test goes through the read handle, not the write handle.
-    if (!m_backend.GetAttributes(m_readHandle, m_attributes))
+    if (!BasePresent())
         return;
     WriteOutputReport(buffer);
 }

@@ -53,6 +53,10 @@ public:
     // buffer as it was; otherwise the buffer holds the output report after.
     void SendCommand(ReportBuffer& buffer);
 
+    // The presence test: whether the device behind ReadHandle still answers
+    // its attributes query. False once the base is unplugged.
+    bool BasePresent();
+
     // Writes the frame as one output report (no presence test), then, until
     // the first reply has ever been seen, waits up to 10 cycles of up to
     // 3 attempts for any input report, pumping events between attempts.
