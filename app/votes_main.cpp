@@ -1,0 +1,21 @@
+// ombrivote-votes: prints every vote that the base collects, as it arrives,
+// as CSV or JSON lines. See ombrivote-votes(1).
+
+#include <chrono>
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "votelog/system_console.h"
+#include "votelog/votes_program.h"
+
+int main(int argc, char** argv)
+{
+    using namespace ombrivote::votelog;
+
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    SystemConsole console;
+    const ProgramSystem system{console, MakeSystemHidBackend,
+                               [] { return LocalTimestamp(std::chrono::system_clock::now()); }};
+    return RunVotesProgram(arguments, system, std::cout, std::cerr);
+}

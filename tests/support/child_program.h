@@ -1,0 +1,128 @@
+// A program run as a child process in a mount namespace of its own, where
+// the FUSE-served nodes stand at /sys and /dev, so that it finds the base
+// exactly as on a machine, with its own default paths. Needs the right to
+// make a mount namespace (root); without it the child exits with
+// NoNamespace.
+#pragma once
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/fuse_hidraw.h"
+
+namespace ombrivote::testing {
+
+// The child's exit status when its namespace cannot be set up.
+constexpr int NoNamespace = 125;
+
+struct Finished {
+    int status = -1;  // exit status, or -1 when it did not exit by itself
+    std::string out;
+    std::string err;
+    double cpuSeconds = 0;  // user and system time of the child
+};
+
+inline std::string ReadAll(int fd)
+{
+    std::string text;
+    char chunk[4096];
+    for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;)
+        text.append(chunk, static_cast<std::size_t>(n));
+    ::close(fd);
+    return text;
+}
+
+class ChildProgram {
+public:
+    // Starts `program` with `arguments` in `workDir`, the fixture's trees
+    // mounted over /sys and /dev.
+    ChildProgram(const FuseHidraw& fixture, const std::string& program, const std::vector<std::string>& arguments,
+                 const std::filesystem::path& workDir)
+    {
+        const std::filesystem::path sysRoot = std::filesystem::path(fixture.SysfsClassRoot()).parent_path().parent_path();
+        const std::string sys = sysRoot.string(), dev = fixture.DeviceRoot(), dir = workDir.string();
+        std::vector<std::string> words{program};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+
+        int out[2], err[2];
+        if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0)
+            throw std::runtime_error("pipe failed");
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            // Only system calls from here on.
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || ::mount(sys.c_str(), "/sys", nullptr, MS_BIND | MS_REC, nullptr) != 0
+                || ::mount(dev.c_str(), "/dev", nullptr, MS_BIND, nullptr) != 0)
+                ::_exit(NoNamespace);
+            ::dup2(out[1], STDOUT_FILENO);
+            ::dup2(err[1], STDERR_FILENO);
+            if (::chdir(dir.c_str()) != 0)
+                ::_exit(NoNamespace);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        ::close(err[1]);
+        m_out = out[0];
+        m_err = err[0];
+    }
+
+    ~ChildProgram()
+    {
+        if (m_pid > 0 && !m_reaped) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    void Signal(int signal) { ::kill(m_pid, signal); }
+
+    // Waits for the end (killing the child after `limit`), then reads its
+    // output; the output of a run here fits the pipes.
+    Finished Wait(std::chrono::seconds limit = std::chrono::seconds(30))
+    {
+        Finished finished;
+        int status = 0;
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        rusage usage{};
+        while (::wait4(m_pid, &status, WNOHANG, &usage) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ::kill(m_pid, SIGKILL);
+                ::wait4(m_pid, &status, 0, &usage);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+        finished.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+        m_reaped = true;
+        if (WIFEXITED(status))
+            finished.status = WEXITSTATUS(status);
+        finished.out = ReadAll(m_out);
+        finished.err = ReadAll(m_err);
+        return finished;
+    }
+
+private:
+    pid_t m_pid = -1;
+    bool m_reaped = false;
+    int m_out = -1, m_err = -1;
+};
+
+}  // namespace ombrivote::testing

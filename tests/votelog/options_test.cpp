@@ -1,0 +1,86 @@
+// The command line: what each option sets, and the usage errors.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "votelog/options.h"
+
+namespace ombrivote::votelog {
+namespace {
+
+ParsedCommandLine Parse(std::vector<std::string_view> arguments)
+{
+    return ParseCommandLine(arguments);
+}
+
+TEST(CommandLine, NoArgumentsRunsWithCsvOnStandardOutputUntilInterrupted)
+{
+    const ParsedCommandLine parsed = Parse({});
+    ASSERT_EQ(parsed.action, ParsedCommandLine::Action::Run);
+    const VotesOptions& o = parsed.options;
+    EXPECT_FALSE(o.json || o.unique || o.lcd || o.tally || o.demo);
+    EXPECT_FALSE(o.outputPath || o.rosterPath || o.durationSeconds || o.count);
+}
+
+TEST(CommandLine, EveryOptionTogether)
+{
+    const ParsedCommandLine parsed = Parse({"--json", "--unique", "--output", "class.jsonl", "--lcd", "--duration=90.5",
+                                            "--count", "30", "--roster=pupils.csv", "--tally", "--demo"});
+    ASSERT_EQ(parsed.action, ParsedCommandLine::Action::Run) << parsed.error;
+    const VotesOptions& o = parsed.options;
+    EXPECT_TRUE(o.json && o.unique && o.lcd && o.tally && o.demo);
+    EXPECT_EQ(o.outputPath, "class.jsonl");
+    EXPECT_EQ(o.rosterPath, "pupils.csv");
+    EXPECT_EQ(o.durationSeconds, 90.5);
+    EXPECT_EQ(o.count, 30);
+}
+
+TEST(CommandLine, HelpAndVersionWinOverWhatFollows)
+{
+    EXPECT_EQ(Parse({"--json", "--help", "--bogus"}).action, ParsedCommandLine::Action::Help);
+    EXPECT_EQ(Parse({"-h"}).action, ParsedCommandLine::Action::Help);
+    EXPECT_EQ(Parse({"--version"}).action, ParsedCommandLine::Action::Version);
+    EXPECT_EQ(VersionText().rfind("ombrivote-votes ", 0), 0u);
+    EXPECT_NE(HelpText().find("--roster FILE"), std::string::npos);
+}
+
+struct UsageCase {
+    std::vector<std::string_view> arguments;
+    std::string error;
+};
+
+class UsageErrors : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(UsageErrors, SayWhatWasWrongOnOneLine)
+{
+    const ParsedCommandLine parsed = Parse(GetParam().arguments);
+    EXPECT_EQ(parsed.action, ParsedCommandLine::Action::UsageError);
+    EXPECT_EQ(parsed.error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UsageErrors,
+    ::testing::Values(UsageCase{{"--bogus"}, "unknown option '--bogus'"},
+                      UsageCase{{"-x"}, "unknown option '-x'"},
+                      UsageCase{{"--count=3=4"}, "--count needs a whole number of votes from 1, not '3=4'"},
+                      UsageCase{{"votes.csv"}, "unexpected argument 'votes.csv'"},
+                      UsageCase{{"--json", "--json"}, "--json given twice"},
+                      UsageCase{{"--json=yes"}, "--json takes no value"},
+                      UsageCase{{"--output"}, "--output needs a value"},
+                      UsageCase{{"--output="}, "--output needs a file name"},
+                      UsageCase{{"--roster", "a.csv", "--roster", "b.csv"}, "--roster given twice"},
+                      UsageCase{{"--duration", "0"}, "--duration needs a number of seconds above 0, not '0'"},
+                      UsageCase{{"--duration", "-5"}, "--duration needs a number of seconds above 0, not '-5'"},
+                      UsageCase{{"--duration", "10s"}, "--duration needs a number of seconds above 0, not '10s'"},
+                      UsageCase{{"--duration", "nan"}, "--duration needs a number of seconds above 0, not 'nan'"},
+                      UsageCase{{"--duration", "inf"}, "--duration needs a number of seconds above 0, not 'inf'"},
+                      UsageCase{{"--duration", "1e9"}, "--duration needs a number of seconds above 0, not '1e9'"},
+                      UsageCase{{"--count", "0"}, "--count needs a whole number of votes from 1, not '0'"},
+                      UsageCase{{"--count", "2.5"}, "--count needs a whole number of votes from 1, not '2.5'"},
+                      UsageCase{{"--count", "99999999999999999999"},
+                                "--count needs a whole number of votes from 1, not '99999999999999999999'"},
+                      UsageCase{{"--count", ""}, "--count needs a whole number of votes from 1, not ''"}));
+
+}  // namespace
+}  // namespace ombrivote::votelog

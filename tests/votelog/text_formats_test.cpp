@@ -1,0 +1,152 @@
+// CSV quoting and reading, JSON escaping, and the two line formats.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "votelog/csv.h"
+#include "votelog/json.h"
+#include "votelog/vote_record.h"
+
+namespace ombrivote::votelog {
+namespace {
+
+struct EscapeCase {
+    std::string text;
+    std::string csv;
+    std::string json;
+};
+
+class Escaping : public ::testing::TestWithParam<EscapeCase> {};
+
+TEST_P(Escaping, QuotesWhatNeedsIt)
+{
+    std::string csv = "x,";
+    AppendCsvField(csv, GetParam().text);
+    EXPECT_EQ(csv, "x," + GetParam().csv);
+    std::string json;
+    AppendJsonString(json, GetParam().text);
+    EXPECT_EQ(json, GetParam().json);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Escaping,
+    ::testing::Values(EscapeCase{"Ann", "Ann", "\"Ann\""},
+                      EscapeCase{"", "", "\"\""},
+                      EscapeCase{"Smith, Ann", "\"Smith, Ann\"", "\"Smith, Ann\""},
+                      EscapeCase{"Bo \"B\" Li", "\"Bo \"\"B\"\" Li\"", "\"Bo \\\"B\\\" Li\""},
+                      EscapeCase{"two\nlines", "\"two\nlines\"", "\"two\\nlines\""},
+                      EscapeCase{"cr\r", "\"cr\r\"", "\"cr\\r\""},
+                      EscapeCase{"back\\slash\ttab", "back\\slash\ttab", "\"back\\\\slash\\ttab\""},
+                      EscapeCase{std::string("nul\0bell\a\x1f\x7f", 11), std::string("nul\0bell\a\x1f\x7f", 11),
+                                 "\"nul\\u0000bell\\u0007\\u001f\\u007f\""},
+                      EscapeCase{"\b\f", "\b\f", "\"\\b\\f\""},
+                      // UTF-8 stays as it is.
+                      EscapeCase{"Zoë 🙂", "Zoë 🙂", "\"Zoë 🙂\""},
+                      // Bytes that are not UTF-8: a Windows-1252 ë, a cut sequence,
+                      // an overlong slash, a surrogate; each bad byte is U+FFFD.
+                      EscapeCase{"Zo\xEB", "Zo\xEB", "\"Zo\xEF\xBF\xBD\""},
+                      EscapeCase{"\xF0\x9F\x99", "\xF0\x9F\x99", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
+                      EscapeCase{"\xC0\xAF", "\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},
+                      EscapeCase{"\xED\xA0\x80", "\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""}));
+
+TEST(ReadCsv, ReadsWhatTheWriterWrites)
+{
+    std::string line;
+    const std::vector<std::string> fields = {"12ABCD74", "Smith, Ann", "Bo \"B\"\nLi", "", "x"};
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        if (k > 0)
+            line += ',';
+        AppendCsvField(line, fields[k]);
+    }
+    const CsvReadResult read = ReadCsv(line + "\r\nnext,line");
+    ASSERT_EQ(read.error, "");
+    ASSERT_EQ(read.records.size(), 2u);
+    EXPECT_EQ(read.records[0].fields, fields);
+    EXPECT_EQ(read.records[0].line, 1u);
+    // The quoted line break moved the next record to line 3.
+    EXPECT_EQ(read.records[1].line, 3u);
+    EXPECT_EQ(read.records[1].fields, (std::vector<std::string>{"next", "line"}));
+    // Quotes inside an unquoted field are plain characters.
+    EXPECT_EQ(ReadCsv("Bo \"B\" Li,x").records.at(0).fields, (std::vector<std::string>{"Bo \"B\" Li", "x"}));
+}
+
+struct BadCsvCase {
+    std::string text;
+    std::size_t line;
+    std::string error;
+};
+
+class BadCsv : public ::testing::TestWithParam<BadCsvCase> {};
+
+TEST_P(BadCsv, NamesTheLine)
+{
+    const CsvReadResult read = ReadCsv(GetParam().text);
+    EXPECT_EQ(read.error, GetParam().error);
+    EXPECT_EQ(read.errorLine, GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, BadCsv,
+                         ::testing::Values(BadCsvCase{"a,b\nc,\"open\nd\n", 2, "a quoted field is not closed"},
+                                           BadCsvCase{"a,b\n\"x\"y,z\n", 2, "text after a closing quote"},
+                                           BadCsvCase{"a,b\n\nc,\"d\"\"\ne", 3, "a quoted field is not closed"}));
+
+TEST(IdCodeText, PadsAsTheIdWindowDoes)
+{
+    EXPECT_EQ(IdCodeText(0x12ABCD), "12ABCD74");
+    EXPECT_EQ(IdCodeText(0x0A1B2C), "0A1B2C3D");
+    EXPECT_EQ(IdCodeText(0x00000F), "00000F0F");
+    EXPECT_EQ(IdCodeText(0), "00000000");
+    // Outside 24 bits the code is longer and left whole.
+    EXPECT_EQ(IdCodeText(0x1000000), "100000000");
+}
+
+struct LineCase {
+    std::int16_t code;
+    const std::string* name;
+    bool withName;
+    std::string csv;
+    std::string json;
+};
+
+const std::string Ann = "Smith, Ann";
+const std::string Zoe = "Zoë \"Z\"";
+
+class VoteLines : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(VoteLines, AreExact)
+{
+    const LineCase& c = GetParam();
+    const VoteRecord vote{"2026-12-22T09:15:02.345+01:00", "12ABCD74", c.code, c.withName, c.name};
+    std::string csv, json;
+    AppendCsvLine(csv, vote);
+    AppendJsonLine(json, vote);
+    EXPECT_EQ(csv, c.csv + "\n");
+    EXPECT_EQ(json, c.json + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Votes, VoteLines,
+    ::testing::Values(
+        LineCase{1, nullptr, false, "2026-12-22T09:15:02.345+01:00,12ABCD74,A,1",
+                 R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"12ABCD74","answer":"A","code":1})"},
+        LineCase{5, nullptr, false, "2026-12-22T09:15:02.345+01:00,12ABCD74,E,5",
+                 R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"12ABCD74","answer":"E","code":5})"},
+        // The blank answer: an empty letter.
+        LineCase{6, nullptr, false, "2026-12-22T09:15:02.345+01:00,12ABCD74,,6",
+                 R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"12ABCD74","answer":"","code":6})"},
+        LineCase{2, &Ann, true, "2026-12-22T09:15:02.345+01:00,12ABCD74,\"Smith, Ann\",B,2",
+                 R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"12ABCD74","name":"Smith, Ann","answer":"B","code":2})"},
+        LineCase{3, &Zoe, true, "2026-12-22T09:15:02.345+01:00,12ABCD74,\"Zoë \"\"Z\"\"\",C,3",
+                 R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"12ABCD74","name":"Zoë \"Z\"","answer":"C","code":3})"},
+        // Not on the roster.
+        LineCase{4, nullptr, true, "2026-12-22T09:15:02.345+01:00,12ABCD74,(unknown),D,4",
+                 R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"12ABCD74","name":null,"answer":"D","code":4})"}));
+
+TEST(CsvHeader, NamesTheColumns)
+{
+    EXPECT_EQ(CsvHeader(false), "time,id_code,answer,code\n");
+    EXPECT_EQ(CsvHeader(true), "time,id_code,name,answer,code\n");
+}
+
+}  // namespace
+}  // namespace ombrivote::votelog

@@ -1,0 +1,268 @@
+// ombrivote-votes as a process: run as a child in a mount namespace of its
+// own, where the FUSE-served nodes stand at /sys and /dev, so that the
+// program finds the base exactly as on a machine. Signals, exit statuses,
+// and what happens before the base is touched. The output file's handling
+// runs in this process through the same entry.
+#include <gtest/gtest.h>
+
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "link/api_usb_linux.h"
+#include "tests/support/base_frames.h"
+#include "tests/support/child_program.h"
+#include "tests/support/hidraw_nodes.h"
+#include "tests/votelog/scripted_console.h"
+#include "votelog/exit_status.h"
+#include "votelog/vote_log.h"
+#include "votelog/votes_program.h"
+
+namespace ombrivote {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace votelog;
+using testing::BaseNode;
+using testing::ChildProgram;
+using testing::Finished;
+using testing::NoNamespace;
+using testing::DeviceNode;
+using testing::FuseHidraw;
+namespace fs = std::filesystem;
+
+class VotesProgram : public ::testing::Test {
+protected:
+    static constexpr std::size_t BaseIndex = 1;
+
+    void SetUp() override
+    {
+        MOUNT_HIDRAW_OR_SKIP(m_fixture, (std::vector{DeviceNode(0, 0x046D, 0xC31C), BaseNode(4, &m_base)}));
+        m_dir = fs::temp_directory_path() / ("ombrivote-votes-test-" + std::to_string(::getpid()));
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    // Runs the program to its end; skips when no namespace can be made.
+    Finished RunToEnd(const std::vector<std::string>& arguments)
+    {
+        ChildProgram child(*m_fixture, OMBRIVOTE_VOTES_PATH, arguments, m_dir);
+        Finished finished = child.Wait();
+        if (finished.status == NoNamespace)
+            m_skip = true;
+        return finished;
+    }
+
+    std::size_t VoteRequests() const
+    {
+        std::size_t requests = 0;
+        for (const auto& frame : testing::FramesReceived(m_base, 0, 3))
+            requests += frame == std::vector<std::uint8_t>{0x01, 0x17, 0x01};
+        return requests;
+    }
+
+    // Waits until the base has received `count` vote requests.
+    bool WaitForVoteRequests(std::size_t count, std::chrono::seconds limit = 20s) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (VoteRequests() < count) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(1ms);
+        }
+        return true;
+    }
+
+    sim::SimulatedBase m_base;
+    std::unique_ptr<FuseHidraw> m_fixture;
+    fs::path m_dir;
+    bool m_skip = false;
+};
+
+#define SKIP_WITHOUT_NAMESPACE(finished)                                                                          \
+    if ((finished).status == NoNamespace)                                                                        \
+    GTEST_SKIP() << "cannot make a mount namespace here (needs root)"
+
+struct StopCase {
+    const char* name;
+    int signal;
+};
+
+class StopSignal : public VotesProgram, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StopSignal, PrintsThePendingVotesClosesTheBaseAndExits0)
+{
+    ChildProgram child(*m_fixture, OMBRIVOTE_VOTES_PATH, {"--json"}, m_dir);
+    if (!WaitForVoteRequests(1)) {
+        Finished early = child.Wait(1s);
+        SKIP_WITHOUT_NAMESPACE(early);
+        FAIL() << "no vote request came: " << early.err;
+    }
+    // Right after a poll, so that the next is 200 ms away: the votes are
+    // still at the base when the signal comes.
+    const std::size_t polls = VoteRequests();
+    ASSERT_TRUE(WaitForVoteRequests(polls + 1));
+    ASSERT_TRUE(m_base.Press(0x12ABCD, 'a'));
+    ASSERT_TRUE(m_base.Press(0x0A1B2C, 'f'));
+    ASSERT_TRUE(m_base.Press(0x12ABCD, 'c'));
+    child.Signal(GetParam().signal);
+    const Finished finished = child.Wait();
+
+    EXPECT_EQ(finished.status, ExitStatus::Ok) << finished.err;
+    EXPECT_EQ(finished.err, "");
+    // Each line carries its own time; the rest is exact.
+    std::vector<std::string> tails;
+    std::istringstream lines(finished.out);
+    for (std::string line; std::getline(lines, line);)
+        tails.push_back(line.substr(line.find("\"id_code\"")));
+    EXPECT_EQ(tails, (std::vector<std::string>{R"("id_code":"12ABCD74","answer":"A","code":1})",
+                                               R"("id_code":"0A1B2C3D","answer":"","code":6})",
+                                               R"("id_code":"12ABCD74","answer":"C","code":3})"}));
+
+    // The end: stop, the votes fetched, the closing text, the reset.
+    const auto frames = testing::FramesReceived(m_base, 0, 18);
+    std::vector<std::vector<std::uint8_t>> closing;
+    for (auto frame = frames.rbegin(); frame != frames.rend() && closing.size() < 3; ++frame)
+        closing.insert(closing.begin(), *frame);
+    ASSERT_EQ(closing.size(), 3u);
+    EXPECT_EQ(std::string(closing[0].begin() + 2, closing[0].end()), "Ombrivote System");
+    EXPECT_EQ(std::string(closing[1].begin() + 2, closing[1].end()), "    USB Base    ");
+    EXPECT_EQ(std::vector(closing[2].begin(), closing[2].begin() + 3), (std::vector<std::uint8_t>{0x01, 0x17, 0x03}));
+    EXPECT_FALSE(m_base.Polling());
+    EXPECT_EQ(m_base.PendingVotes(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignal,
+                         ::testing::Values(StopCase{"SIGINT", SIGINT}, StopCase{"SIGTERM", SIGTERM}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(VotesProgram, CountOnSigusr1AndAtTheEndWithUnique)
+{
+    ChildProgram child(*m_fixture, OMBRIVOTE_VOTES_PATH, {"--unique"}, m_dir);
+    if (!WaitForVoteRequests(1)) {
+        Finished early = child.Wait(1s);
+        SKIP_WITHOUT_NAMESPACE(early);
+        FAIL() << "no vote request came: " << early.err;
+    }
+    ASSERT_TRUE(m_base.Press(0x12ABCD, 'a'));
+    ASSERT_TRUE(m_base.Press(0x12ABCD, 'b'));
+    ASSERT_TRUE(m_base.Press(0x0A1B2C, 'c'));
+    // Two polls later the votes have been printed.
+    ASSERT_TRUE(WaitForVoteRequests(VoteRequests() + 2));
+    child.Signal(SIGUSR1);
+    ASSERT_TRUE(WaitForVoteRequests(VoteRequests() + 2));
+    child.Signal(SIGINT);
+    const Finished finished = child.Wait();
+    EXPECT_EQ(finished.status, ExitStatus::Ok);
+    EXPECT_EQ(finished.err, "remotes seen: 2\nremotes seen: 2\n");
+    EXPECT_EQ(std::count(finished.out.begin(), finished.out.end(), '\n'), 3);
+}
+
+TEST_F(VotesProgram, UnplugEndsWithStatus3AndSaysSoOnce)
+{
+    ChildProgram child(*m_fixture, OMBRIVOTE_VOTES_PATH, {}, m_dir);
+    if (!WaitForVoteRequests(1)) {
+        Finished early = child.Wait(1s);
+        SKIP_WITHOUT_NAMESPACE(early);
+        FAIL() << "no vote request came: " << early.err;
+    }
+    ASSERT_TRUE(m_base.Press(0x12ABCD, 'e'));
+    ASSERT_TRUE(WaitForVoteRequests(VoteRequests() + 2));
+    m_fixture->Unplug(BaseIndex);
+    const Finished finished = child.Wait();
+    EXPECT_EQ(finished.status, ExitStatus::Unplugged);
+    EXPECT_EQ(finished.err, "ombrivote-votes: the base was unplugged (1 vote printed)\n");
+    EXPECT_EQ(finished.out.substr(0, 25), "time,id_code,answer,code\n");
+    EXPECT_EQ(finished.out.substr(finished.out.size() - 14), ",12ABCD74,E,5\n");
+}
+
+TEST(VotesProgramWithoutBase, PrintsTheMessageAndExits2)
+{
+    std::unique_ptr<FuseHidraw> fixture;
+    MOUNT_HIDRAW_OR_SKIP(fixture, (std::vector{DeviceNode(0, 0x046D, 0xC31C)}));
+    ChildProgram child(*fixture, OMBRIVOTE_VOTES_PATH, {"--json"}, fs::temp_directory_path());
+    const Finished finished = child.Wait();
+    SKIP_WITHOUT_NAMESPACE(finished);
+    EXPECT_EQ(finished.status, ExitStatus::NoBase);
+    EXPECT_EQ(finished.out, "");
+    EXPECT_EQ(finished.err, NoBaseText);
+}
+
+struct EarlyCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    std::string err;
+};
+
+class BeforeTheBase : public VotesProgram, public ::testing::WithParamInterface<EarlyCase> {};
+
+TEST_P(BeforeTheBase, FailsWithOneLineAndTouchesNothing)
+{
+    {
+        std::ofstream roster(m_dir / "roster.csv");
+        roster << "id_code,name\n12ABCD74,Ann\n0A1B2C3D\n";
+    }
+    fs::create_directory(m_dir / "a-folder");
+    const Finished finished = RunToEnd(GetParam().arguments);
+    SKIP_WITHOUT_NAMESPACE(finished);
+    EXPECT_EQ(finished.status, GetParam().status);
+    EXPECT_EQ(finished.err, GetParam().err);
+    EXPECT_EQ(finished.out, "");
+    EXPECT_EQ(m_fixture->CountsOf(BaseIndex).opens, 0u);
+    EXPECT_TRUE(m_base.OutputReports().empty());
+    EXPECT_FALSE(fs::exists(m_dir / "votes.csv"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BeforeTheBase,
+    ::testing::Values(
+        EarlyCase{"usage", {"--count", "x"}, ExitStatus::Usage,
+                  "ombrivote-votes: --count needs a whole number of votes from 1, not 'x' (see --help)\n"},
+        EarlyCase{"output_not_openable", {"--output", "a-folder"}, ExitStatus::FileError,
+                  "ombrivote-votes: cannot open the output file 'a-folder': Is a directory\n"},
+        EarlyCase{"output_in_no_folder", {"--output", "none/votes.csv"}, ExitStatus::FileError,
+                  "ombrivote-votes: cannot open the output file 'none/votes.csv': No such file or directory\n"},
+        EarlyCase{"roster_malformed", {"--roster", "roster.csv", "--output", "votes.csv"}, ExitStatus::FileError,
+                  "ombrivote-votes: roster 'roster.csv' line 3: fewer fields than the header names\n"},
+        EarlyCase{"roster_missing", {"--roster", "class.csv"}, ExitStatus::FileError,
+                  "ombrivote-votes: cannot read the roster 'class.csv': No such file or directory\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Through the program's entry in this process: two runs into one file.
+TEST_F(VotesProgram, OutputFileIsAppendedToWithOneHeader)
+{
+    const std::string path = (m_dir / "votes.csv").string();
+    for (char answer : {'a', 'b'}) {
+        testing::ScriptedConsole console;
+        console.hook = [&, pressed = false]() mutable {
+            if (!pressed && m_base.Polling()) {
+                pressed = m_base.Press(0x12ABCD, answer);
+            }
+        };
+        const ProgramSystem system{console,
+                                   [this] {
+                                       return std::make_unique<API_USB::LinuxHidraw>(m_fixture->SysfsClassRoot(),
+                                                                                     m_fixture->DeviceRoot());
+                                   },
+                                   [] { return std::string("2026-12-22T09:15:02.345+01:00"); }};
+        const std::vector<std::string_view> arguments = {"--output", path, "--count", "1"};
+        std::ostringstream out, err;
+        ASSERT_EQ(RunVotesProgram(arguments, system, out, err), ExitStatus::Ok) << err.str();
+        EXPECT_EQ(out.str(), "");
+    }
+    std::ifstream file(path);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "time,id_code,answer,code\n"
+                    "2026-12-22T09:15:02.345+01:00,12ABCD74,A,1\n"
+                    "2026-12-22T09:15:02.345+01:00,12ABCD74,B,2\n");
+}
+
+}  // namespace
+}  // namespace ombrivote

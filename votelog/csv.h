@@ -1,0 +1,33 @@
+// CSV as RFC 4180 writes and reads it: fields separated by commas, a field
+// holding a comma, a double quote, CR or LF enclosed in double quotes, a
+// double quote inside such a field doubled.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ombrivote::votelog {
+
+// Appends `field` to `out`, quoted only when it has to be.
+void AppendCsvField(std::string& out, std::string_view field);
+
+// One record read from CSV text, with the line it starts on (from 1).
+struct CsvRecord {
+    std::size_t line = 0;
+    std::vector<std::string> fields;
+};
+
+// The records of `text`, or the first fault. A record ends at LF or CR LF
+// outside quotes; a quoted field may span lines; a quote inside an unquoted
+// field is an ordinary character. An empty line is a record with one empty
+// field.
+struct CsvReadResult {
+    std::vector<CsvRecord> records;
+    std::string error;       // empty when the text was well formed
+    std::size_t errorLine = 0;
+};
+CsvReadResult ReadCsv(std::string_view text);
+
+}  // namespace ombrivote::votelog

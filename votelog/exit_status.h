@@ -1,0 +1,14 @@
+// The exit statuses of ombrivote-votes.
+#pragma once
+
+namespace ombrivote::votelog::ExitStatus {
+
+inline constexpr int Ok = 0;
+// A file could not be opened, read or written, or the roster is malformed.
+inline constexpr int FileError = 1;
+inline constexpr int NoBase = 2;
+inline constexpr int Unplugged = 3;
+// As sysexits.h's EX_USAGE.
+inline constexpr int Usage = 64;
+
+}  // namespace ombrivote::votelog::ExitStatus

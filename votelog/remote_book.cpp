@@ -1,0 +1,65 @@
+#include "votelog/remote_book.h"
+
+#include <cstdio>
+#include <numeric>
+
+namespace ombrivote::votelog {
+
+namespace {
+
+constexpr std::array<const char*, RemoteBook::AnswerCodes> RowNames = {"A", "B", "C", "D", "E", "blank"};
+
+std::size_t Total(const RemoteBook::Tally& tally)
+{
+    return std::accumulate(tally.begin(), tally.end(), std::size_t{0});
+}
+
+std::string Row(const char* label, std::size_t count)
+{
+    char row[64];
+    std::snprintf(row, sizeof row, "%-8s%8zu\n", label, count);
+    return row;
+}
+
+}  // namespace
+
+bool RemoteBook::Note(std::int32_t remoteID, std::int16_t code)
+{
+    const auto [at, first] = m_lastCode.insert_or_assign(remoteID, code);
+    return first;
+}
+
+RemoteBook::Tally RemoteBook::LastVoteTally() const
+{
+    Tally tally{};
+    for (const auto& [remoteID, code] : m_lastCode) {
+        if (code >= 1 && code <= static_cast<std::int16_t>(AnswerCodes))
+            ++tally[code - 1];
+    }
+    return tally;
+}
+
+std::string TallyTable(const RemoteBook::Tally& tally)
+{
+    std::string table = "answer     count\n";
+    for (std::size_t k = 0; k < tally.size(); ++k)
+        table += Row(RowNames[k], tally[k]);
+    table += Row("total", Total(tally));
+    return table;
+}
+
+std::string TallyJsonLine(const RemoteBook::Tally& tally)
+{
+    std::string line = "{\"tally\":{";
+    for (std::size_t k = 0; k < tally.size(); ++k) {
+        if (k > 0)
+            line += ',';
+        line += '"';
+        line += RowNames[k];
+        line += "\":" + std::to_string(tally[k]);
+    }
+    line += "},\"remotes\":" + std::to_string(Total(tally)) + "}\n";
+    return line;
+}
+
+}  // namespace ombrivote::votelog

@@ -1,0 +1,40 @@
+// What the vote log takes from the operating system; one implementation
+// file per system (system_console_linux.cpp, system_console_windows.cpp).
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "link/api_usb.h"
+#include "votelog/console_events.h"
+
+namespace ombrivote::votelog {
+
+// The process's console events. On Linux: SIGINT and SIGTERM ask to stop,
+// SIGUSR1 asks for the count, SIGPIPE is ignored (a closed pipe is a write
+// error); on Windows: Ctrl-C, closing the console, logging off and shutting
+// down ask to stop, Ctrl-Break asks for the count. A request wakes a wait
+// at once. One instance per process; it takes the handlers over while it
+// lives.
+class SystemConsole final : public ConsoleEvents {
+public:
+    SystemConsole();
+    ~SystemConsole() override;
+    SystemConsole(const SystemConsole&) = delete;
+    SystemConsole& operator=(const SystemConsole&) = delete;
+
+    void ProcessPendingEvents() override;
+    void WaitForEvents(double timeoutMs) override;
+    bool StopRequested() const override;
+    bool TakeCountRequest() override;
+};
+
+// `time` in the local time zone, ISO 8601 with milliseconds and the UTC
+// offset: 2026-12-22T08:15:02.345+01:00.
+std::string LocalTimestamp(std::chrono::system_clock::time_point time);
+
+// The HID devices of this machine.
+std::unique_ptr<API_USB::Backend> MakeSystemHidBackend();
+
+}  // namespace ombrivote::votelog

@@ -1,0 +1,161 @@
+#include "votelog/vote_log.h"
+
+#include <limits>
+
+#include "votelog/exit_status.h"
+#include "votelog/vote_record.h"
+
+namespace ombrivote::votelog {
+
+VoteLog::VoteLog(const VotesOptions& options, const Roster* roster, VoteLogParts parts, std::ostream& out,
+                 std::ostream& err, bool csvHeader)
+    : m_options(options), m_roster(roster), m_parts(std::move(parts)), m_out(out), m_err(err), m_csvHeader(csvHeader)
+{
+}
+
+int VoteLog::Run()
+{
+    if (!m_parts.api.FindBase()) {
+        m_err << NoBaseText << std::flush;
+        return ExitStatus::NoBase;
+    }
+    m_parts.comms.ResetVoting();
+    m_parts.api.StartPolling();
+    // The idle prompt, with or without --lcd.
+    WriteLcd("Vote w/ Clicker", "to show ID", false);
+    if (!m_options.json && m_csvHeader)
+        Emit(CsvHeader(m_roster != nullptr));
+
+    MonotonicClock& clock = m_parts.clock;
+    const double end = m_options.durationSeconds ? clock.NowMs() + *m_options.durationSeconds * 1000
+                                                 : std::numeric_limits<double>::infinity();
+    bool unplugged = false;
+    while (!m_outputFailed && !CountReached()) {
+        WaitUntil(std::min(clock.NowMs() + PollIntervalMs, end));
+        if (m_parts.events.StopRequested() || clock.NowMs() >= end)
+            break;
+        m_parts.api.GetVotes();
+        // Votes taken before an unplug are printed all the same.
+        unplugged = !m_parts.link.BasePresent();
+        PrintStore(!unplugged);
+        if (unplugged)
+            break;
+        AnswerCountRequests();
+    }
+
+    if (!unplugged) {
+        m_parts.comms.StopPolling();
+        unplugged = !m_parts.link.BasePresent();
+        PrintStore(false);
+    }
+    if (unplugged) {
+        m_err << ProgramName << ": the base was unplugged (" << m_printed << (m_printed == 1 ? " vote" : " votes")
+              << " printed)\n"
+              << std::flush;
+    } else {
+        WriteLcd("Ombrivote System", "    USB Base    ", false);
+        m_parts.comms.ResetVoting();
+    }
+    PrintSummaries();
+    if (m_outputFailed)
+        return ExitStatus::FileError;
+    return unplugged ? ExitStatus::Unplugged : ExitStatus::Ok;
+}
+
+void VoteLog::WaitUntil(double untilMs)
+{
+    ConsoleEvents& events = m_parts.events;
+    for (;;) {
+        events.ProcessPendingEvents();
+        AnswerCountRequests();
+        const double remaining = untilMs - m_parts.clock.NowMs();
+        if (events.StopRequested() || !(remaining > 0))
+            return;
+        events.WaitForEvents(remaining);
+    }
+}
+
+void VoteLog::AnswerCountRequests()
+{
+    while (m_parts.events.TakeCountRequest())
+        m_err << "remotes seen: " << m_book.RemotesSeen() << '\n' << std::flush;
+}
+
+void VoteLog::PrintStore(bool echo)
+{
+    VoteStore& store = m_parts.comms.Votes;
+    const std::int32_t count = store.VoteCount;
+    if (count <= 0)
+        return;
+    const std::string time = m_parts.timestamp();
+    const bool withName = m_roster != nullptr;
+    m_lines.clear();
+    for (std::int32_t k = 1; k <= count && !CountReached(); ++k) {
+        const std::int32_t remoteID = m_parts.api.GetRemoteID(k);
+        const std::int16_t code = m_parts.api.GetVote(k);
+        if (!m_book.Note(remoteID, code) && m_options.unique)
+            continue;
+        const std::string idCode = IdCodeText(remoteID);
+        const VoteRecord vote{time, idCode, code, withName, withName ? m_roster->NameOf(remoteID) : nullptr};
+        if (m_options.json)
+            AppendJsonLine(m_lines, vote);
+        else
+            AppendCsvLine(m_lines, vote);
+        ++m_printed;
+    }
+    // The latest vote of the poll, as the ID window shows it.
+    const std::string latestCode = IdCodeText(m_parts.api.GetRemoteID(count));
+    const std::int16_t latestAnswer = m_parts.api.GetVote(count);
+    store.VoteCount = 0;
+    Emit(m_lines);
+    if (echo && m_options.lcd)
+        WriteLcd("Vote = " + std::string(AnswerLetter(latestAnswer)), "ID = " + latestCode, true);
+}
+
+void VoteLog::Emit(std::string_view text)
+{
+    if (m_outputFailed || text.empty())
+        return;
+    m_out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    m_out.flush();
+    if (!m_out) {
+        m_outputFailed = true;
+        m_err << ProgramName << ": cannot write the output; the run ends\n" << std::flush;
+    }
+}
+
+void VoteLog::RunSteps(std::initializer_list<std::function<void()>> steps, bool stoppable)
+{
+    for (const std::function<void()>& step : steps) {
+        if (stoppable && m_parts.events.StopRequested())
+            return;
+        step();
+    }
+}
+
+void VoteLog::WriteLcd(std::string_view line1, std::string_view line2, bool stoppable)
+{
+    BaseCommunications& comms = m_parts.comms;
+    BaseInterface& api = m_parts.api;
+    RunSteps({[&] { comms.Pause(LcdLinePauseMs); },
+              [&] { api.WriteLCD1(line1); },
+              [&] { comms.Pause(LcdLinePauseMs); },
+              [&] { api.WriteLCD2(line2); },
+              [&] { comms.Pause(LcdLinePauseMs); }},
+             stoppable);
+}
+
+void VoteLog::PrintSummaries()
+{
+    if (m_options.unique)
+        m_err << "remotes seen: " << m_book.RemotesSeen() << '\n';
+    if (m_options.tally) {
+        const RemoteBook::Tally tally = m_book.LastVoteTally();
+        m_err << TallyTable(tally);
+        if (m_options.json)
+            Emit(TallyJsonLine(tally));
+    }
+    m_err << std::flush;
+}
+
+}  // namespace ombrivote::votelog

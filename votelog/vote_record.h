@@ -1,0 +1,42 @@
+// One printed vote and its two line formats: CSV and JSON Lines.
+//
+// CSV, with a header line:   time,id_code,answer,code
+//   with a roster:           time,id_code,name,answer,code
+// JSON Lines, one object each:
+//   {"time":"...","id_code":"12ABCD74","answer":"A","code":1}
+//   with a roster, "name" after "id_code": the pupil's name, or null for a
+//   remote that is not on the roster (in CSV: the text (unknown)).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ombrivote::votelog {
+
+// The name field of a remote that is not on the roster, in CSV.
+inline constexpr std::string_view UnknownName = "(unknown)";
+
+struct VoteRecord {
+    std::string_view time;     // local time, ISO 8601 with milliseconds and offset
+    std::string_view idCode;   // 8 characters, as the ID window shows it
+    std::int16_t code = 0;     // answer code 1..6
+    bool withName = false;     // a roster is in use
+    const std::string* name = nullptr;  // the pupil, or null: not on the roster
+};
+
+// The ID code of a remote as the ID window shows it: Dec2HexCode with "0"
+// in front up to 8 characters.
+std::string IdCodeText(std::int32_t remoteID);
+
+// "A".."E" for answer codes 1..5; empty for 6 (the blank answer) and for
+// any code outside 1..6.
+std::string_view AnswerLetter(std::int16_t code);
+
+// The CSV header line, LF included.
+std::string_view CsvHeader(bool withName);
+// Appends the vote as one line, LF included.
+void AppendCsvLine(std::string& out, const VoteRecord& vote);
+void AppendJsonLine(std::string& out, const VoteRecord& vote);
+
+}  // namespace ombrivote::votelog

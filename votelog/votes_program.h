@@ -1,0 +1,28 @@
+// The program ombrivote-votes as a whole: the command line, the roster and
+// the output file (both before the base is touched), the base (the
+// system's or, with --demo, a simulated one) and the run.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "link/api_usb.h"
+#include "votelog/console_events.h"
+
+namespace ombrivote::votelog {
+
+struct ProgramSystem {
+    ConsoleEvents& events;
+    std::function<std::unique_ptr<API_USB::Backend>()> hidBackend;
+    std::function<std::string()> timestamp;
+};
+
+// `arguments` without the program's name; returns the exit status.
+int RunVotesProgram(std::span<const std::string_view> arguments, const ProgramSystem& system, std::ostream& out,
+                    std::ostream& err);
+
+}  // namespace ombrivote::votelog
