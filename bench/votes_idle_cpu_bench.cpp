@@ -1,0 +1,109 @@
+// ombrivote-votes: the CPU of an idle run of 10 s (polling, no votes).
+// First the vote log in this process on the simulated base with the
+// system's console pump; then, where FUSE and a mount namespace can be had
+// (root), the program itself as a child process against a served hidraw
+// node, its CPU from the kernel's accounting. Target: under 1 % of a core.
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "link/usb_microchip.h"
+#include "protocol/base_communications.h"
+#include "protocol/base_interface.h"
+#include "sim/simulated_base.h"
+#include "sim/simulated_hid_bus.h"
+#include "tests/support/base_frames.h"
+#include "tests/support/child_program.h"
+#include "tests/support/hid_descriptors.h"
+#include "votelog/system_console.h"
+#include "votelog/vote_log.h"
+
+namespace ombrivote {
+namespace {
+
+constexpr double RunSeconds = 10;
+
+double ProcessCpuSeconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+std::size_t VoteRequests(const sim::SimulatedBase& base)
+{
+    std::size_t requests = 0;
+    for (const auto& frame : testing::FramesReceived(base, 0, 3))
+        requests += frame == std::vector<std::uint8_t>{0x01, 0x17, 0x01};
+    return requests;
+}
+
+void InProcess()
+{
+    sim::SimulatedBase base;
+    sim::SimulatedHidBus bus;
+    bus.AddBase(base);
+    votelog::SystemConsole console;
+    SteadyClock clock;
+    USB_Microchip link(bus, console);
+    BaseCommunications comms(link, console, clock);
+    BaseInterface api(link, comms);
+    votelog::VotesOptions options;
+    options.durationSeconds = RunSeconds;
+    std::ostringstream out, err;
+    votelog::VoteLog log(options, nullptr,
+                         {link, comms, api, console, clock, [] { return votelog::LocalTimestamp(std::chrono::system_clock::now()); }},
+                         out, err, true);
+    const double cpuStart = ProcessCpuSeconds();
+    const double wallStart = clock.NowMs();
+    log.Run();
+    const double cpu = ProcessCpuSeconds() - cpuStart;
+    const double wall = (clock.NowMs() - wallStart) / 1000;
+    std::printf("  vote log in process, simulated base          %14.3f  %8.2f  %5zu\n", 100 * cpu / wall, wall,
+                VoteRequests(base));
+}
+
+void AsChildProcess()
+{
+    sim::SimulatedBase base;
+    testing::FuseHidraw::Node node;
+    node.number = 0;
+    node.vendorID = sim::SimulatedBase::VendorID;
+    node.productID = sim::SimulatedBase::ProductID;
+    node.descriptor = testing::descriptors::Base();
+    node.base = &base;
+    std::string whyNot;
+    const auto fixture = testing::FuseHidraw::Mount({node}, whyNot);
+    if (!fixture) {
+        std::printf("  ombrivote-votes through hidraw: skipped, FUSE unavailable: %s\n", whyNot.c_str());
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    testing::ChildProgram child(*fixture, OMBRIVOTE_VOTES_PATH, {"--duration", std::to_string(RunSeconds)},
+                                std::filesystem::temp_directory_path());
+    const testing::Finished finished = child.Wait();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (finished.status != 0) {
+        std::printf("  ombrivote-votes through hidraw: skipped, the run failed (status %d): %s\n", finished.status,
+                    finished.err.c_str());
+        return;
+    }
+    std::printf("  ombrivote-votes through hidraw (child)       %14.3f  %8.2f  %5zu\n",
+                100 * finished.cpuSeconds / wall, wall, VoteRequests(base));
+}
+
+}  // namespace
+}  // namespace ombrivote
+
+int main()
+{
+    std::printf("idle run of %.0f s, no votes                    CPU (%% of one core)  wall (s)  polls\n",
+                ombrivote::RunSeconds);
+    ombrivote::InProcess();
+    ombrivote::AsChildProcess();
+    std::printf("  target: under 1 %% of one core\n");
+    return 0;
+}
