@@ -8,13 +8,13 @@
 #include <QScreen>
 
 #include "app/base_stack.h"
+#include "app/demo_windows.h"
 #include "ui/qt/form1.h"
 #include "ui/qt/form2.h"
 #include "ui/program_end.h"
 #include "app/qt_arguments.h"
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"
-#include "sim/virtual_base_window.h"
 
 int main()
 {
@@ -36,13 +36,14 @@ int main()
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     constexpr int Margin = 8;
 
+    DemoWindows windows(stack, base, end);
+    Form1& form1 = windows.form1;
+    sim::VirtualBaseWindow& virtualBase = windows.virtualBase;
+
     // Shown first, so that it shows the start-up's commands as they arrive.
-    sim::VirtualBaseWindow virtualBase(base);
-    virtualBase.adjustSize();
     virtualBase.move(screen.right() - virtualBase.frameGeometry().width() - Margin, screen.top() + Margin);
     virtualBase.show();
 
-    Form1 form1(stack.api, stack.comms, end);
     form1.move(screen.topLeft() + QPoint(Margin, Margin));
     form1.LoadAndShow();
     if (Form2* idWindow = form1.IdWindow()) {

@@ -3,48 +3,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "tests/support/sim_rig.h"
-#include "sim/virtual_base_window.h"
+#include "sim/qt/virtual_base_window.h"
 
 namespace ombrivote::sim {
 namespace {
 
 using testing::SimRig;
-
-TEST(FrequencyPairText, ShowsLettersAndBytesOutOfRangeInHex)
-{
-    struct Case {
-        std::pair<std::uint8_t, std::uint8_t> pair;
-        const char* text;
-    };
-    const Case cases[] = {
-        {{0x00, 0x00}, "not set"},
-        {{0x21, 0x41}, "A / A"},
-        {{0x24, 0x43}, "D / C"},
-        {{0x25, 0x41}, "0x25 / A"},
-        {{0x41, 0x21}, "0x41 / 0x21"},
-        {{0x20, 0x45}, "0x20 / 0x45"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(FrequencyPairText(c.pair), QString::fromLatin1(c.text)) << c.text;
-}
-
-TEST(LcdLineText, ReadsTheBytesAsWindows1252)
-{
-    struct Case {
-        std::string bytes;
-        QString text;
-    };
-    const Case cases[] = {
-        {"Vote w/ Clicker ", "Vote w/ Clicker "},
-        {"Gr\xFC\xDF" "e", QString::fromUtf8("Grüße")},
-        {"\x80 \x99 \x9F", QString::fromUtf8("€ ™ Ÿ")},
-        {"\x81\x07\x7F", QString::fromUtf8("···")},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(LcdLineText(c.bytes), c.text) << c.bytes;
-}
 
 class VirtualBaseWindowTest : public ::testing::Test {
 protected:
@@ -90,6 +57,22 @@ TEST_F(VirtualBaseWindowTest, AnswerButtonsVoteWithTheRemotesID)
     EXPECT_EQ(rig.api.GetVote(1), 2);
     EXPECT_EQ(rig.api.GetRemoteID(2), 0x0A1B2C);
     EXPECT_EQ(rig.api.GetVote(2), 6);
+}
+
+// Typing into a remote's box, through the toolkit: upper case, and its
+// buttons off until the ID is whole.
+TEST_F(VirtualBaseWindowTest, TypedIDsAreShownInUpperCaseAndAnIncompleteOneDisablesItsButtons)
+{
+    auto* box = window.findChild<QLineEdit*>(QStringLiteral("remoteID2"));
+    box->clear();
+    QTest::keyClicks(box, "ab12c");
+    EXPECT_EQ(box->text(), QStringLiteral("AB12C"));
+    EXPECT_FALSE(Answer(2, 'A')->isEnabled());
+    EXPECT_TRUE(Answer(1, 'A')->isEnabled()) << "another remote's buttons changed";
+    QTest::keyClicks(box, "d");
+    EXPECT_EQ(box->text(), QStringLiteral("AB12CD"));
+    EXPECT_TRUE(Answer(2, 'A')->isEnabled());
+    EXPECT_EQ(window.RemoteID(1), 0xAB12CDu);
 }
 
 TEST_F(VirtualBaseWindowTest, APressWhileTheBaseDoesNotPollIsNotTaken)

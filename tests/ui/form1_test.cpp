@@ -9,13 +9,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QtTest/qtestspontaneevent.h>
 
 #include "ui/qt/form1.h"
 #include "ui/qt/form2.h"
 #include "tests/support/message_box_watcher.h"
 #include "tests/support/sim_rig.h"
-#include "tests/ui/ui_rig.h"
+#include "tests/support/window_system_close.h"
+#include "tests/support/ui_rig.h"
 #include "ui/qt/ui_fonts.h"
 
 namespace ombrivote {
@@ -24,6 +24,7 @@ namespace {
 using testing::MessageBoxWatcher;
 using testing::BaseSnapshotEnd;
 using testing::SimRig;
+using testing::WindowSystemClose;
 using Frame = std::vector<std::uint8_t>;
 
 // Frame bytes 0..17 cover every command the windows send.
@@ -64,20 +65,6 @@ Control* Find(QWidget& window, const char* name)
     auto* control = window.findChild<Control*>(QLatin1String(name));
     EXPECT_NE(control, nullptr) << name;
     return control;
-}
-
-// A close as the window system delivers it (the frame's close button,
-// Alt+F4): a spontaneous close event; the window is hidden when it is
-// accepted. True when it was.
-bool WindowSystemClose(QWidget& window)
-{
-    QCloseEvent close;
-    QSpontaneKeyEvent::setSpontaneous(&close);
-    // Delivered as QTest delivers its input: sendEvent would clear the flag.
-    QCoreApplication::instance()->notify(&window, &close);
-    if (close.isAccepted())
-        window.hide();
-    return close.isAccepted();
 }
 
 // A rig whose bus may carry the base, with the link not yet open, and Form1

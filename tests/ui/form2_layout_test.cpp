@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/qt/ui_fonts.h"
-#include "tests/ui/ui_rig.h"
+#include "tests/support/ui_rig.h"
 
 namespace ombrivote {
 namespace {

@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "tests/ui/ui_rig.h"
+#include "tests/support/ui_rig.h"
 
 namespace ombrivote {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/program_end.h"
-#include "tests/ui/ui_rig.h"
+#include "tests/support/ui_rig.h"
 
 namespace ombrivote {
 namespace {

@@ -9,7 +9,7 @@
 #include "link/api_usb_linux.h"
 #include "tests/support/hidraw_nodes.h"
 #include "tests/support/message_box_watcher.h"
-#include "tests/ui/ui_rig.h"
+#include "tests/support/ui_rig.h"
 #include "ui/qt/form1.h"
 
 namespace ombrivote {

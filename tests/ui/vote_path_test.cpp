@@ -8,12 +8,14 @@
 #include <QTest>
 
 #include "app/base_stack.h"
+#include "app/demo_windows.h"
 #include "ui/qt/form1.h"
 #include "ui/qt/form2.h"
-#include "tests/ui/ui_rig.h"
+#include "tests/support/ui_rig.h"
+#include "tests/support/window_system_close.h"
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"
-#include "sim/virtual_base_window.h"
+#include "sim/qt/virtual_base_window.h"
 
 namespace ombrivote {
 namespace {
@@ -22,18 +24,29 @@ namespace {
 // that never shows the vote runs into it.
 constexpr int PatienceMs = 10000;
 
-TEST(VotePath, APressOnTheVirtualBaseIsShownInTheIdWindowAndOnTheLcd)
-{
+// The demo as it starts: its windows on a simulated base, Form1 loaded.
+class VotePath : public ::testing::Test {
+protected:
+    VotePath() { bus.AddBase(base); }
+    void SetUp() override
+    {
+        windows.virtualBase.show();
+        windows.form1.LoadAndShow();
+        ASSERT_NE(windows.form1.IdWindow(), nullptr);
+        ASSERT_TRUE(base.Polling());
+    }
+
     sim::SimulatedBase base;
     sim::SimulatedHidBus bus;
-    bus.AddBase(base);
-    testing::BaseSnapshotEnd end(base);
-    BaseStack stack(bus, end);
-    sim::VirtualBaseWindow virtualBase(base);
-    Form1 form1(stack.api, stack.comms, end);
-    form1.LoadAndShow();
-    ASSERT_NE(form1.IdWindow(), nullptr);
-    ASSERT_TRUE(base.Polling());
+    testing::BaseSnapshotEnd end{base};
+    BaseStack stack{bus, end};
+    DemoWindows windows{stack, base, end};
+};
+
+TEST_F(VotePath, APressOnTheVirtualBaseIsShownInTheIdWindowAndOnTheLcd)
+{
+    sim::VirtualBaseWindow& virtualBase = windows.virtualBase;
+    Form1& form1 = windows.form1;
 
     auto* answerC = virtualBase.findChild<QPushButton*>(QStringLiteral("remote1AnswerC"));
     ASSERT_NE(answerC, nullptr);
@@ -51,6 +64,19 @@ TEST(VotePath, APressOnTheVirtualBaseIsShownInTheIdWindowAndOnTheLcd)
         << lcdLine2->text().toStdString();
     EXPECT_EQ(virtualBase.findChild<QLabel*>(QStringLiteral("lcdLine1"))->text(), QStringLiteral("Vote = C        "));
     EXPECT_FALSE(end.Ended());
+}
+
+// The user closes the virtual base (its frame's close button): the demo
+// ends as it does when the ID window is closed, with the closing text on
+// the base's LCD.
+TEST_F(VotePath, ClosingTheVirtualBaseEndsTheDemoAsClosingTheIdWindowDoes)
+{
+    EXPECT_TRUE(testing::WindowSystemClose(windows.virtualBase));
+    EXPECT_EQ(end.Ends(), 1);
+    EXPECT_FALSE(windows.form1.IdWindow()->isVisible());
+    EXPECT_EQ(base.LcdLines()[0], "Ombrivote System");
+    EXPECT_EQ(base.LcdLines()[1], "    USB Base    ");
+    EXPECT_FALSE(base.Polling());
 }
 
 }  // namespace

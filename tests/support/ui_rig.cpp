@@ -1,4 +1,4 @@
-#include "tests/ui/ui_rig.h"
+#include "tests/support/ui_rig.h"
 
 #include "tests/support/base_frames.h"
 

@@ -1,0 +1,33 @@
+// The virtual base in Qt: the window built from VirtualBaseLayout() with its
+// behaviour (VirtualBaseBehaviour) bound to it, for the demo.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "sim/virtual_base_behaviour.h"
+#include "ui/qt/qt_window.h"
+
+namespace ombrivote::sim {
+
+class SimulatedBase;
+
+class VirtualBaseWindow : public QtWindow {
+    Q_OBJECT
+
+public:
+    // `endDemo`: what closing the window from the window system does.
+    explicit VirtualBaseWindow(SimulatedBase& base, std::function<void()> endDemo = {}, QWidget* parent = nullptr);
+
+    // Reads the base's state into the window now; the refresh timer calls it.
+    void Refresh() { m_behaviour.Refresh(); }
+
+    // The remote ID in remote `remote`'s box (0..3); none while incomplete.
+    std::optional<std::uint32_t> RemoteID(int remote) const { return m_behaviour.RemoteID(remote); }
+
+private:
+    VirtualBaseBehaviour m_behaviour;
+};
+
+}  // namespace ombrivote::sim
