@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include "bench/caption_watch_pump.h"
 #include "protocol/base_communications.h"
 #include "protocol/base_interface.h"
 #include "ui/qt/form2.h"
@@ -28,11 +29,7 @@ using namespace ombrivote;
 
 constexpr int PollingMs = 10000;
 
-class NeverEnds final : public ProgramEnd {
-public:
-    void EndNow() override {}
-    bool Ended() const override { return false; }
-};
+using bench::NeverEnds;
 
 // A pause that never sleeps: each wait delivers pending events and returns,
 // so Pause goes round its loop until the deadline.

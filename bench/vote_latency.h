@@ -4,9 +4,16 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <thread>
 #include <vector>
+
+#include "sim/simulated_base.h"
 
 namespace ombrivote::bench {
 
@@ -22,6 +29,28 @@ inline constexpr double BoundToCountMs = MissedTickRestMs + PollTimerMs + NextTi
 inline constexpr double BoundToCaptionMs = BoundToCountMs + StopPollingMs;
 // A poll cycle: one tick and the timer after it.
 inline constexpr double CycleMs = NextTickPauseMs + PollTimerMs;
+
+// One vote's latency: remote 12ABCD + `vote` presses A from a thread of
+// its own `delayMs` after the call, and the latency runs from the press to
+// the moment the pump (a CaptionWatchPump, reset before) saw the caption.
+// `runUntil` delivers the toolkit's events until its condition holds.
+template <typename WatchPump>
+double OneVoteLatency(sim::SimulatedBase& base, WatchPump& pump, int vote, double delayMs,
+                      const std::function<void(const std::function<bool()>&)>& runUntil)
+{
+    using Clock = std::chrono::steady_clock;
+    std::atomic<bool> pressed{false};
+    Clock::time_point pressedAt;
+    std::thread remote([&] {
+        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(delayMs));
+        pressedAt = Clock::now();
+        base.Press(0x12ABCD + static_cast<std::uint32_t>(vote), 'a');
+        pressed = true;
+    });
+    runUntil([&] { return pressed && pump.shownAt != Clock::time_point{}; });
+    remote.join();
+    return std::chrono::duration<double, std::milli>(pump.shownAt - pressedAt).count();
+}
 
 inline void PrintVoteLatencies(std::vector<double> latencies)
 {

@@ -9,11 +9,8 @@
 // 9 s hold is ended as soon as the caption is seen, by the hold timer's own
 // handler; the hold lies outside the measured path.
 
-#include <atomic>
-#include <chrono>
 #include <functional>
 #include <random>
-#include <thread>
 #include <vector>
 
 #include "bench/caption_watch_pump.h"
@@ -26,8 +23,6 @@
 namespace {
 
 using namespace ombrivote;
-using Clock = std::chrono::steady_clock;
-
 constexpr int Votes = 50;
 
 using WatchPump = bench::CaptionWatchPump<win32::Win32EventPump>;
@@ -60,19 +55,7 @@ int main()
                 && idWindow.Text(form2::lblFobcode).empty();
         });
         pump.Reset();
-        const double delayMs = moment(random);
-        std::atomic<bool> pressed{false};
-        Clock::time_point pressedAt;
-        // The remote presses from its own thread, at any moment of the cycle.
-        std::thread remote([&] {
-            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(delayMs));
-            pressedAt = Clock::now();
-            base.Press(0x12ABCD + vote, 'a');
-            pressed = true;
-        });
-        runUntil([&] { return pressed && pump.shownAt != Clock::time_point{}; });
-        remote.join();
-        latencies.push_back(std::chrono::duration<double, std::milli>(pump.shownAt - pressedAt).count());
+        latencies.push_back(bench::OneVoteLatency(base, pump, vote, moment(random), runUntil));
         // The echo's pauses first, then the hold's end as its timer would.
         runUntil([&] { return base.LcdLines()[1].rfind("ID = ", 0) == 0; });
         program.IdWindow().Timer(form2::tmrShowID);
