@@ -1,7 +1,8 @@
 # Cross build for 64-bit Windows with MinGW-w64 (Debian's
 # g++-mingw-w64-x86-64-posix). The posix thread variant is the one whose
 # libstdc++ has std::thread and std::mutex. Programs link their runtime
-# statically, so an .exe imports only system DLLs. When Wine is present,
+# statically (-static, which the top-level CMakeLists.txt sets for every
+# MinGW-w64 build), so an .exe imports only system DLLs. When Wine is present,
 # ctest runs the test programs under it.
 #
 #   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
@@ -18,8 +19,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 find_program(OMBRIVOTE_WINE NAMES wine)
 if(OMBRIVOTE_WINE)

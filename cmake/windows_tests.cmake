@@ -17,6 +17,14 @@ if(CMAKE_CROSSCOMPILING_EMULATOR)
   add_test(NAME wine_prefix
            COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine-prefix ${OMBRIVOTE_WINE_PREFIX})
   set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 120)
+
+  # Every program of the build imports system DLLs only.
+  find_program(OMBRIVOTE_OBJDUMP NAMES ${CMAKE_OBJDUMP} x86_64-w64-mingw32-objdump objdump)
+  add_test(NAME windows_imports
+           COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${OMBRIVOTE_OBJDUMP} -DPROGRAMS=${CMAKE_BINARY_DIR}
+                   -DSYSTEM=${OMBRIVOTE_WINE_PREFIX}/drive_c/windows/system32
+                   -P ${PROJECT_SOURCE_DIR}/cmake/check_windows_imports.cmake)
+  set_tests_properties(windows_imports PROPERTIES FIXTURES_REQUIRED wine_prefix)
 endif()
 
 function(ombrivote_add_windows_test name)

@@ -1,14 +1,14 @@
 // The Windows side of the rig that serves simulated bases to a test program
 // under Wine (tests/wine/served_base_rig.cpp): its requests, one line out on
-// stderr and one line of answer on stdin.
+// stderr and one line of answer on stdin. A request that fails throws
+// std::runtime_error, which fails the test that made it.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,24 +20,22 @@ inline bool UnderRig()
     return std::getenv("OMBRIVOTE_SERVED_BASES") != nullptr;
 }
 
-// Sends one request and returns what follows "ok" in the answer; any other
-// answer fails the test and returns "".
+// Sends one request and returns what follows "ok" in the answer.
 inline std::string Ask(const std::string& request)
 {
     std::fprintf(stderr, "\x1e%s\n", request.c_str());
     std::fflush(stderr);
-    char line[16384];
-    if (!std::fgets(line, sizeof line, stdin)) {
-        ADD_FAILURE() << "the rig did not answer '" << request << "'";
-        return {};
+    std::string answer;
+    char chunk[4096];
+    while (answer.empty() || answer.back() != '\n') {
+        if (!std::fgets(chunk, sizeof chunk, stdin))
+            throw std::runtime_error("the rig did not answer '" + request + "'");
+        answer += chunk;
     }
-    std::string answer(line);
     while (!answer.empty() && (answer.back() == '\n' || answer.back() == '\r'))
         answer.pop_back();
-    if (answer.rfind("ok", 0) != 0) {
-        ADD_FAILURE() << "the rig answered '" << request << "' with: " << answer;
-        return {};
-    }
+    if (answer.rfind("ok", 0) != 0)
+        throw std::runtime_error("the rig answered '" + request + "' with: " + answer);
     return answer.size() > 3 ? answer.substr(3) : std::string();
 }
 

@@ -408,7 +408,7 @@ int main(int argc, char** argv)
         if (arg == "--wine" && i + 1 < argc)
             rig.wine = argv[++i];
         else if (arg == "--preload" && i + 1 < argc)
-            rig.preload = argv[++i];
+            rig.preload = fs::absolute(argv[++i]).string();  // Wine's processes start elsewhere
         else
             program.push_back(arg);
     }
