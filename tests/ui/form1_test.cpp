@@ -12,6 +12,7 @@
 
 #include "ui/qt/form1.h"
 #include "ui/qt/form2.h"
+#include "tests/support/command_frames.h"
 #include "tests/support/message_box_watcher.h"
 #include "tests/support/sim_rig.h"
 #include "tests/support/window_system_close.h"
@@ -25,39 +26,13 @@ using testing::MessageBoxWatcher;
 using testing::BaseSnapshotEnd;
 using testing::SimRig;
 using testing::WindowSystemClose;
-using Frame = std::vector<std::uint8_t>;
-
-// Frame bytes 0..17 cover every command the windows send.
-constexpr std::size_t FrameBytes = 18;
-
-Frame Command(std::initializer_list<std::uint8_t> bytes)
-{
-    Frame frame(bytes);
-    frame.resize(FrameBytes, 0);
-    return frame;
-}
-
-Frame LcdLine(std::uint8_t command, const std::string& text)
-{
-    Frame frame{0x01, command};
-    std::string line = text;
-    line.resize(16, ' ');
-    frame.insert(frame.end(), line.begin(), line.end());
-    return frame;
-}
-
-const Frame ResetVotingFrame = Command({0x01, 0x17, 0x03});
-const Frame BeginFrame = Command({0x01, 0x17, 0x05});
-const Frame StartFrame = Command({0x01, 0x11, 0x00, 0x05});
-const std::vector<Frame> StartPollingFrames = {ResetVotingFrame, BeginFrame, StartFrame};
-
-std::vector<Frame> Concat(std::initializer_list<std::vector<Frame>> parts)
-{
-    std::vector<Frame> all;
-    for (const auto& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
+using testing::Command;
+using testing::Concat;
+using testing::Frame;
+using testing::FrameBytes;
+using testing::LcdLine;
+using testing::ResetVotingFrame;
+using testing::StartPollingFrames;
 
 template <typename Control>
 Control* Find(QWidget& window, const char* name)
@@ -82,15 +57,7 @@ protected:
 
     std::vector<Frame> Frames() const { return rig.Frames(FrameBytes); }
 
-    std::vector<Frame> FramesWithCode(std::uint8_t code) const
-    {
-        std::vector<Frame> frames;
-        for (const Frame& frame : Frames()) {
-            if (frame[1] == code)
-                frames.push_back(frame);
-        }
-        return frames;
-    }
+    std::vector<Frame> FramesWithCode(std::uint8_t code) const { return testing::WithCode(Frames(), code); }
 
     SimRig rig;
     BaseSnapshotEnd end{rig.base};
@@ -292,64 +259,6 @@ TEST_F(Form1Test, TheIdWindowsTerminateUnloadsTheDisabledWindow)
 
 // ---- the handlers, called directly ----
 
-TEST_F(Form1Test, FindBaseShowsTrueWhenTheBaseIsThere)
-{
-    form1.Command1_Click();
-    EXPECT_EQ(Find<QLabel>(form1, "Label1")->text(), QStringLiteral("True"));
-}
-
-TEST_F(Form1NoBaseTest, FindBaseShowsFalseWithoutABase)
-{
-    form1.Command1_Click();
-    EXPECT_EQ(Find<QLabel>(form1, "Label1")->text(), QStringLiteral("False"));
-}
-
-TEST_F(Form1Test, StartAndStopPollingSendTheirSequences)
-{
-    OpenBase();
-    form1.cmdStart_Click();
-    EXPECT_EQ(Frames(), StartPollingFrames);
-    EXPECT_TRUE(rig.base.Polling());
-
-    rig.base.ClearOutputReports();
-    form1.cmdStop_Click();
-    const Frame request = Command({0x01, 0x17, 0x01, 0x00, 0x04});
-    EXPECT_EQ(Frames(), (std::vector<Frame>{Command({0x01, 0x16}), request, request}));
-    EXPECT_FALSE(rig.base.Polling());
-}
-
-TEST_F(Form1Test, GetVotesShowsVoteNOrNoVotes)
-{
-    struct Case {
-        const char* name;
-        std::vector<std::pair<std::uint32_t, char>> presses;
-        std::int32_t storedBefore;  // VoteCount set before the click
-        QString id;
-        QString vote;
-    };
-    const Case cases[] = {
-        {"empty store", {}, 0, "No Votes", " "},
-        {"three votes show the third", {{0x000001, 'b'}, {0x0A0B0C, 'c'}, {0x12ABCD, 'e'}}, 0, "1223629", "5"},
-        {"answer f is code 6", {{0xFFFFFF, 'f'}}, 0, "16777215", "6"},
-        {"a count beyond 16 bits is no count", {{0x12ABCD, 'a'}}, 40000, "No Votes", " "},
-    };
-    OpenBase();
-    rig.api.StartPolling();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        rig.comms.Votes.VoteCount = c.storedBefore;
-        for (const auto& [remoteID, answer] : c.presses)
-            ASSERT_TRUE(rig.base.Press(remoteID, answer));
-        Find<QLabel>(form1, "lblID")->setText(QStringLiteral("ID"));
-        Find<QLabel>(form1, "lblVote")->setText(QStringLiteral("?"));
-
-        form1.cmdGetVotes_Click();
-
-        EXPECT_EQ(Find<QLabel>(form1, "lblID")->text(), c.id);
-        EXPECT_EQ(Find<QLabel>(form1, "lblVote")->text(), c.vote);
-    }
-}
-
 TEST_F(Form1Test, WriteLcd1SendsTheBoxTextCutTo16Characters)
 {
     OpenBase();
@@ -373,54 +282,20 @@ TEST_F(Form1Test, WriteLcd1SendsTheBoxTextCutTo16Characters)
     }
 }
 
-TEST_F(Form1Test, SetFreqConvertsChecksAndAlwaysSends)
+// The message box of the test panel through Qt: the program's title, no
+// icon, OK alone. (What the handler sends and shows is tested on the fake
+// window.)
+TEST_F(Form1Test, SetFreqMessageBoxCarriesTheProgramsTitle)
 {
-    const QString first = QStringLiteral("Error frequency must be integer between 0(=A) and 3(=D) ");
-    const QString second = QStringLiteral("Error frequency must be integer between 0(=A) and 3(=D)");
-    struct Case {
-        QString text1;
-        QString text2;
-        std::vector<QString> messages;
-        int f1;
-        int f2;
-    };
-    const Case cases[] = {
-        {"2", "3", {}, 2, 3},
-        {"4", "1", {first}, 0, 1},
-        {"1", "-1", {second}, 1, 0},
-        {"4", "-1", {first, second}, 0, 0},
-        {"", "2", {}, 0, 2},
-        {"1", "", {}, 1, 0},
-        {"abc", "1", {}, 0, 1},
-        {"2", "3x", {}, 2, 0},
-        {"2.5", "1", {}, 2, 1},
-        {"3.5", "0", {first}, 0, 0},
-        {"1", "0.5", {}, 1, 0},
-        {" 2 ", " 3", {}, 2, 3},
-        {"1", "99999", {}, 1, 0},
-        {"-32768", "32767", {first, second}, 0, 0},
-    };
     OpenBase();
-    auto* txtfreq1 = Find<QLineEdit>(form1, "txtfreq1");
-    auto* txtfreq2 = Find<QLineEdit>(form1, "txtfreq2");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(("\"" + c.text1 + "\", \"" + c.text2 + "\"").toStdString());
-        rig.base.ClearOutputReports();
-        txtfreq1->setText(c.text1);
-        txtfreq2->setText(c.text2);
-
-        MessageBoxWatcher boxes;
-        form1.cmdSetFreq_Click();
-
-        EXPECT_EQ(boxes.Texts(), c.messages);
-        for (const testing::ShownMessageBox& box : boxes.Shown()) {
-            EXPECT_EQ(box.title, QGuiApplication::applicationDisplayName());
-            EXPECT_EQ(box.icon, QMessageBox::NoIcon);
-            EXPECT_EQ(box.buttons, QMessageBox::Ok);
-        }
-        const Frame expected = Command({0x01, 0x10, std::uint8_t(0x21 + c.f1), std::uint8_t(0x41 + c.f2)});
-        EXPECT_EQ(FramesWithCode(0x10), std::vector<Frame>{expected});
-    }
+    Find<QLineEdit>(form1, "txtfreq1")->setText("4");
+    MessageBoxWatcher boxes;
+    form1.cmdSetFreq_Click();
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, QStringLiteral("Error frequency must be integer between 0(=A) and 3(=D) "));
+    EXPECT_EQ(boxes.Shown()[0].title, QGuiApplication::applicationDisplayName());
+    EXPECT_EQ(boxes.Shown()[0].icon, QMessageBox::NoIcon);
+    EXPECT_EQ(boxes.Shown()[0].buttons, QMessageBox::Ok);
 }
 
 }  // namespace
