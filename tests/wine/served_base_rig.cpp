@@ -343,7 +343,9 @@ int Rig::RunProgram(const std::vector<std::string>& argv)
     // A Wine server of the prefix started elsewhere would serve the program
     // from outside the namespace, where no base is plugged.
     StopWine();
-    Run({"wineserver", "-p"});
+    // Kept up between the boot and the program; a few seconds, not for
+    // good, so that a rig that is killed leaves no server behind for long.
+    Run({"wineserver", "-p5"});
     if (Run({wine, "cmd", "/c", "exit"}, {"LD_PRELOAD=" + preload}) != 0)
         std::cerr << "served_base_rig: booting the Wine session failed\n";
 
