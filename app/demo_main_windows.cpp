@@ -1,23 +1,20 @@
 // ombrivote-demo on Windows: the program's two windows in Win32 against a
-// simulated base in the same process.
+// simulated base in the same process, with a third window, the virtual
+// base, that shows the base's LCD and state and offers a few remotes to vote
+// with. A vote pressed there reaches the ID window through the program's own
+// polling.
 
 #include <windows.h>
 
-#include "sim/simulated_base.h"
-#include "sim/simulated_hid_bus.h"
-#include "ui/win32/win32_program.h"
+#include "app/win32_demo_windows.h"
 #include "ui/win32/win32_program_end.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     using namespace ombrivote;
 
-    sim::SimulatedBase base;
-    sim::SimulatedHidBus bus;
-    bus.AddBase(base);
-
     win32::Win32ProcessEnd end;
-    win32::Win32Program program(bus, end);
-    program.Start();
+    win32::DemoWindows windows(end);
+    windows.Start();
     return win32::Win32Program::RunMessageLoop();
 }

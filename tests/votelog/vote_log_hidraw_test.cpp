@@ -239,6 +239,27 @@ TEST_F(VoteLogThroughHidraw, RosterNamesKnownRemotesAndMarksOthers)
                            "2026-12-22T09:15:02.345+01:00,01020300,\"Bo \"\"B\"\" Li\",C,3\n");
 }
 
+// An output that takes nothing, as a full disk or a closed pipe.
+class RefusingBuffer final : public std::streambuf {
+protected:
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+    int_type overflow(int_type) override { return traits_type::eof(); }
+};
+
+TEST_F(VoteLogThroughHidraw, OutputThatFailsEndsTheRunWithStatus1AndTheBaseClosed)
+{
+    RefusingBuffer refusing;
+    std::ostream failing(&refusing);
+    VotesOptions options;
+    VoteLog log(options, nullptr, {*m_link, *m_comms, *m_api, m_console, m_clock, [] { return std::string(Time); }},
+                failing, m_err, true);
+    EXPECT_EQ(log.Run(), ExitStatus::FileError);
+    EXPECT_EQ(m_err.str(), "ombrivote-votes: cannot write the output; the run ends\n");
+    EXPECT_EQ(m_base.LcdLines()[0], "Ombrivote System");
+    EXPECT_EQ(m_base.LcdLines()[1], "    USB Base    ");
+    EXPECT_FALSE(m_base.Polling());
+}
+
 TEST_F(VoteLogThroughHidraw, UnplugEndsTheRunWithStatus3AfterWhatWasPrinted)
 {
     VotesOptions options;

@@ -8,80 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/votelog/windows_child.h"
 #include "votelog/exit_status.h"
 #include "votelog/vote_log.h"
 
 namespace ombrivote::votelog {
 namespace {
 
-struct Finished {
-    DWORD status = 0xFFFFFFFF;
-    std::string out;
-    std::string err;
-};
-
-// The program's path as the build gave it; under Wine a path of the build
-// machine is reached through drive Z:.
-std::string ProgramPath()
-{
-    std::string path = OMBRIVOTE_VOTES_PATH;
-    if (!path.empty() && path[0] == '/') {
-        for (char& c : path)
-            c = c == '/' ? '\\' : c;
-        path = "Z:" + path;
-    }
-    return path;
-}
-
-std::string ReadAll(HANDLE pipe)
-{
-    std::string text;
-    char chunk[4096];
-    DWORD read = 0;
-    while (ReadFile(pipe, chunk, sizeof chunk, &read, nullptr) && read > 0)
-        text.append(chunk, read);
-    CloseHandle(pipe);
-    return text;
-}
-
-Finished RunProgram(const std::string& arguments)
-{
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE outRead, outWrite, errRead, errWrite;
-    if (!CreatePipe(&outRead, &outWrite, &inherit, 1 << 16) || !CreatePipe(&errRead, &errWrite, &inherit, 1 << 16))
-        throw std::runtime_error("CreatePipe failed");
-    SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
-    SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
-
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = outWrite;
-    startup.hStdError = errWrite;
-    PROCESS_INFORMATION process{};
-    std::string commandLine = "\"" + ProgramPath() + "\" " + arguments;
-    const BOOL started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                        &startup, &process);
-    CloseHandle(outWrite);
-    CloseHandle(errWrite);
-    Finished finished;
-    if (!started) {
-        CloseHandle(outRead);
-        CloseHandle(errRead);
-        ADD_FAILURE() << "cannot start " << commandLine;
-        return finished;
-    }
-    // Read while it runs, so that a full pipe never holds it up.
-    finished.out = ReadAll(outRead);
-    finished.err = ReadAll(errRead);
-    if (WaitForSingleObject(process.hProcess, 60'000) != WAIT_OBJECT_0)
-        TerminateProcess(process.hProcess, 0xFFFF);
-    GetExitCodeProcess(process.hProcess, &finished.status);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return finished;
-}
+using testing::Finished;
+using testing::RunProgram;
 
 std::vector<std::string> Lines(const std::string& text)
 {

@@ -152,6 +152,8 @@ void Win32Window::CreateControls()
         DWORD style = WS_CHILD | controlClass.style;
         if (layout.visible)
             style |= WS_VISIBLE;
+        if (!layout.enabled)
+            style |= WS_DISABLED;
         // A frame is no container in Win32: the controls inside it are the
         // window's, placed at the frame's offset.
         const int id = ControlId(m_layout, layout.name);
@@ -272,27 +274,40 @@ void Win32Window::SizeFrame()
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void Win32Window::CentreOnWorkArea()
+RECT Win32Window::OuterRect() const
+{
+    RECT outer{};
+    GetWindowRect(m_window, &outer);
+    return outer;
+}
+
+RECT Win32Window::WorkArea() const
 {
     MONITORINFO monitor = {};
     monitor.cbSize = sizeof(monitor);
-    if (!GetMonitorInfoW(MonitorFromWindow(m_window, MONITOR_DEFAULTTOPRIMARY), &monitor))
-        return;
-    RECT outer;
-    GetWindowRect(m_window, &outer);
-    const RECT& area = monitor.rcWork;
-    const int width = outer.right - outer.left;
-    const int height = outer.bottom - outer.top;
-    SetWindowPos(m_window, nullptr, area.left + (area.right - area.left - width) / 2,
-                 area.top + (area.bottom - area.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    GetMonitorInfoW(MonitorFromWindow(m_window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    return monitor.rcWork;
+}
+
+void Win32Window::MoveOuterTo(int left, int top)
+{
+    SetWindowPos(m_window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Window::CentreOnWorkArea()
+{
+    const RECT area = WorkArea();
+    const RECT outer = OuterRect();
+    MoveOuterTo(area.left + (area.right - area.left - (outer.right - outer.left)) / 2,
+                area.top + (area.bottom - area.top - (outer.bottom - outer.top)) / 2);
 }
 
 HFONT Win32Window::FontFor(const ControlLayout& control)
 {
     // A control without a font of its own takes the system's GUI font.
-    const std::string face = control.font ? std::string(control.font->face) : std::string();
-    const double points = control.font ? control.font->points : 0;
-    const auto key = std::make_pair(face, static_cast<int>(std::lround(points * 10)));
+    const FontSpec spec = control.font.value_or(FontSpec{});
+    const std::string face(spec.face);
+    const auto key = std::make_tuple(face, static_cast<int>(std::lround(spec.points * 10)), spec.bold);
     if (const auto found = m_fonts.find(key); found != m_fonts.end())
         return found->second;
 
@@ -301,16 +316,18 @@ HFONT Win32Window::FontFor(const ControlLayout& control)
         GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(font), &font);
         font.lfHeight = MulDiv(font.lfHeight, static_cast<int>(m_dpi), DesignDpi);
     } else {
-        // Regular weight, upright, not underlined, Western character set.
-        // "MS Sans Serif" is the system's bitmap face or its TrueType heir.
-        font.lfHeight = -static_cast<LONG>(std::lround(points * m_dpi / PointsPerInch));
-        font.lfWeight = FW_NORMAL;
+        // Upright, not underlined, Western character set. "MS Sans Serif"
+        // is the system's bitmap face or its TrueType heir; any fixed-pitch
+        // face is Courier New, which every Windows has.
+        font.lfHeight = -static_cast<LONG>(std::lround(spec.points * m_dpi / PointsPerInch));
+        font.lfWeight = spec.bold ? FW_BOLD : FW_NORMAL;
         font.lfCharSet = ANSI_CHARSET;
         font.lfOutPrecision = OUT_DEFAULT_PRECIS;
         font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
         font.lfQuality = DEFAULT_QUALITY;
-        font.lfPitchAndFamily = DEFAULT_PITCH | FF_SWISS;
-        wcsncpy(font.lfFaceName, Widen(face).c_str(), LF_FACESIZE - 1);
+        const bool fixedPitch = spec.face == FixedPitchFace;
+        font.lfPitchAndFamily = fixedPitch ? FIXED_PITCH | FF_MODERN : DEFAULT_PITCH | FF_SWISS;
+        wcsncpy(font.lfFaceName, fixedPitch ? L"Courier New" : Widen(face).c_str(), LF_FACESIZE - 1);
     }
     HFONT created = CreateFontIndirectW(&font);
     m_fonts[key] = created;
@@ -420,6 +437,19 @@ LRESULT CALLBACK Win32Window::WindowProc(HWND window, UINT message, WPARAM wPara
 LRESULT Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_ERASEBKGND: {
+        // A group box draws its border and caption only: the inside of a
+        // frame with a colour of its own is filled here.
+        DefWindowProcW(m_window, message, wParam, lParam);
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        for (const BuiltControl& control : m_controls) {
+            if (control.layout->kind == ControlKind::Frame && control.background) {
+                const RECT place = PlaceOf(control);
+                FillRect(dc, &place, control.background);
+            }
+        }
+        return 1;
+    }
     case WM_CTLCOLORSTATIC: {
         const auto control = std::find_if(m_controls.begin(), m_controls.end(), [&](const BuiltControl& c) {
             return c.window == reinterpret_cast<HWND>(lParam);

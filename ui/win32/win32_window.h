@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include <windows.h>
@@ -49,6 +50,11 @@ public:
     static int ControlId(const WindowLayout& layout, std::string_view name);
     // Pixels of a length in twips at the window's DPI.
     int Pixels(int twips) const;
+    // The window with its frame, and the work area of its monitor, in
+    // screen pixels; the window moved, frame and all, to `left`, `top`.
+    RECT OuterRect() const;
+    RECT WorkArea() const;
+    void MoveOuterTo(int left, int top);
 
     // ---- WindowView ----
     std::string Text(std::string_view control) const override;
@@ -90,9 +96,9 @@ private:
     bool m_shownOnce = false;
     std::vector<BuiltControl> m_controls;
     std::map<std::string, std::unique_ptr<PreciseTimer>, std::less<>> m_timers;
-    // Fonts at the window's DPI, by face and tenths of a point; the empty
-    // face is the default GUI font.
-    std::map<std::pair<std::string, int>, HFONT> m_fonts;
+    // Fonts at the window's DPI, by face, tenths of a point and boldness;
+    // the empty face is the default GUI font.
+    std::map<std::tuple<std::string, int, bool>, HFONT> m_fonts;
 };
 
 }  // namespace ombrivote::win32

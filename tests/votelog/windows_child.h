@@ -1,0 +1,99 @@
+// ombrivote-votes.exe started as a child process by a Windows test (under
+// Wine in a cross build).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace ombrivote::testing {
+
+struct Finished {
+    DWORD status = 0xFFFFFFFF;
+    std::string out;
+    std::string err;
+};
+
+// The program's path as the build gave it; under Wine a path of the build
+// machine is reached through drive Z:.
+inline std::string ProgramPath()
+{
+    std::string path = OMBRIVOTE_VOTES_PATH;
+    if (!path.empty() && path[0] == '/') {
+        for (char& c : path)
+            c = c == '/' ? '\\' : c;
+        path = "Z:" + path;
+    }
+    return path;
+}
+
+inline std::string ReadAll(HANDLE pipe)
+{
+    std::string text;
+    char chunk[4096];
+    DWORD read = 0;
+    while (ReadFile(pipe, chunk, sizeof chunk, &read, nullptr) && read > 0)
+        text.append(chunk, read);
+    CloseHandle(pipe);
+    return text;
+}
+
+// Starts ombrivote-votes.exe with `arguments`, its standard output and error
+// into pipes, its standard input nothing.
+inline PROCESS_INFORMATION StartProgram(const std::string& arguments, HANDLE& out, HANDLE& err)
+{
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE outWrite, errWrite;
+    if (!CreatePipe(&out, &outWrite, &inherit, 1 << 16) || !CreatePipe(&err, &errWrite, &inherit, 1 << 16))
+        throw std::runtime_error("CreatePipe failed");
+    SetHandleInformation(out, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(err, HANDLE_FLAG_INHERIT, 0);
+
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = INVALID_HANDLE_VALUE;
+    startup.hStdOutput = outWrite;
+    startup.hStdError = errWrite;
+    PROCESS_INFORMATION process{};
+    std::string commandLine = "\"" + ProgramPath() + "\" " + arguments;
+    const BOOL started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                        &startup, &process);
+    CloseHandle(outWrite);
+    CloseHandle(errWrite);
+    if (!started) {
+        CloseHandle(out);
+        CloseHandle(err);
+        ADD_FAILURE() << "cannot start " << commandLine;
+    }
+    return process;
+}
+
+// Reads both pipes to their end while the program runs, so that a full pipe
+// never holds it up, then waits (up to a minute) for its exit.
+inline Finished WaitForProgram(PROCESS_INFORMATION process, HANDLE out, HANDLE err)
+{
+    Finished finished;
+    if (!process.hProcess)
+        return finished;
+    finished.out = ReadAll(out);
+    finished.err = ReadAll(err);
+    if (WaitForSingleObject(process.hProcess, 60'000) != WAIT_OBJECT_0)
+        TerminateProcess(process.hProcess, 0xFFFF);
+    GetExitCodeProcess(process.hProcess, &finished.status);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return finished;
+}
+
+inline Finished RunProgram(const std::string& arguments)
+{
+    HANDLE out = nullptr, err = nullptr;
+    const PROCESS_INFORMATION process = StartProgram(arguments, out, err);
+    return WaitForProgram(process, out, err);
+}
+
+}  // namespace ombrivote::testing

@@ -1,0 +1,90 @@
+// The Windows demo's windows: the virtual base built in Win32 from its
+// layout, bound to its behaviour, beside the program's two windows. A press
+// on it reaches the ID window through the program's own polling and comes
+// back on its LCD; an incomplete remote ID takes its buttons away; closing
+// it ends the demo as closing the ID window does.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+
+#include <windows.h>
+
+#include "app/win32_demo_windows.h"
+#include "tests/support/recorded_end.h"
+#include "ui/form2_layout.h"
+
+namespace ombrivote::win32 {
+namespace {
+
+namespace vb = sim::virtual_base;
+
+class DemoWindowsTest : public ::testing::Test {
+protected:
+    bool PumpUntil(const std::function<bool()>& done, int limitMs = 5000)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            windows.program.Pump().WaitForEvents(10);
+        }
+        return true;
+    }
+
+    testing::RecordedEnd end;
+    DemoWindows windows{end};
+    Win32Window& virtualBase = windows.virtualBaseView;
+    Win32Window& idWindow = windows.program.IdWindowView();
+};
+
+TEST_F(DemoWindowsTest, APressIsShownInTheIdWindowAndEchoedOnTheVirtualLcd)
+{
+    windows.Start();
+    EXPECT_TRUE(IsWindowVisible(virtualBase.Handle()));
+    ASSERT_TRUE(PumpUntil([&] { return virtualBase.Text(vb::lcdLine1) == "Vote w/ Clicker "; }));
+
+    // The LCD in a bold fixed-pitch face.
+    LOGFONTW font = {};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(virtualBase.Control(vb::lcdLine1), WM_GETFONT, 0, 0)),
+               sizeof(font), &font);
+    EXPECT_STREQ(font.lfFaceName, L"Courier New");
+    EXPECT_EQ(font.lfWeight, FW_BOLD);
+
+    // Remote 12ABCD answers C, as a click on its button.
+    SendMessageW(virtualBase.Control(vb::AnswerButton(0, 2)), BM_CLICK, 0, 0);
+    EXPECT_EQ(virtualBase.Text(vb::LastPressLabel(0)), "sent C");
+    ASSERT_TRUE(PumpUntil([&] { return !idWindow.Text(form2::lblFobcode).empty(); }));
+    EXPECT_EQ(idWindow.Text(form2::lblFobcode), "12ABCD74");
+    EXPECT_EQ(idWindow.Text(form2::lblVote), "C");
+    ASSERT_TRUE(PumpUntil([&] { return virtualBase.Text(vb::lcdLine2) == "ID = 12ABCD74   "; }));
+    EXPECT_EQ(virtualBase.Text(vb::lcdLine1), "Vote = C        ");
+    EXPECT_EQ(virtualBase.Text(vb::polling), "no");
+}
+
+TEST_F(DemoWindowsTest, AnIncompleteRemoteIdTakesItsButtonsAway)
+{
+    windows.Start();
+    HWND idBox = virtualBase.Control(vb::RemoteIDBox(1));
+    HWND answerA = virtualBase.Control(vb::AnswerButton(1, 0));
+    ASSERT_TRUE(IsWindowEnabled(answerA));
+    // Typed text reaches the behaviour through EN_CHANGE.
+    SetWindowTextW(idBox, L"0a1");
+    EXPECT_FALSE(IsWindowEnabled(answerA));
+    EXPECT_TRUE(IsWindowEnabled(virtualBase.Control(vb::AnswerButton(0, 0)))) << "only that remote's";
+    SetWindowTextW(idBox, L"0a1b2c");
+    EXPECT_TRUE(IsWindowEnabled(answerA));
+    EXPECT_EQ(virtualBase.Text(vb::RemoteIDBox(1)), "0A1B2C");
+}
+
+TEST_F(DemoWindowsTest, ClosingTheVirtualBaseEndsTheDemo)
+{
+    windows.Start();
+    SendMessageW(virtualBase.Handle(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(end.Ended());
+    EXPECT_EQ(windows.machine.base.LcdLines()[0], "Ombrivote System");
+    EXPECT_EQ(windows.machine.base.LcdLines()[1], "    USB Base    ");
+}
+
+}  // namespace
+}  // namespace ombrivote::win32
