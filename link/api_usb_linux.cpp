@@ -113,7 +113,7 @@ std::string OpenFailureReason(int error)
 {
     if (error == EACCES || error == EPERM)
         return "permission denied (install the udev rule 70-ombrivote-base.rules, "
-               "see \"Access to the base without root\" in the README)";
+               "see step 3 of the Getting Started Guide)";
     return std::strerror(error);
 }
 

@@ -177,7 +177,7 @@ TEST_P(UnopenedBaseDiagnostic, OneLineNamesTheNodeAndWhyAfterTheStartsTwoDiscove
 
 const char* const PermissionDenied =
     "permission denied (install the udev rule 70-ombrivote-base.rules, "
-    "see \"Access to the base without root\" in the README)";
+    "see step 3 of the Getting Started Guide)";
 
 INSTANTIATE_TEST_SUITE_P(
     Nodes, UnopenedBaseDiagnostic,

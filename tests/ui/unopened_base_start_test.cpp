@@ -57,8 +57,8 @@ TEST_P(UnopenedBaseStart, TheLineComesBeforeTheBoxAndOnlyWhenTheBaseCannotBeOpen
             EXPECT_TRUE(base.Polling());
         } else {
             EXPECT_EQ(lines[0].text, "the base at " + fixture->DevicePath(1) + " cannot be opened: permission denied "
-                                     "(install the udev rule 70-ombrivote-base.rules, see \"Access to the base "
-                                     "without root\" in the README)");
+                                     "(install the udev rule 70-ombrivote-base.rules, see step 3 of the "
+                                     "Getting Started Guide)");
             EXPECT_EQ(lines[0].boxesBefore, 0u);
             ASSERT_EQ(boxes.Shown().size(), 1u);
             EXPECT_EQ(boxes.Shown()[0].title, QStringLiteral("No Ombrivote receiver (base) found"));
