@@ -1,6 +1,7 @@
 # Builds the Windows ZIP with CPack and checks it: the programs, the README,
-# the licence and the guides are in it, and each program stays small. (That
-# the programs import system DLLs only is the windows_imports test's.)
+# the licence, the change log and the guides are in it, and each program
+# stays small. (That the programs import system DLLs only is the
+# windows_imports test's.)
 #
 #   cmake -DBUILD_DIR=<build> -DPROGRAMS=<a.exe;b.exe> -P check_zip.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -22,7 +23,7 @@ endif()
 file(ARCHIVE_EXTRACT INPUT ${zip} DESTINATION ${work}/unpacked)
 file(GLOB top ${work}/unpacked/*)
 
-foreach(file README.md LICENSE docs/getting-started.md docs/user-guide.md ${PROGRAMS})
+foreach(file README.md LICENSE CHANGELOG.md docs/getting-started.md docs/user-guide.md ${PROGRAMS})
   if(NOT EXISTS ${top}/${file})
     message(FATAL_ERROR "${file} is missing from the ZIP")
   endif()
