@@ -1,5 +1,7 @@
 #include "ui/win32/win32_window.h"
 
+#include <uxtheme.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
@@ -162,6 +164,11 @@ void Win32Window::CreateControls()
                                          style, 0, 0, 0, 0, m_window,
                                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                          GetModuleHandleW(nullptr), nullptr);
+        // Under visual styles a group box draws its caption in the theme's
+        // colour, whatever WM_CTLCOLORSTATIC sets: one with a colour of its
+        // own is drawn without the theme.
+        if (layout.kind == ControlKind::Frame && layout.foreground)
+            SetWindowTheme(control.window, L"", L"");
         if (layout.kind == ControlKind::CheckBox)
             SendMessageW(control.window, BM_SETCHECK, layout.checked ? BST_CHECKED : BST_UNCHECKED, 0);
         if (layout.kind == ControlKind::TextBox && layout.maxLength > 0)
