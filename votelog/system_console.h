@@ -1,5 +1,6 @@
-// What the vote log takes from the operating system; one implementation
-// file per system (system_console_linux.cpp, system_console_windows.cpp).
+// What the vote log takes from the operating system: one implementation
+// file per system (system_console_linux.cpp, system_console_windows.cpp)
+// and what they share (system_console.cpp).
 #pragma once
 
 #include <chrono>

@@ -1,16 +1,15 @@
 // The Linux side of the console: signals through a self-pipe (an eventfd)
 // that a wait polls, local time from localtime_r, the hidraw backend.
 #include "votelog/system_console.h"
+#include "votelog/console_requests.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
-#include <cstdio>
 #include <ctime>
 #include <stdexcept>
 
@@ -20,12 +19,8 @@ namespace ombrivote::votelog {
 
 namespace {
 
-// Written by the handlers, so plain lock-free atomics and a descriptor.
-std::atomic<bool> g_stopRequested{false};
-std::atomic<int> g_countRequests{0};
+// Written to by the handlers.
 int g_wakeFd = -1;
-
-static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
 void Wake()
 {
@@ -37,13 +32,13 @@ void Wake()
 
 void OnStopSignal(int)
 {
-    g_stopRequested = true;
+    RequestStop();
     Wake();
 }
 
 void OnCountSignal(int)
 {
-    ++g_countRequests;
+    RequestCount();
     Wake();
 }
 
@@ -95,37 +90,12 @@ void SystemConsole::WaitForEvents(double timeoutMs)
     ::ppoll(&wake, 1, &timeout, nullptr);
 }
 
-bool SystemConsole::StopRequested() const
+LocalTime LocalTimeOf(std::time_t t)
 {
-    return g_stopRequested;
-}
-
-bool SystemConsole::TakeCountRequest()
-{
-    int pending = g_countRequests.load();
-    while (pending > 0) {
-        if (g_countRequests.compare_exchange_weak(pending, pending - 1))
-            return true;
-    }
-    return false;
-}
-
-std::string LocalTimestamp(std::chrono::system_clock::time_point time)
-{
-    using namespace std::chrono;
-    const auto sinceEpoch = time.time_since_epoch();
-    const auto wholeSeconds = floor<seconds>(sinceEpoch);
-    const int milliseconds = static_cast<int>(duration_cast<std::chrono::milliseconds>(sinceEpoch - wholeSeconds).count());
-    const std::time_t t = static_cast<std::time_t>(wholeSeconds.count());
-    std::tm local{};
-    ::localtime_r(&t, &local);
-    const long offsetMinutes = local.tm_gmtoff / 60;
-    const long absolute = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
-    char text[96];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d%c%02ld:%02ld", local.tm_year + 1900,
-                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, milliseconds,
-                  offsetMinutes < 0 ? '-' : '+', absolute / 60, absolute % 60);
-    return text;
+    LocalTime local;
+    ::localtime_r(&t, &local.fields);
+    local.offsetMinutes = local.fields.tm_gmtoff / 60;
+    return local;
 }
 
 std::unique_ptr<API_USB::Backend> MakeSystemHidBackend()

@@ -3,14 +3,13 @@
 // time from the C runtime, the HID backend on SetupAPI and hid.dll.
 #include "votelog/system_console.h"
 #include "votelog/console_control_windows.h"
+#include "votelog/console_requests.h"
 
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdio>
 #include <ctime>
 #include <stdexcept>
 
@@ -20,8 +19,6 @@ namespace ombrivote::votelog {
 
 namespace {
 
-std::atomic<bool> g_stopRequested{false};
-std::atomic<int> g_countRequests{0};
 // Auto-reset: set by the handler, taken by a wait or a delivery.
 HANDLE g_wake = nullptr;
 // Manual-reset: set once the console's owner is done, so that a close,
@@ -44,17 +41,17 @@ bool HandleConsoleControl(unsigned long event)
 {
     switch (event) {
     case CTRL_C_EVENT:
-        g_stopRequested = true;
+        RequestStop();
         SetEvent(g_wake);
         return true;
     case CTRL_BREAK_EVENT:
-        ++g_countRequests;
+        RequestCount();
         SetEvent(g_wake);
         return true;
     case CTRL_CLOSE_EVENT:
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT:
-        g_stopRequested = true;
+        RequestStop();
         SetEvent(g_wake);
         WaitForSingleObject(g_done, CloseWaitMs);
         return true;
@@ -98,39 +95,15 @@ void SystemConsole::WaitForEvents(double timeoutMs)
     WaitForSingleObject(g_wake, static_cast<DWORD>(std::ceil(timeoutMs < LongestWaitMs ? timeoutMs : LongestWaitMs)));
 }
 
-bool SystemConsole::StopRequested() const
+LocalTime LocalTimeOf(std::time_t t)
 {
-    return g_stopRequested;
-}
-
-bool SystemConsole::TakeCountRequest()
-{
-    int pending = g_countRequests.load();
-    while (pending > 0) {
-        if (g_countRequests.compare_exchange_weak(pending, pending - 1))
-            return true;
-    }
-    return false;
-}
-
-std::string LocalTimestamp(std::chrono::system_clock::time_point time)
-{
-    using namespace std::chrono;
-    const auto sinceEpoch = time.time_since_epoch();
-    const auto wholeSeconds = floor<seconds>(sinceEpoch);
-    const int milliseconds = static_cast<int>(duration_cast<std::chrono::milliseconds>(sinceEpoch - wholeSeconds).count());
-    const __time64_t t = static_cast<__time64_t>(wholeSeconds.count());
-    std::tm local{};
-    _localtime64_s(&local, &t);
+    LocalTime local;
+    const __time64_t t64 = t;
+    _localtime64_s(&local.fields, &t64);
     // The offset: the local fields read as if they were UTC, less the time.
-    std::tm fields = local;
-    const long offsetMinutes = static_cast<long>((_mkgmtime64(&fields) - t) / 60);
-    const long absolute = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
-    char text[96];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d%c%02ld:%02ld", local.tm_year + 1900,
-                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, milliseconds,
-                  offsetMinutes < 0 ? '-' : '+', absolute / 60, absolute % 60);
-    return text;
+    std::tm fields = local.fields;
+    local.offsetMinutes = static_cast<long>((_mkgmtime64(&fields) - t64) / 60);
+    return local;
 }
 
 std::unique_ptr<API_USB::Backend> MakeSystemHidBackend()
