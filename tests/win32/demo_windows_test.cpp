@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 
 #include <windows.h>
@@ -75,6 +76,67 @@ TEST_F(DemoWindowsTest, AnIncompleteRemoteIdTakesItsButtonsAway)
     SetWindowTextW(idBox, L"0a1b2c");
     EXPECT_TRUE(IsWindowEnabled(answerA));
     EXPECT_EQ(virtualBase.Text(vb::RemoteIDBox(1)), "0A1B2C");
+}
+
+// The colour a window's background erases to at a point of its client
+// area, drawn into a 32-bit bitmap of the client's size.
+class ErasedBackground {
+public:
+    explicit ErasedBackground(HWND window)
+    {
+        GetClientRect(window, &m_client);
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = m_client.right;
+        info.bmiHeader.biHeight = -m_client.bottom;  // top-down rows
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        m_dc = CreateCompatibleDC(nullptr);
+        void* pixels = nullptr;
+        m_bitmap = CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+        m_pixels = static_cast<const std::uint32_t*>(pixels);
+        m_previous = SelectObject(m_dc, m_bitmap);
+        SendMessageW(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(m_dc), 0);
+        GdiFlush();
+    }
+    ~ErasedBackground()
+    {
+        SelectObject(m_dc, m_previous);
+        DeleteObject(m_bitmap);
+        DeleteDC(m_dc);
+    }
+    ErasedBackground(const ErasedBackground&) = delete;
+    ErasedBackground& operator=(const ErasedBackground&) = delete;
+
+    COLORREF At(int x, int y) const
+    {
+        const std::uint32_t pixel = m_pixels[y * m_client.right + x];  // 0x00RRGGBB
+        return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+    }
+
+private:
+    RECT m_client{};
+    HDC m_dc = nullptr;
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_previous = nullptr;
+    const std::uint32_t* m_pixels = nullptr;
+};
+
+TEST_F(DemoWindowsTest, TheLcdFrameIsFilledBelowItsCaptionOnly)
+{
+    // Under visual styles a group box draws its caption in the theme's
+    // colour, so the caption must stand on the window's own background.
+    windows.Start();
+    HWND frame = virtualBase.Control("fraLcd");
+    RECT place;
+    GetWindowRect(frame, &place);
+    MapWindowPoints(nullptr, virtualBase.Handle(), reinterpret_cast<POINT*>(&place), 2);
+    const ErasedBackground background(virtualBase.Handle());
+    const COLORREF lcdFrame = RGB(0x1c, 0x2a, 0x12);
+    EXPECT_NE(background.At(place.left + 12, place.top + 3), lcdFrame) << "behind the caption";
+    EXPECT_EQ(background.At(place.left + 4, place.bottom - 4), lcdFrame) << "inside the frame";
+    EXPECT_NE(background.At(place.left + 4, place.bottom + 4), lcdFrame) << "below the frame";
 }
 
 TEST_F(DemoWindowsTest, ClosingTheVirtualBaseEndsTheDemo)

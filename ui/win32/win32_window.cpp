@@ -1,7 +1,5 @@
 #include "ui/win32/win32_window.h"
 
-#include <uxtheme.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
@@ -164,11 +162,6 @@ void Win32Window::CreateControls()
                                          style, 0, 0, 0, 0, m_window,
                                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                          GetModuleHandleW(nullptr), nullptr);
-        // Under visual styles a group box draws its caption in the theme's
-        // colour, whatever WM_CTLCOLORSTATIC sets: one with a colour of its
-        // own is drawn without the theme.
-        if (layout.kind == ControlKind::Frame && layout.foreground)
-            SetWindowTheme(control.window, L"", L"");
         if (layout.kind == ControlKind::CheckBox)
             SendMessageW(control.window, BM_SETCHECK, layout.checked ? BST_CHECKED : BST_UNCHECKED, 0);
         if (layout.kind == ControlKind::TextBox && layout.maxLength > 0)
@@ -447,13 +440,20 @@ LRESULT Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_ERASEBKGND: {
         // A group box draws its border and caption only: the inside of a
-        // frame with a colour of its own is filled here.
+        // frame with a colour of its own is filled here, below the caption.
+        // The caption keeps the window's colours: under visual styles a group
+        // box draws it in the theme's colour, whatever WM_CTLCOLORSTATIC sets.
         DefWindowProcW(m_window, message, wParam, lParam);
         HDC dc = reinterpret_cast<HDC>(wParam);
         for (const BuiltControl& control : m_controls) {
             if (control.layout->kind == ControlKind::Frame && control.background) {
-                const RECT place = PlaceOf(control);
-                FillRect(dc, &place, control.background);
+                RECT inside = PlaceOf(control);
+                const HGDIOBJ previous = SelectObject(dc, FontFor(*control.layout));
+                TEXTMETRICW metrics{};
+                GetTextMetricsW(dc, &metrics);
+                SelectObject(dc, previous);
+                inside.top += metrics.tmHeight;
+                FillRect(dc, &inside, control.background);
             }
         }
         return 1;
@@ -462,7 +462,7 @@ LRESULT Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         const auto control = std::find_if(m_controls.begin(), m_controls.end(), [&](const BuiltControl& c) {
             return c.window == reinterpret_cast<HWND>(lParam);
         });
-        if (control != m_controls.end() && control->background) {
+        if (control != m_controls.end() && control->background && control->layout->kind != ControlKind::Frame) {
             HDC dc = reinterpret_cast<HDC>(wParam);
             if (control->layout->foreground)
                 SetTextColor(dc, ColourOf(*control->layout->foreground));
