@@ -35,7 +35,7 @@ constexpr Rgb LcdGreen{0x9d, 0xb8, 0x3a};
 constexpr Rgb LcdInk{0x14, 0x24, 0x08};
 constexpr Rgb LcdFrame{0x1c, 0x2a, 0x12};
 constexpr Rgb White{255, 255, 255};
-constexpr FontSpec LcdFont{FixedPitchFace, 18, true};
+constexpr LayoutFont LcdFont{FixedPitchFace, 18, true};
 
 constexpr ControlLayout Controls[] = {
     {.name = "fraLcd", .kind = ControlKind::Frame, .text = "LCD", .place = Px(4, 4, 412, 84),
@@ -56,7 +56,7 @@ constexpr ControlLayout Controls[] = {
     {.name = "lblLastPress", .kind = ControlKind::Label, .text = "Last press", .place = Px(306, 18, 100, 16),
      .parent = "fraRemotes"},
     {.name = "remoteID1", .kind = ControlKind::TextBox, .place = Px(8, 38, 70, 24), .parent = "fraRemotes",
-     .font = FontSpec{FixedPitchFace, 10}, .maxLength = 6, .tabIndex = 0},
+     .font = LayoutFont{FixedPitchFace, 10}, .maxLength = 6, .tabIndex = 0},
     {.name = "remote1AnswerA", .kind = ControlKind::Button, .text = "A", .place = Px(86, 38, 32, 24),
      .parent = "fraRemotes", .tabIndex = 1},
     {.name = "remote1AnswerB", .kind = ControlKind::Button, .text = "B", .place = Px(122, 38, 32, 24),
@@ -72,7 +72,7 @@ constexpr ControlLayout Controls[] = {
     {.name = "remote1LastPress", .kind = ControlKind::Label, .place = Px(306, 42, 100, 20),
      .parent = "fraRemotes"},
     {.name = "remoteID2", .kind = ControlKind::TextBox, .place = Px(8, 68, 70, 24), .parent = "fraRemotes",
-     .font = FontSpec{FixedPitchFace, 10}, .maxLength = 6, .tabIndex = 7},
+     .font = LayoutFont{FixedPitchFace, 10}, .maxLength = 6, .tabIndex = 7},
     {.name = "remote2AnswerA", .kind = ControlKind::Button, .text = "A", .place = Px(86, 68, 32, 24),
      .parent = "fraRemotes", .tabIndex = 8},
     {.name = "remote2AnswerB", .kind = ControlKind::Button, .text = "B", .place = Px(122, 68, 32, 24),
@@ -88,7 +88,7 @@ constexpr ControlLayout Controls[] = {
     {.name = "remote2LastPress", .kind = ControlKind::Label, .place = Px(306, 72, 100, 20),
      .parent = "fraRemotes"},
     {.name = "remoteID3", .kind = ControlKind::TextBox, .place = Px(8, 98, 70, 24), .parent = "fraRemotes",
-     .font = FontSpec{FixedPitchFace, 10}, .maxLength = 6, .tabIndex = 14},
+     .font = LayoutFont{FixedPitchFace, 10}, .maxLength = 6, .tabIndex = 14},
     {.name = "remote3AnswerA", .kind = ControlKind::Button, .text = "A", .place = Px(86, 98, 32, 24),
      .parent = "fraRemotes", .tabIndex = 15},
     {.name = "remote3AnswerB", .kind = ControlKind::Button, .text = "B", .place = Px(122, 98, 32, 24),
@@ -104,7 +104,7 @@ constexpr ControlLayout Controls[] = {
     {.name = "remote3LastPress", .kind = ControlKind::Label, .place = Px(306, 102, 100, 20),
      .parent = "fraRemotes"},
     {.name = "remoteID4", .kind = ControlKind::TextBox, .place = Px(8, 128, 70, 24), .parent = "fraRemotes",
-     .font = FontSpec{FixedPitchFace, 10}, .maxLength = 6, .tabIndex = 21},
+     .font = LayoutFont{FixedPitchFace, 10}, .maxLength = 6, .tabIndex = 21},
     {.name = "remote4AnswerA", .kind = ControlKind::Button, .text = "A", .place = Px(86, 128, 32, 24),
      .parent = "fraRemotes", .tabIndex = 22},
     {.name = "remote4AnswerB", .kind = ControlKind::Button, .text = "B", .place = Px(122, 128, 32, 24),
@@ -131,7 +131,7 @@ constexpr WindowLayout Layout{
     .caption = "Virtual base",
     .clientWidth = 420 * TwipsPerPixel,
     .clientHeight = 330 * TwipsPerPixel,
-    .font = FontSpec{"MS Sans Serif", 10},
+    .font = LayoutFont{"MS Sans Serif", 10},
     .fixedBorder = true,
     .minMaxButtons = true,
     .start = StartPosition::SystemDefault,

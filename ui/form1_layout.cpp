@@ -26,7 +26,7 @@ constexpr ControlLayout Controls[] = {
     {.name = lblID, .kind = ControlKind::Label, .text = "ID", .place = {1935, 3345, 1050, 345},
      .tabIndex = 7},
     {.name = lblVote, .kind = ControlKind::Label, .text = "?", .place = {3015, 3330, 480, 375},
-     .font = FontSpec{"MS Sans Serif", 18}, .align = HorizontalAlign::Centre,
+     .font = LayoutFont{"MS Sans Serif", 18}, .align = HorizontalAlign::Centre,
      .verticalAlign = VerticalAlign::Centre, .tabIndex = 8},
     {.name = Frame1, .kind = ControlKind::Frame, .text = "Frame1", .place = {450, 4215, 3975, 1110},
      .tabIndex = 9},

@@ -7,7 +7,7 @@ namespace {
 
 constexpr Rgb White{255, 255, 255};
 constexpr Rgb Black{0, 0, 0};
-constexpr FontSpec MsSansSerif(double points)
+constexpr LayoutFont MsSansSerif(double points)
 {
     return {"MS Sans Serif", points};
 }

@@ -47,7 +47,8 @@ struct TwipsRect {
     int height = 0;
 };
 
-struct FontSpec {
+// The font a layout gives a control.
+struct LayoutFont {
     // "MS Sans Serif" (the windows), or FixedPitchFace for any fixed-pitch
     // font (the demo's LCD); a toolkit maps it to what it has.
     std::string_view face{};
@@ -59,7 +60,7 @@ inline constexpr std::string_view FixedPitchFace = "fixed pitch";
 
 // The font the window's controls use where they name none of their own:
 // "MS Sans Serif" 8 pt.
-inline constexpr FontSpec DefaultFont{"MS Sans Serif", 8};
+inline constexpr LayoutFont DefaultFont{"MS Sans Serif", 8};
 
 struct ControlLayout {
     std::string_view name{};
@@ -67,7 +68,7 @@ struct ControlLayout {
     std::string_view text{};    // caption or text at start (UTF-8)
     TwipsRect place{};          // ignored for timers
     std::string_view parent{};  // empty: the window; otherwise the name of a Frame
-    std::optional<FontSpec> font{};  // none: the window's font
+    std::optional<LayoutFont> font{};  // none: the window's font
     HorizontalAlign align = HorizontalAlign::Left;
     VerticalAlign verticalAlign = VerticalAlign::Top;
     bool wraps = false;         // a label's text wraps within its width
@@ -94,7 +95,7 @@ struct WindowLayout {
     std::string_view caption{};
     int clientWidth = 0;   // twips
     int clientHeight = 0;  // twips
-    FontSpec font = DefaultFont;
+    LayoutFont font = DefaultFont;
     bool fixedBorder = false;       // the user cannot resize it
     bool minMaxButtons = true;      // false: close button only
     StartPosition start = StartPosition::SystemDefault;

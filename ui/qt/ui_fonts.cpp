@@ -86,16 +86,16 @@ QFont DefaultWindowFont()
     return MsSansSerifFont(DefaultPointSize);
 }
 
-QFont FontFor(const FontSpec& spec)
+QFont FontFor(const LayoutFont& wanted)
 {
     QFont font;
-    if (spec.face == FixedPitchFace) {
+    if (wanted.face == FixedPitchFace) {
         font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font.setPointSizeF(spec.points);
+        font.setPointSizeF(wanted.points);
     } else {
-        font = MsSansSerifFont(spec.points);
+        font = MsSansSerifFont(wanted.points);
     }
-    font.setBold(spec.bold);
+    font.setBold(wanted.bold);
     return font;
 }
 

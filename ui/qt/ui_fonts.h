@@ -27,7 +27,7 @@ QFont DefaultWindowFont();
 
 // The font of a layout: "MS Sans Serif" (or the stand-in) as above, or the
 // system's fixed-pitch font at the size in points.
-QFont FontFor(const FontSpec& spec);
+QFont FontFor(const LayoutFont& wanted);
 
 // The family that MsSansSerifFont uses on this system.
 QString MsSansSerifFamily();

@@ -305,9 +305,9 @@ void Win32Window::CentreOnWorkArea()
 HFONT Win32Window::FontFor(const ControlLayout& control)
 {
     // A control without a font of its own takes the system's GUI font.
-    const FontSpec spec = control.font.value_or(FontSpec{});
-    const std::string face(spec.face);
-    const auto key = std::make_tuple(face, static_cast<int>(std::lround(spec.points * 10)), spec.bold);
+    const LayoutFont wanted = control.font.value_or(LayoutFont{});
+    const std::string face(wanted.face);
+    const auto key = std::make_tuple(face, static_cast<int>(std::lround(wanted.points * 10)), wanted.bold);
     if (const auto found = m_fonts.find(key); found != m_fonts.end())
         return found->second;
 
@@ -320,13 +320,13 @@ HFONT Win32Window::FontFor(const ControlLayout& control)
         // Upright, not underlined, Western character set. "MS Sans Serif"
         // is the system's bitmap face or its TrueType heir; any fixed-pitch
         // face is Courier New, which every Windows has.
-        font.lfHeight = -static_cast<LONG>(std::lround(spec.points * m_dpi / PointsPerInch));
-        font.lfWeight = spec.bold ? FW_BOLD : FW_NORMAL;
+        font.lfHeight = -static_cast<LONG>(std::lround(wanted.points * m_dpi / PointsPerInch));
+        font.lfWeight = wanted.bold ? FW_BOLD : FW_NORMAL;
         font.lfCharSet = ANSI_CHARSET;
         font.lfOutPrecision = OUT_DEFAULT_PRECIS;
         font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
         font.lfQuality = DEFAULT_QUALITY;
-        const bool fixedPitch = spec.face == FixedPitchFace;
+        const bool fixedPitch = wanted.face == FixedPitchFace;
         font.lfPitchAndFamily = fixedPitch ? FIXED_PITCH | FF_MODERN : DEFAULT_PITCH | FF_SWISS;
         wcsncpy(font.lfFaceName, fixedPitch ? L"Courier New" : Widen(face).c_str(), LF_FACESIZE - 1);
     }
