@@ -16,7 +16,9 @@ public:
     virtual ~WindowView() = default;
 
     // The caption of a label, button, check box or frame, or the text of a
-    // text box.
+    // text box. Setting a text box's text keeps its caret as far from the
+    // end as it was (CaretAfterSetText), so that a text corrected while it
+    // is typed goes on where the typing was.
     virtual std::string Text(std::string_view control) const = 0;
     virtual void SetText(std::string_view control, std::string_view text) = 0;
 
@@ -43,5 +45,13 @@ public:
     // Whether the window takes input (Form1 never does).
     virtual bool WindowEnabled() const = 0;
 };
+
+// Where a text box's caret goes when its text of `oldLength` characters,
+// with the caret at `caret`, is replaced by one of `newLength`.
+constexpr int CaretAfterSetText(int caret, int oldLength, int newLength)
+{
+    const int fromEnd = oldLength - caret;
+    return fromEnd < 0 ? newLength : fromEnd > newLength ? 0 : newLength - fromEnd;
+}
 
 }  // namespace ombrivote

@@ -75,6 +75,18 @@ TEST_F(VirtualBaseWindowTest, TypedIDsAreShownInUpperCaseAndAnIncompleteOneDisab
     EXPECT_EQ(window.RemoteID(1), 0xAB12CDu);
 }
 
+// A character taken out or raised while it is typed leaves the cursor where
+// the typing goes on, also in the middle of the ID.
+TEST_F(VirtualBaseWindowTest, TypingGoesOnWhereTheCursorIsAfterACorrection)
+{
+    auto* box = window.findChild<QLineEdit*>(QStringLiteral("remoteID3"));
+    box->setText(QStringLiteral("12CD"));
+    box->setCursorPosition(2);
+    QTest::keyClicks(box, "zab");
+    EXPECT_EQ(box->text(), QStringLiteral("12ABCD"));
+    EXPECT_EQ(box->cursorPosition(), 4);
+}
+
 TEST_F(VirtualBaseWindowTest, APressWhileTheBaseDoesNotPollIsNotTaken)
 {
     Answer(4, 'C')->click();

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include <windows.h>
 
@@ -137,6 +138,22 @@ TEST_F(DemoWindowsTest, TheLcdFrameIsFilledBelowItsCaptionOnly)
     EXPECT_NE(background.At(place.left + 12, place.top + 3), lcdFrame) << "behind the caption";
     EXPECT_EQ(background.At(place.left + 4, place.bottom - 4), lcdFrame) << "inside the frame";
     EXPECT_NE(background.At(place.left + 4, place.bottom + 4), lcdFrame) << "below the frame";
+}
+
+// Keys typed into a remote's box: each correction to upper case or away
+// from a non-hex key leaves the caret where the typing goes on.
+TEST_F(DemoWindowsTest, TypedKeysStayInTheirOrderThroughCorrections)
+{
+    windows.Start();
+    HWND idBox = virtualBase.Control(vb::RemoteIDBox(2));
+    SetWindowTextW(idBox, L"");
+    for (const wchar_t key : std::wstring(L"ab-c1d9"))
+        SendMessageW(idBox, WM_CHAR, key, 0);
+    EXPECT_EQ(virtualBase.Text(vb::RemoteIDBox(2)), "ABC1D9");
+    DWORD start = 0, end = 0;
+    SendMessageW(idBox, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 6u);
+    EXPECT_EQ(end, 6u);
 }
 
 TEST_F(DemoWindowsTest, ClosingTheVirtualBaseEndsTheDemo)

@@ -275,8 +275,13 @@ void QtWindow::SetText(std::string_view control, std::string_view text)
         label->setText(value);
     else if (auto* button = qobject_cast<QAbstractButton*>(widget))
         button->setText(value);
-    else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+    else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        // setText puts the cursor at the end.
+        const int cursor = CaretAfterSetText(edit->cursorPosition(), static_cast<int>(edit->text().size()),
+                                             static_cast<int>(value.size()));
         edit->setText(value);
+        edit->setCursorPosition(cursor);
+    }
     else if (auto* frame = qobject_cast<QGroupBox*>(widget))
         frame->setTitle(value);
 }

@@ -359,7 +359,21 @@ void Win32Window::SetText(std::string_view control, std::string_view text)
     const BuiltControl* target = Find(control);
     if (!target)
         return;
-    SetWindowTextW(target->window, Widen(text).c_str());
+    const std::wstring wide = Widen(text);
+    const std::wstring old = WindowText(target->window);
+    // Unchanged text is not set again, which would repaint the control.
+    if (wide == old)
+        return;
+    DWORD caret = 0;
+    if (target->layout->kind == ControlKind::TextBox)
+        SendMessageW(target->window, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));
+    SetWindowTextW(target->window, wide.c_str());
+    if (target->layout->kind == ControlKind::TextBox) {
+        // WM_SETTEXT puts an edit's caret in front of the text.
+        const int at = CaretAfterSetText(static_cast<int>(caret), static_cast<int>(old.size()),
+                                         static_cast<int>(wide.size()));
+        SendMessageW(target->window, EM_SETSEL, at, at);
+    }
     if (target->layout->sizesToText) {
         const RECT place = PlaceOf(*target);
         SetWindowPos(target->window, nullptr, 0, 0, place.right - place.left, place.bottom - place.top,
