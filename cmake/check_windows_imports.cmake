@@ -6,9 +6,11 @@ cmake_minimum_required(VERSION 3.25)  # links are not followed while globbing
 file(GLOB system_files RELATIVE ${SYSTEM} ${SYSTEM}/*)
 string(TOLOWER "${system_files}" system_files)
 # The build's own folders only: the Wine prefix holds Wine's programs, and
-# a link from it to the root of the machine.
+# a link from it to the root of the machine; the ZIP's copies of the
+# programs (zip-check, and _CPack_Packages of a cpack run) come and go while
+# the windows_zip test makes them.
 file(GLOB folders LIST_DIRECTORIES true ${PROGRAMS}/*)
-list(FILTER folders EXCLUDE REGEX "/(wine-prefix|wine-rig|googletest|CMakeFiles)$")
+list(FILTER folders EXCLUDE REGEX "/(wine-prefix|wine-rig|googletest|CMakeFiles|zip-check|_CPack_Packages)$")
 set(programs "")
 foreach(folder ${folders})
   if(IS_DIRECTORY ${folder})
