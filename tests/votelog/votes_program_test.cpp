@@ -182,17 +182,44 @@ TEST_F(VotesProgram, UnplugEndsWithStatus3AndSaysSoOnce)
     EXPECT_EQ(finished.out.substr(finished.out.size() - 14), ",12ABCD74,E,5\n");
 }
 
-TEST(VotesProgramWithoutBase, PrintsTheMessageAndExits2)
+// No base, or a base whose node refuses to open: the no-base text and
+// status 2; the second is told apart by a line before the text.
+struct WithoutBaseCase {
+    const char* name;
+    bool basePlugged;
+    std::string lineBefore;
+
+    friend void PrintTo(const WithoutBaseCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class VotesProgramWithoutBase : public ::testing::TestWithParam<WithoutBaseCase> {};
+
+TEST_P(VotesProgramWithoutBase, PrintsTheMessageAndExits2)
 {
+    sim::SimulatedBase base;
+    std::vector nodes{DeviceNode(0, 0x046D, 0xC31C)};
+    if (GetParam().basePlugged) {
+        nodes.push_back(BaseNode(1, &base));
+        nodes.back().opens = false;
+    }
     std::unique_ptr<FuseHidraw> fixture;
-    MOUNT_HIDRAW_OR_SKIP(fixture, (std::vector{DeviceNode(0, 0x046D, 0xC31C)}));
+    MOUNT_HIDRAW_OR_SKIP(fixture, nodes);
     ChildProgram child(*fixture, OMBRIVOTE_VOTES_PATH, {"--json"}, fs::temp_directory_path());
     const Finished finished = child.Wait();
     SKIP_WITHOUT_NAMESPACE(finished);
     EXPECT_EQ(finished.status, ExitStatus::NoBase);
     EXPECT_EQ(finished.out, "");
-    EXPECT_EQ(finished.err, NoBaseText);
+    EXPECT_EQ(finished.err, GetParam().lineBefore + std::string(NoBaseText));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VotesProgramWithoutBase,
+    ::testing::Values(WithoutBaseCase{"no_base", false, ""},
+                      WithoutBaseCase{"base_without_access", true,
+                                      "ombrivote-votes: the base at /dev/hidraw1 cannot be opened: permission denied "
+                                      "(install the udev rule 70-ombrivote-base.rules, see step 3 of the Getting "
+                                      "Started Guide)\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct EarlyCase {
     const char* name;
