@@ -122,7 +122,7 @@ constexpr ControlLayout Controls[] = {
     {.name = "lblHint", .kind = ControlKind::Label,
      .text = "A remote ID is six hex digits (0-9, A-F), 000001 to FFFFFF; its answer buttons work once it is "
              "complete. A press is taken only while the base polls.",
-     .place = Px(8, 290, 404, 32), .wraps = true},
+     .place = Px(8, 290, 404, 48), .wraps = true},
     {.name = virtual_base::tmrRefresh, .kind = ControlKind::Timer, .intervalMs = 50},
 };
 
@@ -130,7 +130,7 @@ constexpr WindowLayout Layout{
     .name = "VirtualBaseWindow",
     .caption = "Virtual base",
     .clientWidth = 420 * TwipsPerPixel,
-    .clientHeight = 330 * TwipsPerPixel,
+    .clientHeight = 344 * TwipsPerPixel,
     .font = LayoutFont{"MS Sans Serif", 10},
     .fixedBorder = true,
     .minMaxButtons = true,

@@ -54,6 +54,8 @@ struct LayoutFont {
     std::string_view face{};
     double points = 0;
     bool bold = false;
+
+    bool operator==(const LayoutFont&) const = default;
 };
 
 inline constexpr std::string_view FixedPitchFace = "fixed pitch";

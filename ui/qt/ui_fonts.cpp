@@ -91,7 +91,9 @@ QFont FontFor(const LayoutFont& wanted)
     QFont font;
     if (wanted.face == FixedPitchFace) {
         font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font.setPointSizeF(wanted.points);
+        // In pixels, as every font of the windows, so that the text keeps
+        // its place whatever DPI the screen reports.
+        font.setPixelSize(PixelSizeForPoints(wanted.points));
     } else {
         font = MsSansSerifFont(wanted.points);
     }

@@ -32,7 +32,7 @@ QFont FontFor(const LayoutFont& wanted);
 // The family that MsSansSerifFont uses on this system.
 QString MsSansSerifFamily();
 
-// Pixel size of "MS Sans Serif" for a point size at 96 dpi: pointSize * 4 / 3,
+// Pixel size of a font for a point size at 96 dpi: pointSize * 4 / 3,
 // rounded.
 int PixelSizeForPoints(double pointSize);
 

@@ -304,8 +304,11 @@ void Win32Window::CentreOnWorkArea()
 
 HFONT Win32Window::FontFor(const ControlLayout& control)
 {
-    // A control without a font of its own takes the system's GUI font.
-    const LayoutFont wanted = control.font.value_or(LayoutFont{});
+    // A control without a font of its own takes the window's; the default
+    // one ("MS Sans Serif" 8 pt) is the system's GUI font here.
+    LayoutFont wanted = control.font.value_or(m_layout.font);
+    if (wanted == DefaultFont)
+        wanted = LayoutFont{};
     const std::string face(wanted.face);
     const auto key = std::make_tuple(face, static_cast<int>(std::lround(wanted.points * 10)), wanted.bold);
     if (const auto found = m_fonts.find(key); found != m_fonts.end())
