@@ -130,13 +130,22 @@ void Discover(fuzz::FuzzedHidBus& bus, USB_Microchip& link, std::size_t base, bo
               const Lengths& lengths)
 {
     bus.DeviceAt(base).descriptor = descriptor;
+    const std::uint16_t inputBefore = link.InputReportByteLength();
+    const std::uint16_t outputBefore = link.OutputReportByteLength();
     const bool found = link.OpenBaseDevice();
 
     FUZZ_CHECK(link.InputReportByteLength() <= MaxInputReportByteLength);
     FUZZ_CHECK(link.OutputReportByteLength() <= MaxOutputReportByteLength);
     const bool baseMatches = baseAnswers && lengths && Fits(lengths);
-    const bool basePassedOver = !baseAnswers || (lengths && !Fits(lengths));
-    if (baseMatches) {
+    // A base whose descriptor cannot be read still matches: discovery is
+    // True once the IDs match, whatever reading the lengths gives.
+    const bool baseUnread = baseAnswers && !lengths;
+    const bool basePassedOver = !baseMatches && !baseUnread;
+    if (baseUnread) {
+        FUZZ_CHECK(found);
+        FUZZ_CHECK(link.DevicePath() == fuzz::FuzzedHidBus::PathOf(base));
+        FUZZ_CHECK(link.InputReportByteLength() == inputBefore && link.OutputReportByteLength() == outputBefore);
+    } else if (baseMatches) {
         FUZZ_CHECK(found);
         FUZZ_CHECK(link.DevicePath() == fuzz::FuzzedHidBus::PathOf(base));
         FUZZ_CHECK(link.InputReportByteLength() == lengths->InputReportByteLength);

@@ -84,6 +84,10 @@ void USB_Microchip::ReportUnopenedBase()
 
 void USB_Microchip::ReadDeviceCaps()
 {
+    // A failed read leaves the lengths in use, not what an earlier device
+    // (one passed over as too long) left in the record.
+    m_caps.InputReportByteLength = m_inputReportByteLength;
+    m_caps.OutputReportByteLength = m_outputReportByteLength;
     m_backend.GetCaps(m_hidHandle, m_caps);
     // The lengths never take values the buffer cannot hold: a later failed
     // discovery leaves them in use with the old read handle.

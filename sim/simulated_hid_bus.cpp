@@ -86,7 +86,7 @@ bool SimulatedHidBus::GetAttributes(API_USB::Handle handle, API_USB::HIDD_ATTRIB
 bool SimulatedHidBus::GetCaps(API_USB::Handle handle, API_USB::HIDP_CAPS& caps)
 {
     const Device* device = Live(handle);
-    if (!device)
+    if (!device || !device->answersCaps)
         return false;
     caps = device->caps;
     return true;

@@ -20,6 +20,7 @@ public:
         API_USB::HIDP_CAPS caps;
         bool opens = true;               // false: the platform refuses to open it
         bool answersAttributes = true;   // false: the attributes query fails
+        bool answersCaps = true;         // false: reading the report lengths fails
         SimulatedBase* base = nullptr;   // the model behind a base; null for others
     };
 

@@ -137,6 +137,31 @@ TEST(OpenBaseDevice, ABaseWithReportsLongerThanTheBufferIsNotServed)
     }
 }
 
+// Once a base matches, discovery is True whatever reading its lengths
+// gives; a failed read keeps the lengths in use, also after a base that
+// was passed over for its lengths.
+TEST(OpenBaseDevice, ABaseWhoseLengthsCannotBeReadIsFoundWithTheLengthsInUse)
+{
+    SimRig rig(false);
+    auto tooLong = OtherDevice("/dev/hidraw0", USB_Microchip::VendorID, USB_Microchip::ProductID);
+    tooLong.caps = {1024, 1024};
+    rig.bus.AddDevice(tooLong);
+    const std::size_t unread = rig.bus.AddBase(rig.base, "/dev/hidraw1");
+    rig.bus.DeviceAt(unread).answersCaps = false;
+
+    ASSERT_TRUE(rig.link.OpenBaseDevice());
+    EXPECT_EQ(rig.bus.PathOf(rig.link.HIDHandle()), "/dev/hidraw1");
+    EXPECT_EQ(rig.link.InputReportByteLength(), 0);
+    EXPECT_EQ(rig.link.OutputReportByteLength(), 0);
+
+    rig.bus.DeviceAt(unread).answersCaps = true;
+    ASSERT_TRUE(rig.link.OpenBaseDevice());
+    rig.bus.DeviceAt(unread).answersCaps = false;
+    ASSERT_TRUE(rig.link.OpenBaseDevice());
+    EXPECT_EQ(rig.link.InputReportByteLength(), 65);
+    EXPECT_EQ(rig.link.OutputReportByteLength(), 65);
+}
+
 TEST(OpenBaseDevice, UnplugAndReplugNeedADiscoveryAgain)
 {
     SimRig rig;
