@@ -8,6 +8,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace ombrivote::testing {
 
@@ -72,17 +73,22 @@ inline PROCESS_INFORMATION StartProgram(const std::string& arguments, HANDLE& ou
     return process;
 }
 
-// Reads both pipes to their end while the program runs, so that a full pipe
-// never holds it up, then waits (up to a minute) for its exit.
+// Reads both pipes on threads of their own while the program runs, so that
+// neither fills up and holds it, and waits up to a minute for its exit; a
+// program that has not ended by then is ended, which closes its pipes.
 inline Finished WaitForProgram(PROCESS_INFORMATION process, HANDLE out, HANDLE err)
 {
     Finished finished;
     if (!process.hProcess)
         return finished;
-    finished.out = ReadAll(out);
-    finished.err = ReadAll(err);
-    if (WaitForSingleObject(process.hProcess, 60'000) != WAIT_OBJECT_0)
+    std::thread outReader([&] { finished.out = ReadAll(out); });
+    std::thread errReader([&] { finished.err = ReadAll(err); });
+    if (WaitForSingleObject(process.hProcess, 60'000) != WAIT_OBJECT_0) {
+        ADD_FAILURE() << "the program did not end within a minute";
         TerminateProcess(process.hProcess, 0xFFFF);
+    }
+    outReader.join();
+    errReader.join();
     GetExitCodeProcess(process.hProcess, &finished.status);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
