@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <string>
 #include <vector>
 
 #include "link/api_usb_windows.h"
@@ -76,7 +77,8 @@ int main()
         api.FindBase();
         discovery.push_back(MsSince(start));
     }
-    Print("FindBase among 6 HID devices", discovery);
+    const std::string what = "FindBase among " + std::to_string(backend.EnumerateDevicePaths().size()) + " HID devices";
+    Print(what.c_str(), discovery);
 
     comms.ResetVoting();
     api.StartPolling();

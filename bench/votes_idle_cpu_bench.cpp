@@ -33,14 +33,6 @@ double ProcessCpuSeconds()
     return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
 }
 
-std::size_t VoteRequests(const sim::SimulatedBase& base)
-{
-    std::size_t requests = 0;
-    for (const auto& frame : testing::FramesReceived(base, 0, 3))
-        requests += frame == std::vector<std::uint8_t>{0x01, 0x17, 0x01};
-    return requests;
-}
-
 void InProcess()
 {
     sim::SimulatedBase base;
@@ -63,7 +55,7 @@ void InProcess()
     const double cpu = ProcessCpuSeconds() - cpuStart;
     const double wall = (clock.NowMs() - wallStart) / 1000;
     std::printf("  vote log in process, simulated base          %14.3f  %8.2f  %5zu\n", 100 * cpu / wall, wall,
-                VoteRequests(base));
+                testing::VoteRequestsReceived(base));
 }
 
 void AsChildProcess()
@@ -92,7 +84,7 @@ void AsChildProcess()
         return;
     }
     std::printf("  ombrivote-votes through hidraw (child)       %14.3f  %8.2f  %5zu\n",
-                100 * finished.cpuSeconds / wall, wall, VoteRequests(base));
+                100 * finished.cpuSeconds / wall, wall, testing::VoteRequestsReceived(base));
 }
 
 }  // namespace

@@ -22,4 +22,13 @@ inline std::vector<std::vector<std::uint8_t>> FramesReceived(const sim::Simulate
     return frames;
 }
 
+// How many polls asked the base for its votes (01 17 01).
+inline std::size_t VoteRequestsReceived(const sim::SimulatedBase& base)
+{
+    std::size_t requests = 0;
+    for (const auto& frame : FramesReceived(base, 0, 3))
+        requests += frame == std::vector<std::uint8_t>{0x01, 0x17, 0x01};
+    return requests;
+}
+
 }  // namespace ombrivote::testing

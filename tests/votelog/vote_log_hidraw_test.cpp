@@ -73,7 +73,7 @@ protected:
             if (polling) {
                 if (later)
                     later();
-            } else if (VoteRequestsSeen() > 0) {
+            } else if (testing::VoteRequestsReceived(m_base) > 0) {
                 polling = true;
                 onPolling();
             }
@@ -85,13 +85,6 @@ protected:
         return status;
     }
 
-    std::size_t VoteRequestsSeen() const
-    {
-        std::size_t requests = 0;
-        for (const auto& frame : testing::FramesReceived(m_base, 0, 3))
-            requests += frame == std::vector<std::uint8_t>{0x01, 0x17, 0x01};
-        return requests;
-    }
 
     void PressClass()
     {

@@ -49,23 +49,14 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
-    // Runs the program to its end; skips when no namespace can be made.
+    // Runs the program to its end (NoNamespace when none can be made).
     Finished RunToEnd(const std::vector<std::string>& arguments)
     {
         ChildProgram child(*m_fixture, OMBRIVOTE_VOTES_PATH, arguments, m_dir);
-        Finished finished = child.Wait();
-        if (finished.status == NoNamespace)
-            m_skip = true;
-        return finished;
+        return child.Wait();
     }
 
-    std::size_t VoteRequests() const
-    {
-        std::size_t requests = 0;
-        for (const auto& frame : testing::FramesReceived(m_base, 0, 3))
-            requests += frame == std::vector<std::uint8_t>{0x01, 0x17, 0x01};
-        return requests;
-    }
+    std::size_t VoteRequests() const { return testing::VoteRequestsReceived(m_base); }
 
     // Waits until the base has received `count` vote requests.
     bool WaitForVoteRequests(std::size_t count, std::chrono::seconds limit = 20s) const
@@ -82,7 +73,6 @@ protected:
     sim::SimulatedBase m_base;
     std::unique_ptr<FuseHidraw> m_fixture;
     fs::path m_dir;
-    bool m_skip = false;
 };
 
 #define SKIP_WITHOUT_NAMESPACE(finished)                                                                          \

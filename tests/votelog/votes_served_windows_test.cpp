@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/command_frames.h"
 #include "tests/support/served_bases.h"
 #include "tests/votelog/windows_child.h"
 #include "votelog/exit_status.h"
@@ -21,28 +22,18 @@ namespace ombrivote::votelog {
 namespace {
 
 namespace served = testing::served;
-using Frame = std::vector<std::uint8_t>;
+using testing::Frame;
+using testing::LcdLine;
 using namespace std::chrono_literals;
-
-constexpr std::size_t FrameBytes = 18;
 
 std::vector<Frame> Frames()
 {
-    std::vector<Frame> frames;
-    for (const std::vector<std::uint8_t>& report : served::Reports("base")) {
-        Frame frame(report.begin() + 1, report.end());
-        frame.resize(FrameBytes, 0);
-        frames.push_back(frame);
-    }
-    return frames;
+    return testing::FramesOfReports(served::Reports("base"));
 }
 
 std::size_t VoteRequests()
 {
-    std::size_t requests = 0;
-    for (const Frame& frame : Frames())
-        requests += frame[1] == 0x17 && frame[2] == 0x01;
-    return requests;
+    return testing::CountVoteRequests(Frames());
 }
 
 bool WaitForVoteRequests(std::size_t count)
@@ -54,16 +45,6 @@ bool WaitForVoteRequests(std::size_t count)
         std::this_thread::sleep_for(20ms);
     }
     return true;
-}
-
-Frame LcdLine(std::uint8_t command, std::string text)
-{
-    text.resize(16, ' ');
-    Frame frame(FrameBytes, 0);
-    frame[0] = 0x01;
-    frame[1] = command;
-    std::copy(text.begin(), text.end(), frame.begin() + 2);
-    return frame;
 }
 
 class VotesThroughServedBase : public ::testing::Test {

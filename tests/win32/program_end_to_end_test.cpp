@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/command_frames.h"
 #include "tests/support/served_bases.h"
 #include "ui/form2_layout.h"
 #include "ui/win32/win32_window.h"
@@ -23,46 +24,24 @@ namespace ombrivote::win32 {
 namespace {
 
 namespace served = testing::served;
-using Frame = std::vector<std::uint8_t>;
+using testing::Frame;
+using testing::FramesOfReports;
+using testing::IsVoteRequest;
+using testing::LcdLine;
+using testing::BeginFrame;
+using testing::ResetVotingFrame;
+using testing::StartFrame;
+using testing::StopPollingFrame;
 using namespace std::chrono_literals;
 
-constexpr std::size_t FrameBytes = 18;  // 01, the command, 16 bytes of LCD text
-
-Frame Command(std::initializer_list<std::uint8_t> bytes)
-{
-    Frame frame(bytes);
-    frame.resize(FrameBytes, 0);
-    return frame;
-}
-
-Frame LcdLine(std::uint8_t command, std::string text)
-{
-    text.resize(16, ' ');
-    Frame frame = Command({0x01, command});
-    std::copy(text.begin(), text.end(), frame.begin() + 2);
-    return frame;
-}
-
-const Frame ResetVoting = Command({0x01, 0x17, 0x03});
-const Frame Begin = Command({0x01, 0x17, 0x05});
-const Frame Start = Command({0x01, 0x11, 0x00, 0x05});
-const Frame StopPolling = Command({0x01, 0x16});
-
-bool IsVoteRequest(const Frame& frame)
-{
-    return frame[1] == 0x17 && frame[2] == 0x01;
-}
-
-// The frames the base received, report ID dropped, without the vote
-// requests of the polls, whose number depends on the time things took.
+// The frames the base received, without the vote requests of the polls,
+// whose number depends on the time things took.
 std::vector<Frame> FramesBesidesPolls()
 {
     std::vector<Frame> frames;
-    for (const std::vector<std::uint8_t>& report : served::Reports("base")) {
-        Frame frame(report.begin() + 1, report.end());
-        frame.resize(FrameBytes, 0);
+    for (Frame& frame : FramesOfReports(served::Reports("base"))) {
         if (!IsVoteRequest(frame))
-            frames.push_back(frame);
+            frames.push_back(std::move(frame));
     }
     return frames;
 }
@@ -144,15 +123,15 @@ TEST_F(ProgramEndToEnd, StartVoteHoldAndClose)
     // The start: the ID window's Load (its reset, the start of polling, the
     // idle prompt), then Form1's own start of polling.
     ASSERT_TRUE(WaitFor([] { return FramesBesidesPolls().size() >= 9; }, 10s));
-    const std::vector<Frame> start = {ResetVoting,
-                                      ResetVoting,
-                                      Begin,
-                                      Start,
+    const std::vector<Frame> start = {ResetVotingFrame,
+                                      ResetVotingFrame,
+                                      BeginFrame,
+                                      StartFrame,
                                       LcdLine(0x13, "Vote w/ Clicker"),
                                       LcdLine(0x14, "to show ID"),
-                                      ResetVoting,
-                                      Begin,
-                                      Start};
+                                      ResetVotingFrame,
+                                      BeginFrame,
+                                      StartFrame};
     EXPECT_EQ(FramesBesidesPolls(), start);
     EXPECT_TRUE(served::Polling("base"));
 
@@ -165,7 +144,7 @@ TEST_F(ProgramEndToEnd, StartVoteHoldAndClose)
     EXPECT_EQ(TextOf(vote), L"C");
     ASSERT_TRUE(WaitFor([&] { return FramesBesidesPolls().size() >= start.size() + 3; }, 5s));
     std::vector<Frame> shown = start;
-    shown.insert(shown.end(), {StopPolling, LcdLine(0x13, "Vote = C"), LcdLine(0x14, "ID = 12ABCD74")});
+    shown.insert(shown.end(), {StopPollingFrame, LcdLine(0x13, "Vote = C"), LcdLine(0x14, "ID = 12ABCD74")});
     EXPECT_EQ(FramesBesidesPolls(), shown);
 
     // The hold of 9 s: then both fields are empty, the idle prompt is back
@@ -175,7 +154,7 @@ TEST_F(ProgramEndToEnd, StartVoteHoldAndClose)
     ASSERT_TRUE(WaitFor([&] { return FramesBesidesPolls().size() >= shown.size() + 5; }, 5s));
     std::vector<Frame> held = shown;
     held.insert(held.end(),
-                {LcdLine(0x13, "Vote w/ Clicker"), LcdLine(0x14, "to show ID"), ResetVoting, Begin, Start});
+                {LcdLine(0x13, "Vote w/ Clicker"), LcdLine(0x14, "to show ID"), ResetVotingFrame, BeginFrame, StartFrame});
     EXPECT_EQ(FramesBesidesPolls(), held);
     EXPECT_TRUE(served::Polling("base"));
 
@@ -187,7 +166,7 @@ TEST_F(ProgramEndToEnd, StartVoteHoldAndClose)
     EXPECT_EQ(exitCode, 0u);
     std::vector<Frame> closed = held;
     closed.insert(closed.end(),
-                  {StopPolling, LcdLine(0x13, "Ombrivote System"), LcdLine(0x14, "    USB Base    "), ResetVoting});
+                  {StopPollingFrame, LcdLine(0x13, "Ombrivote System"), LcdLine(0x14, "    USB Base    "), ResetVotingFrame});
     EXPECT_EQ(FramesBesidesPolls(), closed);
     EXPECT_FALSE(served::Polling("base"));
 }
