@@ -14,6 +14,7 @@
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"
 #include "tests/support/sim_rig.h"
+#include "ui/remote_id_code.h"
 #include "votelog/vote_log.h"
 #include "votelog/vote_record.h"
 
@@ -63,7 +64,7 @@ void PrintPoll(benchmark::State& state, bool json, bool withRoster, bool collect
     // Half the class on the roster.
     std::string rosterText;
     for (int k = 0; k < 770; k += 2)
-        rosterText += votelog::IdCodeText(0x100000 + k) + ",Pupil number " + std::to_string(k) + "\n";
+        rosterText += IdCodeText(0x100000 + k) + ",Pupil number " + std::to_string(k) + "\n";
     const votelog::Roster roster = *votelog::Roster::Parse(rosterText).roster;
 
     votelog::VotesOptions options;

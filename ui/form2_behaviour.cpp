@@ -9,6 +9,7 @@
 #include "protocol/base_interface.h"
 #include "ui/desktop.h"
 #include "ui/form2_layout.h"
+#include "ui/form2_texts.h"
 #include "ui/handler_steps.h"
 #include "ui/program_end.h"
 #include "ui/remote_id_code.h"
@@ -21,13 +22,11 @@ namespace {
 using namespace form2;
 
 constexpr double LcdLinePauseMs = 100;
-constexpr std::size_t IdCodeLength = 8;
 constexpr int MaxAnswerCode = 6;
 
 const MessageBoxText NoBaseMessage{
-    "No Ombrivote receiver (base) found",
-    "An Ombrivote receiver (base) must be connected to your computer through a USB port before continuing. "
-    "\r\nSee the Getting Started Guide or User Guide for further instructions.",
+    std::string(form2_texts::NoBaseTitle),
+    std::string(form2_texts::NoBaseLine1) + "\r\n" + std::string(form2_texts::NoBaseLine2),
     MessageIcon::Information,
 };
 
@@ -104,9 +103,9 @@ void Form2Behaviour::Reset_LCD()
 {
     RunSteps(m_end, {
         [this] { m_comms.Pause(LcdLinePauseMs); },
-        [this] { m_base.WriteLCD1("Vote w/ Clicker"); },
+        [this] { m_base.WriteLCD1(form2_texts::IdleLine1); },
         [this] { m_comms.Pause(LcdLinePauseMs); },
-        [this] { m_base.WriteLCD2("to show ID"); },
+        [this] { m_base.WriteLCD2(form2_texts::IdleLine2); },
         [this] { m_comms.Pause(LcdLinePauseMs); },
         [this] {
             m_view.SetVisible(Label3, true);
@@ -152,10 +151,7 @@ void Form2Behaviour::ShowLatestVote()
     // added are not shown and go with the store. Neither GetRemoteID nor
     // Dec2HexCode fails for any value: the store answers -1 for a vote it
     // does not hold, and that becomes the code FFFFFFFF00.
-    std::string id = Dec2HexCode(m_base.GetRemoteID(n));
-    if (id.size() < IdCodeLength)
-        id.insert(0, IdCodeLength - id.size(), '0');
-    m_view.SetText(lblFobcode, id);
+    m_view.SetText(lblFobcode, IdCodeText(m_base.GetRemoteID(n)));
 
     // An answer code outside the table leaves the caption empty, as
     // Reset_LCD left it before polling began.
@@ -206,9 +202,9 @@ void Form2Behaviour::ckLCD_Click()
         // it shows.
         RunSteps(m_end, {
             [this] { m_comms.Pause(LcdLinePauseMs); },
-            [this] { m_base.WriteLCD1("Vote w/ Clicker"); },
+            [this] { m_base.WriteLCD1(form2_texts::IdleLine1); },
             [this] { m_comms.Pause(LcdLinePauseMs); },
-            [this] { m_base.WriteLCD2("to show ID"); },
+            [this] { m_base.WriteLCD2(form2_texts::IdleLine2); },
         });
         return;
     }
@@ -234,9 +230,9 @@ void Form2Behaviour::Form_Unload(int& cancel)
         [this] { m_view.SetTimerOn(Timer1, false); },
         [this] { m_comms.StopPolling(); },
         [this] { m_comms.Pause(LcdLinePauseMs); },
-        [this] { m_base.WriteLCD1("Ombrivote System"); },
+        [this] { m_base.WriteLCD1(form2_texts::ClosingLine1); },
         [this] { m_comms.Pause(LcdLinePauseMs); },
-        [this] { m_base.WriteLCD2("    USB Base    "); },
+        [this] { m_base.WriteLCD2(form2_texts::ClosingLine2); },
         [this] { m_comms.Pause(LcdLinePauseMs); },
         [this] { m_pump.ProcessPendingEvents(); },
         [this] { m_comms.ResetVoting(); },
@@ -265,9 +261,9 @@ void Form2Behaviour::Form_Terminate()
     RunSteps(m_end, {
         [this] { m_view.SetTimerOn(Timer1, false); },
         [this] { m_comms.StopPolling(); },
-        [this] { m_base.WriteLCD1("Ombrivote System"); },
+        [this] { m_base.WriteLCD1(form2_texts::ClosingLine1); },
         [this] { m_comms.Pause(LcdLinePauseMs); },
-        [this] { m_base.WriteLCD2("    USB Base    "); },
+        [this] { m_base.WriteLCD2(form2_texts::ClosingLine2); },
         [this] { m_comms.Pause(LcdLinePauseMs); },
         [this] { m_comms.ResetVoting(); },
         [this] {

@@ -15,13 +15,19 @@
 
 namespace ombrivote {
 
-inline void RunSteps(const ProgramEnd& end, std::initializer_list<std::function<void()>> steps)
+// The steps in order, until `stop` says to stop (asked before each one).
+inline void RunSteps(const std::function<bool()>& stop, std::initializer_list<std::function<void()>> steps)
 {
     for (const std::function<void()>& step : steps) {
-        if (end.Ended())
+        if (stop())
             return;
         step();
     }
+}
+
+inline void RunSteps(const ProgramEnd& end, std::initializer_list<std::function<void()>> steps)
+{
+    RunSteps([&end] { return end.Ended(); }, steps);
 }
 
 }  // namespace ombrivote

@@ -61,4 +61,13 @@ void Hex2Bytes(std::string_view remoteID, std::span<std::uint8_t> buffer)
     }
 }
 
+std::string IdCodeText(std::int32_t remoteID)
+{
+    constexpr std::size_t Length = 8;
+    std::string code = Dec2HexCode(remoteID);
+    if (code.size() < Length)
+        code.insert(0, Length - code.size(), '0');
+    return code;
+}
+
 }  // namespace ombrivote

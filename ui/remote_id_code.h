@@ -15,6 +15,10 @@ namespace ombrivote {
 // numbers outside 0..0xFFFFFF, whose check value is 0.
 std::string Dec2HexCode(std::int32_t remoteID);
 
+// The ID code as the ID window shows it: Dec2HexCode with "0" in front up to
+// 8 characters.
+std::string IdCodeText(std::int32_t remoteID);
+
 // Writes the three bytes of the hex text `remoteID` into buffer[1..3], most
 // significant first. The text is trimmed of spaces (U+0020 only) at both
 // ends and padded with leading zeros to 6 characters; a longer text leaves

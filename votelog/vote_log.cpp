@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "ui/handler_steps.h"
+#include "ui/remote_id_code.h"
 #include "votelog/exit_status.h"
 #include "votelog/vote_record.h"
 
@@ -22,7 +24,7 @@ int VoteLog::Run()
     m_parts.comms.ResetVoting();
     m_parts.api.StartPolling();
     // The idle prompt, with or without --lcd.
-    WriteLcd("Vote w/ Clicker", "to show ID", false);
+    WriteLcd(form2_texts::IdleLine1, form2_texts::IdleLine2, false);
     if (!m_options.json && m_csvHeader)
         Emit(CsvHeader(m_roster != nullptr));
 
@@ -53,7 +55,7 @@ int VoteLog::Run()
               << " printed)\n"
               << std::flush;
     } else {
-        WriteLcd("Ombrivote System", "    USB Base    ", false);
+        WriteLcd(form2_texts::ClosingLine1, form2_texts::ClosingLine2, false);
         m_parts.comms.ResetVoting();
     }
     PrintSummaries();
@@ -124,25 +126,16 @@ void VoteLog::Emit(std::string_view text)
     }
 }
 
-void VoteLog::RunSteps(std::initializer_list<std::function<void()>> steps, bool stoppable)
-{
-    for (const std::function<void()>& step : steps) {
-        if (stoppable && m_parts.events.StopRequested())
-            return;
-        step();
-    }
-}
-
 void VoteLog::WriteLcd(std::string_view line1, std::string_view line2, bool stoppable)
 {
     BaseCommunications& comms = m_parts.comms;
     BaseInterface& api = m_parts.api;
-    RunSteps({[&] { comms.Pause(LcdLinePauseMs); },
+    RunSteps([&] { return stoppable && m_parts.events.StopRequested(); },
+             {[&] { comms.Pause(LcdLinePauseMs); },
               [&] { api.WriteLCD1(line1); },
               [&] { comms.Pause(LcdLinePauseMs); },
               [&] { api.WriteLCD2(line2); },
-              [&] { comms.Pause(LcdLinePauseMs); }},
-             stoppable);
+              [&] { comms.Pause(LcdLinePauseMs); }});
 }
 
 void VoteLog::PrintSummaries()

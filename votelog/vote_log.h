@@ -21,6 +21,7 @@
 #include "protocol/base_communications.h"
 #include "protocol/base_interface.h"
 #include "protocol/monotonic_clock.h"
+#include "ui/form2_texts.h"
 #include "votelog/console_events.h"
 #include "votelog/options.h"
 #include "votelog/remote_book.h"
@@ -29,9 +30,8 @@
 namespace ombrivote::votelog {
 
 // The no-base message of the ID window, as printed on standard error.
-inline constexpr std::string_view NoBaseText =
-    "An Ombrivote receiver (base) must be connected to your computer through a USB port before continuing. \n"
-    "See the Getting Started Guide or User Guide for further instructions.\n";
+inline const std::string NoBaseText =
+    std::string(form2_texts::NoBaseLine1) + "\n" + std::string(form2_texts::NoBaseLine2) + "\n";
 
 struct VoteLogParts {
     USB_Microchip& link;
@@ -70,7 +70,6 @@ private:
     void AnswerCountRequests();
     void Emit(std::string_view text);
     // Runs the steps in order, leaving out the rest once a stop is requested.
-    void RunSteps(std::initializer_list<std::function<void()>> steps, bool stoppable);
     void WriteLcd(std::string_view line1, std::string_view line2, bool stoppable);
     void PrintSummaries();
 

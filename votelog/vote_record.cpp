@@ -3,7 +3,6 @@
 #include <array>
 #include <charconv>
 
-#include "ui/remote_id_code.h"
 #include "votelog/csv.h"
 #include "votelog/json.h"
 
@@ -11,7 +10,6 @@ namespace ombrivote::votelog {
 
 namespace {
 
-constexpr std::size_t IdCodeLength = 8;
 constexpr std::array<std::string_view, 7> Letters = {"", "A", "B", "C", "D", "E", ""};
 
 void AppendNumber(std::string& out, std::int16_t value)
@@ -22,14 +20,6 @@ void AppendNumber(std::string& out, std::int16_t value)
 }
 
 }  // namespace
-
-std::string IdCodeText(std::int32_t remoteID)
-{
-    std::string code = Dec2HexCode(remoteID);
-    if (code.size() < IdCodeLength)
-        code.insert(0, IdCodeLength - code.size(), '0');
-    return code;
-}
 
 std::string_view AnswerLetter(std::int16_t code)
 {

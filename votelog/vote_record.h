@@ -25,10 +25,6 @@ struct VoteRecord {
     const std::string* name = nullptr;  // the pupil, or null: not on the roster
 };
 
-// The ID code of a remote as the ID window shows it: Dec2HexCode with "0"
-// in front up to 8 characters.
-std::string IdCodeText(std::int32_t remoteID);
-
 // "A".."E" for answer codes 1..5; empty for 6 (the blank answer) and for
 // any code outside 1..6.
 std::string_view AnswerLetter(std::int16_t code);

@@ -125,5 +125,15 @@ TEST(Hex2Bytes, ShortBufferIsNotTouchedByATooLongText)
     EXPECT_EQ(buffer[0], Untouched);
 }
 
+TEST(IdCodeText, PadsAsTheIdWindowDoes)
+{
+    EXPECT_EQ(IdCodeText(0x12ABCD), "12ABCD74");
+    EXPECT_EQ(IdCodeText(0x0A1B2C), "0A1B2C3D");
+    EXPECT_EQ(IdCodeText(0x00000F), "00000F0F");
+    EXPECT_EQ(IdCodeText(0), "00000000");
+    // Outside 24 bits the code is longer and left whole.
+    EXPECT_EQ(IdCodeText(0x1000000), "100000000");
+}
+
 }  // namespace
 }  // namespace ombrivote

@@ -90,16 +90,6 @@ INSTANTIATE_TEST_SUITE_P(Faults, BadCsv,
                                            BadCsvCase{"a,b\n\"x\"y,z\n", 2, "text after a closing quote"},
                                            BadCsvCase{"a,b\n\nc,\"d\"\"\ne", 3, "a quoted field is not closed"}));
 
-TEST(IdCodeText, PadsAsTheIdWindowDoes)
-{
-    EXPECT_EQ(IdCodeText(0x12ABCD), "12ABCD74");
-    EXPECT_EQ(IdCodeText(0x0A1B2C), "0A1B2C3D");
-    EXPECT_EQ(IdCodeText(0x00000F), "00000F0F");
-    EXPECT_EQ(IdCodeText(0), "00000000");
-    // Outside 24 bits the code is longer and left whole.
-    EXPECT_EQ(IdCodeText(0x1000000), "100000000");
-}
-
 struct LineCase {
     std::int16_t code;
     const std::string* name;
