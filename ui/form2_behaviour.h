@@ -41,8 +41,6 @@ public:
     // program.
     void Release();
 
-    bool Loaded() const { return m_loaded; }
-
     // The text of lblVote for answer code 0..6; empty for any other code,
     // which has no entry.
     static std::string VoteLetter(int answerCode);

@@ -24,7 +24,6 @@ public:
     // See Form2Behaviour: the first call loads the window (which may end
     // the program), then it is shown, centred on the screen.
     void MakeVisible() { m_behaviour.MakeVisible(); }
-    void Reset_LCD() { m_behaviour.Reset_LCD(); }
     // The Terminate handler, once; its owner calls it while the base objects
     // still exist (never from a destructor).
     void Release() { m_behaviour.Release(); }
