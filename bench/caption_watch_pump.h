@@ -8,15 +8,10 @@
 #include <utility>
 
 #include "link/event_pump.h"
+#include "tests/support/recorded_end.h"
 #include "ui/program_end.h"
 
 namespace ombrivote::bench {
-
-class NeverEnds final : public ProgramEnd {
-public:
-    void EndNow() override {}
-    bool Ended() const override { return false; }
-};
 
 // Wraps the toolkit's pump `Pump` (made from the program's end) and looks,
 // each time the protocol waits or delivers events, whether `shown` holds;

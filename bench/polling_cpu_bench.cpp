@@ -29,7 +29,7 @@ using namespace ombrivote;
 
 constexpr int PollingMs = 10000;
 
-using bench::NeverEnds;
+using testing::NeverEnds;
 
 // A pause that never sleeps: each wait delivers pending events and returns,
 // so Pause goes round its loop until the deadline.

@@ -59,7 +59,7 @@ int main()
     sim::SimulatedBase base;
     sim::SimulatedHidBus bus;
     bus.AddBase(base);
-    bench::NeverEnds end;
+    testing::NeverEnds end;
     WatchPump pump(end);
     SteadyClock clock;
     USB_Microchip link(bus, pump);

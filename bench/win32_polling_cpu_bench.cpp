@@ -56,7 +56,7 @@ Figures Measure(EventPump* waits)
     sim::SimulatedBase base;
     sim::SimulatedHidBus bus;
     bus.AddBase(base);
-    bench::NeverEnds end;
+    testing::NeverEnds end;
     win32::Win32Program program(bus, end, waits);
     program.Start();
     base.ClearOutputReports();

@@ -61,7 +61,7 @@ void CALLBACK SystemTick(HWND, UINT, UINT_PTR id, DWORD)
 
 int main()
 {
-    bench::NeverEnds end;
+    testing::NeverEnds end;
     win32::Win32EventPump pump(end);
 
     bool ticked = false;

@@ -34,7 +34,7 @@ int main()
     sim::SimulatedBase base;
     sim::SimulatedHidBus bus;
     bus.AddBase(base);
-    bench::NeverEnds end;
+    testing::NeverEnds end;
     WatchPump pump(end);
     win32::Win32Program program(bus, end, &pump);
     win32::Win32Window& idWindow = program.IdWindowView();

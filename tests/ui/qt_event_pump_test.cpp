@@ -10,19 +10,13 @@
 
 #include "protocol/base_communications.h"
 #include "protocol/monotonic_clock.h"
+#include "tests/support/recorded_end.h"
 #include "ui/program_end.h"
 #include "ui/qt/qt_event_pump.h"
 #include "sim/simulated_hid_bus.h"
 
 namespace ombrivote {
 namespace {
-
-class StillRunning final : public ProgramEnd {
-public:
-    void EndNow() override { ended = true; }
-    bool Ended() const override { return ended; }
-    bool ended = false;
-};
 
 // Counts the events it receives.
 class Receiver final : public QObject {
@@ -39,7 +33,7 @@ public:
 
 TEST(QtEventPump, ProcessPendingEventsDeliversWhatIsPosted)
 {
-    StillRunning end;
+    testing::RecordedEnd end;
     QtEventPump pump(end);
     Receiver receiver;
     QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
@@ -50,7 +44,7 @@ TEST(QtEventPump, ProcessPendingEventsDeliversWhatIsPosted)
 
 TEST(QtEventPump, WaitWakesOnAnEventPostedFromAnotherThread)
 {
-    StillRunning end;
+    testing::RecordedEnd end;
     QtEventPump pump(end);
     Receiver receiver;
     SteadyClock clock;
@@ -71,7 +65,7 @@ TEST(QtEventPump, WaitWakesOnAnEventPostedFromAnotherThread)
 
 TEST(QtEventPump, PauseRunsATimerThatFallsDueInsideIt)
 {
-    StillRunning end;
+    testing::RecordedEnd end;
     QtEventPump pump(end);
     SteadyClock clock;
     // No base is needed: Pause only waits.
@@ -96,7 +90,7 @@ TEST(QtEventPump, PauseRunsATimerThatFallsDueInsideIt)
 
 TEST(QtEventPump, DeliversNothingOnceTheProgramHasEnded)
 {
-    StillRunning end;
+    testing::RecordedEnd end;
     QtEventPump pump(end);
     Receiver receiver;
     QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));

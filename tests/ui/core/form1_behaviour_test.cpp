@@ -14,6 +14,7 @@
 #include "ui/form1_layout.h"
 #include "ui/form2_behaviour.h"
 #include "ui/form2_layout.h"
+#include "tests/support/recorded_end.h"
 #include "ui/program_end.h"
 
 namespace ombrivote {
@@ -26,12 +27,6 @@ using testing::Frame;
 using testing::FrameBytes;
 using testing::SimRig;
 using testing::StartPollingFrames;
-
-class NeverEnds final : public ProgramEnd {
-public:
-    void EndNow() override {}
-    bool Ended() const override { return false; }
-};
 
 // Form1 and the ID window on fake windows, the base on the bus but not yet
 // opened.
@@ -51,7 +46,7 @@ protected:
     std::vector<Frame> FramesWithCode(std::uint8_t code) const { return testing::WithCode(Frames(), code); }
 
     SimRig rig;
-    NeverEnds end;
+    testing::NeverEnds end;
     FakeDesktop desktop;
     FakeWindow idView{Form2Layout()};
     Form2Behaviour idWindow{rig.api, rig.comms, rig.time, end, idView, desktop};

@@ -12,6 +12,7 @@
 #include "tests/support/sim_rig.h"
 #include "ui/form2_behaviour.h"
 #include "ui/form2_layout.h"
+#include "tests/support/recorded_end.h"
 #include "ui/program_end.h"
 
 namespace ombrivote {
@@ -20,13 +21,6 @@ namespace {
 using testing::FakeDesktop;
 using testing::FakeWindow;
 using testing::SimRig;
-
-class CountingEnd final : public ProgramEnd {
-public:
-    void EndNow() override { ++ends; }
-    bool Ended() const override { return ends > 0; }
-    int ends = 0;
-};
 
 // One report as the base received it, with the window's timers at that
 // moment.
@@ -101,7 +95,7 @@ protected:
     std::vector<std::pair<bool, bool>> timers;  // Timer1, tmrShowID at each write
     FakeWindow window{Form2Layout()};
     FakeDesktop desktop;
-    CountingEnd end;
+    testing::RecordedEnd end;
     Form2Behaviour form{rig.api, rig.comms, rig.time, end, window, desktop};
 };
 
@@ -174,7 +168,7 @@ TEST_F(Form2BehaviourTest, TimersThroughTheLoadAPollAVoteItsHoldAndTheClose)
         SCOPED_TRACE("close");
         ExpectLcdPacing(mark, 50 + 100);
     }
-    EXPECT_EQ(end.ends, 1);
+    EXPECT_EQ(end.Ends(), 1);
     EXPECT_FALSE(window.TimerOn(form2::Timer1));
     EXPECT_FALSE(window.TimerOn(form2::tmrShowID));
 }
@@ -187,7 +181,7 @@ TEST_F(Form2BehaviourTest, ClosedWhileAVoteIsHeldKeepsTheHoldTimerUntilTheEnd)
     const std::size_t mark = Mark();
     EXPECT_TRUE(window.Close(CloseOrigin::WindowSystem));
     ExpectTimersThroughout(mark, false, true);
-    EXPECT_EQ(end.ends, 1);
+    EXPECT_EQ(end.Ends(), 1);
 }
 
 TEST_F(Form2BehaviourTest, TerminateWritesLine1WithoutAPauseAndUnloadsTheOtherWindowsInOrder)
@@ -221,7 +215,7 @@ TEST_F(Form2BehaviourTest, TerminateWritesLine1WithoutAPauseAndUnloadsTheOtherWi
     ExpectLcdPacing(mark, 50);
     EXPECT_EQ(unloaded, (std::vector<std::string>{"first by the program", "second by the program"}));
     EXPECT_FALSE(window.Shown());
-    EXPECT_EQ(end.ends, 0);
+    EXPECT_EQ(end.Ends(), 0);
 }
 
 }  // namespace
