@@ -47,7 +47,33 @@ INSTANTIATE_TEST_SUITE_P(
                       EscapeCase{"Zo\xEB", "Zo\xEB", "\"Zo\xEF\xBF\xBD\""},
                       EscapeCase{"\xF0\x9F\x99", "\xF0\x9F\x99", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
                       EscapeCase{"\xC0\xAF", "\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},
-                      EscapeCase{"\xED\xA0\x80", "\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""}));
+                      EscapeCase{"\xED\xA0\x80", "\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
+                      // A cell that a spreadsheet would take for a formula gets a
+                      // leading ' in CSV, inside the quotes when it has them; JSON
+                      // keeps the text exact.
+                      EscapeCase{"=1+2", "'=1+2", "\"=1+2\""},
+                      EscapeCase{"+44 20", "'+44 20", "\"+44 20\""},
+                      EscapeCase{"-Ann", "'-Ann", "\"-Ann\""},
+                      EscapeCase{"@SUM(A1)", "'@SUM(A1)", "\"@SUM(A1)\""},
+                      EscapeCase{"\t=1", "'\t=1", "\"\\t=1\""},
+                      EscapeCase{"\r=1", "\"'\r=1\"", "\"\\r=1\""},
+                      EscapeCase{"=HYPERLINK(\"http://x\",\"y\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"",
+                                 "\"=HYPERLINK(\\\"http://x\\\",\\\"y\\\")\""},
+                      // Only the first character counts.
+                      EscapeCase{"Ann-Marie = A+", "Ann-Marie = A+", "\"Ann-Marie = A+\""},
+                      EscapeCase{" =1", " =1", "\" =1\""},
+                      EscapeCase{"'quoted", "'quoted", "\"'quoted\""}));
+
+TEST(ReadCsv, ReadsAFormulaCellBackAsTextWithItsMark)
+{
+    std::string line;
+    AppendCsvField(line, "=HYPERLINK(\"http://x\",\"y\")");
+    line += ',';
+    AppendCsvField(line, "-5");
+    const CsvReadResult read = ReadCsv(line);
+    ASSERT_EQ(read.error, "");
+    EXPECT_EQ(read.records.at(0).fields, (std::vector<std::string>{"'=HYPERLINK(\"http://x\",\"y\")", "'-5"}));
+}
 
 TEST(ReadCsv, ReadsWhatTheWriterWrites)
 {
@@ -100,6 +126,7 @@ struct LineCase {
 
 const std::string Ann = "Smith, Ann";
 const std::string Zoe = "Zoë \"Z\"";
+const std::string Formula = "=HYPERLINK(\"http://x\")";
 
 class VoteLines : public ::testing::TestWithParam<LineCase> {};
 
@@ -128,6 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"12ABCD74","name":"Smith, Ann","answer":"B","code":2})"},
         LineCase{3, &Zoe, true, "2026-12-22T09:15:02.345+01:00,12ABCD74,\"Zoë \"\"Z\"\"\",C,3",
                  R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"12ABCD74","name":"Zoë \"Z\"","answer":"C","code":3})"},
+        // A name that a spreadsheet would run: marked as text in CSV only.
+        LineCase{1, &Formula, true, "2026-12-22T09:15:02.345+01:00,12ABCD74,\"'=HYPERLINK(\"\"http://x\"\")\",A,1",
+                 R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"12ABCD74","name":"=HYPERLINK(\"http://x\")","answer":"A","code":1})"},
         // Not on the roster.
         LineCase{4, nullptr, true, "2026-12-22T09:15:02.345+01:00,12ABCD74,(unknown),D,4",
                  R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"12ABCD74","name":null,"answer":"D","code":4})"}));
