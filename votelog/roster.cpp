@@ -4,7 +4,7 @@
 #include <cctype>
 #include <map>
 
-#include "ui/remote_id_code.h"
+#include "program/remote_id_code.h"
 #include "votelog/csv.h"
 #include "votelog/vote_record.h"
 

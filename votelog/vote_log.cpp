@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "ui/handler_steps.h"
-#include "ui/remote_id_code.h"
+#include "program/handler_steps.h"
+#include "program/remote_id_code.h"
 #include "votelog/exit_status.h"
 #include "votelog/vote_record.h"
 
