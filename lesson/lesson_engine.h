@@ -122,8 +122,12 @@ private:
     void TakeVotes();
     // Commits m_held; on success adds the votes to the model and reports.
     bool CommitHeld();
-    void LookForBase();
-    void NoteBaseLost();
+    // Polls once more before a change of state, so that the votes the base
+    // holds go where they came.
+    void TakeLatest();
+    void NoteBaseLost(std::string why);
+    bool BeginRound(int roundNumber);
+    bool ChangeQuestion(int number, const std::function<void(Question&)>& change);
     void ShowState(bool force);
     void WriteLcd(std::string_view line1, std::string_view line2);
     std::string VoterOf(std::int32_t remoteID);
@@ -140,13 +144,12 @@ private:
     int m_current = 1;
     std::vector<VoteRecord> m_held;
     bool m_commitFailing = false;
+    std::string m_failure;  // the line of the failing commit
     bool m_baseAway = false;
     int m_silentPolls = 0;
-    std::uint32_t m_packetsBefore = 0;
     double m_nextFindMs = 0;
     double m_lastLcdMs = -1e18;
     std::string m_lcd1, m_lcd2;  // what the LCD shows
-    int m_lcdCount = -1;
     std::unordered_map<std::int32_t, std::string> m_pseudonyms;  // memory only
     std::string m_refusal;
 };
