@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "ui/form2_texts.h"
-#include "ui/remote_id_code.h"
+#include "program/base_texts.h"
+#include "program/remote_id_code.h"
 
 namespace ombrivote::lesson {
 
