@@ -3,19 +3,16 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "link/usb_microchip.h"
 #include "protocol/base_communications.h"
 #include "protocol/base_interface.h"
 #include "protocol/monotonic_clock.h"
-#include "sim/simulated_base.h"
-#include "sim/simulated_hid_bus.h"
-#include "votelog/demo_remotes.h"
+#include "votelog/demo_base.h"
 #include "votelog/exit_status.h"
 #include "votelog/options.h"
-#include "votelog/roster.h"
+#include "votelog/roster_file.h"
 #include "votelog/vote_log.h"
 
 namespace ombrivote::votelog {
@@ -26,39 +23,6 @@ std::ostream& Complain(std::ostream& err)
 {
     return err << ProgramName << ": ";
 }
-
-// The roster of --roster; nothing, after saying why, when it cannot be read
-// or is malformed.
-std::optional<Roster> LoadRoster(const std::string& path, std::ostream& err)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        Complain(err) << "cannot read the roster '" << path << "': " << std::strerror(errno) << '\n';
-        return std::nullopt;
-    }
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) {
-        Complain(err) << "cannot read the roster '" << path << "'\n";
-        return std::nullopt;
-    }
-    Roster::ParseResult parsed = Roster::Parse(text);
-    if (!parsed.roster)
-        Complain(err) << "roster '" << path << "' line " << parsed.errorLine << ": " << parsed.error << '\n';
-    return std::move(parsed.roster);
-}
-
-// The simulated base of --demo, its bus and its remotes.
-struct DemoBase {
-    sim::SimulatedBase base;
-    sim::SimulatedHidBus bus;
-    std::optional<DemoRemotes> remotes;
-
-    DemoBase()
-    {
-        bus.AddBase(base);
-        remotes.emplace(base);
-    }
-};
 
 }  // namespace
 
@@ -83,7 +47,7 @@ int RunVotesProgram(std::span<const std::string_view> arguments, const ProgramSy
 
     std::optional<Roster> roster;
     if (options.rosterPath) {
-        roster = LoadRoster(*options.rosterPath, err);
+        roster = LoadRosterFile(*options.rosterPath, ProgramName, err);
         if (!roster)
             return ExitStatus::FileError;
     }
