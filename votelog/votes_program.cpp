@@ -5,11 +5,7 @@
 #include <fstream>
 #include <optional>
 
-#include "link/usb_microchip.h"
-#include "protocol/base_communications.h"
-#include "protocol/base_interface.h"
-#include "protocol/monotonic_clock.h"
-#include "votelog/demo_base.h"
+#include "votelog/console_base.h"
 #include "votelog/exit_status.h"
 #include "votelog/options.h"
 #include "votelog/roster_file.h"
@@ -66,25 +62,8 @@ int RunVotesProgram(std::span<const std::string_view> arguments, const ProgramSy
         csvHeader = file.tellp() == 0;
     }
 
-    std::optional<DemoBase> demo;
-    std::unique_ptr<API_USB::Backend> systemBackend;
-    API_USB::Backend* backend = nullptr;
-    if (options.demo) {
-        demo.emplace();
-        backend = &demo->bus;
-    } else {
-        systemBackend = system.hidBackend();
-        backend = systemBackend.get();
-    }
-
-    SteadyClock clock;
-    USB_Microchip link(*backend, system.events);
-    // A base that is plugged in but cannot be opened is named before the
-    // no-base text.
-    link.SetDiagnosticReporter([&err](const std::string& line) { Complain(err) << line << '\n'; });
-    BaseCommunications comms(link, system.events, clock);
-    BaseInterface api(link, comms);
-    VoteLog log(options, roster ? &*roster : nullptr, {link, comms, api, system.events, clock, system.timestamp},
+    ConsoleBase base(options.demo, system.hidBackend, system.events, ProgramName, err);
+    VoteLog log(options, roster ? &*roster : nullptr, {base.link, base.comms, base.api, system.events, base.clock, system.timestamp},
                 options.outputPath ? static_cast<std::ostream&>(file) : out, err, csvHeader);
     return log.Run();
 }
