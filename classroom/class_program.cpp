@@ -15,7 +15,6 @@
 #include "classroom/output_file.h"
 #include "lesson/lesson_store.h"
 #include "votelog/exit_status.h"
-#include "votelog/roster.h"
 #include "votelog/system_console.h"
 
 namespace ombrivote::classroom {
@@ -215,13 +214,6 @@ int Forget(const ClassOptions& options, const ClassSystem& system, std::ostream&
         return deleted.errors.empty() ? Ok : FileError;
     }
 
-    // An ID code is matched as the lesson keeps it, in capitals.
-    std::string pupil = *options.pupil;
-    if (votelog::RemoteIDOfCode(pupil))
-        for (char& c : pupil)
-            if (c >= 'a' && c <= 'f')
-                c = static_cast<char>(c - 'a' + 'A');
-
     const lesson::FolderListing listing = lesson::ListLessons(*folder);
     for (const std::string& line : listing.errors) {
         Complain(err) << line << '\n';
@@ -229,7 +221,7 @@ int Forget(const ClassOptions& options, const ClassSystem& system, std::ostream&
     }
     int lessons = 0;
     for (const lesson::LessonSummary& summary : listing.lessons) {
-        const lesson::ForgetResult forgotten = lesson::ForgetPupil(summary.file, pupil);
+        const lesson::ForgetResult forgotten = lesson::ForgetPupil(summary.file, *options.pupil);
         if (!forgotten.ok) {
             Complain(err) << forgotten.error << '\n';
             failed = true;
