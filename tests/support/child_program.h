@@ -2,10 +2,12 @@
 // the FUSE-served nodes stand at /sys and /dev, so that it finds the base
 // exactly as on a machine, with its own default paths. Needs the right to
 // make a mount namespace (root); without it the child exits with
-// NoNamespace.
+// NoNamespace. Its standard input is empty, or with `withInput` a pipe
+// that the test writes to.
 #pragma once
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -15,6 +17,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -49,7 +52,7 @@ public:
     // Starts `program` with `arguments` in `workDir`, the fixture's trees
     // mounted over /sys and /dev.
     ChildProgram(const FuseHidraw& fixture, const std::string& program, const std::vector<std::string>& arguments,
-                 const std::filesystem::path& workDir)
+                 const std::filesystem::path& workDir, bool withInput = false)
     {
         const std::filesystem::path sysRoot = std::filesystem::path(fixture.SysfsClassRoot()).parent_path().parent_path();
         const std::string sys = sysRoot.string(), dev = fixture.DeviceRoot(), dir = workDir.string();
@@ -60,8 +63,8 @@ public:
             argv.push_back(word.data());
         argv.push_back(nullptr);
 
-        int out[2], err[2];
-        if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0)
+        int out[2], err[2], in[2] = {-1, -1};
+        if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0 || (withInput && ::pipe2(in, O_CLOEXEC) != 0))
             throw std::runtime_error("pipe failed");
         m_pid = ::fork();
         if (m_pid == 0) {
@@ -72,6 +75,10 @@ public:
                 ::_exit(NoNamespace);
             ::dup2(out[1], STDOUT_FILENO);
             ::dup2(err[1], STDERR_FILENO);
+            if (in[0] >= 0)
+                ::dup2(in[0], STDIN_FILENO);
+            else if (const int nothing = ::open("/dev/null", O_RDONLY); nothing >= 0)
+                ::dup2(nothing, STDIN_FILENO);
             if (::chdir(dir.c_str()) != 0)
                 ::_exit(NoNamespace);
             ::execv(argv[0], argv.data());
@@ -81,6 +88,10 @@ public:
         ::close(err[1]);
         m_out = out[0];
         m_err = err[0];
+        if (withInput) {
+            ::close(in[0]);
+            m_in = in[1];
+        }
     }
 
     ~ChildProgram()
@@ -89,9 +100,55 @@ public:
             ::kill(m_pid, SIGKILL);
             ::waitpid(m_pid, nullptr, 0);
         }
+        CloseInput();
     }
 
     void Signal(int signal) { ::kill(m_pid, signal); }
+
+    // Writes `text` to the child's standard input (withInput).
+    bool Write(const std::string& text)
+    {
+        std::size_t written = 0;
+        while (m_in >= 0 && written < text.size()) {
+            const ssize_t n = ::write(m_in, text.data() + written, text.size() - written);
+            if (n <= 0)
+                return false;
+            written += static_cast<std::size_t>(n);
+        }
+        return m_in >= 0;
+    }
+    // Ends the child's standard input.
+    void CloseInput()
+    {
+        if (m_in >= 0)
+            ::close(m_in);
+        m_in = -1;
+    }
+
+    // Reads the child's standard output until it holds `text` after
+    // `from`, the output ends or `limit` passes; the position just after
+    // `text`, or nothing. What was read is kept for Output() and Wait().
+    std::optional<std::size_t> WaitForOutput(const std::string& text, std::size_t from = 0,
+                                             std::chrono::milliseconds limit = std::chrono::seconds(20))
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            if (const std::size_t at = m_outSoFar.find(text, from); at != std::string::npos)
+                return at + text.size();
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                return std::nullopt;
+            pollfd readable{m_out, POLLIN, 0};
+            if (::poll(&readable, 1, static_cast<int>(left.count())) <= 0)
+                continue;
+            char chunk[4096];
+            const ssize_t n = ::read(m_out, chunk, sizeof chunk);
+            if (n <= 0)
+                return std::nullopt;
+            m_outSoFar.append(chunk, static_cast<std::size_t>(n));
+        }
+    }
+    const std::string& Output() const { return m_outSoFar; }
 
     // Waits for the end (killing the child after `limit`), then reads its
     // output; the output of a run here fits the pipes.
@@ -114,7 +171,7 @@ public:
         m_reaped = true;
         if (WIFEXITED(status))
             finished.status = WEXITSTATUS(status);
-        finished.out = ReadAll(m_out);
+        finished.out = m_outSoFar + ReadAll(m_out);
         finished.err = ReadAll(m_err);
         return finished;
     }
@@ -122,7 +179,8 @@ public:
 private:
     pid_t m_pid = -1;
     bool m_reaped = false;
-    int m_out = -1, m_err = -1;
+    int m_out = -1, m_err = -1, m_in = -1;
+    std::string m_outSoFar;  // read by WaitForOutput
 };
 
 }  // namespace ombrivote::testing
