@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "link/api_usb_linux.h"
+#include "program/base_stack.h"
 #include "protocol/base_communications.h"
 #include "protocol/base_interface.h"
 #include "protocol/monotonic_clock.h"
@@ -58,9 +59,7 @@ protected:
     {
         MOUNT_HIDRAW_OR_SKIP(m_fixture, (std::vector{DeviceNode(0, 0x046D, 0xC31C), BaseNode(2, &m_base)}));
         m_backend = std::make_unique<API_USB::LinuxHidraw>(m_fixture->SysfsClassRoot(), m_fixture->DeviceRoot());
-        m_link = std::make_unique<USB_Microchip>(*m_backend, m_console);
-        m_comms = std::make_unique<BaseCommunications>(*m_link, m_console, m_clock);
-        m_api = std::make_unique<BaseInterface>(*m_link, *m_comms);
+        m_stack = std::make_unique<BaseStack>(*m_backend, m_console);
     }
 
     // Runs the log; `onPolling` runs once, at the first delivery of events
@@ -78,7 +77,7 @@ protected:
                 onPolling();
             }
         };
-        VoteLog log(options, roster, {*m_link, *m_comms, *m_api, m_console, m_clock, [] { return std::string(Time); }},
+        VoteLog log(options, roster, {m_stack->link, m_stack->comms, m_stack->api, m_console, m_stack->clock, [] { return std::string(Time); }},
                     m_out, m_err, true);
         const int status = log.Run();
         m_console.hook = nullptr;
@@ -107,10 +106,7 @@ protected:
     std::unique_ptr<FuseHidraw> m_fixture;
     std::unique_ptr<API_USB::LinuxHidraw> m_backend;
     testing::ScriptedConsole m_console;
-    SteadyClock m_clock;
-    std::unique_ptr<USB_Microchip> m_link;
-    std::unique_ptr<BaseCommunications> m_comms;
-    std::unique_ptr<BaseInterface> m_api;
+    std::unique_ptr<BaseStack> m_stack;
     std::ostringstream m_out;
     std::ostringstream m_err;
 };
@@ -244,7 +240,7 @@ TEST_F(VoteLogThroughHidraw, OutputThatFailsEndsTheRunWithStatus1AndTheBaseClose
     RefusingBuffer refusing;
     std::ostream failing(&refusing);
     VotesOptions options;
-    VoteLog log(options, nullptr, {*m_link, *m_comms, *m_api, m_console, m_clock, [] { return std::string(Time); }},
+    VoteLog log(options, nullptr, {m_stack->link, m_stack->comms, m_stack->api, m_console, m_stack->clock, [] { return std::string(Time); }},
                 failing, m_err, true);
     EXPECT_EQ(log.Run(), ExitStatus::FileError);
     EXPECT_EQ(m_err.str(), "ombrivote-votes: cannot write the output; the run ends\n");
