@@ -111,9 +111,9 @@ TEST_P(StopSignal, PrintsThePendingVotesClosesTheBaseAndExits0)
     std::istringstream lines(finished.out);
     for (std::string line; std::getline(lines, line);)
         tails.push_back(line.substr(line.find("\"id_code\"")));
-    EXPECT_EQ(tails, (std::vector<std::string>{R"("id_code":"12ABCD74","answer":"A","code":1})",
-                                               R"("id_code":"0A1B2C3D","answer":"","code":6})",
-                                               R"("id_code":"12ABCD74","answer":"C","code":3})"}));
+    EXPECT_EQ(tails, (std::vector<std::string>{R"("id_code":"12ABCD74","name":null,"answer":"A","code":1})",
+                                               R"("id_code":"0A1B2C3D","name":null,"answer":"F","code":6})",
+                                               R"("id_code":"12ABCD74","name":null,"answer":"C","code":3})"}));
 
     // The end: stop, the votes fetched, the closing text, the reset.
     const auto frames = testing::FramesReceived(m_base, 0, 18);
