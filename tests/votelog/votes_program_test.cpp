@@ -22,6 +22,7 @@
 #include "tests/votelog/scripted_console.h"
 #include "votelog/exit_status.h"
 #include "votelog/vote_log.h"
+#include "votelog/system_console.h"
 #include "votelog/votes_program.h"
 
 namespace ombrivote {
@@ -268,7 +269,8 @@ TEST_F(VotesProgram, OutputFileIsAppendedToWithOneHeader)
                                        return std::make_unique<API_USB::LinuxHidraw>(m_fixture->SysfsClassRoot(),
                                                                                      m_fixture->DeviceRoot());
                                    },
-                                   [] { return std::string("2026-12-22T09:15:02.345+01:00"); }};
+                                   [] { return std::string("2026-12-22T09:15:02.345+01:00"); },
+                                   SystemConsoleKeys()};
         const std::vector<std::string_view> arguments = {"--output", path, "--count", "1"};
         std::ostringstream out, err;
         ASSERT_EQ(RunVotesProgram(arguments, system, out, err), ExitStatus::Ok) << err.str();
