@@ -43,11 +43,17 @@ INSTANTIATE_TEST_SUITE_P(
                       // UTF-8 stays as it is.
                       EscapeCase{"Zoë 🙂", "Zoë 🙂", "\"Zoë 🙂\""},
                       // Bytes that are not UTF-8: a Windows-1252 ë, a cut sequence,
-                      // an overlong slash, a surrogate; each bad byte is U+FFFD.
-                      EscapeCase{"Zo\xEB", "Zo\xEB", "\"Zo\xEF\xBF\xBD\""},
-                      EscapeCase{"\xF0\x9F\x99", "\xF0\x9F\x99", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
-                      EscapeCase{"\xC0\xAF", "\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},
-                      EscapeCase{"\xED\xA0\x80", "\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
+                      // an overlong slash, a surrogate; each bad byte is U+FFFD in
+                      // both.
+                      EscapeCase{"Zo\xEB", "Zo\xEF\xBF\xBD", "\"Zo\xEF\xBF\xBD\""},
+                      EscapeCase{"\xF0\x9F\x99", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD",
+                                 "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
+                      EscapeCase{"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},
+                      EscapeCase{"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD",
+                                 "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
+                      EscapeCase{"\"Zo\xEB\"", "\"\"\"Zo\xEF\xBF\xBD\"\"\"", "\"\\\"Zo\xEF\xBF\xBD\\\"\""},
+                      // A replacement character that stands in the text stays.
+                      EscapeCase{"\xEF\xBF\xBD", "\xEF\xBF\xBD", "\"\xEF\xBF\xBD\""},
                       // A cell that a spreadsheet would take for a formula gets a
                       // leading ' in CSV, inside the quotes when it has them; JSON
                       // keeps the text exact.
