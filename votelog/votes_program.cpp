@@ -65,7 +65,7 @@ int RunVotesProgram(std::span<const std::string_view> arguments, const ProgramSy
     const ParsedCommandLine parsed = ParseCommandLine(arguments);
     switch (parsed.action) {
     case ParsedCommandLine::Action::Help:
-        out << HelpText() << std::flush;
+        out << HelpText(system.keys) << std::flush;
         return ExitStatus::Ok;
     case ParsedCommandLine::Action::Version:
         out << VersionText() << std::flush;

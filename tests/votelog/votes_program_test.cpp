@@ -22,6 +22,7 @@
 #include "tests/votelog/scripted_console.h"
 #include "votelog/exit_status.h"
 #include "votelog/vote_log.h"
+#include "votelog/system_console.h"
 #include "votelog/votes_program.h"
 
 namespace ombrivote {
@@ -111,9 +112,9 @@ TEST_P(StopSignal, PrintsThePendingVotesClosesTheBaseAndExits0)
     std::istringstream lines(finished.out);
     for (std::string line; std::getline(lines, line);)
         tails.push_back(line.substr(line.find("\"id_code\"")));
-    EXPECT_EQ(tails, (std::vector<std::string>{R"("id_code":"12ABCD74","answer":"A","code":1})",
-                                               R"("id_code":"0A1B2C3D","answer":"","code":6})",
-                                               R"("id_code":"12ABCD74","answer":"C","code":3})"}));
+    EXPECT_EQ(tails, (std::vector<std::string>{R"("id_code":"12ABCD74","name":null,"answer":"A","code":1})",
+                                               R"("id_code":"0A1B2C3D","name":null,"answer":"F","code":6})",
+                                               R"("id_code":"12ABCD74","name":null,"answer":"C","code":3})"}));
 
     // The end: stop, the votes fetched, the closing text, the reset.
     const auto frames = testing::FramesReceived(m_base, 0, 18);
@@ -268,7 +269,8 @@ TEST_F(VotesProgram, OutputFileIsAppendedToWithOneHeader)
                                        return std::make_unique<API_USB::LinuxHidraw>(m_fixture->SysfsClassRoot(),
                                                                                      m_fixture->DeviceRoot());
                                    },
-                                   [] { return std::string("2026-12-22T09:15:02.345+01:00"); }};
+                                   [] { return std::string("2026-12-22T09:15:02.345+01:00"); },
+                                   SystemConsoleKeys()};
         const std::vector<std::string_view> arguments = {"--output", path, "--count", "1"};
         std::ostringstream out, err;
         ASSERT_EQ(RunVotesProgram(arguments, system, out, err), ExitStatus::Ok) << err.str();
