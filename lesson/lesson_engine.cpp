@@ -104,45 +104,51 @@ int LessonEngine::AnswersInOpenRound() const
 
 void LessonEngine::Poll()
 {
-    if (m_baseAway) {
+    if (m_baseAway && m_unplugged) {
         const double now = m_parts.clock.NowMs();
-        if (now < m_nextFindMs || !m_parts.api.FindBase()) {
-            m_nextFindMs = std::max(m_nextFindMs, now + FindIntervalMs);
+        if (now < m_nextFindMs) {
             CommitHeld();
             return;
         }
         m_nextFindMs = now + FindIntervalMs;
+        if (!m_parts.api.FindBase()) {
+            CommitHeld();
+            return;
+        }
+        m_unplugged = false;
         // A base that comes back starts with fresh packet numbers.
+        m_parts.comms.BeginPolling();
+    } else if (m_baseAway && m_silentPolls > 0 && m_silentPolls % SilentPollsRestart == 0) {
+        // A base that stays silent may have lost its polling: start it again.
         m_parts.comms.BeginPolling();
     }
     const std::uint32_t packetsBefore = m_parts.comms.VotePacketsSeen;
     m_parts.api.GetVotes();
     const bool present = m_parts.link.BasePresent();
     const bool answered = m_parts.comms.VotePacketsSeen != packetsBefore;
+    if (present && answered) {
+        m_silentPolls = 0;
+        if (m_baseAway) {
+            m_baseAway = false;
+            m_lastLcdMs = -LcdIntervalMs;  // the state goes to the LCD at once
+            Report(Event(EngineEvent::Kind::BaseBack));
+        }
+    }
     // What came before an unplug is kept all the same.
     TakeVotes();
     CommitHeld();
     if (!present) {
+        m_unplugged = true;
         NoteBaseLost("the base was unplugged");
         return;
     }
-    if (answered) {
-        m_silentPolls = 0;
-        if (m_baseAway) {
-            m_baseAway = false;
-            Report(Event(EngineEvent::Kind::BaseBack));
-            ShowState(true);
-        }
-    } else if (!m_baseAway && ++m_silentPolls >= SilentPollsLost) {
+    if (!answered && ++m_silentPolls >= SilentPollsLost)
         NoteBaseLost("the base does not answer");
-    }
-    if (!m_baseAway)
-        ShowState(false);
+    ShowState(false);
 }
 
 void LessonEngine::NoteBaseLost(std::string why)
 {
-    m_silentPolls = 0;
     m_nextFindMs = m_parts.clock.NowMs() + FindIntervalMs;
     if (m_baseAway)
         return;
@@ -250,8 +256,13 @@ void LessonEngine::TakeLatest()
     if (m_baseAway || !m_parts.link.BasePresent())
         return;
     m_parts.api.GetVotes();
+    const bool present = m_parts.link.BasePresent();
     TakeVotes();
     CommitHeld();
+    if (!present) {
+        m_unplugged = true;
+        NoteBaseLost("the base was unplugged");
+    }
 }
 
 bool LessonEngine::OpenQuestion()
