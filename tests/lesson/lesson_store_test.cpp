@@ -113,18 +113,17 @@ TEST(LessonStore, WhatIsWrittenLoadsBack)
 
 TEST(LessonStore, FileIsForItsOwnerOnlyAndInWalMode)
 {
-#ifdef _WIN32
-    GTEST_SKIP() << "Windows: the file takes the rules of the user's own folder";
-#else
     LessonFolder folder;
     const fs::path file = WrittenLesson(folder);
+#ifndef _WIN32
+    // On Windows the file takes the access rules of the user's own folder.
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+#endif
     // WAL: the header's read and write versions are 2.
     const std::string bytes = Bytes(file);
     ASSERT_GT(bytes.size(), 20u);
     EXPECT_EQ(bytes[18], 2);
     EXPECT_EQ(bytes[19], 2);
-#endif
 }
 
 TEST(LessonStore, ASecondStoreOnTheSameFileIsRefusedUntilTheFirstIsGone)
