@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "link/usb_microchip.h"
@@ -16,6 +15,7 @@
 #include "votelog/exit_status.h"
 #include "votelog/options.h"
 #include "votelog/roster.h"
+#include "votelog/roster_file.h"
 #include "votelog/vote_log.h"
 
 namespace ombrivote::votelog {
@@ -27,23 +27,23 @@ std::ostream& Complain(std::ostream& err)
     return err << ProgramName << ": ";
 }
 
-// The roster of --roster; nothing, after saying why, when it cannot be read
-// or is malformed.
+// The roster of --roster; nothing, after saying why in one line, when it
+// cannot be read or is malformed. A roster that was read says how (the
+// columns of its header, a text taken as Windows-1252).
 std::optional<Roster> LoadRoster(const std::string& path, std::ostream& err)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        Complain(err) << "cannot read the roster '" << path << "': " << std::strerror(errno) << '\n';
+    const RosterFileRead file = ReadRosterFile(path);
+    if (!file.bytes) {
+        Complain(err) << "cannot read the roster '" << path << "': " << file.error << '\n';
         return std::nullopt;
     }
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) {
-        Complain(err) << "cannot read the roster '" << path << "'\n";
-        return std::nullopt;
-    }
-    Roster::ParseResult parsed = Roster::Parse(text);
-    if (!parsed.roster)
+    Roster::ParseResult parsed = Roster::Parse(*file.bytes);
+    if (!parsed.roster) {
         Complain(err) << "roster '" << path << "' line " << parsed.errorLine << ": " << parsed.error << '\n';
+        return std::nullopt;
+    }
+    for (const std::string& note : parsed.notes)
+        Complain(err) << "roster '" << path << "': " << note << '\n';
     return std::move(parsed.roster);
 }
 
