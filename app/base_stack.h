@@ -6,7 +6,7 @@
 #include "protocol/base_communications.h"
 #include "protocol/base_interface.h"
 #include "protocol/monotonic_clock.h"
-#include "ui/program_end.h"
+#include "program/program_end.h"
 #include "ui/qt/qt_event_pump.h"
 #include "link/usb_microchip.h"
 

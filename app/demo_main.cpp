@@ -11,7 +11,7 @@
 #include "app/demo_windows.h"
 #include "ui/qt/form1.h"
 #include "ui/qt/form2.h"
-#include "ui/program_end.h"
+#include "program/program_end.h"
 #include "app/qt_arguments.h"
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/base_stack.h"
-#include "sim/qt/virtual_base_window.h"
+#include "ui/qt/virtual_base_window.h"
 #include "ui/qt/form1.h"
 #include "ui/qt/form2.h"
 

@@ -10,7 +10,7 @@
 #include "link/api_usb_linux.h"
 #include "app/base_stack.h"
 #include "ui/qt/form1.h"
-#include "ui/program_end.h"
+#include "program/program_end.h"
 #include "app/qt_arguments.h"
 
 int main()

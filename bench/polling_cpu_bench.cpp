@@ -17,7 +17,7 @@
 #include "protocol/base_interface.h"
 #include "ui/qt/form2.h"
 #include "protocol/monotonic_clock.h"
-#include "ui/program_end.h"
+#include "program/program_end.h"
 #include "ui/qt/qt_event_pump.h"
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"

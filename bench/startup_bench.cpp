@@ -15,7 +15,7 @@
 
 #include "app/base_stack.h"
 #include "ui/qt/form1.h"
-#include "ui/program_end.h"
+#include "program/program_end.h"
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"
 

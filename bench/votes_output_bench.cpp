@@ -14,7 +14,7 @@
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"
 #include "tests/support/sim_rig.h"
-#include "ui/remote_id_code.h"
+#include "program/remote_id_code.h"
 #include "votelog/vote_log.h"
 #include "votelog/vote_record.h"
 

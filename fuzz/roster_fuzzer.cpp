@@ -26,7 +26,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "protocol/utf8.h"
-#include "ui/remote_id_code.h"
+#include "program/remote_id_code.h"
 #include "votelog/roster.h"
 #include "votelog/vote_record.h"
 

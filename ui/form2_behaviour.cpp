@@ -9,10 +9,10 @@
 #include "protocol/base_interface.h"
 #include "ui/desktop.h"
 #include "ui/form2_layout.h"
-#include "ui/form2_texts.h"
-#include "ui/handler_steps.h"
-#include "ui/program_end.h"
-#include "ui/remote_id_code.h"
+#include "program/base_texts.h"
+#include "program/handler_steps.h"
+#include "program/program_end.h"
+#include "program/remote_id_code.h"
 #include "ui/window_view.h"
 
 namespace ombrivote {

@@ -1,14 +1,34 @@
 #include "votelog/csv.h"
 
+#include "protocol/utf8.h"
+
 namespace ombrivote::votelog {
 
-void AppendCsvField(std::string& out, std::string_view field)
+namespace {
+
+// The characters with which a spreadsheet may start a formula: = + - @, and
+// tab and CR, which some spreadsheets skip before they look.
+bool StartsLikeFormula(std::string_view field)
 {
+    return !field.empty() && std::string_view("=+-@\t\r").find(field.front()) != std::string_view::npos;
+}
+
+}  // namespace
+
+void AppendCsvField(std::string& out, std::string_view text)
+{
+    const std::string valid = ValidUtf8(text);
+    const std::string_view field = valid;
+    const bool formulaGuard = StartsLikeFormula(field);
     if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+        if (formulaGuard)
+            out.push_back('\'');
         out.append(field);
         return;
     }
     out.push_back('"');
+    if (formulaGuard)
+        out.push_back('\'');
     for (char c : field) {
         if (c == '"')
             out.push_back('"');

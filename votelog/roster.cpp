@@ -5,9 +5,9 @@
 #include <cctype>
 #include <map>
 
+#include "program/remote_id_code.h"
 #include "protocol/lcd_text.h"
 #include "protocol/utf8.h"
-#include "ui/remote_id_code.h"
 #include "votelog/csv.h"
 #include "votelog/vote_record.h"
 

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "ui/handler_steps.h"
-#include "ui/remote_id_code.h"
+#include "program/handler_steps.h"
+#include "program/remote_id_code.h"
 #include "votelog/exit_status.h"
 #include "votelog/vote_record.h"
 
@@ -143,10 +143,12 @@ void VoteLog::PrintSummaries()
     if (m_options.unique)
         m_err << "remotes seen: " << m_book.RemotesSeen() << '\n';
     if (m_options.tally) {
-        const RemoteBook::Tally tally = m_book.LastVoteTally();
-        m_err << TallyTable(tally);
+        // The tally counts the votes that the lines show.
+        const RemoteBook::Rule rule = m_options.unique ? RemoteBook::Rule::FirstVote : RemoteBook::Rule::LastVote;
+        const RemoteBook::Tally tally = m_book.TallyOf(rule);
+        m_err << TallyTable(tally, rule);
         if (m_options.json)
-            Emit(TallyJsonLine(tally));
+            Emit(TallyJsonLine(tally, rule));
     }
     m_err << std::flush;
 }

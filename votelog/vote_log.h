@@ -21,7 +21,7 @@
 #include "protocol/base_communications.h"
 #include "protocol/base_interface.h"
 #include "protocol/monotonic_clock.h"
-#include "ui/form2_texts.h"
+#include "program/base_texts.h"
 #include "votelog/console_events.h"
 #include "votelog/options.h"
 #include "votelog/remote_book.h"

@@ -27,26 +27,6 @@ std::ostream& Complain(std::ostream& err)
     return err << ProgramName << ": ";
 }
 
-// The roster of --roster; nothing, after saying why in one line, when it
-// cannot be read or is malformed. A roster that was read says how (the
-// columns of its header, a text taken as Windows-1252).
-std::optional<Roster> LoadRoster(const std::string& path, std::ostream& err)
-{
-    const RosterFileRead file = ReadRosterFile(path);
-    if (!file.bytes) {
-        Complain(err) << "cannot read the roster '" << path << "': " << file.error << '\n';
-        return std::nullopt;
-    }
-    Roster::ParseResult parsed = Roster::Parse(*file.bytes);
-    if (!parsed.roster) {
-        Complain(err) << "roster '" << path << "' line " << parsed.errorLine << ": " << parsed.error << '\n';
-        return std::nullopt;
-    }
-    for (const std::string& note : parsed.notes)
-        Complain(err) << "roster '" << path << "': " << note << '\n';
-    return std::move(parsed.roster);
-}
-
 // The simulated base of --demo, its bus and its remotes.
 struct DemoBase {
     sim::SimulatedBase base;
@@ -68,7 +48,7 @@ int RunVotesProgram(std::span<const std::string_view> arguments, const ProgramSy
     const ParsedCommandLine parsed = ParseCommandLine(arguments);
     switch (parsed.action) {
     case ParsedCommandLine::Action::Help:
-        out << HelpText() << std::flush;
+        out << HelpText(system.keys) << std::flush;
         return ExitStatus::Ok;
     case ParsedCommandLine::Action::Version:
         out << VersionText() << std::flush;
@@ -83,7 +63,7 @@ int RunVotesProgram(std::span<const std::string_view> arguments, const ProgramSy
 
     std::optional<Roster> roster;
     if (options.rosterPath) {
-        roster = LoadRoster(*options.rosterPath, err);
+        roster = LoadRosterFile(*options.rosterPath, ProgramName, err);
         if (!roster)
             return ExitStatus::FileError;
     }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/program_end.h"
+#include "program/program_end.h"
 #include "tests/support/ui_rig.h"
 
 namespace ombrivote {

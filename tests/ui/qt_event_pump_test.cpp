@@ -11,7 +11,7 @@
 #include "protocol/base_communications.h"
 #include "protocol/monotonic_clock.h"
 #include "tests/support/recorded_end.h"
-#include "ui/program_end.h"
+#include "program/program_end.h"
 #include "ui/qt/qt_event_pump.h"
 #include "sim/simulated_hid_bus.h"
 

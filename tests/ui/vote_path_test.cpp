@@ -15,7 +15,7 @@
 #include "tests/support/window_system_close.h"
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"
-#include "sim/qt/virtual_base_window.h"
+#include "ui/qt/virtual_base_window.h"
 
 namespace ombrivote {
 namespace {

@@ -28,6 +28,7 @@
 #include "votelog/exit_status.h"
 #include "votelog/roster_file.h"
 #include "votelog/vote_log.h"
+#include "votelog/system_console.h"
 #include "votelog/votes_program.h"
 
 namespace ombrivote {
@@ -60,6 +61,17 @@ protected:
     {
         ChildProgram child(*m_fixture, OMBRIVOTE_VOTES_PATH, arguments, m_dir);
         return child.Wait();
+    }
+
+    // The system of a run through the program's entry in this process:
+    // `console`, the fixture's base, a fixed time.
+    ProgramSystem InProcess(ConsoleEvents& console) const
+    {
+        return {console,
+                [this] {
+                    return std::make_unique<API_USB::LinuxHidraw>(m_fixture->SysfsClassRoot(), m_fixture->DeviceRoot());
+                },
+                [] { return std::string("2026-12-22T09:15:02.345+01:00"); }, SystemConsoleKeys()};
     }
 
     std::size_t VoteRequests() const { return testing::VoteRequestsReceived(m_base); }
@@ -117,9 +129,9 @@ TEST_P(StopSignal, PrintsThePendingVotesClosesTheBaseAndExits0)
     std::istringstream lines(finished.out);
     for (std::string line; std::getline(lines, line);)
         tails.push_back(line.substr(line.find("\"id_code\"")));
-    EXPECT_EQ(tails, (std::vector<std::string>{R"("id_code":"12ABCD74","answer":"A","code":1})",
-                                               R"("id_code":"0A1B2C3D","answer":"","code":6})",
-                                               R"("id_code":"12ABCD74","answer":"C","code":3})"}));
+    EXPECT_EQ(tails, (std::vector<std::string>{R"("id_code":"12ABCD74","name":null,"answer":"A","code":1})",
+                                               R"("id_code":"0A1B2C3D","name":null,"answer":"F","code":6})",
+                                               R"("id_code":"12ABCD74","name":null,"answer":"C","code":3})"}));
 
     // The end: stop, the votes fetched, the closing text, the reset.
     const auto frames = testing::FramesReceived(m_base, 0, 18);
@@ -292,12 +304,7 @@ TEST_F(VotesProgram, OutputFileIsAppendedToWithOneHeader)
                 pressed = m_base.Press(0x12ABCD, answer);
             }
         };
-        const ProgramSystem system{console,
-                                   [this] {
-                                       return std::make_unique<API_USB::LinuxHidraw>(m_fixture->SysfsClassRoot(),
-                                                                                     m_fixture->DeviceRoot());
-                                   },
-                                   [] { return std::string("2026-12-22T09:15:02.345+01:00"); }};
+        const ProgramSystem system = InProcess(console);
         const std::vector<std::string_view> arguments = {"--output", path, "--count", "1"};
         std::ostringstream out, err;
         ASSERT_EQ(RunVotesProgram(arguments, system, out, err), ExitStatus::Ok) << err.str();
@@ -321,12 +328,7 @@ TEST_F(VotesProgram, RosterFromASpreadsheetIsReadAndSaysHow)
         if (!pressed && m_base.Polling())
             pressed = m_base.Press(0x12ABCD, 'b');
     };
-    const ProgramSystem system{console,
-                               [this] {
-                                   return std::make_unique<API_USB::LinuxHidraw>(m_fixture->SysfsClassRoot(),
-                                                                                 m_fixture->DeviceRoot());
-                               },
-                               [] { return std::string("2026-12-22T09:15:02.345+01:00"); }};
+    const ProgramSystem system = InProcess(console);
     const std::vector<std::string_view> arguments = {"--roster", roster, "--json", "--count", "1"};
     std::ostringstream out, err;
     ASSERT_EQ(RunVotesProgram(arguments, system, out, err), ExitStatus::Ok) << err.str();

@@ -10,7 +10,7 @@
 #include "protocol/monotonic_clock.h"
 #include "ui/form1_behaviour.h"
 #include "ui/form2_behaviour.h"
-#include "ui/program_end.h"
+#include "program/program_end.h"
 #include "ui/win32/win32_desktop.h"
 #include "ui/win32/win32_event_pump.h"
 #include "ui/win32/win32_window.h"
