@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "program/base_stack.h"
@@ -13,6 +12,7 @@
 #include "votelog/exit_status.h"
 #include "votelog/options.h"
 #include "votelog/roster.h"
+#include "votelog/roster_file.h"
 #include "votelog/vote_log.h"
 
 namespace ombrivote::votelog {
@@ -22,26 +22,6 @@ namespace {
 std::ostream& Complain(std::ostream& err)
 {
     return err << ProgramName << ": ";
-}
-
-// The roster of --roster; nothing, after saying why, when it cannot be read
-// or is malformed.
-std::optional<Roster> LoadRoster(const std::string& path, std::ostream& err)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        Complain(err) << "cannot read the roster '" << path << "': " << std::strerror(errno) << '\n';
-        return std::nullopt;
-    }
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) {
-        Complain(err) << "cannot read the roster '" << path << "'\n";
-        return std::nullopt;
-    }
-    Roster::ParseResult parsed = Roster::Parse(text);
-    if (!parsed.roster)
-        Complain(err) << "roster '" << path << "' line " << parsed.errorLine << ": " << parsed.error << '\n';
-    return std::move(parsed.roster);
 }
 
 // The simulated base of --demo, its bus and its remotes.
@@ -80,7 +60,7 @@ int RunVotesProgram(std::span<const std::string_view> arguments, const ProgramSy
 
     std::optional<Roster> roster;
     if (options.rosterPath) {
-        roster = LoadRoster(*options.rosterPath, err);
+        roster = LoadRosterFile(*options.rosterPath, ProgramName, err);
         if (!roster)
             return ExitStatus::FileError;
     }

@@ -123,6 +123,7 @@ TEST_P(EveryVoteOnce, InTheOrderOfTheStore)
     VotesOptions options;
     options.json = GetParam().json;
     options.count = static_cast<std::int64_t>(Class.size()) * Rounds;
+    m_console.awaited = "the 20 votes of the class";
     const int status = Run(options, [this] {
         // Stray reports first: an answer to no command, and a vote packet
         // with a number that is not the one expected, whose votes must not
@@ -249,6 +250,7 @@ TEST_F(VoteLogThroughHidraw, RosterNamesKnownRemotesAndMarksOthers)
     ASSERT_TRUE(parsed.roster) << parsed.error;
     VotesOptions options;
     options.count = 3;
+    m_console.awaited = "3 votes";
     const int status = Run(options, [this] {
         ASSERT_TRUE(m_base.Press(0x12ABCD, 'a'));
         ASSERT_TRUE(m_base.Press(0x4A3F21, 'd'));
@@ -286,6 +288,7 @@ TEST_F(VoteLogThroughHidraw, UnplugEndsTheRunWithStatus3AfterWhatWasPrinted)
 {
     VotesOptions options;
     options.lcd = true;
+    m_console.awaited = "the echo \"ID = 12ABCD74\" on the LCD, at which the base is unplugged";
     bool unplugged = false;
     const int status = Run(
         options, [this] { ASSERT_TRUE(m_base.Press(0x12ABCD, 'a')); }, nullptr,
