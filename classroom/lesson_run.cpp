@@ -185,10 +185,10 @@ int RunLesson(const ClassOptions& options, const ClassSystem& system, std::istre
     const fs::path file = opened->store->File();
 
     votelog::ConsoleBase base(options.demo, system.hidBackend, system.events, ProgramName, err);
-    SteadyClock& clock = base.clock;
+    MonotonicClock& clock = base.stack.clock;
 
     std::optional<LessonEngine> engine;
-    engine.emplace(EngineParts{base.link, base.comms, base.api, base.clock, system.now}, *opened->store, std::move(opened->lesson),
+    engine.emplace(EngineParts{base.stack.link, base.stack.comms, base.stack.api, base.stack.clock, system.now}, *opened->store, std::move(opened->lesson),
                    [&out](const EngineEvent& event) { Say(out, event.Line()); });
     if (!engine->Start()) {
         err << votelog::NoBaseText << std::flush;

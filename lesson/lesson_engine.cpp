@@ -104,45 +104,51 @@ int LessonEngine::AnswersInOpenRound() const
 
 void LessonEngine::Poll()
 {
-    if (m_baseAway) {
+    if (m_baseAway && m_unplugged) {
         const double now = m_parts.clock.NowMs();
-        if (now < m_nextFindMs || !m_parts.api.FindBase()) {
-            m_nextFindMs = std::max(m_nextFindMs, now + FindIntervalMs);
+        if (now < m_nextFindMs) {
             CommitHeld();
             return;
         }
         m_nextFindMs = now + FindIntervalMs;
+        if (!m_parts.api.FindBase()) {
+            CommitHeld();
+            return;
+        }
+        m_unplugged = false;
         // A base that comes back starts with fresh packet numbers.
+        m_parts.comms.BeginPolling();
+    } else if (m_baseAway && m_silentPolls > 0 && m_silentPolls % SilentPollsRestart == 0) {
+        // A base that stays silent may have lost its polling: start it again.
         m_parts.comms.BeginPolling();
     }
     const std::uint32_t packetsBefore = m_parts.comms.VotePacketsSeen;
     m_parts.api.GetVotes();
     const bool present = m_parts.link.BasePresent();
     const bool answered = m_parts.comms.VotePacketsSeen != packetsBefore;
+    if (present && answered) {
+        m_silentPolls = 0;
+        if (m_baseAway) {
+            m_baseAway = false;
+            m_lastLcdMs = -LcdIntervalMs;  // the state goes to the LCD at once
+            Report(Event(EngineEvent::Kind::BaseBack));
+        }
+    }
     // What came before an unplug is kept all the same.
     TakeVotes();
     CommitHeld();
     if (!present) {
+        m_unplugged = true;
         NoteBaseLost("the base was unplugged");
         return;
     }
-    if (answered) {
-        m_silentPolls = 0;
-        if (m_baseAway) {
-            m_baseAway = false;
-            Report(Event(EngineEvent::Kind::BaseBack));
-            ShowState(true);
-        }
-    } else if (!m_baseAway && ++m_silentPolls >= SilentPollsLost) {
+    if (!answered && ++m_silentPolls >= SilentPollsLost)
         NoteBaseLost("the base does not answer");
-    }
-    if (!m_baseAway)
-        ShowState(false);
+    ShowState(false);
 }
 
 void LessonEngine::NoteBaseLost(std::string why)
 {
-    m_silentPolls = 0;
     m_nextFindMs = m_parts.clock.NowMs() + FindIntervalMs;
     if (m_baseAway)
         return;
@@ -236,7 +242,7 @@ bool LessonEngine::Finish()
         m_parts.comms.StopPolling();
         TakeVotes();
         CommitHeld();
-        WriteLcd(form2_texts::ClosingLine1, form2_texts::ClosingLine2);
+        WriteLcd(base_texts::ClosingLine1, base_texts::ClosingLine2);
         m_parts.comms.ResetVoting();
     }
     const bool saved = CommitHeld();
@@ -250,8 +256,13 @@ void LessonEngine::TakeLatest()
     if (m_baseAway || !m_parts.link.BasePresent())
         return;
     m_parts.api.GetVotes();
+    const bool present = m_parts.link.BasePresent();
     TakeVotes();
     CommitHeld();
+    if (!present) {
+        m_unplugged = true;
+        NoteBaseLost("the base was unplugged");
+    }
 }
 
 bool LessonEngine::OpenQuestion()
@@ -413,8 +424,8 @@ void LessonEngine::ShowState(bool force)
         line2 = LcdAnswersLine(
             static_cast<int>(CountedVotes(question->rounds.back(), question->rule).size()));
     } else {
-        line1 = form2_texts::IdleLine1;
-        line2 = form2_texts::IdleLine2;
+        line1 = base_texts::IdleLine1;
+        line2 = base_texts::IdleLine2;
     }
     if (line1 == m_lcd1 && line2 == m_lcd2)
         return;

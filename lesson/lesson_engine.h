@@ -6,9 +6,10 @@
 // between questions.
 //
 // A base that is unplugged, or that sends no packet for several polls, is
-// reported at once; the lesson stays open, FindBase is tried about once a
-// second and, when the base is back, polling starts again and the open
-// question goes on. When a commit fails, the votes stay in memory, the
+// reported at once and the lesson stays open. An unplugged base is looked
+// for about once a second (FindBase) and, when it is back, polling starts
+// again; a silent one is polled on, and its polling started again every
+// few seconds. Either way the open question goes on when the base answers. When a commit fails, the votes stay in memory, the
 // failure is reported and the commit is retried every poll.
 //
 // The LCD shows the state: "Question 3 open" / "27 answers" (at most once a
@@ -70,6 +71,8 @@ public:
     static constexpr double LcdIntervalMs = 1000;
     // Polls without any vote packet after which the base counts as lost.
     static constexpr int SilentPollsLost = 5;
+    // Silent polls after which polling is started again, and again.
+    static constexpr int SilentPollsRestart = 25;
 
     // `store` holds `lesson` already (LessonStore::Create or Open + Load);
     // both must outlive the engine. `seed` feeds the pseudonyms of an
@@ -146,6 +149,7 @@ private:
     bool m_commitFailing = false;
     std::string m_failure;  // the line of the failing commit
     bool m_baseAway = false;
+    bool m_unplugged = false;  // away because unplugged, not silent
     int m_silentPolls = 0;
     double m_nextFindMs = 0;
     double m_lastLcdMs = -1e18;

@@ -12,8 +12,14 @@ namespace ombrivote::lesson {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 // PRAGMA application_id of a lesson file: "OMBL".
 constexpr int ApplicationID = 0x4F4D424C;
+// How long a read waits for a moment's lock of the program writing the
+// file, and how long a write waits, so that a poll is not held up.
+constexpr int ReadBusyMs = 2000;
+constexpr int WriteBusyMs = 250;
 
 const char* const CreateSchema = R"sql(
 CREATE TABLE lesson (
@@ -181,7 +187,58 @@ std::optional<std::int64_t> QueryInt(sqlite3* db, const char* sql, int& code)
 
 struct Database {
     sqlite3* db = nullptr;
-    ~Database() { sqlite3_close_v2(db); }
+    ~Database() { Close(); }
+    void Close()
+    {
+        sqlite3_close_v2(db);
+        db = nullptr;
+    }
+};
+
+fs::path Beside(const fs::path& file, const char* suffix)
+{
+    return fs::path(file) += suffix;
+}
+
+// A read-only look at a lesson file. SQLite makes the -wal and -shm files
+// of a WAL file for a reader too; when no program runs the lesson, those it
+// made empty are removed again, so that reading leaves the folder as it was.
+struct ReadOnlyLook {
+    ReadOnlyLook(const fs::path& lessonFile, bool lockHeld)
+        : file(lessonFile), locked(lockHeld), hadWal(Exists(Beside(file, "-wal"))),
+          hadShm(Exists(Beside(file, "-shm")))
+    {
+    }
+    ~ReadOnlyLook()
+    {
+        database.Close();
+        const fs::path wal = Beside(file, "-wal");
+        std::error_code error;
+        if (hadWal || !Exists(wal) || fs::file_size(wal, error) != 0 || error)
+            return;
+        std::unique_ptr<FileLock> lock;
+        if (!locked) {
+            FileLock::Outcome outcome{};
+            std::string why;
+            lock = FileLock::Take(file, outcome, why);
+            if (!lock)
+                return;
+        }
+        fs::remove(wal, error);
+        if (!hadShm)
+            fs::remove(Beside(file, "-shm"), error);
+    }
+    static bool Exists(const fs::path& path)
+    {
+        std::error_code error;
+        return fs::exists(path, error);
+    }
+
+    Database database;
+    fs::path file;
+    bool locked;
+    bool hadWal;
+    bool hadShm;
 };
 
 // Opens the file and looks whether it is a lesson file this program can
@@ -197,8 +254,7 @@ std::string Inspect(const std::filesystem::path& file, bool readOnly, Database& 
     if (code != SQLITE_OK)
         return Cause(database.db, code);
     sqlite3_extended_result_codes(database.db, 1);
-    // Other programs reading the lesson take the file for a moment only.
-    sqlite3_busy_timeout(database.db, 2000);
+    sqlite3_busy_timeout(database.db, readOnly ? ReadBusyMs : WriteBusyMs);
     code = SQLITE_OK;
     const std::optional<std::int64_t> application = QueryInt(database.db, "PRAGMA application_id", code);
     if (!application)
@@ -219,7 +275,7 @@ std::string Inspect(const std::filesystem::path& file, bool readOnly, Database& 
     if (!check.Step())
         return Cause(database.db, check.Code());
     if (check.Text(0) != "ok")
-        return "the file is damaged (" + check.Text(0) + ")";
+        return "the file is damaged";
     version = static_cast<int>(*stored);
     return {};
 }
@@ -391,7 +447,7 @@ LessonStore::Result LessonStore::Create(const std::filesystem::path& file, const
     int code = sqlite3_open_v2(Shown(file).c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code == SQLITE_OK) {
         sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, 2000);
+        sqlite3_busy_timeout(db, WriteBusyMs);
         code = SetWriteMode(db);
     }
     if (code == SQLITE_OK)
@@ -448,8 +504,8 @@ LessonStore::Result LessonStore::Open(const std::filesystem::path& file)
     // left exactly as it was.
     int version = 0;
     {
-        Database look;
-        const std::string cause = Inspect(file, true, look, version);
+        ReadOnlyLook look(file, true);
+        const std::string cause = Inspect(file, true, look.database, version);
         if (!cause.empty()) {
             result.error = OpenLine(file, cause);
             return result;
@@ -570,17 +626,17 @@ std::optional<Lesson> LessonStore::Load()
 
 std::optional<Lesson> LoadLessonFile(const std::filesystem::path& file, std::string& error)
 {
-    Database database;
+    ReadOnlyLook look(file, false);
     int version = 0;
-    const std::string cause = Inspect(file, true, database, version);
+    const std::string cause = Inspect(file, true, look.database, version);
     if (!cause.empty()) {
         error = OpenLine(file, cause);
         return std::nullopt;
     }
     int code = SQLITE_OK;
-    std::optional<Lesson> lesson = ReadLesson(database.db, version, code);
+    std::optional<Lesson> lesson = ReadLesson(look.database.db, version, code);
     if (!lesson)
-        error = "cannot read the lesson file '" + Shown(file) + "': " + Cause(database.db, code);
+        error = "cannot read the lesson file '" + Shown(file) + "': " + Cause(look.database.db, code);
     return lesson;
 }
 

@@ -41,6 +41,27 @@ char32_t NextCodePoint(std::string_view text, std::size_t& pos)
     return value;
 }
 
+void AppendValidSequence(std::string& out, std::string_view text, std::size_t& pos)
+{
+    // A valid sequence other than ASCII is two bytes or more; a byte read
+    // alone is none.
+    const std::size_t start = pos;
+    const char32_t value = NextCodePoint(text, pos);
+    if (pos - start == 1 && value >= 0x80)
+        out.append("\xEF\xBF\xBD");
+    else
+        out.append(text.substr(start, pos - start));
+}
+
+std::string ValidUtf8(std::string_view text)
+{
+    std::string valid;
+    valid.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();)
+        AppendValidSequence(valid, text, pos);
+    return valid;
+}
+
 bool IsValidUtf8(std::string_view text)
 {
     for (std::size_t pos = 0; pos < text.size();) {

@@ -14,10 +14,7 @@
 
 #include "link/api_usb.h"
 #include "link/event_pump.h"
-#include "link/usb_microchip.h"
-#include "protocol/base_communications.h"
-#include "protocol/base_interface.h"
-#include "protocol/monotonic_clock.h"
+#include "program/base_stack.h"
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"
 #include "votelog/demo_remotes.h"
@@ -40,10 +37,9 @@ class ConsoleBase {
 public:
     ConsoleBase(bool demo, const std::function<std::unique_ptr<API_USB::Backend>()>& systemBackend,
                 EventPump& events, std::string_view program, std::ostream& err)
-        : m_backend(demo ? nullptr : systemBackend()), link(Backend(demo), events), comms(link, events, clock),
-          api(link, comms)
+        : m_backend(demo ? nullptr : systemBackend()), stack(Backend(demo), events)
     {
-        link.SetDiagnosticReporter(
+        stack.link.SetDiagnosticReporter(
             [program = std::string(program), &err](const std::string& line) { err << program << ": " << line << '\n'; });
     }
     ConsoleBase(const ConsoleBase&) = delete;
@@ -62,10 +58,7 @@ private:
     std::unique_ptr<API_USB::Backend> m_backend;
 
 public:
-    SteadyClock clock;
-    USB_Microchip link;
-    BaseCommunications comms;
-    BaseInterface api;
+    BaseStack stack;
 };
 
 }  // namespace ombrivote::votelog

@@ -1,5 +1,7 @@
 #include "votelog/csv.h"
 
+#include "protocol/utf8.h"
+
 namespace ombrivote::votelog {
 
 namespace {
@@ -13,8 +15,10 @@ bool StartsLikeFormula(std::string_view field)
 
 }  // namespace
 
-void AppendCsvField(std::string& out, std::string_view field)
+void AppendCsvField(std::string& out, std::string_view text)
 {
+    const std::string valid = ValidUtf8(text);
+    const std::string_view field = valid;
     const bool formulaGuard = StartsLikeFormula(field);
     if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
         if (formulaGuard)

@@ -6,7 +6,9 @@
 // spreadsheets from taking a cell for a formula: a field that starts with
 // =, +, -, @, tab or CR is written with a leading ' (the defence OWASP
 // describes against CSV injection, CWE-1236). A spreadsheet shows such a
-// cell as text; a program reading the CSV back sees the '.
+// cell as text; a program reading the CSV back sees the '. Bytes that are
+// not UTF-8 become U+FFFD, as in the JSON lines, so that the file is always
+// valid UTF-8.
 #pragma once
 
 #include <cstddef>
@@ -16,8 +18,8 @@
 
 namespace ombrivote::votelog {
 
-// Appends `field` to `out`, with a leading ' when a spreadsheet would take
-// it for a formula, quoted only when it has to be.
+// Appends `field` to `out` as valid UTF-8, with a leading ' when a
+// spreadsheet would take it for a formula, quoted only when it has to be.
 void AppendCsvField(std::string& out, std::string_view field);
 
 // One record read from CSV text, with the line it starts on (from 1).

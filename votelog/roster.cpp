@@ -317,7 +317,7 @@ Roster::ParseResult Roster::Parse(std::string_view bytes)
     bool windows1252 = false;
     const std::string text = Utf8Text(bytes, windows1252);
     if (windows1252)
-        result.notes.push_back("the roster is not UTF-8; it was read as Windows-1252");
+        result.notes.push_back("not UTF-8, read as Windows-1252");
     const auto fail = [&result](std::size_t line, std::string error) {
         result.errorLine = line;
         result.error = std::move(error);

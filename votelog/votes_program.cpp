@@ -28,7 +28,7 @@ int RunVotesProgram(std::span<const std::string_view> arguments, const ProgramSy
     const ParsedCommandLine parsed = ParseCommandLine(arguments);
     switch (parsed.action) {
     case ParsedCommandLine::Action::Help:
-        out << HelpText() << std::flush;
+        out << HelpText(system.keys) << std::flush;
         return ExitStatus::Ok;
     case ParsedCommandLine::Action::Version:
         out << VersionText() << std::flush;
@@ -63,7 +63,7 @@ int RunVotesProgram(std::span<const std::string_view> arguments, const ProgramSy
     }
 
     ConsoleBase base(options.demo, system.hidBackend, system.events, ProgramName, err);
-    VoteLog log(options, roster ? &*roster : nullptr, {base.link, base.comms, base.api, system.events, base.clock, system.timestamp},
+    VoteLog log(options, roster ? &*roster : nullptr, {base.stack.link, base.stack.comms, base.stack.api, system.events, base.stack.clock, system.timestamp},
                 options.outputPath ? static_cast<std::ostream&>(file) : out, err, csvHeader);
     return log.Run();
 }
