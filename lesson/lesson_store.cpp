@@ -241,6 +241,26 @@ struct ReadOnlyLook {
     bool hadShm;
 };
 
+// The file: URI that opens `file` as a file nobody changes.
+std::string ImmutableUri(const fs::path& file)
+{
+    std::string path = Shown(fs::absolute(file).generic_string());
+    if (path.empty() || path.front() != '/')
+        path.insert(path.begin(), '/');  // C:/... on Windows
+    std::string uri = "file://";
+    for (const char c : path) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (std::isalnum(u) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~' || c == ':') {
+            uri += c;
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", u);
+            uri += escaped;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 // Opens the file and looks whether it is a lesson file this program can
 // read; its schema version then in `version`. Writes nothing.
 std::string Inspect(const std::filesystem::path& file, bool readOnly, Database& database, int& version)
@@ -253,10 +273,24 @@ std::string Inspect(const std::filesystem::path& file, bool readOnly, Database& 
     int code = sqlite3_open_v2(name.c_str(), &database.db, flags, nullptr);
     if (code != SQLITE_OK)
         return Cause(database.db, code);
+    // SQLite falls back to reading a file it cannot write.
+    if (!readOnly && sqlite3_db_readonly(database.db, "main") == 1)
+        return Cause(database.db, SQLITE_READONLY);
     sqlite3_extended_result_codes(database.db, 1);
     sqlite3_busy_timeout(database.db, readOnly ? ReadBusyMs : WriteBusyMs);
     code = SQLITE_OK;
-    const std::optional<std::int64_t> application = QueryInt(database.db, "PRAGMA application_id", code);
+    std::optional<std::int64_t> application = QueryInt(database.db, "PRAGMA application_id", code);
+    // A reader of a WAL file needs its -shm, which a read-only place cannot
+    // hold. Without a -wal nothing is being written there: the file is read
+    // as it stands.
+    if (!application && readOnly && (code & 0xFF) == SQLITE_CANTOPEN && !fs::exists(Beside(file, "-wal"), error)) {
+        database.Close();
+        code = sqlite3_open_v2(ImmutableUri(file).c_str(), &database.db, flags | SQLITE_OPEN_URI, nullptr);
+        if (code != SQLITE_OK)
+            return Cause(database.db, code);
+        sqlite3_extended_result_codes(database.db, 1);
+        application = QueryInt(database.db, "PRAGMA application_id", code);
+    }
     if (!application)
         return Cause(database.db, code);
     if (*application != ApplicationID)
