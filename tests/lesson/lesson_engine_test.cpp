@@ -31,8 +31,8 @@ TEST(LessonEngine, LessonsRunFromScripts)
     } cases[] = {
         {"last vote before the close counts; a vote after it is between questions",
          false,
-         {"open", "press 12ABCD a", "poll 1", "press 12ABCD b", "press 0A1B2C c", "poll 2", "close",
-          "press 0A1B2C b", "poll 2", "key B"},
+         {"open", "press 12ABCD a", "poll 1", "press 12ABCD b", "press 0A1B2C c", "poll 2", "close", "press 0A1B2C b",
+          "poll 2", "key B"},
          {"12ABCD74 B+ 1/1 present", "0A1B2C3D Cx 0/1 present"},
          1},
         {"the first rule, set before the open",
@@ -47,8 +47,8 @@ TEST(LessonEngine, LessonsRunFromScripts)
          2},
         {"a re-vote: the last round scores",
          false,
-         {"open", "press 12ABCD a", "press 0A1B2C a", "poll 1", "close", "refused open", "reopen",
-          "press 12ABCD c", "poll 1", "close", "key C"},
+         {"open", "press 12ABCD a", "press 0A1B2C a", "poll 1", "close", "refused open", "reopen", "press 12ABCD c",
+          "poll 1", "close", "key C"},
          {"12ABCD74 C+ 1/1 present", "0A1B2C3D - 0/0 absent"},
          0},
         {"the key changed after the close and an unknown remote",
@@ -59,8 +59,7 @@ TEST(LessonEngine, LessonsRunFromScripts)
          0},
         {"refusals: next before an open, close without an open question",
          false,
-         {"refused next", "refused close", "refused reopen", "open", "refused open", "close", "next",
-          "refused close"},
+         {"refused next", "refused close", "refused reopen", "open", "refused open", "close", "next", "refused close"},
          {"12ABCD74 - 0/0 absent", "0A1B2C3D - 0/0 absent"},
          0},
         {"anonymous: one pseudonym per remote, the last vote counts",
@@ -193,8 +192,7 @@ TEST(LessonEngine, AnUnpluggedBaseIsLookedForEverySecondAndTheQuestionGoesOn)
     EXPECT_TRUE(lesson.engine->BaseAway());
     EXPECT_TRUE(lesson.engine->QuestionOpen());
     ASSERT_FALSE(lesson.lines.empty());
-    EXPECT_EQ(lesson.lines.back(),
-              "the base was unplugged; the lesson stays open, looking for the base every second");
+    EXPECT_EQ(lesson.lines.back(), "the base was unplugged; the lesson stays open, looking for the base every second");
 
     const std::size_t enumerations = rig.recorder.Enumerations();
     lesson.Polls(25);  // 5 s
@@ -273,7 +271,8 @@ TEST(LessonEngine, ALessonTakenUpAgainGoesOnAtItsLastQuestion)
 {
     LessonRig first;
     ASSERT_TRUE(first.engine->Start());
-    RunScript(first, {"open", "press 12ABCD a", "poll 1", "close", "next", "open", "press 12ABCD b", "poll 1", "close"});
+    RunScript(first,
+              {"open", "press 12ABCD a", "poll 1", "close", "next", "open", "press 12ABCD b", "poll 1", "close"});
     const fs::path file = first.File();
     first.engine.reset();
     first.store.reset();

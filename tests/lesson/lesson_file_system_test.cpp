@@ -3,12 +3,12 @@
 // in the file, and the votes saved once space is freed.
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <sqlite3.h>
 #include <sys/mount.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 
 #include "lesson/lesson_store.h"
 #include "tests/lesson/lesson_rig.h"
@@ -21,7 +21,8 @@ class SmallDisk {
 public:
     explicit SmallDisk(const char* size)
     {
-        if (::mount("tmpfs", m_folder.Path().c_str(), "tmpfs", 0, ("size=" + std::string(size) + ",mode=0700").c_str()) != 0)
+        if (::mount("tmpfs", m_folder.Path().c_str(), "tmpfs", 0, ("size=" + std::string(size) + ",mode=0700").c_str())
+            != 0)
             m_whyNot = std::strerror(errno);
     }
     ~SmallDisk()
@@ -32,10 +33,7 @@ public:
     bool Mounted() const { return m_whyNot.empty(); }
     const std::string& WhyNot() const { return m_whyNot; }
     const fs::path& Path() const { return m_folder.Path(); }
-    bool ReadOnly()
-    {
-        return ::mount(nullptr, m_folder.Path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-    }
+    bool ReadOnly() { return ::mount(nullptr, m_folder.Path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
     // Writes a file until the disk is full.
     void Fill(const fs::path& filler)
     {
@@ -50,8 +48,8 @@ private:
     std::string m_whyNot;
 };
 
-#define MOUNT_OR_SKIP(disk)                                                     \
-    if (!(disk).Mounted())                                                      \
+#define MOUNT_OR_SKIP(disk) \
+    if (!(disk).Mounted())  \
     GTEST_SKIP() << "cannot mount a tmpfs here (needs root): " << (disk).WhyNot()
 
 bool PassesIntegrityCheck(const fs::path& file)
@@ -61,8 +59,8 @@ bool PassesIntegrityCheck(const fs::path& file)
         return false;
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr);
-    const bool ok = sqlite3_step(statement) == SQLITE_ROW &&
-                    std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))) == "ok";
+    const bool ok = sqlite3_step(statement) == SQLITE_ROW
+                    && std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))) == "ok";
     sqlite3_finalize(statement);
     sqlite3_close(db);
     return ok;
@@ -85,8 +83,8 @@ TEST(LessonFileSystem, AFullDiskKeepsTheVotesInMemoryUntilThereIsSpace)
     lesson.Polls(3);
     EXPECT_EQ(lesson.engine->VotesHeld(), 300u);
     ASSERT_EQ(lesson.lines.size(), linesBefore + 1);
-    EXPECT_EQ(lesson.lines.back(), "cannot save the votes to the lesson file '" + lesson.File().string() +
-                                       "': the disk is full; 300 votes kept in memory, saved again at every poll");
+    EXPECT_EQ(lesson.lines.back(), "cannot save the votes to the lesson file '" + lesson.File().string()
+                                       + "': the disk is full; 300 votes kept in memory, saved again at every poll");
     EXPECT_EQ(lesson.engine->AnswersInOpenRound(), 1);
     EXPECT_FALSE(lesson.countedBeforeCommit);
 
