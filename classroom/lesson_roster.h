@@ -1,5 +1,5 @@
-// The roster a lesson is run with, read from its file and copied into the
-// lesson, so that a later change of the roster does not rewrite the lesson.
+// The roster of `run --roster`, read from its file and copied into the
+// lesson (lesson::RosterCopy).
 #pragma once
 
 #include <optional>
@@ -8,12 +8,8 @@
 #include <vector>
 
 #include "lesson/lesson_model.h"
-#include "votelog/roster.h"
 
 namespace ombrivote::classroom {
-
-// The pupils of `roster`, in its order.
-std::vector<lesson::Pupil> LessonRoster(const votelog::Roster& roster);
 
 // The pupils of the roster file at `path`; nothing, after saying why on
 // `err`, when it cannot be read or is malformed.
