@@ -15,6 +15,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -138,7 +139,10 @@ TEST_F(ClassProgram, ThreeQuestionsOfFortyRemotesEveryVoteInTheFileOnce)
     ASSERT_TRUE(child->Write("quit\n"));
     const Finished finished = child->Wait();
     EXPECT_EQ(finished.status, votelog::ExitStatus::Ok) << finished.err;
-    EXPECT_EQ(finished.err, "");
+    // Nothing on standard error but how the roster was read.
+    std::istringstream errors(finished.err);
+    for (std::string line; std::getline(errors, line);)
+        EXPECT_EQ(line.rfind("ombrivote-class: roster '", 0), 0u) << line;
     EXPECT_NE(finished.out.find("question 1 key: B\n"), std::string::npos) << finished.out;
     EXPECT_TRUE(finished.out.ends_with("lesson ended: 3 questions\n")) << finished.out;
 
