@@ -73,6 +73,16 @@ TEST(CanvasGradebook, TheLessonsColumnIsFilledInWhereItStands)
                            "Lee,105,S-1005,\"1,5\",7.00");
 }
 
+TEST(CanvasGradebook, ANewCellStandsUnderItsHeaderInRowsLongerOrShorterThanTheHeader)
+{
+    const std::string gradebook = "Student,SIS User ID\nJane,S-1001,by hand\nPat\nBo,S-1002\n";
+    const CanvasFillResult filled = FillCanvasGradebook(gradebook, Grades());
+    ASSERT_EQ(filled.error, "");
+    EXPECT_EQ(filled.text, "Student,SIS User ID,7B Physics 2026-12-24 09:30\nJane,S-1001,3,by hand\nPat,,\nBo,S-1002,1\n");
+    // Filled in again, nothing moves.
+    EXPECT_EQ(FillCanvasGradebook(filled.text, Grades()).text, filled.text);
+}
+
 TEST(CanvasGradebook, AColumnNameLikeAFormulaIsMadeInert)
 {
     const std::string gradebook = "Student,SIS User ID\nJane,S-1001";
