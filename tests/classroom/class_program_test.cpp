@@ -4,7 +4,6 @@
 // its standard output, its lesson file read back afterwards. Also the
 // demo's simulated base, and a kill in the middle of a burst of votes.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "lesson/lesson_store.h"
+#include "tests/classroom/integrity_check.h"
 #include "program/remote_id_code.h"
 #include "tests/classroom/read_back.h"
 #include "tests/support/base_frames.h"
@@ -232,14 +232,7 @@ TEST_F(ClassProgram, KilledRightAfterItSaidVotesWereCountedTheFileHoldsThemAll)
     ASSERT_GT(counted, 0) << finished.out;
 
     // Every vote it said it counted is in the file; the file is sound.
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(m_lesson.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    sqlite3_stmt* check = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
-    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
-    sqlite3_finalize(check);
-    sqlite3_close(db);
+    EXPECT_EQ(testing::IntegrityCheck(m_lesson), "ok");
 
     std::string error;
     const std::optional<lesson::Lesson> lesson = lesson::LoadLessonFile(m_lesson, error);

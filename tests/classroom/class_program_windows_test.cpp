@@ -4,7 +4,6 @@
 // said votes were counted.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
 #include <windows.h>
 
 #include <chrono>
@@ -17,6 +16,7 @@
 #include <thread>
 
 #include "lesson/lesson_store.h"
+#include "tests/classroom/integrity_check.h"
 #include "votelog/csv.h"
 #include "votelog/exit_status.h"
 
@@ -245,14 +245,7 @@ TEST_F(ClassProgramOnWindows, TerminatedRightAfterItSaidVotesWereCountedTheFileH
     const int counted = Counted(said);
     ASSERT_GT(counted, 0) << said;
 
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(lesson.string().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    sqlite3_stmt* check = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
-    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
-    sqlite3_finalize(check);
-    sqlite3_close(db);
+    EXPECT_EQ(testing::IntegrityCheck(lesson), "ok");
 
     std::string error;
     const std::optional<lesson::Lesson> kept = lesson::LoadLessonFile(lesson, error);
