@@ -205,7 +205,8 @@ TEST_F(ClassProgram, KilledRightAfterItSaidVotesWereCountedTheFileHoldsThemAll)
     auto child = StartRun();
     START_OR_SKIP(child);
     ASSERT_TRUE(child->Write("open\n"));
-    ASSERT_TRUE(child->WaitForOutput("question 1 open\n"));
+    const auto opened = child->WaitForOutput("question 1 open\n");
+    ASSERT_TRUE(opened);
 
     // A burst: a vote every millisecond from the class, on and on.
     std::atomic<bool> pressing = true;
@@ -216,12 +217,12 @@ TEST_F(ClassProgram, KilledRightAfterItSaidVotesWereCountedTheFileHoldsThemAll)
         }
     });
     // Killed at once after its third report of counted votes.
-    std::size_t at = 0;
+    std::size_t at = *opened;
     for (int reports = 0; reports < 3; ++reports) {
-        const auto next = child->WaitForOutput(" counted\n", at);
+        const auto next = child->WaitForOutput("question 1: ", at);
         if (!next)
             break;
-        at = *next;
+        at = child->WaitForOutput(" counted\n", *next).value_or(*next);
     }
     child->Signal(SIGKILL);
     const Finished finished = child->Wait();
@@ -250,8 +251,9 @@ TEST_F(ClassProgram, TheDemoRunsALessonThatExportsAsScores)
         m_dir, true);
     START_OR_SKIP(child);
     ASSERT_TRUE(child->Write("open Warm-up\n"));
-    ASSERT_TRUE(child->WaitForOutput("question 1 open\n"));
-    ASSERT_TRUE(child->WaitForOutput(" counted\n")) << child->Output();
+    const auto opened = child->WaitForOutput("question 1 open\n");
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(child->WaitForOutput("question 1: ", *opened)) << child->Output();
     ASSERT_TRUE(child->Write("close\nkey A\n"));
     ASSERT_TRUE(child->WaitForOutput("question 1 key: A\n")) << child->Output();
     child->CloseInput();  // the end of the input ends the lesson

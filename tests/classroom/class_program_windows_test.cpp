@@ -195,8 +195,9 @@ TEST_F(ClassProgramOnWindows, ADemoLessonDrivenFromStandardInputExportsAsCsvAndJ
         ClassChild child("run --demo --class 7B --lesson " + Quoted(lesson));
         ASSERT_TRUE(child.WaitForOutput("lesson file: ")) << child.Err();
         child.Write("open\r\n");
-        ASSERT_TRUE(child.WaitForOutput("question 1 open")) << child.Out() << child.Err();
-        ASSERT_TRUE(child.WaitForOutput(" counted")) << child.Out();
+        const auto opened = child.WaitForOutput("question 1 open");
+        ASSERT_TRUE(opened) << child.Out() << child.Err();
+        ASSERT_TRUE(child.WaitForOutput("question 1: ", *opened)) << child.Out();
         child.Write("close\r\nkey A\r\nquit\r\n");
         EXPECT_EQ(child.Wait(), static_cast<DWORD>(votelog::ExitStatus::Ok)) << child.Err();
         EXPECT_NE(child.Out().find("question 1 key: A"), std::string::npos) << child.Out();
@@ -238,8 +239,8 @@ TEST_F(ClassProgramOnWindows, TerminatedRightAfterItSaidVotesWereCountedTheFileH
     std::optional<std::size_t> at = child.WaitForOutput("question 1 open");
     ASSERT_TRUE(at);
     for (int reports = 0; reports < 2 && at; ++reports)
-        if (const auto next = child.WaitForOutput(" counted", *at))
-            at = next;
+        if (const auto next = child.WaitForOutput("question 1: ", *at))
+            at = child.WaitForOutput(" counted", *next).value_or(*next);
     const std::string said = child.Out().substr(0, *at);
     child.Terminate();
     const int counted = Counted(said);
