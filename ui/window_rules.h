@@ -76,9 +76,9 @@ private:
 // ---- Setting a text ----
 
 enum class TextUpdate {
-    Keep,            // the text is the one shown: nothing is set or drawn again
-    Set,             // the new text is set; a text box keeps its caret (CaretAfterSetText)
-    SetAndMeasure,   // set, and the label takes the size of its new text, keeping left and top
+    Keep,           // the text is the one shown: nothing is set or drawn again
+    Set,            // the new text is set; a text box keeps its caret (CaretAfterSetText)
+    SetAndMeasure,  // set, and the label takes the size of its new text, keeping left and top
 };
 
 // What setting the text `wanted` on `control`, which shows `shown`, does.

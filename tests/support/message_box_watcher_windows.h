@@ -23,10 +23,7 @@ struct SeenMessageBox {
 class MessageBoxWatcher {
 public:
     // Watches the boxes of the calling thread.
-    MessageBoxWatcher()
-        : m_thread(GetCurrentThreadId()), m_watcher([this] { Watch(); })
-    {
-    }
+    MessageBoxWatcher() : m_thread(GetCurrentThreadId()), m_watcher([this] { Watch(); }) {}
     ~MessageBoxWatcher() { Stop(); }
     MessageBoxWatcher(const MessageBoxWatcher&) = delete;
     MessageBoxWatcher& operator=(const MessageBoxWatcher&) = delete;

@@ -12,11 +12,11 @@
 
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"
-#include "ui/form1_layout.h"
-#include "ui/form2_layout.h"
 #include "tests/support/base_frames.h"
 #include "tests/support/message_box_watcher_windows.h"
 #include "tests/support/recorded_end.h"
+#include "ui/form1_layout.h"
+#include "ui/form2_layout.h"
 #include "ui/win32/win32_program.h"
 
 namespace ombrivote::win32 {

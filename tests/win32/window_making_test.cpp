@@ -146,8 +146,7 @@ TEST(Win32WindowMaking, AWindowThatCannotBeMadeIsToldAndEndsWithExitCode1)
         EXPECT_EQ(exitCode, 1);
         ASSERT_TRUE(seen.found) << "no message box";
         EXPECT_EQ(seen.title, L"Ombrivote test");
-        EXPECT_NE(seen.text.find(L"could not make " + Widen(c.part) + L"."), std::wstring::npos)
-            << Narrow(seen.text);
+        EXPECT_NE(seen.text.find(L"could not make " + Widen(c.part) + L"."), std::wstring::npos) << Narrow(seen.text);
         EXPECT_NE(seen.text.find(L"restart the computer"), std::wstring::npos) << Narrow(seen.text);
         EXPECT_EQ(seen.icon, LoadIconW(nullptr, IDI_ERROR));
         EXPECT_TRUE(base.OutputReports().empty()) << "nothing reaches the base";

@@ -359,7 +359,8 @@ HFONT Win32Window::FontFor(const ControlLayout& control)
     if (face.empty()) {
         // The stock font is made for the system's DPI, not the monitor's.
         GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(font), &font);
-        font.lfHeight = MulDiv(font.lfHeight, static_cast<int>(m_dpi), static_cast<int>(DpiCalls::System().ForSystem()));
+        font.lfHeight =
+            MulDiv(font.lfHeight, static_cast<int>(m_dpi), static_cast<int>(DpiCalls::System().ForSystem()));
     } else {
         // Upright, not underlined, Western character set. "MS Sans Serif"
         // is the system's bitmap face or its TrueType heir; any fixed-pitch

@@ -18,9 +18,9 @@ std::string Describe(const std::string& part, const char* call, DWORD error)
 std::string SystemText(DWORD error)
 {
     wchar_t* buffer = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     std::wstring text(buffer ? buffer : L"", length);
     LocalFree(buffer);
     while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' '))
@@ -44,8 +44,9 @@ std::string WindowNotMadeText(const WindowNotMade& failure)
         if (!words.empty())
             text += ": " + words;
     }
-    text += "\r\n\r\nClose some other programs, or restart the computer, and start the program again. "
-            "If this message comes back, show it to your IT staff.";
+    text +=
+        "\r\n\r\nClose some other programs, or restart the computer, and start the program again. "
+        "If this message comes back, show it to your IT staff.";
     return text;
 }
 
@@ -54,8 +55,7 @@ int RunWithWindows(const std::string& title, const std::function<int()>& program
     try {
         return program();
     } catch (const WindowNotMade& failure) {
-        MessageBoxW(nullptr, Widen(WindowNotMadeText(failure)).c_str(), Widen(title).c_str(),
-                    MB_OK | MB_ICONERROR);
+        MessageBoxW(nullptr, Widen(WindowNotMadeText(failure)).c_str(), Widen(title).c_str(), MB_OK | MB_ICONERROR);
         return 1;
     }
 }

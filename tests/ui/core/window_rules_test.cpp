@@ -129,8 +129,8 @@ TEST(UpdateForText, UnchangedKeepsASelfSizingLabelIsMeasuredAgain)
         {fixedLabel, " ", "", TextUpdate::Set},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.control.name) + ": \"" + std::string(c.shown) + "\" -> \"" +
-                     std::string(c.wanted) + "\"");
+        SCOPED_TRACE(std::string(c.control.name) + ": \"" + std::string(c.shown) + "\" -> \"" + std::string(c.wanted)
+                     + "\"");
         EXPECT_EQ(UpdateForText(c.control, c.shown, c.wanted), c.expected);
     }
 }
