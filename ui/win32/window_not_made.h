@@ -1,6 +1,8 @@
 // A window, or a part of one, that Windows could not make (out of window
 // handles or GDI objects, a hook that refuses it): the program cannot run,
 // and says so in a message box rather than going on without its window.
+// Thrown by the windows' constructors only, which run at start, outside any
+// window procedure: no exception crosses the system's frames.
 #pragma once
 
 #include <functional>
