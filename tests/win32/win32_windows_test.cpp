@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <windows.h>
 
@@ -15,6 +16,7 @@
 #include "tests/support/base_frames.h"
 #include "tests/support/message_box_watcher_windows.h"
 #include "tests/support/recorded_end.h"
+#include "tests/support/tab_order_layout.h"
 #include "ui/form1_layout.h"
 #include "ui/form2_layout.h"
 #include "ui/win32/win32_program.h"
@@ -221,6 +223,26 @@ TEST(Win32WindowsTest, ControlsOfTheDesign)
     EXPECT_EQ(prompt.lfWeight, FW_NORMAL);
     EXPECT_EQ(fontOf(idWindow.Control(form2::lblFobcode)).lfHeight, -idWindow.Pixels(1440) / 3);  // 24 pt
     EXPECT_STRNE(fontOf(panel.Control(form1::Command1)).lfFaceName, L"MS Sans Serif");
+}
+
+// Tab goes through the controls in their order among their siblings: the
+// window's tab chain, on a window whose own order is not its tab order.
+TEST(Win32WindowsTest, TabGoesThroughTheTabChain)
+{
+    Win32Window window(testing::TabOrderLayout);
+    std::vector<std::string> order;
+    for (HWND child = GetWindow(window.Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!(Style(child) & WS_TABSTOP))
+            continue;
+        for (const ControlLayout& control : testing::TabOrderControls) {
+            if (window.Control(control.name) == child)
+                order.emplace_back(control.name);
+        }
+    }
+    std::vector<std::string> chain;
+    for (const ControlLayout* control : TabChain(testing::TabOrderLayout))
+        chain.emplace_back(control->name);
+    EXPECT_EQ(order, chain);
 }
 
 // Start, one vote through the simulated base into the two captions and the

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/tab_order_layout.h"
 #include "ui/form1_layout.h"
 #include "ui/form2_layout.h"
 #include "ui/window_rules.h"
@@ -21,24 +22,10 @@ std::vector<std::string> Names(const std::vector<const ControlLayout*>& chain)
     return names;
 }
 
-// A window whose own order differs from its tab order, with controls that
-// take no focus among those that do, one without a tab index before the
-// others, and a timer.
-constexpr ControlLayout MixedControls[] = {
-    {.name = "free", .kind = ControlKind::Button},
-    {.name = "third", .kind = ControlKind::TextBox, .tabIndex = 7},
-    {.name = "label", .kind = ControlKind::Label, .tabIndex = 0},
-    {.name = "tick", .kind = ControlKind::Timer},
-    {.name = "first", .kind = ControlKind::CheckBox, .tabIndex = 1},
-    {.name = "frame", .kind = ControlKind::Frame, .tabIndex = 2},
-    {.name = "second", .kind = ControlKind::Button, .tabIndex = 3},
-    {.name = "alsoFree", .kind = ControlKind::TextBox},
-};
-constexpr WindowLayout Mixed{.name = "Mixed", .controls = MixedControls};
-
 TEST(TabChain, FocusableControlsByTabIndexThenThoseWithoutInTheWindowsOrder)
 {
-    EXPECT_EQ(Names(TabChain(Mixed)), (std::vector<std::string>{"first", "second", "third", "free", "alsoFree"}));
+    EXPECT_EQ(Names(TabChain(testing::TabOrderLayout)),
+              (std::vector<std::string>{"first", "second", "third", "free", "alsoFree"}));
 }
 
 TEST(TabChain, OfTheDesignedWindows)
