@@ -257,7 +257,7 @@ std::string Rig::Handle(const std::string& request)
         return "error no device named '" + name + "'";
     SimulatedBase* base = m_devices[*device].base;
     const bool needsBase = verb == "press" || verb == "queue" || verb == "reports" || verb == "clear"
-        || verb == "polling" || verb == "lose" || verb == "lcd";
+                           || verb == "polling" || verb == "lose" || verb == "lcd";
     if (needsBase && !base)
         return "error " + name + " is not a base";
 
