@@ -76,6 +76,9 @@ LessonEngine::LessonEngine(EngineParts parts, LessonStore& store, Lesson lesson,
       m_report(std::move(report)),
       m_random(seed)
 {
+    // An anonymous lesson knows no names.
+    if (m_lesson.anonymous)
+        m_lesson.roster.clear();
     // A lesson taken up again goes on at its last question.
     if (!m_lesson.questions.empty())
         m_current = m_lesson.questions.back().number;

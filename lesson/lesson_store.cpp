@@ -412,8 +412,9 @@ std::optional<Lesson> ReadLesson(sqlite3* db, int version, int& code)
 }  // namespace
 
 struct LessonStore::Connection {
-    Database database;
+    // The database closes before the lock is let go.
     std::unique_ptr<FileLock> lock;
+    Database database;
 };
 
 LessonStore::LessonStore(std::filesystem::path file, std::unique_ptr<Connection> connection)
@@ -421,11 +422,7 @@ LessonStore::LessonStore(std::filesystem::path file, std::unique_ptr<Connection>
 {
 }
 
-LessonStore::~LessonStore()
-{
-    // The database closes before the lock is let go.
-    m_db.reset();
-}
+LessonStore::~LessonStore() = default;
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
@@ -140,6 +141,35 @@ TEST(LessonFileSystem, AReadOnlyPlaceIsSaidAndTheFileStaysReadable)
     const std::optional<Lesson> lesson = LoadLessonFile(file, error);
     ASSERT_TRUE(lesson) << error;
     EXPECT_EQ(lesson->betweenQuestions.size(), 1u);
+}
+
+// What a second program makes of a lesson file: 0 when it could open it,
+// 1 when it was told the lesson is open elsewhere, 2 otherwise.
+int OpenInAnotherProcess(const fs::path& file)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const LessonStore::Result opened = LessonStore::Open(file);
+        ::_exit(opened.store ? 0 : opened.error.find("open in another ombrivote-class") != std::string::npos ? 1 : 2);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 3;
+}
+
+TEST(LessonFileSystem, AnotherProgramCannotOpenARunningLesson)
+{
+    LessonFolder folder;
+    const fs::path file = folder / "lesson.lesson";
+    LessonStore::Result running = LessonStore::Create(file, ClassLesson());
+    ASSERT_TRUE(running.store) << running.error;
+    EXPECT_EQ(OpenInAnotherProcess(file), 1);
+    // Reading it here meanwhile leaves the running store's locks alone.
+    std::string error;
+    EXPECT_TRUE(LoadLessonFile(file, error)) << error;
+    EXPECT_EQ(OpenInAnotherProcess(file), 1);
+    running.store.reset();
+    EXPECT_EQ(OpenInAnotherProcess(file), 0);
 }
 
 }  // namespace
