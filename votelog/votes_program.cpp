@@ -15,8 +15,10 @@
 #include "votelog/demo_remotes.h"
 #include "votelog/exit_status.h"
 #include "votelog/options.h"
+#include "votelog/output_file.h"
 #include "votelog/roster.h"
 #include "votelog/vote_log.h"
+#include "votelog/vote_record.h"
 
 namespace ombrivote::votelog {
 
@@ -88,18 +90,23 @@ int RunVotesProgram(std::span<const std::string_view> arguments, const ProgramSy
             return ExitStatus::FileError;
     }
 
-    std::ofstream file;
-    bool csvHeader = true;
+    StreamOutput standardOutput(out);
+    std::unique_ptr<OutputFile> file;
     if (options.outputPath) {
-        file.open(*options.outputPath, std::ios::binary | std::ios::app);
-        if (!file) {
-            Complain(err) << "cannot open the output file '" << *options.outputPath << "': " << std::strerror(errno)
-                          << '\n';
+        const OutputFile::Request request{
+            *options.outputPath,
+            options.newFile ? OutputMode::New : options.overwrite ? OutputMode::Overwrite : OutputMode::Append,
+            {options.json, CsvHeader(roster.has_value())},
+            options.rosterPath ? output_system::IdentityOf(*options.rosterPath) : std::nullopt,
+            options.newFile ? system.timestamp() : std::string()};
+        OutputFile::Opened opened = OutputFile::Open(request);
+        if (!opened.file) {
+            Complain(err) << opened.error << '\n' << std::flush;
             return ExitStatus::FileError;
         }
-        // A file that holds lines already has its header.
-        file.seekp(0, std::ios::end);
-        csvHeader = file.tellp() == 0;
+        file = std::move(opened.file);
+        if (options.newFile)
+            Complain(err) << "writing to '" << file->Path() << "'\n" << std::flush;
     }
 
     std::optional<DemoBase> demo;
@@ -121,7 +128,7 @@ int RunVotesProgram(std::span<const std::string_view> arguments, const ProgramSy
     BaseCommunications comms(link, system.events, clock);
     BaseInterface api(link, comms);
     VoteLog log(options, roster ? &*roster : nullptr, {link, comms, api, system.events, clock, system.timestamp},
-                options.outputPath ? static_cast<std::ostream&>(file) : out, err, csvHeader);
+                file ? static_cast<VoteOutput&>(*file) : standardOutput, err, !file || file->NeedsHeader());
     return log.Run();
 }
 

@@ -278,7 +278,7 @@ TEST_F(VotesProgram, OutputFileIsAppendedToWithOneHeader)
     }
     std::ifstream file(path);
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, "time,id_code,answer,code\n"
+    EXPECT_EQ(text, "\xEF\xBB\xBFtime,id_code,answer,code\n"
                     "2026-12-22T09:15:02.345+01:00,12ABCD74,A,1\n"
                     "2026-12-22T09:15:02.345+01:00,12ABCD74,B,2\n");
 }
