@@ -21,4 +21,11 @@ void AppendValidSequence(std::string& out, std::string_view text, std::size_t& p
 // U+FFFD, so that the result is always valid UTF-8.
 std::string ValidUtf8(std::string_view text);
 
+// Whether every sequence of `text` is well-formed UTF-8 (a U+FFFD written
+// out counts as well-formed).
+bool IsValidUtf8(std::string_view text);
+
+// Appends the UTF-8 bytes of `codePoint` (at most U+10FFFF).
+void AppendUtf8(std::string& out, char32_t codePoint);
+
 }  // namespace ombrivote

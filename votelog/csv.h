@@ -28,15 +28,16 @@ struct CsvRecord {
     std::vector<std::string> fields;
 };
 
-// The records of `text`, or the first fault. A record ends at LF or CR LF
-// outside quotes; a quoted field may span lines; a quote inside an unquoted
-// field is an ordinary character. An empty line is a record with one empty
-// field.
+// The records of `text`, or the first fault. Fields are separated by
+// `separator` (a comma, or `;` or tab as some spreadsheets write). A record
+// ends at LF, CR LF or a lone CR outside quotes; a quoted field may span
+// lines; a quote inside an unquoted field is an ordinary character. An empty
+// line is a record with one empty field.
 struct CsvReadResult {
     std::vector<CsvRecord> records;
     std::string error;       // empty when the text was well formed
     std::size_t errorLine = 0;
 };
-CsvReadResult ReadCsv(std::string_view text);
+CsvReadResult ReadCsv(std::string_view text, char separator = ',');
 
 }  // namespace ombrivote::votelog
