@@ -173,12 +173,16 @@ constexpr CommandLineOption Options[] = {
      "or\n"
      ".BR first :\n"
      ".br\n"
-     ".B {\"type\":\"tally\",\"rule\":\"last\",\"tally\":{\"A\":3,\"B\":0,\"C\":1,\"D\":0,\"E\":0,\"F\":0},\"remotes\":4}",
+     ".B \\%{\"type\":\"tally\",\"rule\":\"last\",\"tally\":{\"A\":3,...},\"remotes\":4}",
      TakeFlag<&VotesOptions::tally>},
-    {"--demo", "", "", "run against a simulated base whose remotes vote at random",
-     "Run against a simulated base in the program itself, whose virtual remotes\n"
-     "vote at random, a few votes a second, some of them more than once. Needs no\n"
-     "hardware.",
+    {"--demo", "", "",
+     "run against a simulated base with a class of 30 remotes: each votes once (a few twice), then at random",
+     "Run against a simulated base in the program itself, with a class of 30\n"
+     "virtual remotes, a few votes a second: first each remote votes once and a\n"
+     "few of them twice, as when a class is registered, then they vote at\n"
+     "random. The demo roster\n"
+     ".I demo\\-roster.csv\n"
+     "beside the guides names all of them but three. Needs no hardware.",
      TakeFlag<&VotesOptions::demo>},
     {"--help", "-h", "", "show this help and exit", "Show a summary of the options and exit.", TakeHelp},
     {"--version", "", "", "show the version and exit", "Show the version and exit.", TakeVersion},
