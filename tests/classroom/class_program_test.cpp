@@ -67,6 +67,13 @@ int CountedFor(const std::string& output, int q)
     return total;
 }
 
+testing::ChildSetup WithInput()
+{
+    testing::ChildSetup setup;
+    setup.withInput = true;
+    return setup;
+}
+
 class ClassProgram : public ::testing::Test {
 protected:
     static constexpr std::size_t BaseIndex = 1;
@@ -90,7 +97,7 @@ protected:
     {
         std::vector<std::string> arguments{"run", "--lesson", m_lesson.string(), "--roster", (m_dir / "7B.csv").string()};
         arguments.insert(arguments.end(), more.begin(), more.end());
-        return std::make_unique<ChildProgram>(*m_fixture, OMBRIVOTE_CLASS_PATH, arguments, m_dir, true);
+        return std::make_unique<ChildProgram>(*m_fixture, OMBRIVOTE_CLASS_PATH, arguments, m_dir, WithInput());
     }
 
     // Waits until the output says that `total` votes of question q were
@@ -248,7 +255,7 @@ TEST_F(ClassProgram, TheDemoRunsALessonThatExportsAsScores)
     // No base is touched: the demo's own simulated one votes.
     auto child = std::make_unique<ChildProgram>(
         *m_fixture, OMBRIVOTE_CLASS_PATH, std::vector<std::string>{"run", "--demo", "--folder", m_dir.string(), "--class", "Demo"},
-        m_dir, true);
+        m_dir, WithInput());
     START_OR_SKIP(child);
     ASSERT_TRUE(child->Write("open Warm-up\n"));
     const auto opened = child->WaitForOutput("question 1 open\n");
