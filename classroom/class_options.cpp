@@ -234,12 +234,14 @@ scores in a lesson file; export them for a gradebook.
 run: a lesson driven by commands on standard input, one a line:
   open [TITLE]   open the question (the next one after a close)
   close          close the open question
-  key LETTERS    the right answers, A to F (F: the blank answer); key - for
-                 none (an opinion poll)
-  points N       the points of the current question (1 by default)
+  key [N] LETTERS  the right answers of question N (the current one without
+                 it), A to F; key - for none (an opinion poll)
+  points [N] P   the points of a right answer, 0 to 100 (1 by default)
+  rule [N] last|first  which vote of each remote counts (last by default)
   next           close the open question and go to the next one
   reopen         a new round of the last closed question
-  quit           close the open question and end the lesson
+  quit           close the open question and end the lesson (as the end
+                 of the input, Ctrl-C and SIGTERM do)
 and one line on standard output per command done and per poll that brought
 votes, once they are kept in the lesson file.
   --demo             a simulated base whose remotes vote at random

@@ -97,7 +97,7 @@ TEST(ClassCommandLine, HelpAndVersionWinAnywhere)
     EXPECT_EQ(Parse({"-h"}).action, Action::Help);
     EXPECT_EQ(Parse({"--version"}).action, Action::Version);
     EXPECT_EQ(ClassVersionText().rfind("ombrivote-class ", 0), 0u);
-    for (const char* text : {"--format FORMAT", "--older-than DAYS", "--anonymous", "key LETTERS", "reopen"})
+    for (const char* text : {"--format FORMAT", "--older-than DAYS", "--anonymous", "key [N] LETTERS", "reopen"})
         EXPECT_NE(ClassHelpText().find(text), std::string::npos) << text;
 }
 
