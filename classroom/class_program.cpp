@@ -139,6 +139,12 @@ int Export(const ClassOptions& options, std::ostream& out, std::ostream& err)
         return out ? Ok : FileError;
     }
     const fs::path outputPath = fs::path(*options.outputPath);
+    // The export must not take the place of the lesson it was made from.
+    std::error_code ignored;
+    if (fs::equivalent(outputPath, file, ignored)) {
+        Complain(err) << "the output '" << outputPath.string() << "' is the lesson file itself; give another --output\n";
+        return FileError;
+    }
     error = WriteOwnerOnlyFile(outputPath, text);
     if (!error.empty()) {
         Complain(err) << "cannot write '" << outputPath.string() << "': " << error << '\n';

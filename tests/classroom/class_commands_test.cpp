@@ -153,8 +153,10 @@ TEST_P(ClassCommandFaults, EndWithOneLineAndTheStatus)
                 word.replace(at, mark.size(), path);
         words.push_back(word);
     }
+    const std::string lessonBefore = FileText(m_lesson);
     const Ran ran = Run(words);
     EXPECT_EQ(ran.status, GetParam().status);
+    EXPECT_EQ(FileText(m_lesson), lessonBefore);
     EXPECT_EQ(ran.out, "");
     EXPECT_EQ(ran.err.rfind(GetParam().err, 0), 0u) << ran.err;
     EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 1) << ran.err;
@@ -177,6 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "ombrivote-class: the Canvas gradebook '"},
         ExportFault{"OutputInAMissingFolder", {"{lesson}", "--format", "json", "--output", "{dir}/no/such/x.json"}, 1,
                     "ombrivote-class: cannot write '"},
+        ExportFault{"OutputOverTheLesson", {"{lesson}", "--format", "json", "--output", "{lesson}"}, 1,
+                    "ombrivote-class: the output '"},
         ExportFault{"Usage", {"{lesson}", "--format", "pdf"}, 64, "ombrivote-class: unknown format 'pdf'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
