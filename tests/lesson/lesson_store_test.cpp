@@ -333,6 +333,11 @@ TEST(LessonStore, ListingAndDeletingOldLessons)
 
     const FolderListing listing = ListLessons(folder.Path());
     ASSERT_EQ(listing.lessons.size(), 3u);
+    // Reading leaves no -wal or -shm behind.
+    for (const auto& entry : fs::directory_iterator(folder.Path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name.find("-wal") == std::string::npos && name.find("-shm") == std::string::npos) << name;
+    }
     EXPECT_EQ(listing.lessons[0].className, "age 40");
     EXPECT_EQ(listing.lessons[2].className, "age 2");
     EXPECT_EQ(listing.lessons[0].pupils, 2);

@@ -143,6 +143,44 @@ TEST(LessonFileSystem, AReadOnlyPlaceIsSaidAndTheFileStaysReadable)
     EXPECT_EQ(lesson->betweenQuestions.size(), 1u);
 }
 
+TEST(LessonFileSystem, TheDefaultFolderFollowsXdgAndIsMadeForItsOwnerOnly)
+{
+    const std::string savedData = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+    const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const struct {
+        const char* data;  // null: unset
+        const char* home;
+        const char* folder;
+    } cases[] = {
+        {"/srv/data", "/home/ann", "/srv/data/ombrivote/lessons"},
+        {nullptr, "/home/ann", "/home/ann/.local/share/ombrivote/lessons"},
+        // A relative XDG_DATA_HOME is ignored, as the XDG rules say.
+        {"data", "/home/ann", "/home/ann/.local/share/ombrivote/lessons"},
+        {nullptr, nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        c.data ? ::setenv("XDG_DATA_HOME", c.data, 1) : ::unsetenv("XDG_DATA_HOME");
+        c.home ? ::setenv("HOME", c.home, 1) : ::unsetenv("HOME");
+        EXPECT_EQ(DefaultLessonFolder().string(), c.folder);
+    }
+    savedData.empty() ? ::unsetenv("XDG_DATA_HOME") : ::setenv("XDG_DATA_HOME", savedData.c_str(), 1);
+    savedHome.empty() ? ::unsetenv("HOME") : ::setenv("HOME", savedHome.c_str(), 1);
+
+    LessonFolder folder;
+    const fs::path lessons = folder / "share/ombrivote/lessons";
+    std::string error;
+    ASSERT_TRUE(MakeLessonFolder(lessons, error)) << error;
+    for (const fs::path& made : {folder / "share", folder / "share/ombrivote", lessons})
+        EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
+    // A folder there already is left as it is.
+    EXPECT_TRUE(MakeLessonFolder(lessons, error)) << error;
+    fs::path blocked = folder / "file";
+    std::ofstream(blocked) << "x";
+    EXPECT_FALSE(MakeLessonFolder(blocked / "lessons", error));
+    EXPECT_EQ(error.rfind("cannot make the folder '" + (blocked / "lessons").string() + "': ", 0), 0u) << error;
+}
+
 // What a second program makes of a lesson file: 0 when it could open it,
 // 1 when it was told the lesson is open elsewhere, 2 otherwise.
 int OpenInAnotherProcess(const fs::path& file)
