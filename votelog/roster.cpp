@@ -211,13 +211,15 @@ struct HeaderColumns {
 };
 
 // Whether the first line is a header: it names a column and holds no field
-// that could be an ID code (hex digits, or a number a spreadsheet made).
+// that could be an ID code (8 hex digits, or a number a spreadsheet made of
+// one), so that a first pupil with a wrong check digit is named as such.
 bool IsHeader(const CsvRecord& first)
 {
     bool names = false;
     for (const std::string& field : first.fields) {
         const std::string_view text = Trimmed(field);
-        if (AllOf(text, isxdigit) || !CodesReadAsScientific(text).empty())
+        if ((text.size() == 8 && AllOf(text, isxdigit)) || AllOf(text, isdigit) ||
+            !CodesReadAsScientific(text).empty())
             return false;
         names = names || ColumnNamed(text).has_value();
     }

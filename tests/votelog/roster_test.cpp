@@ -131,6 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "columns taken from the header: \"REMOTE ID\" as id_code, \"NAME\" as name; ignored: "
                    "\"first name\"",
                    {"12ABCD74", 0x12ABCD, "Smith Ann", "", "", 4}},
+        // A column whose title is a hex word still makes a header.
+        HeaderCase{"hex_word_title", "Name,ID Code,Face\nAnn,12ABCD74,:-)\n",
+                   "columns taken from the header: \"ID Code\" as id_code, \"Name\" as name; ignored: \"Face\"",
+                   {"12ABCD74", 0x12ABCD, "Ann", "", "", 2}},
         HeaderCase{"platform_names", " Pupil \tRemote code\tSIS User ID\tEmail Address\n"
                                      "Ann\t12ABCD74\t  S-7 \tann@school.example\n",
                    "columns taken from the header: \"Remote code\" as id_code, \"Pupil\" as name, "
@@ -227,6 +231,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadRoster{"short_under_header", "name,x,id_code\nAnn,1\n", 2, "fewer fields than the header names"},
         BadRoster{"open_quote", "12ABCD74,\"Ann\n", 1, "a quoted field is not closed"},
         BadRoster{"wrong_check_digits", "12ABCD75,Ann\n", 1,
+                  "check digits 75 do not match 12ABCD; its ID code is 12ABCD74"},
+        // A first pupil named like a column is no header.
+        BadRoster{"first_pupil_named_like_a_column", "12ABCD75,Student\n", 1,
                   "check digits 75 do not match 12ABCD; its ID code is 12ABCD74"},
         BadRoster{"wrong_check_digits_lower_case", "id_code;name\n12abcd75;Ann\n", 2,
                   "check digits 75 do not match 12ABCD; its ID code is 12ABCD74"},
