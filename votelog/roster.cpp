@@ -316,6 +316,13 @@ std::optional<std::int32_t> RemoteIDOfCode(std::string_view code)
 Roster::ParseResult Roster::Parse(std::string_view bytes)
 {
     ParseResult result;
+    // Excel's "Unicode Text" is UTF-16; read byte by byte it would give
+    // nothing but faults.
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        result.errorLine = 1;
+        result.error = "the roster is UTF-16 (\"Unicode Text\"); save it as CSV (\"CSV UTF-8\" where offered)";
+        return result;
+    }
     bool windows1252 = false;
     const std::string text = Utf8Text(bytes, windows1252);
     if (windows1252)

@@ -259,6 +259,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "student_id \"S1\" is listed already on line 2"},
         BadRoster{"email_twice", "id_code,name,email\n12ABCD74,Ann,ann@x.example\n0A1B2C3D,Bo,Ann@X.example\n", 3,
                   "email \"Ann@X.example\" is listed already on line 2"},
+        BadRoster{"utf16", std::string("\xFF\xFEI\0D\0\t\0N\0", 10), 1,
+                  "the roster is UTF-16 (\"Unicode Text\"); save it as CSV (\"CSV UTF-8\" where offered)"},
         BadRoster{"column_twice", "name,id_code,Name\n", 1,
                   "the header has two name columns: \"name\" and \"Name\""},
         BadRoster{"header_without_id_code", "Name,Class\nAnn,5B\n", 1,
