@@ -1,15 +1,15 @@
 # cmake -DROOT=<source tree> -P check_include_graph.cmake
 #
-# The vote log, the simulated base and the fuzzers sit beside the windows,
-# not above them: of ui/ they may include the view and layout interfaces
-# only. Every other include of ui/ from votelog/, sim/ or fuzz/ is named
-# (file, line, header) and the check fails.
+# The vote log, the lessons, the simulated base and the fuzzers sit beside
+# the windows, not above them: of ui/ they may include the view and layout
+# interfaces only. Every other include of ui/ from votelog/, lesson/, sim/ or
+# fuzz/ is named (file, line, header) and the check fails.
 cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT)
   message(FATAL_ERROR "check_include_graph: ROOT is not set")
 endif()
 
-set(folders votelog sim fuzz)
+set(folders votelog lesson sim fuzz)
 set(allowed ui/window_view.h ui/window_events.h ui/desktop.h ui/window_layout.h)
 
 set(edges 0)
@@ -40,6 +40,6 @@ if(files_read EQUAL 0)
   message(FATAL_ERROR "check_include_graph: no source file found below ${ROOT}")
 endif()
 if(edges GREATER 0)
-  message(FATAL_ERROR "${edges} include(s) from votelog/, sim/ or fuzz/ into ui/ beyond ${allowed}")
+  message(FATAL_ERROR "${edges} include(s) from votelog/, lesson/, sim/ or fuzz/ into ui/ beyond ${allowed}")
 endif()
-message("no include from votelog/, sim/ or fuzz/ into ui/ beyond the view and layout interfaces (${files_read} files read)")
+message("no include from votelog/, lesson/, sim/ or fuzz/ into ui/ beyond the view and layout interfaces (${files_read} files read)")

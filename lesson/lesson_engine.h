@@ -6,9 +6,10 @@
 // between questions.
 //
 // A base that is unplugged, or that sends no packet for several polls, is
-// reported at once; the lesson stays open, FindBase is tried about once a
-// second and, when the base is back, polling starts again and the open
-// question goes on. When a commit fails, the votes stay in memory, the
+// reported at once and the lesson stays open. An unplugged base is looked
+// for about once a second (FindBase) and, when it is back, polling starts
+// again; a silent one is polled on, and its polling started again every
+// few seconds. Either way the open question goes on when the base answers. When a commit fails, the votes stay in memory, the
 // failure is reported and the commit is retried every poll.
 //
 // The LCD shows the state: "Question 3 open" / "27 answers" (at most once a
@@ -70,6 +71,8 @@ public:
     static constexpr double LcdIntervalMs = 1000;
     // Polls without any vote packet after which the base counts as lost.
     static constexpr int SilentPollsLost = 5;
+    // Silent polls after which polling is started again, and again.
+    static constexpr int SilentPollsRestart = 25;
 
     // `store` holds `lesson` already (LessonStore::Create or Open + Load);
     // both must outlive the engine. `seed` feeds the pseudonyms of an
@@ -122,8 +125,12 @@ private:
     void TakeVotes();
     // Commits m_held; on success adds the votes to the model and reports.
     bool CommitHeld();
-    void LookForBase();
-    void NoteBaseLost();
+    // Polls once more before a change of state, so that the votes the base
+    // holds go where they came.
+    void TakeLatest();
+    void NoteBaseLost(std::string why);
+    bool BeginRound(int roundNumber);
+    bool ChangeQuestion(int number, const std::function<void(Question&)>& change);
     void ShowState(bool force);
     void WriteLcd(std::string_view line1, std::string_view line2);
     std::string VoterOf(std::int32_t remoteID);
@@ -140,13 +147,13 @@ private:
     int m_current = 1;
     std::vector<VoteRecord> m_held;
     bool m_commitFailing = false;
+    std::string m_failure;  // the line of the failing commit
     bool m_baseAway = false;
+    bool m_unplugged = false;  // away because unplugged, not silent
     int m_silentPolls = 0;
-    std::uint32_t m_packetsBefore = 0;
     double m_nextFindMs = 0;
     double m_lastLcdMs = -1e18;
     std::string m_lcd1, m_lcd2;  // what the LCD shows
-    int m_lcdCount = -1;
     std::unordered_map<std::int32_t, std::string> m_pseudonyms;  // memory only
     std::string m_refusal;
 };

@@ -160,7 +160,7 @@ struct LessonResults {
     // or every pseudonym) in the order of their first vote in a question.
     std::vector<PupilResult> pupils;
     std::vector<RoundTally> rounds;  // every round of every question, in order
-    int maxPoints = 0;               // sum of the points of questions with a key
+    int maxPoints = 0;               // sum of the points of the opened questions with a key
 };
 
 // Scores per pupil and question and the counts per round. A question counts

@@ -37,6 +37,8 @@ struct VoteRecord {
     Vote vote;
 };
 
+struct ForgetResult;
+
 class LessonStore {
 public:
     struct Result;
@@ -71,6 +73,7 @@ public:
     struct Connection;
 
 private:
+    friend ForgetResult ForgetPupil(const std::filesystem::path& file, std::string_view idCodeOrStudentID);
     LessonStore(std::filesystem::path file, std::unique_ptr<Connection> connection);
     bool Transaction(const char* what, const std::function<bool()>& body);
 

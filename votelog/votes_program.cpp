@@ -5,10 +5,7 @@
 #include <fstream>
 #include <optional>
 
-#include "link/usb_microchip.h"
-#include "protocol/base_communications.h"
-#include "protocol/base_interface.h"
-#include "protocol/monotonic_clock.h"
+#include "program/base_stack.h"
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"
 #include "votelog/demo_remotes.h"
@@ -93,14 +90,12 @@ int RunVotesProgram(std::span<const std::string_view> arguments, const ProgramSy
         backend = systemBackend.get();
     }
 
-    SteadyClock clock;
-    USB_Microchip link(*backend, system.events);
+    BaseStack stack(*backend, system.events);
     // A base that is plugged in but cannot be opened is named before the
     // no-base text.
-    link.SetDiagnosticReporter([&err](const std::string& line) { Complain(err) << line << '\n'; });
-    BaseCommunications comms(link, system.events, clock);
-    BaseInterface api(link, comms);
-    VoteLog log(options, roster ? &*roster : nullptr, {link, comms, api, system.events, clock, system.timestamp},
+    stack.link.SetDiagnosticReporter([&err](const std::string& line) { Complain(err) << line << '\n'; });
+    VoteLog log(options, roster ? &*roster : nullptr,
+                {stack.link, stack.comms, stack.api, system.events, stack.clock, system.timestamp},
                 options.outputPath ? static_cast<std::ostream&>(file) : out, err, csvHeader);
     return log.Run();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "link/api_usb_linux.h"
+#include "program/base_stack.h"
 #include "protocol/base_communications.h"
 #include "protocol/base_interface.h"
 #include "protocol/monotonic_clock.h"
@@ -58,9 +59,7 @@ protected:
     {
         MOUNT_HIDRAW_OR_SKIP(m_fixture, (std::vector{DeviceNode(0, 0x046D, 0xC31C), BaseNode(2, &m_base)}));
         m_backend = std::make_unique<API_USB::LinuxHidraw>(m_fixture->SysfsClassRoot(), m_fixture->DeviceRoot());
-        m_link = std::make_unique<USB_Microchip>(*m_backend, m_console);
-        m_comms = std::make_unique<BaseCommunications>(*m_link, m_console, m_clock);
-        m_api = std::make_unique<BaseInterface>(*m_link, *m_comms);
+        m_stack = std::make_unique<BaseStack>(*m_backend, m_console);
     }
 
     // Runs the log; `onPolling` runs once, at the first delivery of events
@@ -78,7 +77,7 @@ protected:
                 onPolling();
             }
         };
-        VoteLog log(options, roster, {*m_link, *m_comms, *m_api, m_console, m_clock, [] { return std::string(Time); }},
+        VoteLog log(options, roster, {m_stack->link, m_stack->comms, m_stack->api, m_console, m_stack->clock, [] { return std::string(Time); }},
                     m_out, m_err, true);
         const int status = log.Run();
         m_console.hook = nullptr;
@@ -107,10 +106,7 @@ protected:
     std::unique_ptr<FuseHidraw> m_fixture;
     std::unique_ptr<API_USB::LinuxHidraw> m_backend;
     testing::ScriptedConsole m_console;
-    SteadyClock m_clock;
-    std::unique_ptr<USB_Microchip> m_link;
-    std::unique_ptr<BaseCommunications> m_comms;
-    std::unique_ptr<BaseInterface> m_api;
+    std::unique_ptr<BaseStack> m_stack;
     std::ostringstream m_out;
     std::ostringstream m_err;
 };
@@ -127,6 +123,7 @@ TEST_P(EveryVoteOnce, InTheOrderOfTheStore)
     VotesOptions options;
     options.json = GetParam().json;
     options.count = static_cast<std::int64_t>(Class.size()) * Rounds;
+    m_console.awaited = "the 20 votes of the class";
     const int status = Run(options, [this] {
         // Stray reports first: an answer to no command, and a vote packet
         // with a number that is not the one expected, whose votes must not
@@ -253,6 +250,7 @@ TEST_F(VoteLogThroughHidraw, RosterNamesKnownRemotesAndMarksOthers)
     ASSERT_TRUE(parsed.roster) << parsed.error;
     VotesOptions options;
     options.count = 3;
+    m_console.awaited = "3 votes";
     const int status = Run(options, [this] {
         ASSERT_TRUE(m_base.Press(0x12ABCD, 'a'));
         ASSERT_TRUE(m_base.Press(0x4A3F21, 'd'));
@@ -277,7 +275,7 @@ TEST_F(VoteLogThroughHidraw, OutputThatFailsEndsTheRunWithStatus1AndTheBaseClose
     RefusingBuffer refusing;
     std::ostream failing(&refusing);
     VotesOptions options;
-    VoteLog log(options, nullptr, {*m_link, *m_comms, *m_api, m_console, m_clock, [] { return std::string(Time); }},
+    VoteLog log(options, nullptr, {m_stack->link, m_stack->comms, m_stack->api, m_console, m_stack->clock, [] { return std::string(Time); }},
                 failing, m_err, true);
     EXPECT_EQ(log.Run(), ExitStatus::FileError);
     EXPECT_EQ(m_err.str(), "ombrivote-votes: cannot write the output; the run ends\n");
@@ -290,6 +288,7 @@ TEST_F(VoteLogThroughHidraw, UnplugEndsTheRunWithStatus3AfterWhatWasPrinted)
 {
     VotesOptions options;
     options.lcd = true;
+    m_console.awaited = "the echo \"ID = 12ABCD74\" on the LCD, at which the base is unplugged";
     bool unplugged = false;
     const int status = Run(
         options, [this] { ASSERT_TRUE(m_base.Press(0x12ABCD, 'a')); }, nullptr,

@@ -299,6 +299,7 @@ TEST_F(VotesProgram, OutputFileIsAppendedToWithOneHeader)
     const std::string path = (m_dir / "votes.csv").string();
     for (char answer : {'a', 'b'}) {
         testing::ScriptedConsole console;
+        console.awaited = "the one vote of --count 1";
         console.hook = [&, pressed = false]() mutable {
             if (!pressed && m_base.Polling()) {
                 pressed = m_base.Press(0x12ABCD, answer);
