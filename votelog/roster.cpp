@@ -357,6 +357,8 @@ Roster::ParseResult Roster::Parse(std::string_view bytes)
     };
 
     Roster roster;
+    roster.m_entries.reserve(static_cast<std::size_t>(csv.records.end() - record));
+    roster.m_byRemote.reserve(roster.m_entries.capacity());
     std::map<std::string, std::size_t> emailsOn;
     for (; record != csv.records.end(); ++record) {
         if (Blank(*record))
