@@ -18,7 +18,12 @@ VoteLog::VoteLog(const VotesOptions& options, const Roster* roster, VoteLogParts
 int VoteLog::Run()
 {
     if (!m_parts.api.FindBase()) {
-        m_err << NoBaseText << std::flush;
+        // A base that is plugged in but cannot be opened is named instead.
+        if (const auto unopened = m_parts.api.UnopenedBase())
+            m_err << ProgramName << ": " << UnopenedBaseLine(*unopened) << '\n';
+        else
+            m_err << NoBaseText;
+        m_err << std::flush;
         return ExitStatus::NoBase;
     }
     m_parts.comms.ResetVoting();

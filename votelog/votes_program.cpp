@@ -115,9 +115,6 @@ int RunVotesProgram(std::span<const std::string_view> arguments, const ProgramSy
 
     SteadyClock clock;
     USB_Microchip link(*backend, system.events);
-    // A base that is plugged in but cannot be opened is named before the
-    // no-base text.
-    link.SetDiagnosticReporter([&err](const std::string& line) { Complain(err) << line << '\n'; });
     BaseCommunications comms(link, system.events, clock);
     BaseInterface api(link, comms);
     VoteLog log(options, roster ? &*roster : nullptr, {link, comms, api, system.events, clock, system.timestamp},
