@@ -16,6 +16,6 @@ int main(int argc, char** argv)
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     SystemConsole console;
     const ProgramSystem system{console, MakeSystemHidBackend,
-                               [] { return LocalTimestamp(std::chrono::system_clock::now()); }};
+                               [] { return LocalTimestamp(std::chrono::system_clock::now()); }, SystemConsoleKeys()};
     return RunVotesProgram(arguments, system, std::cout, std::cerr);
 }

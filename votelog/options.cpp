@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace ombrivote::votelog {
 
@@ -30,19 +31,213 @@ std::optional<std::int64_t> PositiveCount(std::string_view text)
     return value;
 }
 
+using Taken = std::optional<std::string>;
+
+template <bool VotesOptions::*Flag>
+Taken TakeFlag(ParsedCommandLine& parsed, std::string_view)
+{
+    parsed.options.*Flag = true;
+    return std::nullopt;
+}
+
+template <std::optional<std::string> VotesOptions::*Path>
+Taken TakePath(ParsedCommandLine& parsed, std::string_view value)
+{
+    if (value.empty())
+        return std::string("needs a file name");
+    parsed.options.*Path = std::string(value);
+    return std::nullopt;
+}
+
+Taken TakeDuration(ParsedCommandLine& parsed, std::string_view value)
+{
+    parsed.options.durationSeconds = PositiveSeconds(value);
+    if (!parsed.options.durationSeconds)
+        return "needs a number of seconds above 0, not '" + std::string(value) + "'";
+    return std::nullopt;
+}
+
+Taken TakeCount(ParsedCommandLine& parsed, std::string_view value)
+{
+    parsed.options.count = PositiveCount(value);
+    if (!parsed.options.count)
+        return "needs a whole number of votes from 1, not '" + std::string(value) + "'";
+    return std::nullopt;
+}
+
+Taken TakeHelp(ParsedCommandLine& parsed, std::string_view)
+{
+    parsed.action = ParsedCommandLine::Action::Help;
+    return std::nullopt;
+}
+
+Taken TakeVersion(ParsedCommandLine& parsed, std::string_view)
+{
+    parsed.action = ParsedCommandLine::Action::Version;
+    return std::nullopt;
+}
+
+constexpr CommandLineOption Options[] = {
+    {"--json", "", "", "one JSON object per line (JSON Lines) instead of CSV",
+     "Print JSON Lines instead of CSV.", TakeFlag<&VotesOptions::json>},
+    {"--unique", "", "",
+     "each remote only at its first vote; the number of remotes seen at the end (and on {count}) on standard error",
+     "Print each remote only at its first vote, for registering a class. At the\n"
+     "end, \"remotes seen: N\" on standard error; SIGUSR1 (Ctrl-Break on Windows)\n"
+     "prints the same line at any time during the run.",
+     TakeFlag<&VotesOptions::unique>},
+    {"--output", "", "FILE", "append to FILE (created if missing) instead of standard output",
+     "Append to\n"
+     ".I FILE\n"
+     "instead of standard output; it is created if missing. A file that cannot\n"
+     "be opened is an error (status 1) before the base is touched.",
+     TakePath<&VotesOptions::outputPath>},
+    {"--lcd", "", "", "echo each poll's latest vote on the base's LCD",
+     "After each poll that brought votes, show its latest vote on the base's LCD\n"
+     "as the ID window does (\"Vote = A\", \"ID = 12ABCD74\"); answer F shows as\n"
+     "\"Vote = F\", where the ID window leaves the letter blank.",
+     TakeFlag<&VotesOptions::lcd>},
+    {"--duration", "", "SECONDS", "end the run after SECONDS seconds",
+     "End the run after\n"
+     ".I SECONDS\n"
+     "seconds (a decimal number above 0).",
+     TakeDuration},
+    {"--count", "", "N", "end the run after N votes printed",
+     "End the run once\n"
+     ".I N\n"
+     "votes have been printed (with\n"
+     ".BR \\-\\-unique :\n"
+     ".I N\n"
+     "remotes). Further votes of the last poll are not printed.",
+     TakeCount},
+    {"--roster", "", "FILE",
+     "CSV of id_code,name: each vote carries the pupil's name, a remote not on the roster is marked (unknown)",
+     "Read the class roster from\n"
+     ".IR FILE ,\n"
+     "a CSV file of\n"
+     ".B id_code,name\n"
+     "lines (UTF-8). A first line that names an\n"
+     ".B id_code\n"
+     "and a\n"
+     ".B name\n"
+     "column is taken as a header, and then those columns are read and any\n"
+     "others ignored: the CSV output of a\n"
+     ".B \\-\\-unique\n"
+     "run with a\n"
+     ".B name\n"
+     "column added and filled in serves as a roster. Each ID code must carry its\n"
+     "correct check digits. A malformed line is an error naming the line\n"
+     "(status 1) before the base is touched.",
+     TakePath<&VotesOptions::rosterPath>},
+    {"--tally", "", "",
+     "at the end, how many remotes gave each answer, on standard error (and as a last JSON line with --json): "
+     "each remote's last vote, or with --unique its first, as the lines show",
+     "At the end, print on standard error how many remotes gave each answer\n"
+     "(A to F, total): each remote's last vote, or with\n"
+     ".B \\-\\-unique\n"
+     "its first, as the lines show; the table's first line says which. With\n"
+     ".B \\-\\-json\n"
+     "also a last JSON line, whose\n"
+     ".B rule\n"
+     "is\n"
+     ".B last\n"
+     "or\n"
+     ".BR first :\n"
+     ".br\n"
+     ".B {\"type\":\"tally\",\"rule\":\"last\",\"tally\":{\"A\":3,\"B\":0,\"C\":1,\"D\":0,\"E\":0,\"F\":0},\"remotes\":4}",
+     TakeFlag<&VotesOptions::tally>},
+    {"--demo", "", "", "run against a simulated base whose remotes vote at random",
+     "Run against a simulated base in the program itself, whose virtual remotes\n"
+     "vote at random, a few votes a second, some of them more than once. Needs no\n"
+     "hardware.",
+     TakeFlag<&VotesOptions::demo>},
+    {"--help", "-h", "", "show this help and exit", "Show a summary of the options and exit.", TakeHelp},
+    {"--version", "", "", "show the version and exit", "Show the version and exit.", TakeVersion},
+};
+
+bool EndsParsing(const CommandLineOption& option)
+{
+    return option.take == TakeHelp || option.take == TakeVersion;
+}
+
+const CommandLineOption* Find(std::string_view name)
+{
+    for (const CommandLineOption& option : Options) {
+        if (name == option.name || (!option.alias.empty() && name == option.alias))
+            return &option;
+    }
+    return nullptr;
+}
+
+// `text` with each "{count}" replaced.
+std::string WithKeys(std::string_view text, SystemKeys keys)
+{
+    std::string result;
+    constexpr std::string_view Count = "{count}";
+    for (std::size_t at = 0;;) {
+        const std::size_t found = text.find(Count, at);
+        result += text.substr(at, found - at);
+        if (found == std::string_view::npos)
+            return result;
+        result += keys.count;
+        at = found + Count.size();
+    }
+}
+
+// `text` broken at spaces into lines of at most `width` characters, the
+// first after `first` and the others indented to the same column.
+std::string Wrapped(std::string_view first, std::string_view text, std::size_t column, std::size_t width)
+{
+    std::string result(first);
+    result.resize(std::max(result.size(), column), ' ');
+    std::size_t lineStart = 0;
+    bool lineEmpty = true;
+    while (!text.empty()) {
+        const std::size_t space = text.find(' ');
+        const std::string_view word = text.substr(0, space);
+        text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+        if (!lineEmpty && result.size() - lineStart + 1 + word.size() > width) {
+            result += '\n';
+            lineStart = result.size();
+            result.append(column, ' ');
+            lineEmpty = true;
+        }
+        if (!lineEmpty)
+            result += ' ';
+        result += word;
+        lineEmpty = false;
+    }
+    return result + '\n';
+}
+
+std::string Roff(std::string_view text)
+{
+    std::string result;
+    for (const char c : text) {
+        if (c == '-')
+            result += '\\';
+        result += c;
+    }
+    return result;
+}
+
 }  // namespace
+
+std::span<const CommandLineOption> CommandLineOptions()
+{
+    return Options;
+}
 
 ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments)
 {
     ParsedCommandLine parsed;
-    VotesOptions& o = parsed.options;
     const auto usage = [&parsed](std::string error) {
         parsed.action = ParsedCommandLine::Action::UsageError;
         parsed.error = std::move(error);
         return parsed;
     };
 
-    bool seenJson = false, seenUnique = false, seenLcd = false, seenTally = false, seenDemo = false;
+    std::vector<bool> given(std::size(Options), false);
     for (std::size_t k = 0; k < arguments.size(); ++k) {
         std::string_view name = arguments[k];
         std::optional<std::string_view> inlineValue;
@@ -52,112 +247,102 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments)
                 name = name.substr(0, equals);
             }
         }
-        const auto value = [&]() -> std::optional<std::string_view> {
-            if (inlineValue)
-                return inlineValue;
-            if (k + 1 < arguments.size())
-                return arguments[++k];
-            return std::nullopt;
-        };
-
-        if (name == "--help" || name == "-h") {
-            parsed.action = ParsedCommandLine::Action::Help;
+        const CommandLineOption* option = Find(name);
+        if (!option) {
+            if (name.starts_with("-"))
+                return usage("unknown option '" + std::string(arguments[k]) + "'");
+            return usage("unexpected argument '" + std::string(name) + "'");
+        }
+        const std::string shown(name);
+        if (EndsParsing(*option)) {
+            option->take(parsed, {});
             return parsed;
         }
-        if (name == "--version") {
-            parsed.action = ParsedCommandLine::Action::Version;
-            return parsed;
-        }
-
-        bool* seenFlag = nullptr;
-        bool* flagValue = nullptr;
-        if (name == "--json")
-            seenFlag = &seenJson, flagValue = &o.json;
-        else if (name == "--unique")
-            seenFlag = &seenUnique, flagValue = &o.unique;
-        else if (name == "--lcd")
-            seenFlag = &seenLcd, flagValue = &o.lcd;
-        else if (name == "--tally")
-            seenFlag = &seenTally, flagValue = &o.tally;
-        else if (name == "--demo")
-            seenFlag = &seenDemo, flagValue = &o.demo;
-        if (seenFlag) {
+        std::vector<bool>::reference seen = given[static_cast<std::size_t>(option - Options)];
+        std::string_view value;
+        if (option->argument.empty()) {
             if (inlineValue)
-                return usage(std::string(name) + " takes no value");
-            if (*seenFlag)
-                return usage(std::string(name) + " given twice");
-            *seenFlag = *flagValue = true;
-            continue;
+                return usage(shown + " takes no value");
+            if (seen)
+                return usage(shown + " given twice");
+        } else {
+            if (seen)
+                return usage(shown + " given twice");
+            if (inlineValue)
+                value = *inlineValue;
+            else if (k + 1 < arguments.size())
+                value = arguments[++k];
+            else
+                return usage(shown + " needs a value");
         }
-
-        const std::string option(name);
-        if (name == "--output" || name == "--roster" || name == "--duration" || name == "--count") {
-            const bool given = name == "--output" ? o.outputPath.has_value()
-                             : name == "--roster" ? o.rosterPath.has_value()
-                             : name == "--duration" ? o.durationSeconds.has_value()
-                                                    : o.count.has_value();
-            if (given)
-                return usage(option + " given twice");
-            const std::optional<std::string_view> text = value();
-            if (!text)
-                return usage(option + " needs a value");
-            if (name == "--output" || name == "--roster") {
-                if (text->empty())
-                    return usage(option + " needs a file name");
-                (name == "--output" ? o.outputPath : o.rosterPath) = std::string(*text);
-            } else if (name == "--duration") {
-                o.durationSeconds = PositiveSeconds(*text);
-                if (!o.durationSeconds)
-                    return usage("--duration needs a number of seconds above 0, not '" + std::string(*text) + "'");
-            } else {
-                o.count = PositiveCount(*text);
-                if (!o.count)
-                    return usage("--count needs a whole number of votes from 1, not '" + std::string(*text) + "'");
-            }
-            continue;
-        }
-
-        if (name.starts_with("-"))
-            return usage("unknown option '" + std::string(arguments[k]) + "'");
-        return usage("unexpected argument '" + std::string(name) + "'");
+        seen = true;
+        if (const Taken wrong = option->take(parsed, value))
+            return usage(shown + " " + *wrong);
     }
     return parsed;
 }
 
-std::string HelpText()
+std::string HelpText(SystemKeys keys)
 {
-    return R"(Usage: ombrivote-votes [OPTION]...
+    std::string text = R"(Usage: ombrivote-votes [OPTION]...
 Print every vote that the Ombrivote base collects, as it arrives: local time,
 the remote's ID code, the answer letter and the answer code. CSV with a header
 line by default. Runs until interrupted (Ctrl-C), or as --duration and --count
 say.
 
-  --json             one JSON object per line (JSON Lines) instead of CSV
-  --unique           each remote only at its first vote; the number of remotes
-                     seen at the end (and on SIGUSR1) on standard error
-  --output FILE      append to FILE (created if missing) instead of standard
-                     output
-  --lcd              echo each poll's latest vote on the base's LCD
-  --duration SECONDS end the run after SECONDS seconds
-  --count N          end the run after N votes printed
-  --roster FILE      CSV of id_code,name: each vote carries the pupil's name,
-                     a remote not on the roster is marked (unknown)
-  --tally            at the end, how many remotes gave each answer as their
-                     last vote, on standard error (and as a last JSON line
-                     with --json)
-  --demo             run against a simulated base whose remotes vote at random
-  -h, --help         show this help and exit
-  --version          show the version and exit
-
+)";
+    constexpr std::size_t HelpColumn = 21, HelpWidth = 78;
+    for (const CommandLineOption& option : Options) {
+        std::string label = "  ";
+        if (!option.alias.empty())
+            label += std::string(option.alias) + ", ";
+        label += option.name;
+        if (!option.argument.empty())
+            label += " " + std::string(option.argument);
+        label += ' ';
+        text += Wrapped(label, WithKeys(option.help, keys), HelpColumn, HelpWidth);
+    }
+    text += R"(
 Exit status: 0 when the run ended as asked, 1 when a file could not be opened
 or written or the roster is malformed, 2 when no base was found, 3 when the
 base was unplugged during the run, 64 for a usage error.
 )";
+    return text;
 }
 
 std::string VersionText()
 {
     return std::string(ProgramName) + " " OMBRIVOTE_VERSION "\n";
+}
+
+std::string ManualSynopsis()
+{
+    std::string text = ".B " + std::string(ProgramName) + "\n";
+    for (const CommandLineOption& option : Options) {
+        if (EndsParsing(option))
+            continue;
+        if (option.argument.empty())
+            text += ".RB [ " + Roff(option.name) + " ]\n";
+        else
+            text += ".RB [ " + Roff(option.name) + "\n.IR " + std::string(option.argument) + " ]\n";
+    }
+    return text;
+}
+
+std::string ManualOptions()
+{
+    std::string text;
+    for (const CommandLineOption& option : Options) {
+        text += ".TP\n";
+        if (!option.alias.empty())
+            text += ".BR " + Roff(option.alias) + " \", \" " + Roff(option.name) + "\n";
+        else if (option.argument.empty())
+            text += ".B " + Roff(option.name) + "\n";
+        else
+            text += ".BI " + Roff(option.name) + " \" " + std::string(option.argument) + "\"\n";
+        text += std::string(option.manual) + "\n";
+    }
+    return text;
 }
 
 }  // namespace ombrivote::votelog

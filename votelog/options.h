@@ -1,4 +1,5 @@
-// The command line of ombrivote-votes.
+// The command line of ombrivote-votes: every option in one table, from which
+// the parser, --help and the manual page's OPTIONS section all follow.
 #pragma once
 
 #include <cstdint>
@@ -30,13 +31,43 @@ struct ParsedCommandLine {
     std::string error;  // for UsageError: what was wrong, one line without the program's name
 };
 
+// What the keys and signals of the system running the program are called in
+// texts for the user.
+struct SystemKeys {
+    std::string_view count;  // the request for the count of remotes seen
+};
+
+// One option of the command line.
+struct CommandLineOption {
+    std::string_view name;      // "--output"
+    std::string_view alias;     // "-h", or empty
+    std::string_view argument;  // what its value is called ("FILE"), empty for an option without a value
+    // The text of --help, one paragraph; "{count}" stands for the key of
+    // the count request.
+    std::string_view help;
+    // The manual page's paragraph, in roff.
+    std::string_view manual;
+    // Takes the option's value (empty for an option without one) into
+    // `parsed`; returns what is wrong with it, or nothing.
+    std::optional<std::string> (*take)(ParsedCommandLine& parsed, std::string_view value);
+};
+
+// Every option, in the order --help lists them.
+std::span<const CommandLineOption> CommandLineOptions();
+
 // `arguments` without the program's name. Options take their value as the
 // next argument or after '=' (--count=5). Giving an option twice, a value
-// that does not fit, or any other argument is a usage error.
+// that does not fit, or any other argument is a usage error. --help and
+// --version end the parsing.
 ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments);
 
 // The text of --help and of --version, each ending in LF.
-std::string HelpText();
+std::string HelpText(SystemKeys keys);
 std::string VersionText();
+
+// The manual page's synopsis line and its OPTIONS section, in roff, each
+// ending in LF.
+std::string ManualSynopsis();
+std::string ManualOptions();
 
 }  // namespace ombrivote::votelog

@@ -9,6 +9,7 @@
 
 #include "link/api_usb.h"
 #include "votelog/console_events.h"
+#include "votelog/options.h"
 
 namespace ombrivote::votelog {
 
@@ -34,6 +35,10 @@ public:
 // `time` in the local time zone, ISO 8601 with milliseconds and the UTC
 // offset: 2026-12-22T08:15:02.345+01:00.
 std::string LocalTimestamp(std::chrono::system_clock::time_point time);
+
+// The keys and signals of this system: SIGUSR1 on Linux, Ctrl-Break on
+// Windows for the count.
+SystemKeys SystemConsoleKeys();
 
 // The HID devices of this machine.
 std::unique_ptr<API_USB::Backend> MakeSystemHidBackend();

@@ -98,6 +98,11 @@ LocalTime LocalTimeOf(std::time_t t)
     return local;
 }
 
+SystemKeys SystemConsoleKeys()
+{
+    return {"SIGUSR1"};
+}
+
 std::unique_ptr<API_USB::Backend> MakeSystemHidBackend()
 {
     return std::make_unique<API_USB::LinuxHidraw>();

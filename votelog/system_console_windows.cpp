@@ -106,6 +106,11 @@ LocalTime LocalTimeOf(std::time_t t)
     return local;
 }
 
+SystemKeys SystemConsoleKeys()
+{
+    return {"Ctrl-Break"};
+}
+
 std::unique_ptr<API_USB::Backend> MakeSystemHidBackend()
 {
     return std::make_unique<API_USB::WindowsHid>();

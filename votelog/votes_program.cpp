@@ -3,19 +3,16 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <optional>
 
-#include "link/usb_microchip.h"
-#include "protocol/base_communications.h"
-#include "protocol/base_interface.h"
-#include "protocol/monotonic_clock.h"
+#include "program/base_stack.h"
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"
 #include "votelog/demo_remotes.h"
 #include "votelog/exit_status.h"
 #include "votelog/options.h"
 #include "votelog/roster.h"
+#include "votelog/roster_file.h"
 #include "votelog/vote_log.h"
 
 namespace ombrivote::votelog {
@@ -25,26 +22,6 @@ namespace {
 std::ostream& Complain(std::ostream& err)
 {
     return err << ProgramName << ": ";
-}
-
-// The roster of --roster; nothing, after saying why, when it cannot be read
-// or is malformed.
-std::optional<Roster> LoadRoster(const std::string& path, std::ostream& err)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        Complain(err) << "cannot read the roster '" << path << "': " << std::strerror(errno) << '\n';
-        return std::nullopt;
-    }
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) {
-        Complain(err) << "cannot read the roster '" << path << "'\n";
-        return std::nullopt;
-    }
-    Roster::ParseResult parsed = Roster::Parse(text);
-    if (!parsed.roster)
-        Complain(err) << "roster '" << path << "' line " << parsed.errorLine << ": " << parsed.error << '\n';
-    return std::move(parsed.roster);
 }
 
 // The simulated base of --demo, its bus and its remotes.
@@ -68,7 +45,7 @@ int RunVotesProgram(std::span<const std::string_view> arguments, const ProgramSy
     const ParsedCommandLine parsed = ParseCommandLine(arguments);
     switch (parsed.action) {
     case ParsedCommandLine::Action::Help:
-        out << HelpText() << std::flush;
+        out << HelpText(system.keys) << std::flush;
         return ExitStatus::Ok;
     case ParsedCommandLine::Action::Version:
         out << VersionText() << std::flush;
@@ -83,7 +60,7 @@ int RunVotesProgram(std::span<const std::string_view> arguments, const ProgramSy
 
     std::optional<Roster> roster;
     if (options.rosterPath) {
-        roster = LoadRoster(*options.rosterPath, err);
+        roster = LoadRosterFile(*options.rosterPath, ProgramName, err);
         if (!roster)
             return ExitStatus::FileError;
     }
@@ -113,11 +90,9 @@ int RunVotesProgram(std::span<const std::string_view> arguments, const ProgramSy
         backend = systemBackend.get();
     }
 
-    SteadyClock clock;
-    USB_Microchip link(*backend, system.events);
-    BaseCommunications comms(link, system.events, clock);
-    BaseInterface api(link, comms);
-    VoteLog log(options, roster ? &*roster : nullptr, {link, comms, api, system.events, clock, system.timestamp},
+    BaseStack stack(*backend, system.events);
+    VoteLog log(options, roster ? &*roster : nullptr,
+                {stack.link, stack.comms, stack.api, system.events, stack.clock, system.timestamp},
                 options.outputPath ? static_cast<std::ostream&>(file) : out, err, csvHeader);
     return log.Run();
 }

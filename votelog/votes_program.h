@@ -12,6 +12,7 @@
 
 #include "link/api_usb.h"
 #include "votelog/console_events.h"
+#include "votelog/options.h"
 
 namespace ombrivote::votelog {
 
@@ -19,6 +20,8 @@ struct ProgramSystem {
     ConsoleEvents& events;
     std::function<std::unique_ptr<API_USB::Backend>()> hidBackend;
     std::function<std::string()> timestamp;
+    // As --help names them.
+    SystemKeys keys;
 };
 
 // `arguments` without the program's name; returns the exit status.
