@@ -15,15 +15,17 @@ VoteLog::VoteLog(const VotesOptions& options, const Roster* roster, VoteLogParts
 {
 }
 
+std::string NoUsableBaseText(BaseInterface& api, std::string_view program)
+{
+    if (const auto unopened = api.UnopenedBase())
+        return std::string(program) + ": " + UnopenedBaseLine(*unopened) + "\n";
+    return NoBaseText;
+}
+
 int VoteLog::Run()
 {
     if (!m_parts.api.FindBase()) {
-        // A base that is plugged in but cannot be opened is named instead.
-        if (const auto unopened = m_parts.api.UnopenedBase())
-            m_err << ProgramName << ": " << UnopenedBaseLine(*unopened) << '\n';
-        else
-            m_err << NoBaseText;
-        m_err << std::flush;
+        m_err << NoUsableBaseText(m_parts.api, ProgramName) << std::flush;
         return ExitStatus::NoBase;
     }
     m_parts.comms.ResetVoting();
