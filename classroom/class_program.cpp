@@ -91,6 +91,13 @@ int Export(const ClassOptions& options, std::ostream& out, std::ostream& err)
         return FileError;
     }
 
+    if (grades) {
+        const int strangers = RemotesNotOnRoster(*lesson);
+        if (strangers > 0)
+            Complain(err) << strangers << (strangers == 1 ? " remote" : " remotes")
+                          << " not on the roster left out: add them to the roster to grade them\n";
+    }
+
     std::string text;
     switch (options.format) {
     case ExportFormat::Results:
