@@ -91,12 +91,13 @@ int Export(const ClassOptions& options, std::ostream& out, std::ostream& err)
         return FileError;
     }
 
-    if (grades) {
-        const int strangers = RemotesNotOnRoster(*lesson);
+    // Said once the export is made: a failure stays one line.
+    const auto sayStrangersLeftOut = [&] {
+        const int strangers = grades ? RemotesNotOnRoster(*lesson) : 0;
         if (strangers > 0)
             Complain(err) << strangers << (strangers == 1 ? " remote" : " remotes")
                           << " not on the roster left out: add them to the roster to grade them\n";
-    }
+    };
 
     std::string text;
     switch (options.format) {
@@ -143,7 +144,10 @@ int Export(const ClassOptions& options, std::ostream& out, std::ostream& err)
 
     if (!options.outputPath) {
         out << text << std::flush;
-        return out ? Ok : FileError;
+        if (!out)
+            return FileError;
+        sayStrangersLeftOut();
+        return Ok;
     }
     const fs::path outputPath = fs::path(*options.outputPath);
     // The export must not take the place of the lesson it was made from.
@@ -157,6 +161,7 @@ int Export(const ClassOptions& options, std::ostream& out, std::ostream& err)
         Complain(err) << "cannot write '" << outputPath.string() << "': " << error << '\n';
         return FileError;
     }
+    sayStrangersLeftOut();
     return Ok;
 }
 
