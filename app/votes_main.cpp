@@ -15,7 +15,11 @@ int main(int argc, char** argv)
 
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     SystemConsole console;
+    // Until the files are open nothing has reached the base, and Ctrl-C may
+    // end the program at once, whatever holds an open.
+    console.EndAtOnceOnStop(true);
     const ProgramSystem system{console, MakeSystemHidBackend,
-                               [] { return LocalTimestamp(std::chrono::system_clock::now()); }, SystemConsoleKeys()};
+                               [] { return LocalTimestamp(std::chrono::system_clock::now()); }, SystemConsoleKeys(),
+                               [&console] { console.EndAtOnceOnStop(false); }};
     return RunVotesProgram(arguments, system, std::cout, std::cerr);
 }

@@ -1,5 +1,6 @@
 #include "votelog/vote_log.h"
 
+#include <cerrno>
 #include <limits>
 
 #include "ui/handler_steps.h"
@@ -32,7 +33,8 @@ int VoteLog::Run()
     const double end = m_options.durationSeconds ? clock.NowMs() + *m_options.durationSeconds * 1000
                                                  : std::numeric_limits<double>::infinity();
     bool unplugged = false;
-    while (!m_outputFailed && !CountReached()) {
+    while (!m_outputFailed && !m_outputClosed && !CountReached()) {
+        m_countAnswered = false;
         WaitUntil(std::min(clock.NowMs() + PollIntervalMs, end));
         if (m_parts.events.StopRequested() || clock.NowMs() >= end)
             break;
@@ -42,7 +44,6 @@ int VoteLog::Run()
         PrintStore(!unplugged);
         if (unplugged)
             break;
-        AnswerCountRequests();
     }
 
     if (!unplugged) {
@@ -69,7 +70,9 @@ void VoteLog::WaitUntil(double untilMs)
     ConsoleEvents& events = m_parts.events;
     for (;;) {
         events.ProcessPendingEvents();
-        AnswerCountRequests();
+        // Once a poll at most, so that a flood of count requests holds
+        // neither a stop nor the deadline.
+        AnswerCountRequest();
         const double remaining = untilMs - m_parts.clock.NowMs();
         if (events.StopRequested() || !(remaining > 0))
             return;
@@ -77,10 +80,12 @@ void VoteLog::WaitUntil(double untilMs)
     }
 }
 
-void VoteLog::AnswerCountRequests()
+void VoteLog::AnswerCountRequest()
 {
-    while (m_parts.events.TakeCountRequest())
-        m_err << "remotes seen: " << m_book.RemotesSeen() << '\n' << std::flush;
+    if (m_countAnswered || !m_parts.events.TakeCountRequest())
+        return;
+    m_countAnswered = true;
+    m_err << "remotes seen: " << m_book.RemotesSeen() << '\n' << std::flush;
 }
 
 void VoteLog::PrintStore(bool echo)
@@ -116,11 +121,16 @@ void VoteLog::PrintStore(bool echo)
 
 void VoteLog::Emit(std::string_view text)
 {
-    if (m_outputFailed || text.empty())
+    if (m_outputFailed || m_outputClosed || text.empty())
         return;
+    errno = 0;
     m_out.write(text.data(), static_cast<std::streamsize>(text.size()));
     m_out.flush();
-    if (!m_out) {
+    if (!m_out && errno == EPIPE) {
+        // Whoever read the output has gone (`| head`): the run ends as at
+        // Ctrl-C, without a word.
+        m_outputClosed = true;
+    } else if (!m_out) {
         m_outputFailed = true;
         m_err << ProgramName << ": cannot write the output; the run ends\n" << std::flush;
     }
@@ -140,6 +150,8 @@ void VoteLog::WriteLcd(std::string_view line1, std::string_view line2, bool stop
 
 void VoteLog::PrintSummaries()
 {
+    if ((m_options.unique || m_options.tally) && m_parts.events.StoppedMidLine())
+        m_err << '\n';
     if (m_options.unique)
         m_err << "remotes seen: " << m_book.RemotesSeen() << '\n';
     if (m_options.tally) {

@@ -102,6 +102,9 @@ int RunVotesProgram(std::span<const std::string_view> arguments, const ProgramSy
         csvHeader = file.tellp() == 0;
     }
 
+    if (system.filesOpened)
+        system.filesOpened();
+
     std::optional<DemoBase> demo;
     std::unique_ptr<API_USB::Backend> systemBackend;
     API_USB::Backend* backend = nullptr;

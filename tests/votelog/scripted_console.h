@@ -16,6 +16,7 @@ public:
     std::function<void()> hook;
     bool stop = false;
     int countRequests = 0;
+    bool midLine = false;  // what StoppedMidLine says
 
     void ProcessPendingEvents() override
     {
@@ -35,6 +36,7 @@ public:
         --countRequests;
         return true;
     }
+    bool StoppedMidLine() const override { return stop && midLine; }
 };
 
 }  // namespace ombrivote::testing
