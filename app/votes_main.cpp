@@ -2,18 +2,23 @@
 // as CSV or JSON lines. See ombrivote-votes(1).
 
 #include <chrono>
-#include <iostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "votelog/system_console.h"
+#include "votelog/system_io.h"
 #include "votelog/votes_program.h"
 
 int main(int argc, char** argv)
 {
     using namespace ombrivote::votelog;
 
-    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const std::vector<std::string> words = ProgramArguments(argc, argv);
+    StandardStreams streams;
+    if (words.empty() && ExplainWhenStartedAlone(streams.Out()))
+        return 0;
+    const std::vector<std::string_view> arguments(words.begin(), words.end());
     SystemConsole console;
     // Until the files are open nothing has reached the base, and Ctrl-C may
     // end the program at once, whatever holds an open.
@@ -21,5 +26,5 @@ int main(int argc, char** argv)
     const ProgramSystem system{console, MakeSystemHidBackend,
                                [] { return LocalTimestamp(std::chrono::system_clock::now()); }, SystemConsoleKeys(),
                                [&console] { console.EndAtOnceOnStop(false); }};
-    return RunVotesProgram(arguments, system, std::cout, std::cerr);
+    return RunVotesProgram(arguments, system, streams.Out(), streams.Err());
 }

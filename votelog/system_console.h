@@ -47,8 +47,8 @@ public:
 // offset: 2026-12-22T08:15:02.345+01:00.
 std::string LocalTimestamp(std::chrono::system_clock::time_point time);
 
-// The keys and signals of this system: SIGUSR1 on Linux, Ctrl-Break on
-// Windows for the count.
+// The keys and signals of this system: for the count SIGUSR1 on Linux,
+// Ctrl-Break on Windows; /? beside --help on Windows.
 SystemKeys SystemConsoleKeys();
 
 // The HID devices of this machine.

@@ -126,7 +126,7 @@ LocalTime LocalTimeOf(std::time_t t)
 
 SystemKeys SystemConsoleKeys()
 {
-    return {"SIGUSR1"};
+    return {"SIGUSR1", ""};
 }
 
 std::unique_ptr<API_USB::Backend> MakeSystemHidBackend()

@@ -129,7 +129,7 @@ LocalTime LocalTimeOf(std::time_t t)
 
 SystemKeys SystemConsoleKeys()
 {
-    return {"Ctrl-Break"};
+    return {"Ctrl-Break", "/?"};
 }
 
 std::unique_ptr<API_USB::Backend> MakeSystemHidBackend()

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <vector>
 
 #include "link/usb_microchip.h"
 #include "protocol/base_communications.h"
@@ -16,6 +17,7 @@
 #include "votelog/exit_status.h"
 #include "votelog/options.h"
 #include "votelog/roster.h"
+#include "votelog/system_io.h"
 #include "votelog/vote_log.h"
 
 namespace ombrivote::votelog {
@@ -31,7 +33,7 @@ std::ostream& Complain(std::ostream& err)
 // or is malformed.
 std::optional<Roster> LoadRoster(const std::string& path, std::ostream& err)
 {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(SystemPath(path), std::ios::binary);
     if (!file) {
         Complain(err) << "cannot read the roster '" << path << "': " << std::strerror(errno) << '\n';
         return std::nullopt;
@@ -65,7 +67,13 @@ struct DemoBase {
 int RunVotesProgram(std::span<const std::string_view> arguments, const ProgramSystem& system, std::ostream& out,
                     std::ostream& err)
 {
-    const ParsedCommandLine parsed = ParseCommandLine(arguments);
+    // The system's own switch for help (/? on Windows) is --help.
+    std::vector<std::string_view> words(arguments.begin(), arguments.end());
+    for (std::string_view& word : words) {
+        if (!system.keys.helpSwitch.empty() && word == system.keys.helpSwitch)
+            word = "--help";
+    }
+    const ParsedCommandLine parsed = ParseCommandLine(words);
     switch (parsed.action) {
     case ParsedCommandLine::Action::Help:
         out << HelpText(system.keys) << std::flush;
@@ -91,7 +99,7 @@ int RunVotesProgram(std::span<const std::string_view> arguments, const ProgramSy
     std::ofstream file;
     bool csvHeader = true;
     if (options.outputPath) {
-        file.open(*options.outputPath, std::ios::binary | std::ios::app);
+        file.open(SystemPath(*options.outputPath), std::ios::binary | std::ios::app);
         if (!file) {
             Complain(err) << "cannot open the output file '" << *options.outputPath << "': " << std::strerror(errno)
                           << '\n';

@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -93,6 +96,96 @@ INSTANTIATE_TEST_SUITE_P(
                       EarlyCase{"--demo --output no-such-folder\\votes.csv", ExitStatus::FileError,
                                 "ombrivote-votes: cannot open the output file 'no-such-folder\\votes.csv': No such file "
                                 "or directory\n"}));
+
+TEST(VotesProgramOnWindows, SlashQuestionMarkIsHelpAndNamesCtrlBreak)
+{
+    const Finished finished = RunProgram("/?");
+    EXPECT_EQ(finished.status, static_cast<DWORD>(ExitStatus::Ok)) << finished.err;
+    EXPECT_EQ(finished.out.rfind("Usage: ombrivote-votes", 0), 0u) << finished.out;
+    EXPECT_NE(finished.out.find("(and on Ctrl-Break)"), std::string::npos);
+    EXPECT_EQ(finished.out.find("SIGUSR1"), std::string::npos);
+}
+
+// The reader of standard output takes two lines and goes: the run ends as
+// at Ctrl-C, without a word.
+TEST(VotesProgramOnWindows, AClosedPipeEndsTheRunQuietly)
+{
+    HANDLE out = nullptr, err = nullptr;
+    const PROCESS_INFORMATION process = testing::StartProgram("--demo", out, err);
+    ASSERT_NE(process.hProcess, nullptr);
+    const std::string head = testing::ReadLinesAndClose(out, 2);
+    const Finished finished = testing::WaitForProgram(process, nullptr, err);
+    EXPECT_EQ(head.rfind("time,id_code,answer,code\n", 0), 0u) << head;
+    EXPECT_EQ(finished.status, static_cast<DWORD>(ExitStatus::Ok)) << finished.err;
+    EXPECT_EQ(finished.err, "");
+}
+
+// A folder of this machine's temporary folder, by a UTF-8 name, made
+// afresh and removed at the end.
+class UnicodeFolder {
+public:
+    explicit UnicodeFolder(const std::string& name)
+    {
+        wchar_t temp[MAX_PATH + 1];
+        const DWORD size = GetTempPathW(MAX_PATH + 1, temp);
+        m_path = std::filesystem::path(std::wstring(temp, size)) / testing::Wide(name);
+        std::filesystem::remove_all(m_path);
+        std::filesystem::create_directories(m_path);
+    }
+    ~UnicodeFolder() { std::filesystem::remove_all(m_path); }
+    const std::filesystem::path& Path() const { return m_path; }
+    // `file` in the folder, in UTF-8 for the command line.
+    std::string Utf8(const char* file) const
+    {
+        const std::u8string text = (m_path / file).u8string();
+        return std::string(text.begin(), text.end());
+    }
+
+private:
+    std::filesystem::path m_path;
+};
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+struct NameCase {
+    const char* name;
+    const char* folder;  // UTF-8
+};
+
+class NamesOutsideTheCodePage : public ::testing::TestWithParam<NameCase> {};
+
+// Folders named in Vietnamese, Greek and Chinese: the roster and the output
+// open by their names, and a name in a message comes out whole (in UTF-8 to a
+// pipe).
+TEST_P(NamesOutsideTheCodePage, OpenForRosterAndOutputAndShowWhole)
+{
+    const UnicodeFolder folder(GetParam().folder);
+    {
+        std::ofstream roster(folder.Path() / "pupils.csv", std::ios::binary);
+        roster << "id_code,name\n12ABCD74,Nguy\xe1\xbb\x85n V\xc4\x83n An\n";
+    }
+    const Finished finished = RunProgram("--demo --count 2 --roster \"" + folder.Utf8("pupils.csv") + "\" --output \""
+                                         + folder.Utf8("votes.csv") + "\"");
+    EXPECT_EQ(finished.status, static_cast<DWORD>(ExitStatus::Ok)) << finished.err;
+    EXPECT_EQ(finished.err, "");
+    const std::vector<std::string> lines = Lines(ReadFile(folder.Path() / "votes.csv"));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "time,id_code,name,answer,code");
+
+    const Finished missing = RunProgram("--demo --roster \"" + folder.Utf8("none.csv") + "\"");
+    EXPECT_EQ(missing.status, static_cast<DWORD>(ExitStatus::FileError));
+    EXPECT_NE(missing.err.find(GetParam().folder), std::string::npos) << missing.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, NamesOutsideTheCodePage,
+                         ::testing::Values(NameCase{"vietnamese", "L\xe1\xbb\x9bp 5"},
+                                           NameCase{"greek", "\xce\xa4\xce\xac\xce\xbe\xce\xb7 \xce\x92"},
+                                           NameCase{"chinese", "\xe4\xba\x94\xe5\xb9\xb4\xe7\xba\xa7"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ombrivote::votelog

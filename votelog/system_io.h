@@ -1,0 +1,49 @@
+// The command line, the standard streams and file names as each system
+// gives them, with UTF-8 inside the program on every system: one
+// implementation file per system (system_io_linux.cpp, system_io_windows.cpp).
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ombrivote::votelog {
+
+// The program's arguments, without its name, in UTF-8. On Windows they are
+// read from the UTF-16 command line, so that names outside the ANSI code
+// page arrive whole; on Linux they are argv as it is.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+
+// A file name in UTF-8 as the system's file calls take it: on Windows in
+// UTF-16, for the wide calls (_wfopen behind the standard streams), so that
+// "Lớp 5\class.csv" opens.
+std::filesystem::path SystemPath(std::string_view utf8);
+
+// Standard output and standard error. On Windows, a stream that is a
+// console gets UTF-16 (WriteConsoleW) and one that is a file or a pipe gets
+// the UTF-8 bytes; on Linux both are std::cout and std::cerr.
+class StandardStreams {
+public:
+    StandardStreams();
+    ~StandardStreams();
+    StandardStreams(const StandardStreams&) = delete;
+    StandardStreams& operator=(const StandardStreams&) = delete;
+
+    std::ostream& Out();
+    std::ostream& Err();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
+};
+
+// When the program was started on a console of its own, as by a double
+// click in Explorer (the console would close with it at once): says in that
+// console what the program is and how to run it, waits for a key and
+// returns true. Never on Linux.
+bool ExplainWhenStartedAlone(std::ostream& out);
+
+}  // namespace ombrivote::votelog
