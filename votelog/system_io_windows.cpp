@@ -9,32 +9,12 @@
 #include <cerrno>
 #include <streambuf>
 
+#include "link/wide_text_windows.h"
 #include "votelog/utf16_console_buffer.h"
 
 namespace ombrivote::votelog {
 
 namespace {
-
-std::string Utf8(std::wstring_view wide)
-{
-    if (wide.empty())
-        return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                         nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size, nullptr, nullptr);
-    return text;
-}
-
-std::wstring Wide(std::string_view utf8)
-{
-    if (utf8.empty())
-        return {};
-    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
-    return wide;
-}
 
 // A write that failed because the reader of a pipe has gone is EPIPE, as
 // on Linux.
@@ -108,14 +88,14 @@ std::vector<std::string> ProgramArguments(int, char**)
     LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
     std::vector<std::string> arguments;
     for (int k = 1; words && k < count; ++k)
-        arguments.push_back(Utf8(words[k]));
+        arguments.push_back(win32::Narrow(words[k]));
     LocalFree(words);
     return arguments;
 }
 
 std::filesystem::path SystemPath(std::string_view utf8)
 {
-    return std::filesystem::path(Wide(utf8));
+    return std::filesystem::path(win32::Widen(utf8));
 }
 
 struct StandardStreams::Parts {

@@ -128,7 +128,7 @@ public:
     {
         wchar_t temp[MAX_PATH + 1];
         const DWORD size = GetTempPathW(MAX_PATH + 1, temp);
-        m_path = std::filesystem::path(std::wstring(temp, size)) / testing::Wide(name);
+        m_path = std::filesystem::path(std::wstring(temp, size)) / win32::Widen(name);
         std::filesystem::remove_all(m_path);
         std::filesystem::create_directories(m_path);
     }

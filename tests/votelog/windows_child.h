@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "link/wide_text_windows.h"
+
 namespace ombrivote::testing {
 
 struct Finished {
@@ -43,15 +45,6 @@ inline std::string ReadAll(HANDLE pipe)
     return text;
 }
 
-// UTF-8 text in UTF-16, for the wide calls.
-inline std::wstring Wide(const std::string& text)
-{
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-    return wide;
-}
-
 // Starts ombrivote-votes.exe with `arguments` (UTF-8, given to the program
 // as the UTF-16 command line), its standard output and error into pipes,
 // its standard input nothing.
@@ -72,7 +65,7 @@ inline PROCESS_INFORMATION StartProgram(const std::string& arguments, HANDLE& ou
     startup.hStdError = errWrite;
     PROCESS_INFORMATION process{};
     const std::string commandLine = "\"" + ProgramPath() + "\" " + arguments;
-    std::wstring wide = Wide(commandLine);
+    std::wstring wide = win32::Widen(commandLine);
     const BOOL started = CreateProcessW(nullptr, wide.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                                         &startup, &process);
     CloseHandle(outWrite);

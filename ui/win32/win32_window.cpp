@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cwchar>
 
-#include "ui/win32/wide_text.h"
+#include "link/wide_text_windows.h"
 
 namespace ombrivote::win32 {
 

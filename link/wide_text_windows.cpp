@@ -1,4 +1,4 @@
-#include "ui/win32/wide_text.h"
+#include "link/wide_text_windows.h"
 
 #include <windows.h>
 
