@@ -7,12 +7,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "app/base_stack.h"
 #include "app/demo_windows.h"
-#include "ui/qt/form1.h"
-#include "ui/qt/form2.h"
-#include "ui/program_end.h"
 #include "app/qt_arguments.h"
+#include "program/program_end.h"
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"
 
@@ -28,7 +25,6 @@ int main()
     bus.AddBase(base);
 
     ProcessEnd end;
-    BaseStack stack(bus, end);
 
     // The three windows side by side where the screen allows: the test
     // panel at the top left, the virtual base at the top right, the ID
@@ -36,8 +32,8 @@ int main()
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     constexpr int Margin = 8;
 
-    DemoWindows windows(stack, base, end);
-    Form1& form1 = windows.form1;
+    DemoWindows windows(bus, base, end);
+    Form1& form1 = windows.program.StartupWindow();
     sim::VirtualBaseWindow& virtualBase = windows.virtualBase;
 
     // Shown first, so that it shows the start-up's commands as they arrive.
@@ -45,10 +41,11 @@ int main()
     virtualBase.show();
 
     form1.move(screen.topLeft() + QPoint(Margin, Margin));
-    form1.LoadAndShow();
-    if (Form2* idWindow = form1.IdWindow()) {
-        idWindow->raise();
-        idWindow->activateWindow();
+    windows.program.Start();
+    // Made at start, the ID window is shown only when the base was found.
+    if (Form2& idWindow = windows.program.IdWindow(); idWindow.isVisible()) {
+        idWindow.raise();
+        idWindow.activateWindow();
     }
     return app.exec();
 }

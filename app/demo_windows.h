@@ -3,24 +3,22 @@
 // own close runs): without it nothing can vote, and nothing opens it again.
 #pragma once
 
-#include "app/base_stack.h"
-#include "sim/qt/virtual_base_window.h"
-#include "ui/qt/form1.h"
-#include "ui/qt/form2.h"
+#include "program/program_end.h"
+#include "sim/simulated_base.h"
+#include "sim/simulated_hid_bus.h"
+#include "ui/qt/qt_program.h"
+#include "ui/qt/virtual_base_window.h"
 
 namespace ombrivote {
 
 struct DemoWindows {
-    DemoWindows(BaseStack& stack, sim::SimulatedBase& base, ProgramEnd& end)
-        : form1(stack.api, stack.comms, end),
-          virtualBase(base, [this] {
-              if (Form2* idWindow = form1.IdWindow())
-                  idWindow->close();
-          })
+    // The program on `bus`, which carries `base`.
+    DemoWindows(sim::SimulatedHidBus& bus, sim::SimulatedBase& base, ProgramEnd& end)
+        : program(bus, end), virtualBase(base, [this] { program.IdWindow().close(); })
     {
     }
 
-    Form1 form1;
+    QtProgram program;
     sim::VirtualBaseWindow virtualBase;
 };
 

@@ -7,11 +7,10 @@
 
 #include <QApplication>
 
-#include "link/api_usb_linux.h"
-#include "app/base_stack.h"
-#include "ui/qt/form1.h"
-#include "ui/program_end.h"
 #include "app/qt_arguments.h"
+#include "link/api_usb_linux.h"
+#include "program/program_end.h"
+#include "ui/qt/qt_program.h"
 
 int main()
 {
@@ -22,14 +21,14 @@ int main()
 
     API_USB::LinuxHidraw backend;
     ProcessEnd end;
-    BaseStack stack(backend, end);
+    QtProgram program(backend, end);
     // A base that is plugged in but cannot be opened is named on standard
     // error, before the no-base message box.
-    stack.link.SetDiagnosticReporter([](const std::string& line) { std::cerr << "ombrivote: " << line << '\n'; });
+    program.Stack().link.SetDiagnosticReporter(
+        [](const std::string& line) { std::cerr << "ombrivote: " << line << '\n'; });
 
     // Without a base the ID window's Load handler shows its message and ends
     // the process, so neither window is shown.
-    Form1 form1(stack.api, stack.comms, end);
-    form1.LoadAndShow();
+    program.Start();
     return app.exec();
 }

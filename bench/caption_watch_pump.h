@@ -9,7 +9,7 @@
 
 #include "link/event_pump.h"
 #include "tests/support/recorded_end.h"
-#include "ui/program_end.h"
+#include "program/program_end.h"
 
 namespace ombrivote::bench {
 

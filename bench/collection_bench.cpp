@@ -2,6 +2,7 @@
 // taken from the simulated base and stored. Target: under 20 us each.
 #include <benchmark/benchmark.h>
 
+#include "program/base_stack.h"
 #include "protocol/base_communications.h"
 #include "tests/support/real_time_pump.h"
 #include "sim/simulated_base.h"
@@ -39,26 +40,24 @@ void BM_CollectVotes55x14(benchmark::State& state)
     sim::SimulatedHidBus bus;
     bus.AddBase(base);
     testing::RealTimePump pump;  // a collection never waits
-    SteadyClock clock;
-    USB_Microchip link(bus, pump);
-    BaseCommunications comms(link, pump, clock);
-    link.OpenBaseDevice();
+    BaseStack stack(bus, pump);
+    stack.link.OpenBaseDevice();
     const std::vector<sim::Report> packets = Packets();
 
     for (auto _ : state) {
         state.PauseTiming();
         for (const sim::Report& packet : packets)
             base.QueueRawReport(packet);
-        comms.Votes.VoteCount = 0;
-        comms.ExpectedPacket = 0;
+        stack.comms.Votes.VoteCount = 0;
+        stack.comms.ExpectedPacket = 0;
         state.ResumeTiming();
 
-        comms.CollectVotes();
-        benchmark::DoNotOptimize(comms.Votes.VoteCount);
+        stack.comms.CollectVotes();
+        benchmark::DoNotOptimize(stack.comms.Votes.VoteCount);
     }
-    if (comms.Votes.VoteCount != 770)
+    if (stack.comms.Votes.VoteCount != 770)
         state.SkipWithError("the collection did not store 770 votes");
-    state.counters["votes"] = comms.Votes.VoteCount;
+    state.counters["votes"] = stack.comms.Votes.VoteCount;
     state.counters["votes_per_s"] = benchmark::Counter(770.0 * state.iterations(), benchmark::Counter::kIsRate);
 }
 

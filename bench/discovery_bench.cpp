@@ -12,6 +12,7 @@
 #include <string>
 
 #include "link/api_usb_linux.h"
+#include "program/base_stack.h"
 #include "protocol/base_communications.h"
 #include "protocol/base_interface.h"
 #include "tests/support/fuse_hidraw.h"
@@ -100,24 +101,21 @@ void BM_OnePollThroughNode(benchmark::State& state)
     }
     API_USB::LinuxHidraw backend(fixture->SysfsClassRoot(), fixture->DeviceRoot());
     testing::RealTimePump pump;
-    SteadyClock clock;
-    USB_Microchip link(backend, pump);
-    BaseCommunications comms(link, pump, clock);
-    BaseInterface api(link, comms);
-    if (!api.FindBase()) {
+    BaseStack stack(backend, pump);
+    if (!stack.api.FindBase()) {
         state.SkipWithError("the base was not found");
         return;
     }
-    api.StartPolling();
-    api.GetVotes();  // drains what start-up left queued
+    stack.api.StartPolling();
+    stack.api.GetVotes();  // drains what start-up left queued
 
     std::uint32_t remote = 0x100000;
     fixture->ResetCounts();
     for (auto _ : state) {
         if (withVote)
             base.Press(remote++, 'b');
-        benchmark::DoNotOptimize(api.GetVotes());
-        comms.Votes.VoteCount = 0;
+        benchmark::DoNotOptimize(stack.api.GetVotes());
+        stack.comms.Votes.VoteCount = 0;
     }
     SetPerIteration(state, fixture->AllCounts());
 }

@@ -6,6 +6,7 @@
 
 #include <ctime>
 
+#include "program/base_stack.h"
 #include "protocol/base_communications.h"
 #include "tests/support/real_time_pump.h"
 #include "sim/simulated_hid_bus.h"
@@ -39,12 +40,11 @@ void BM_Pause1000(benchmark::State& state)
     sim::SimulatedHidBus bus;
     Pump pump;
     SteadyClock clock;
-    USB_Microchip link(bus, pump);
-    BaseCommunications comms(link, pump, clock);
+    BaseStack stack(bus, pump, clock);
     double wall = 0, cpu = 0;
     for (auto _ : state) {
         const double wall0 = clock.NowMs(), cpu0 = ThreadCpuMs();
-        comms.Pause(1000);
+        stack.comms.Pause(1000);
         wall += clock.NowMs() - wall0;
         cpu += ThreadCpuMs() - cpu0;
     }

@@ -17,6 +17,7 @@
 
 #include "link/api_usb_windows.h"
 #include "link/usb_microchip.h"
+#include "program/base_stack.h"
 #include "protocol/base_communications.h"
 #include "protocol/base_interface.h"
 #include "protocol/monotonic_clock.h"
@@ -56,14 +57,11 @@ int main()
     }
     API_USB::WindowsHid backend;
     testing::RealTimePump pump;
-    SteadyClock clock;
-    USB_Microchip link(backend, pump);
-    BaseCommunications comms(link, pump, clock);
-    BaseInterface api(link, comms);
+    BaseStack stack(backend, pump);
 
     // Wine adds the served devices shortly after its session starts.
     const auto giveUpAt = Clock::now() + std::chrono::seconds(10);
-    while (!api.FindBase()) {
+    while (!stack.api.FindBase()) {
         if (Clock::now() > giveUpAt) {
             std::fprintf(stderr, "no base listed\n");
             return 1;
@@ -74,27 +72,27 @@ int main()
     std::vector<double> discovery;
     for (int i = 0; i < Discoveries; ++i) {
         const auto start = Clock::now();
-        api.FindBase();
+        stack.api.FindBase();
         discovery.push_back(MsSince(start));
     }
     const std::string what = "FindBase among " + std::to_string(backend.EnumerateDevicePaths().size()) + " HID devices";
     Print(what.c_str(), discovery);
 
-    comms.ResetVoting();
-    api.StartPolling();
+    stack.comms.ResetVoting();
+    stack.api.StartPolling();
     for (const bool withVote : {false, true}) {
         std::vector<double> polls;
         for (int i = 0; i < Polls; ++i) {
             if (withVote)
                 testing::served::Press("base", 0x100000 + i, 'a');
             const auto start = Clock::now();
-            const auto votes = api.GetVotes();
+            const auto votes = stack.api.GetVotes();
             polls.push_back(MsSince(start));
             if (votes != (withVote ? 1 : 0)) {
                 std::fprintf(stderr, "poll %d stored %d votes\n", i, votes ? *votes : -1);
                 return 1;
             }
-            comms.Votes.VoteCount = 0;
+            stack.comms.Votes.VoteCount = 0;
         }
         Print(withVote ? "GetVotes, one vote" : "GetVotes, no vote", polls);
     }

@@ -13,11 +13,10 @@
 #include <QApplication>
 #include <QEvent>
 
-#include "app/base_stack.h"
-#include "ui/qt/form1.h"
-#include "ui/program_end.h"
+#include "program/program_end.h"
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"
+#include "ui/qt/qt_program.h"
 
 namespace {
 
@@ -76,14 +75,13 @@ int main()
         sim::SimulatedHidBus bus;
         bus.AddBase(base);
         ProcessEnd end;
-        BaseStack stack(bus, end);
         ShowWatch watch;
         app.installEventFilter(&watch);
 
         const Clock::time_point start = Clock::now();
         {
-            Form1 form1(stack.api, stack.comms, end);
-            form1.LoadAndShow();
+            QtProgram program(bus, end);
+            program.Start();
             const Clock::time_point loaded = Clock::now();
             toShown.push_back(Ms(watch.shownAt - start));
             wholeLoad.push_back(Ms(loaded - start));

@@ -19,11 +19,12 @@
 
 #include "bench/caption_watch_pump.h"
 #include "bench/vote_latency.h"
+#include "program/base_stack.h"
 #include "protocol/base_communications.h"
 #include "protocol/base_interface.h"
 #include "ui/qt/form2.h"
 #include "protocol/monotonic_clock.h"
-#include "ui/program_end.h"
+#include "program/program_end.h"
 #include "ui/qt/qt_event_pump.h"
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"
@@ -62,10 +63,8 @@ int main()
     testing::NeverEnds end;
     WatchPump pump(end);
     SteadyClock clock;
-    USB_Microchip link(bus, pump);
-    BaseCommunications comms(link, pump, clock);
-    BaseInterface api(link, comms);
-    Form2 form(api, comms, end);
+    BaseStack stack(bus, pump, clock);
+    Form2 form(stack.api, stack.comms, pump, end);
     auto* lblFobcode = form.findChild<QLabel*>("lblFobcode");
     auto* timer1 = form.findChild<QTimer*>("Timer1");
     auto* tmrShowID = form.findChild<QTimer*>("tmrShowID");

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "link/usb_microchip.h"
+#include "program/base_stack.h"
 #include "protocol/base_communications.h"
 #include "protocol/base_interface.h"
 #include "sim/simulated_base.h"
@@ -40,14 +41,12 @@ void InProcess()
     bus.AddBase(base);
     votelog::SystemConsole console;
     SteadyClock clock;
-    USB_Microchip link(bus, console);
-    BaseCommunications comms(link, console, clock);
-    BaseInterface api(link, comms);
+    BaseStack stack(bus, console, clock);
     votelog::VotesOptions options;
     options.durationSeconds = RunSeconds;
     std::ostringstream out, err;
     votelog::VoteLog log(options, nullptr,
-                         {link, comms, api, console, clock, [] { return votelog::LocalTimestamp(std::chrono::system_clock::now()); }},
+                         {stack.link, stack.comms, stack.api, console, clock, [] { return votelog::LocalTimestamp(std::chrono::system_clock::now()); }},
                          out, err, true);
     const double cpuStart = ProcessCpuSeconds();
     const double wallStart = clock.NowMs();

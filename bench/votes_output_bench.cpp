@@ -9,12 +9,13 @@
 #include <streambuf>
 
 #include "link/usb_microchip.h"
+#include "program/base_stack.h"
 #include "protocol/base_communications.h"
 #include "protocol/base_interface.h"
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"
 #include "tests/support/sim_rig.h"
-#include "ui/remote_id_code.h"
+#include "program/remote_id_code.h"
 #include "votelog/vote_log.h"
 #include "votelog/vote_record.h"
 
@@ -56,10 +57,8 @@ void PrintPoll(benchmark::State& state, bool json, bool withRoster, bool collect
     bus.AddBase(base);
     ConsoleOnPump console;
     SteadyClock clock;
-    USB_Microchip link(bus, console);
-    BaseCommunications comms(link, console, clock);
-    BaseInterface api(link, comms);
-    link.OpenBaseDevice();
+    BaseStack stack(bus, console, clock);
+    stack.link.OpenBaseDevice();
 
     // Half the class on the roster.
     std::string rosterText;
@@ -72,7 +71,7 @@ void PrintPoll(benchmark::State& state, bool json, bool withRoster, bool collect
     DroppingBuffer dropping;
     std::ostream out(&dropping), err(&dropping);
     votelog::VoteLog log(options, withRoster ? &roster : nullptr,
-                         {link, comms, api, console, clock, [] { return std::string("2026-12-22T09:15:02.345+01:00"); }},
+                         {stack.link, stack.comms, stack.api, console, clock, [] { return std::string("2026-12-22T09:15:02.345+01:00"); }},
                          out, err, false);
     const std::vector<sim::Report> packets = Packets();
 
@@ -82,8 +81,8 @@ void PrintPoll(benchmark::State& state, bool json, bool withRoster, bool collect
             state.PauseTiming();
         for (const sim::Report& packet : packets)
             base.QueueRawReport(packet);
-        comms.ExpectedPacket = 0;
-        comms.CollectVotes();
+        stack.comms.ExpectedPacket = 0;
+        stack.comms.CollectVotes();
         if (!collect)
             state.ResumeTiming();
         log.PrintStore(false);

@@ -4,11 +4,13 @@
 # itself they run as they are.
 #
 #   ombrivote_add_windows_test(<name> COMMAND <target or program> [args...]
-#                              [RUN_SERIAL] [ENVIRONMENT <VAR=value>...])
+#                              [RUN_SERIAL] [ENVIRONMENT <VAR=value>...]
+#                              [TIMEOUT <seconds>])
 #
 # A COMMAND that is a target of this build runs under the emulator; any
 # other program (a script or a Linux program that starts Wine itself) runs
-# on the build machine, with the prefix in WINEPREFIX.
+# on the build machine, with the prefix in WINEPREFIX. TIMEOUT, when more
+# than OMBRIVOTE_TEST_TIMEOUT is needed, comes with its reason.
 
 set(OMBRIVOTE_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix CACHE PATH
     "The Wine prefix in which the tests of a cross build run")
@@ -16,6 +18,8 @@ set(OMBRIVOTE_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix CACHE PATH
 if(CMAKE_CROSSCOMPILING_EMULATOR)
   add_test(NAME wine_prefix
            COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine-prefix ${OMBRIVOTE_WINE_PREFIX})
+  # Making a prefix boots Wine afresh (wineboot), which alone can take most
+  # of a minute on a loaded machine.
   set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 120)
 
   # Every program of the build imports system DLLs only.
@@ -24,12 +28,16 @@ if(CMAKE_CROSSCOMPILING_EMULATOR)
            COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${OMBRIVOTE_OBJDUMP} -DPROGRAMS=${CMAKE_BINARY_DIR}
                    -DSYSTEM=${OMBRIVOTE_WINE_PREFIX}/drive_c/windows/system32
                    -P ${PROJECT_SOURCE_DIR}/cmake/check_windows_imports.cmake)
-  set_tests_properties(windows_imports PROPERTIES FIXTURES_REQUIRED wine_prefix)
+  set_tests_properties(windows_imports PROPERTIES FIXTURES_REQUIRED wine_prefix TIMEOUT ${OMBRIVOTE_TEST_TIMEOUT})
 endif()
 
 function(ombrivote_add_windows_test name)
-  cmake_parse_arguments(T "RUN_SERIAL" "" "COMMAND;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "RUN_SERIAL" "TIMEOUT" "COMMAND;ENVIRONMENT" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT ${OMBRIVOTE_TEST_TIMEOUT})
+  endif()
   add_test(NAME ${name} COMMAND ${T_COMMAND})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
   if(CMAKE_CROSSCOMPILING_EMULATOR)
     # Wine's own messages off; no Mono or Gecko installer.
     list(APPEND T_ENVIRONMENT

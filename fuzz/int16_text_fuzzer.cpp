@@ -15,7 +15,7 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
-#include "ui/int16_text.h"
+#include "program/int16_text.h"
 
 namespace {
 

@@ -108,12 +108,32 @@ lcd_seeds = {
     "c1_controls": "\u0081\u008d\u008f\u0090\u009d".encode(), "cut_at_16": b"0123456789ABCDEFGHIJ",
 }
 
+# ---- the roster: byte 0 how it is written back, then the text ----
+
+roster_seeds = {
+    "plain": b"\x00" + b'12ABCD74,"Smith, Ann"\n0a1b2c3d,Bo\n',
+    "header_all_columns": b"\x05" + b"email,name,student_id,id_code\r\nann@x.example,Ann,S-1,12ABCD74\r\n,Bo,,0A1B2C3D\r\n",
+    "semicolons_spaces": b"\x0A" + b"Name ; ID Code\nSmith, Ann ;  12ABCD74 \n",
+    "tabs_first_last": b"\x13" + b"Surname\tFirst name\tClicker\tE-mail\nSmith\tAnn\t12ABCD74\tA@x.example\n",
+    "windows_1252": b"\x1A" + "Pupil;Remote\nZoë Müller €;12ABCD74\n".encode("cp1252"),
+    "bom_cr_only": b"\x07" + b"\xEF\xBB\xBFid_code,name\r12ABCD74,Ann\r\r0A1B2C3D,\"B\ro\"\r",
+    "vote_log_output": b"\x00" + b"time,id_code,answer,code,name\n2026-12-22T09:15:02.345+01:00,12ABCD74,A,1,Ann\n",
+    "check_digits": b"\x00" + b"12ABCD75,Ann\n",
+    "scientific": b"\x00" + b"id_code;name\n1,2345E+82;Ann\n00012322;Bo\n",
+    "lost_zeros": b"\x00" + b"12322,Bo\n",
+    "escapes": b"\x00" + b"\x1b]0;x\x07\xc2\x9b" + b"x" * 200 + b",Ann\n",
+    "duplicates": b"\x00" + b"id_code,name,student_id,email\n12ABCD74,Ann,1,a@x\n0A1B2C3D,Bo,2,A@X\n",
+    "header_twice": b"\x00" + b"name,id_code,Name\n",
+    "open_quote": b"\x00" + b'12ABCD74,"Ann\n',
+}
+
 for target, seeds in {
     "descriptor_discovery_fuzzer": {name: bytes([layout, split]) + d for name, (layout, split, d) in descriptors.items()},
     "vote_collection_fuzzer": vote_seeds,
     "remote_id_code_fuzzer": id_seeds,
     "int16_text_fuzzer": int16_seeds,
     "lcd_text_fuzzer": lcd_seeds,
+    "roster_fuzzer": roster_seeds,
 }.items():
     folder = CORPUS / target
     folder.mkdir(parents=True, exist_ok=True)

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "ui/remote_id_code.h"
+#include "program/remote_id_code.h"
 
 namespace {
 

@@ -85,6 +85,7 @@ void BaseCommunications::CollectVotes()
             continue;
         if (packet[VotePacket::Marker] != VotePacket::MarkerValue || packet[VotePacket::Code] != VotePacket::CodeValue)
             continue;
+        ++VotePacketsSeen;
         morePackets = packet[VotePacket::MoreFlag] == 1;
         if (packet[VotePacket::Number] != ExpectedPacket)
             continue;

@@ -62,6 +62,9 @@ public:
     // The packet number that the next vote packet must carry.
     std::uint8_t ExpectedPacket = 0;
     VoteStore Votes;
+    // Vote packets read so far, accepted or not: a base that answers vote
+    // requests leaves this growing, even with no votes.
+    std::uint32_t VotePacketsSeen = 0;
 
 private:
     // Appends the valid records of an accepted packet to the store.

@@ -31,6 +31,11 @@ std::uint8_t Windows1252Byte(char32_t codePoint)
     return NoByte;
 }
 
+char32_t Windows1252CodePoint(std::uint8_t byte)
+{
+    return byte >= 0x80 && byte < 0xA0 ? HighControls[byte - 0x80] : byte;
+}
+
 LcdLineBytes EncodeLcdLine(std::string_view text)
 {
     LcdLineBytes line;

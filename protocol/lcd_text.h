@@ -17,5 +17,8 @@ LcdLineBytes EncodeLcdLine(std::string_view text);
 
 // The Windows-1252 byte of a Unicode code point, or '?' when it has none.
 std::uint8_t Windows1252Byte(char32_t codePoint);
+// The Unicode code point of a Windows-1252 byte; the five bytes the code
+// page leaves unassigned give the C1 controls of the same value.
+char32_t Windows1252CodePoint(std::uint8_t byte);
 
 }  // namespace ombrivote

@@ -37,6 +37,7 @@ constexpr Rgb LcdFrame{0x1c, 0x2a, 0x12};
 constexpr Rgb White{255, 255, 255};
 constexpr LayoutFont LcdFont{FixedPitchFace, 18, true};
 
+// clang-format off
 constexpr ControlLayout Controls[] = {
     {.name = "fraLcd", .kind = ControlKind::Frame, .text = "LCD", .place = Px(4, 4, 412, 84),
      .background = LcdFrame, .foreground = White},
@@ -125,6 +126,7 @@ constexpr ControlLayout Controls[] = {
      .place = Px(8, 290, 404, 48), .wraps = true},
     {.name = virtual_base::tmrRefresh, .kind = ControlKind::Timer, .intervalMs = 50},
 };
+// clang-format on
 
 constexpr WindowLayout Layout{
     .name = "VirtualBaseWindow",

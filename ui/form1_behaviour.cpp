@@ -8,8 +8,8 @@
 #include "ui/desktop.h"
 #include "ui/form1_layout.h"
 #include "ui/form2_behaviour.h"
-#include "ui/int16_text.h"
-#include "ui/program_end.h"
+#include "program/int16_text.h"
+#include "program/program_end.h"
 #include "ui/window_view.h"
 
 namespace ombrivote {

@@ -8,6 +8,7 @@ namespace {
 
 using namespace form1;
 
+// clang-format off
 constexpr ControlLayout Controls[] = {
     {.name = Command1, .kind = ControlKind::Button, .text = "Find Base", .place = {390, 390, 1335, 510},
      .tabIndex = 0},
@@ -38,6 +39,7 @@ constexpr ControlLayout Controls[] = {
     {.name = txtfreq2, .kind = ControlKind::TextBox, .text = "0", .place = {2460, 450, 705, 360},
      .parent = Frame1, .tabIndex = 12},
 };
+// clang-format on
 
 constexpr WindowLayout Layout{
     .name = "Form1",

@@ -9,10 +9,10 @@
 #include "protocol/base_interface.h"
 #include "ui/desktop.h"
 #include "ui/form2_layout.h"
-#include "ui/form2_texts.h"
-#include "ui/handler_steps.h"
-#include "ui/program_end.h"
-#include "ui/remote_id_code.h"
+#include "program/base_texts.h"
+#include "program/handler_steps.h"
+#include "program/program_end.h"
+#include "program/remote_id_code.h"
 #include "ui/window_view.h"
 
 namespace ombrivote {
@@ -21,12 +21,12 @@ namespace {
 
 using namespace form2;
 
-constexpr double LcdLinePauseMs = 100;
+using base_texts::LcdLinePauseMs;
 constexpr int MaxAnswerCode = 6;
 
 const MessageBoxText NoBaseMessage{
-    std::string(form2_texts::NoBaseTitle),
-    std::string(form2_texts::NoBaseLine1) + "\r\n" + std::string(form2_texts::NoBaseLine2),
+    std::string(base_texts::NoBaseTitle),
+    std::string(base_texts::NoBaseLine1) + "\r\n" + std::string(base_texts::NoBaseLine2),
     MessageIcon::Information,
 };
 
@@ -103,9 +103,9 @@ void Form2Behaviour::Reset_LCD()
 {
     RunSteps(m_end, {
         [this] { m_comms.Pause(LcdLinePauseMs); },
-        [this] { m_base.WriteLCD1(form2_texts::IdleLine1); },
+        [this] { m_base.WriteLCD1(base_texts::IdleLine1); },
         [this] { m_comms.Pause(LcdLinePauseMs); },
-        [this] { m_base.WriteLCD2(form2_texts::IdleLine2); },
+        [this] { m_base.WriteLCD2(base_texts::IdleLine2); },
         [this] { m_comms.Pause(LcdLinePauseMs); },
         [this] {
             m_view.SetVisible(Label3, true);
@@ -172,9 +172,9 @@ void Form2Behaviour::EchoVoteOnLcd()
     // showing state empties them in between.
     RunSteps(m_end, {
         [this] { m_comms.Pause(LcdLinePauseMs); },
-        [this] { m_base.WriteLCD1("Vote = " + m_view.Text(lblVote)); },
+        [this] { m_base.WriteLCD1(base_texts::VoteEchoLine1(m_view.Text(lblVote))); },
         [this] { m_comms.Pause(LcdLinePauseMs); },
-        [this] { m_base.WriteLCD2("ID = " + m_view.Text(lblFobcode)); },
+        [this] { m_base.WriteLCD2(base_texts::VoteEchoLine2(m_view.Text(lblFobcode))); },
         [this] { m_comms.Pause(LcdLinePauseMs); },
     });
 }
@@ -202,9 +202,9 @@ void Form2Behaviour::ckLCD_Click()
         // it shows.
         RunSteps(m_end, {
             [this] { m_comms.Pause(LcdLinePauseMs); },
-            [this] { m_base.WriteLCD1(form2_texts::IdleLine1); },
+            [this] { m_base.WriteLCD1(base_texts::IdleLine1); },
             [this] { m_comms.Pause(LcdLinePauseMs); },
-            [this] { m_base.WriteLCD2(form2_texts::IdleLine2); },
+            [this] { m_base.WriteLCD2(base_texts::IdleLine2); },
         });
         return;
     }
@@ -230,9 +230,9 @@ void Form2Behaviour::Form_Unload(int& cancel)
         [this] { m_view.SetTimerOn(Timer1, false); },
         [this] { m_comms.StopPolling(); },
         [this] { m_comms.Pause(LcdLinePauseMs); },
-        [this] { m_base.WriteLCD1(form2_texts::ClosingLine1); },
+        [this] { m_base.WriteLCD1(base_texts::ClosingLine1); },
         [this] { m_comms.Pause(LcdLinePauseMs); },
-        [this] { m_base.WriteLCD2(form2_texts::ClosingLine2); },
+        [this] { m_base.WriteLCD2(base_texts::ClosingLine2); },
         [this] { m_comms.Pause(LcdLinePauseMs); },
         [this] { m_pump.ProcessPendingEvents(); },
         [this] { m_comms.ResetVoting(); },
@@ -261,9 +261,9 @@ void Form2Behaviour::Form_Terminate()
     RunSteps(m_end, {
         [this] { m_view.SetTimerOn(Timer1, false); },
         [this] { m_comms.StopPolling(); },
-        [this] { m_base.WriteLCD1(form2_texts::ClosingLine1); },
+        [this] { m_base.WriteLCD1(base_texts::ClosingLine1); },
         [this] { m_comms.Pause(LcdLinePauseMs); },
-        [this] { m_base.WriteLCD2(form2_texts::ClosingLine2); },
+        [this] { m_base.WriteLCD2(base_texts::ClosingLine2); },
         [this] { m_comms.Pause(LcdLinePauseMs); },
         [this] { m_comms.ResetVoting(); },
         [this] {

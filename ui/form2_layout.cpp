@@ -12,6 +12,7 @@ constexpr LayoutFont MsSansSerif(double points)
     return {"MS Sans Serif", points};
 }
 
+// clang-format off
 constexpr ControlLayout Controls[] = {
     {.name = form2::tmrShowID, .kind = ControlKind::Timer, .intervalMs = 9000},
     {.name = form2::ckLCD, .kind = ControlKind::CheckBox, .text = "Display on Base",
@@ -32,6 +33,7 @@ constexpr ControlLayout Controls[] = {
     {.name = form2::Label1, .kind = ControlKind::Label, .text = "Ombrivote ID:", .place = {315, 990, 1875, 435},
      .font = MsSansSerif(18), .sizesToText = true},
 };
+// clang-format on
 
 constexpr WindowLayout Layout{
     .name = "Form2",

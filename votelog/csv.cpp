@@ -1,14 +1,34 @@
 #include "votelog/csv.h"
 
+#include "protocol/utf8.h"
+
 namespace ombrivote::votelog {
 
-void AppendCsvField(std::string& out, std::string_view field)
+namespace {
+
+// The characters with which a spreadsheet may start a formula: = + - @, and
+// tab and CR, which some spreadsheets skip before they look.
+bool StartsLikeFormula(std::string_view field)
 {
+    return !field.empty() && std::string_view("=+-@\t\r").find(field.front()) != std::string_view::npos;
+}
+
+}  // namespace
+
+void AppendCsvField(std::string& out, std::string_view text)
+{
+    const std::string valid = ValidUtf8(text);
+    const std::string_view field = valid;
+    const bool formulaGuard = StartsLikeFormula(field);
     if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+        if (formulaGuard)
+            out.push_back('\'');
         out.append(field);
         return;
     }
     out.push_back('"');
+    if (formulaGuard)
+        out.push_back('\'');
     for (char c : field) {
         if (c == '"')
             out.push_back('"');
@@ -17,7 +37,22 @@ void AppendCsvField(std::string& out, std::string_view field)
     out.push_back('"');
 }
 
-CsvReadResult ReadCsv(std::string_view text)
+namespace {
+
+// A record ends at LF, CR LF or a lone CR; the length of the end at text[i],
+// or 0 when none starts there.
+std::size_t LineEndAt(std::string_view text, std::size_t i)
+{
+    if (text[i] == '\n')
+        return 1;
+    if (text[i] == '\r')
+        return i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
+    return 0;
+}
+
+}  // namespace
+
+CsvReadResult ReadCsv(std::string_view text, char separator)
 {
     CsvReadResult result;
     std::size_t line = 1;
@@ -45,11 +80,11 @@ CsvReadResult ReadCsv(std::string_view text)
                         }
                         break;
                     }
-                    if (c == '\n')
+                    if (c == '\n' || (c == '\r' && (i >= text.size() || text[i] != '\n')))
                         ++line;
                     field.push_back(c);
                 }
-                if (i < text.size() && text[i] != ',' && text[i] != '\n' && text.substr(i, 2) != "\r\n") {
+                if (i < text.size() && text[i] != separator && LineEndAt(text, i) == 0) {
                     result.error = "text after a closing quote";
                     result.errorLine = line;
                     return result;
@@ -57,19 +92,19 @@ CsvReadResult ReadCsv(std::string_view text)
             } else {
                 // A quote inside an unquoted field is taken as it stands, as
                 // spreadsheets and hand-written files have it.
-                while (i < text.size() && text[i] != ',' && text[i] != '\n' && text.substr(i, 2) != "\r\n")
+                while (i < text.size() && text[i] != separator && LineEndAt(text, i) == 0)
                     field.push_back(text[i++]);
             }
             record.fields.push_back(std::move(field));
-            if (i < text.size() && text[i] == ',') {
+            if (i < text.size() && text[i] == separator) {
                 ++i;
                 continue;
             }
             break;
         }
-        // At the end of the record: LF, CR LF or the end of the text.
+        // At the end of the record: LF, CR LF, CR or the end of the text.
         if (i < text.size())
-            i += text[i] == '\r' ? 2 : 1;
+            i += LineEndAt(text, i);
         ++line;
         result.records.push_back(std::move(record));
     }

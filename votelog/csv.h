@@ -1,6 +1,14 @@
 // CSV as RFC 4180 writes and reads it: fields separated by commas, a field
 // holding a comma, a double quote, CR or LF enclosed in double quotes, a
 // double quote inside such a field doubled.
+//
+// Every CSV the programs write goes through AppendCsvField, which also keeps
+// spreadsheets from taking a cell for a formula: a field that starts with
+// =, +, -, @, tab or CR is written with a leading ' (the defence OWASP
+// describes against CSV injection, CWE-1236). A spreadsheet shows such a
+// cell as text; a program reading the CSV back sees the '. Bytes that are
+// not UTF-8 become U+FFFD, as in the JSON lines, so that the file is always
+// valid UTF-8.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +18,8 @@
 
 namespace ombrivote::votelog {
 
-// Appends `field` to `out`, quoted only when it has to be.
+// Appends `field` to `out` as valid UTF-8, with a leading ' when a
+// spreadsheet would take it for a formula, quoted only when it has to be.
 void AppendCsvField(std::string& out, std::string_view field);
 
 // One record read from CSV text, with the line it starts on (from 1).
@@ -19,15 +28,16 @@ struct CsvRecord {
     std::vector<std::string> fields;
 };
 
-// The records of `text`, or the first fault. A record ends at LF or CR LF
-// outside quotes; a quoted field may span lines; a quote inside an unquoted
-// field is an ordinary character. An empty line is a record with one empty
-// field.
+// The records of `text`, or the first fault. Fields are separated by
+// `separator` (a comma, or `;` or tab as some spreadsheets write). A record
+// ends at LF, CR LF or a lone CR outside quotes; a quoted field may span
+// lines; a quote inside an unquoted field is an ordinary character. An empty
+// line is a record with one empty field.
 struct CsvReadResult {
     std::vector<CsvRecord> records;
     std::string error;       // empty when the text was well formed
     std::size_t errorLine = 0;
 };
-CsvReadResult ReadCsv(std::string_view text);
+CsvReadResult ReadCsv(std::string_view text, char separator = ',');
 
 }  // namespace ombrivote::votelog

@@ -37,7 +37,7 @@ void DemoRemotes::PressAtRandom()
     std::mt19937 random(std::random_device{}());
     std::uniform_int_distribution<int> gap(ShortestGapMs, LongestGapMs);
     std::uniform_int_distribution<std::size_t> remote(0, RemoteIDs().size() - 1);
-    // 'a'..'e' nine times in ten, the blank answer 'f' otherwise.
+    // 'a'..'e' nine times in ten, F otherwise.
     std::discrete_distribution<int> answer({18, 18, 18, 18, 18, 10});
 
     std::unique_lock lock(m_mutex);

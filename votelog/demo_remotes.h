@@ -1,6 +1,6 @@
 // The remotes of --demo: a class of virtual remotes that vote at random on
 // the simulated base, a few votes a second, each remote now and then more
-// than once, mostly A to E and sometimes the blank answer.
+// than once, mostly A to E and sometimes F.
 #pragma once
 
 #include <condition_variable>

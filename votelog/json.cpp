@@ -6,12 +6,6 @@
 
 namespace ombrivote::votelog {
 
-namespace {
-
-constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD";
-
-}  // namespace
-
 void AppendJsonString(std::string& out, std::string_view text)
 {
     static constexpr char Hex[] = "0123456789abcdef";
@@ -19,14 +13,7 @@ void AppendJsonString(std::string& out, std::string_view text)
     for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<std::uint8_t>(text[i]);
         if (c >= 0x80) {
-            // A valid sequence is two bytes or more; a byte read alone is
-            // none.
-            const std::size_t start = i;
-            NextCodePoint(text, i);
-            if (i - start == 1)
-                out.append(ReplacementCharacter);
-            else
-                out.append(text.substr(start, i - start));
+            AppendValidSequence(out, text, i);
             continue;
         }
         ++i;

@@ -94,7 +94,8 @@ constexpr CommandLineOption Options[] = {
      TakePath<&VotesOptions::outputPath>},
     {"--lcd", "", "", "echo each poll's latest vote on the base's LCD",
      "After each poll that brought votes, show its latest vote on the base's LCD\n"
-     "as the ID window does (\"Vote = A\", \"ID = 12ABCD74\").",
+     "as the ID window does (\"Vote = A\", \"ID = 12ABCD74\"); answer F shows as\n"
+     "\"Vote = F\", where the ID window leaves the letter blank.",
      TakeFlag<&VotesOptions::lcd>},
     {"--duration", "", "SECONDS", "end the run after SECONDS seconds",
      "End the run after\n"
@@ -129,13 +130,21 @@ constexpr CommandLineOption Options[] = {
      "(status 1) before the base is touched.",
      TakePath<&VotesOptions::rosterPath>},
     {"--tally", "", "",
-     "at the end, how many remotes gave each answer as their last vote, on standard error (and as a last JSON "
-     "line with --json)",
-     "At the end, print on standard error how many remotes gave each answer as\n"
-     "their last vote (A to E, blank, total), and with\n"
+     "at the end, how many remotes gave each answer, on standard error (and as a last JSON line with --json): "
+     "each remote's last vote, or with --unique its first, as the lines show",
+     "At the end, print on standard error how many remotes gave each answer\n"
+     "(A to F, total): each remote's last vote, or with\n"
+     ".B \\-\\-unique\n"
+     "its first, as the lines show; the table's first line says which. With\n"
      ".B \\-\\-json\n"
-     "also a last JSON line:\n"
-     ".B {\"tally\":{\"A\":3,\"B\":0,\"C\":1,\"D\":0,\"E\":0,\"blank\":0},\"remotes\":4}",
+     "also a last JSON line, whose\n"
+     ".B rule\n"
+     "is\n"
+     ".B last\n"
+     "or\n"
+     ".BR first :\n"
+     ".br\n"
+     ".B {\"type\":\"tally\",\"rule\":\"last\",\"tally\":{\"A\":3,\"B\":0,\"C\":1,\"D\":0,\"E\":0,\"F\":0},\"remotes\":4}",
      TakeFlag<&VotesOptions::tally>},
     {"--demo", "", "", "run against a simulated base whose remotes vote at random",
      "Run against a simulated base in the program itself, whose virtual remotes\n"

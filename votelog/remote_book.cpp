@@ -7,7 +7,7 @@ namespace ombrivote::votelog {
 
 namespace {
 
-constexpr std::array<const char*, RemoteBook::AnswerCodes> RowNames = {"A", "B", "C", "D", "E", "blank"};
+constexpr std::array<const char*, RemoteBook::AnswerCodes> RowNames = {"A", "B", "C", "D", "E", "F"};
 
 std::size_t Total(const RemoteBook::Tally& tally)
 {
@@ -25,32 +25,38 @@ std::string Row(const char* label, std::size_t count)
 
 bool RemoteBook::Note(std::int32_t remoteID, std::int16_t code)
 {
-    const auto [at, first] = m_lastCode.insert_or_assign(remoteID, code);
+    const auto [at, first] = m_votes.try_emplace(remoteID, FirstAndLast{code, code});
+    at->second.last = code;
     return first;
 }
 
-RemoteBook::Tally RemoteBook::LastVoteTally() const
+RemoteBook::Tally RemoteBook::TallyOf(Rule rule) const
 {
     Tally tally{};
-    for (const auto& [remoteID, code] : m_lastCode) {
+    for (const auto& [remoteID, votes] : m_votes) {
+        const std::int16_t code = rule == Rule::FirstVote ? votes.first : votes.last;
         if (code >= 1 && code <= static_cast<std::int16_t>(AnswerCodes))
             ++tally[code - 1];
     }
     return tally;
 }
 
-std::string TallyTable(const RemoteBook::Tally& tally)
+std::string TallyTable(const RemoteBook::Tally& tally, RemoteBook::Rule rule)
 {
-    std::string table = "answer     count\n";
+    std::string table = rule == RemoteBook::Rule::FirstVote ? "tally of each remote's first vote (--unique)\n"
+                                                            : "tally of each remote's last vote\n";
+    table += "answer     count\n";
     for (std::size_t k = 0; k < tally.size(); ++k)
         table += Row(RowNames[k], tally[k]);
     table += Row("total", Total(tally));
     return table;
 }
 
-std::string TallyJsonLine(const RemoteBook::Tally& tally)
+std::string TallyJsonLine(const RemoteBook::Tally& tally, RemoteBook::Rule rule)
 {
-    std::string line = "{\"tally\":{";
+    std::string line = "{\"type\":\"tally\",\"rule\":\"";
+    line += rule == RemoteBook::Rule::FirstVote ? "first" : "last";
+    line += "\",\"tally\":{";
     for (std::size_t k = 0; k < tally.size(); ++k) {
         if (k > 0)
             line += ',';

@@ -1,21 +1,38 @@
 // The class roster: which pupil holds which remote.
 //
-// CSV of `id_code,name`, UTF-8 (a byte order mark in front is skipped).
-// When the first line is a header naming an `id_code` and a `name` column
-// (in any order, other columns ignored, so the CSV output with a name
-// column filled in serves as it is), those columns are read; otherwise
-// every line has exactly the two fields id_code and name. Blank lines are
-// skipped. An ID code is 8 hex digits, either case, whose last two are the
-// check digits of the first six. A line with another number of fields, an
-// ID code that is not one, an empty name, the name "(unknown)" or a remote
-// listed twice makes the roster malformed.
+// A table with one pupil a line: the remote's ID code, the pupil's name and,
+// optionally, the pupil's student_id (the school's or learning platform's ID
+// number) and email, which the gradebook exports key on.
+//
+// The text is UTF-8, with or without a byte order mark; a text that is not
+// valid UTF-8 is taken as Windows-1252 (what spreadsheets save as "CSV" on
+// Windows) and converted, and the reader says so. Fields are separated by
+// `,`, `;` or tab, whichever the first line holds most of (ties go to tab,
+// then `;`), and quoted as in RFC 4180. Lines end in LF, CR LF or CR.
+//
+// When the first line is a header (it names columns and holds no ID code),
+// its columns are found by their names in any order and case: the ID code
+// ("id_code", "ID Code", "remote", "clicker", ...), the name ("name",
+// "pupil", "student", ... or "first name" with "last name"), "student_id"
+// ("student number", "ID number", "SIS User ID", ...) and "email"; other
+// columns are ignored, so the vote log's CSV output with a name column
+// serves as it is. Without a header every line has two to four fields:
+// id_code, name[, student_id[, email]].
+//
+// Fields are trimmed of spaces and tabs. Blank lines are skipped. An ID code
+// is 8 hex digits, either case, whose last two are the check digits of the
+// first six. A line with a wrong number of fields, an ID code that is not
+// one, an empty name, the name "(unknown)", or a remote, student_id or email
+// listed twice makes the roster malformed; the fault is named with its line.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace ombrivote::votelog {
 
@@ -23,23 +40,62 @@ namespace ombrivote::votelog {
 // one (wrong length, not hex, check digits that do not match).
 std::optional<std::int32_t> RemoteIDOfCode(std::string_view code);
 
+// `text` from a roster as an error message quotes it: at most
+// QuotedCharacters characters (then "..."), control characters (C0, DEL and
+// C1) written as \x1b, so that a message never carries a terminal's escape
+// sequence. `text` is UTF-8.
+inline constexpr std::size_t QuotedCharacters = 80;
+std::string QuotedRosterText(std::string_view text);
+
+// One pupil of the roster.
+struct RosterEntry {
+    std::string idCode;       // upper case, 8 characters, as the ID window shows it
+    std::int32_t remoteID = 0;
+    std::string name;
+    std::string studentID;    // empty when the roster gives none
+    std::string email;        // empty when the roster gives none
+    std::size_t line = 0;     // where the roster lists the pupil (from 1)
+
+    bool operator==(const RosterEntry&) const = default;
+};
+
 class Roster {
 public:
     struct ParseResult;
     static ParseResult Parse(std::string_view text);
 
+    // The pupils in the roster's order.
+    const std::vector<RosterEntry>& Entries() const { return m_entries; }
+    std::size_t Size() const { return m_entries.size(); }
+
     // The pupil holding `remoteID`, or null when the remote is not listed.
+    const RosterEntry* Find(std::int32_t remoteID) const;
+    // The pupil with this student_id (compared exactly), or null; never
+    // matches an empty text.
+    const RosterEntry* FindStudent(std::string_view studentID) const;
+    // The name of the pupil holding `remoteID`, or null.
     const std::string* NameOf(std::int32_t remoteID) const;
-    std::size_t Size() const { return m_names.size(); }
+
+    // Whether any pupil has a student_id or an email.
+    bool HasStudentIDs() const { return m_hasStudentIDs; }
+    bool HasEmails() const { return m_hasEmails; }
 
 private:
-    std::unordered_map<std::int32_t, std::string> m_names;
+    std::vector<RosterEntry> m_entries;
+    std::unordered_map<std::int32_t, std::size_t> m_byRemote;       // index into m_entries
+    std::unordered_map<std::string, std::size_t> m_byStudentID;
+    bool m_hasStudentIDs = false;
+    bool m_hasEmails = false;
 };
 
 struct Roster::ParseResult {
     std::optional<Roster> roster;  // nothing when malformed
     std::size_t errorLine = 0;
     std::string error;             // what is wrong with that line
+    // What the reader tells the user about how it read the text (taken as
+    // Windows-1252, the columns of the header), one sentence each, without
+    // a final newline; given also when the roster is malformed.
+    std::vector<std::string> notes;
 };
 
 }  // namespace ombrivote::votelog

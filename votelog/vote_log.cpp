@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <limits>
 
-#include "ui/handler_steps.h"
-#include "ui/remote_id_code.h"
+#include "program/handler_steps.h"
+#include "program/remote_id_code.h"
 #include "votelog/exit_status.h"
 #include "votelog/vote_record.h"
 
@@ -25,7 +25,7 @@ int VoteLog::Run()
     m_parts.comms.ResetVoting();
     m_parts.api.StartPolling();
     // The idle prompt, with or without --lcd.
-    WriteLcd(form2_texts::IdleLine1, form2_texts::IdleLine2, false);
+    WriteLcd(base_texts::IdleLine1, base_texts::IdleLine2, false);
     if (!m_options.json && m_csvHeader)
         Emit(CsvHeader(m_roster != nullptr));
 
@@ -56,7 +56,7 @@ int VoteLog::Run()
               << " printed)\n"
               << std::flush;
     } else {
-        WriteLcd(form2_texts::ClosingLine1, form2_texts::ClosingLine2, false);
+        WriteLcd(base_texts::ClosingLine1, base_texts::ClosingLine2, false);
         m_parts.comms.ResetVoting();
     }
     PrintSummaries();
@@ -116,7 +116,7 @@ void VoteLog::PrintStore(bool echo)
     store.VoteCount = 0;
     Emit(m_lines);
     if (echo && m_options.lcd)
-        WriteLcd("Vote = " + std::string(AnswerLetter(latestAnswer)), "ID = " + latestCode, true);
+        WriteLcd(base_texts::VoteEchoLine1(AnswerLetter(latestAnswer)), base_texts::VoteEchoLine2(latestCode), true);
 }
 
 void VoteLog::Emit(std::string_view text)
@@ -141,11 +141,11 @@ void VoteLog::WriteLcd(std::string_view line1, std::string_view line2, bool stop
     BaseCommunications& comms = m_parts.comms;
     BaseInterface& api = m_parts.api;
     RunSteps([&] { return stoppable && m_parts.events.StopRequested(); },
-             {[&] { comms.Pause(LcdLinePauseMs); },
+             {[&] { comms.Pause(base_texts::LcdLinePauseMs); },
               [&] { api.WriteLCD1(line1); },
-              [&] { comms.Pause(LcdLinePauseMs); },
+              [&] { comms.Pause(base_texts::LcdLinePauseMs); },
               [&] { api.WriteLCD2(line2); },
-              [&] { comms.Pause(LcdLinePauseMs); }});
+              [&] { comms.Pause(base_texts::LcdLinePauseMs); }});
 }
 
 void VoteLog::PrintSummaries()
@@ -155,10 +155,12 @@ void VoteLog::PrintSummaries()
     if (m_options.unique)
         m_err << "remotes seen: " << m_book.RemotesSeen() << '\n';
     if (m_options.tally) {
-        const RemoteBook::Tally tally = m_book.LastVoteTally();
-        m_err << TallyTable(tally);
+        // The tally counts the votes that the lines show.
+        const RemoteBook::Rule rule = m_options.unique ? RemoteBook::Rule::FirstVote : RemoteBook::Rule::LastVote;
+        const RemoteBook::Tally tally = m_book.TallyOf(rule);
+        m_err << TallyTable(tally, rule);
         if (m_options.json)
-            Emit(TallyJsonLine(tally));
+            Emit(TallyJsonLine(tally, rule));
     }
     m_err << std::flush;
 }

@@ -22,7 +22,7 @@
 #include "protocol/base_communications.h"
 #include "protocol/base_interface.h"
 #include "protocol/monotonic_clock.h"
-#include "ui/form2_texts.h"
+#include "program/base_texts.h"
 #include "votelog/console_events.h"
 #include "votelog/options.h"
 #include "votelog/remote_book.h"
@@ -32,7 +32,7 @@ namespace ombrivote::votelog {
 
 // The no-base message of the ID window, as printed on standard error.
 inline const std::string NoBaseText =
-    std::string(form2_texts::NoBaseLine1) + "\n" + std::string(form2_texts::NoBaseLine2) + "\n";
+    std::string(base_texts::NoBaseLine1) + "\n" + std::string(base_texts::NoBaseLine2) + "\n";
 
 struct VoteLogParts {
     USB_Microchip& link;
@@ -47,7 +47,6 @@ struct VoteLogParts {
 class VoteLog {
 public:
     static constexpr double PollIntervalMs = 200;
-    static constexpr double LcdLinePauseMs = 100;
 
     // `roster` may be null; it must outlive the log. `csvHeader`: whether
     // the CSV output starts with its header line.

@@ -10,7 +10,7 @@ namespace ombrivote::votelog {
 
 namespace {
 
-constexpr std::array<std::string_view, 7> Letters = {"", "A", "B", "C", "D", "E", ""};
+constexpr std::array<std::string_view, 7> Letters = {"", "A", "B", "C", "D", "E", "F"};
 
 void AppendNumber(std::string& out, std::int16_t value)
 {
@@ -54,14 +54,11 @@ void AppendJsonLine(std::string& out, const VoteRecord& vote)
     out.append(vote.time);
     out.append("\",\"id_code\":\"");
     out.append(vote.idCode);
-    out.push_back('"');
-    if (vote.withName) {
-        out.append(",\"name\":");
-        if (vote.name)
-            AppendJsonString(out, *vote.name);
-        else
-            out.append("null");
-    }
+    out.append("\",\"name\":");
+    if (vote.name)
+        AppendJsonString(out, *vote.name);
+    else
+        out.append("null");
     out.append(",\"answer\":\"");
     out.append(AnswerLetter(vote.code));
     out.append("\",\"code\":");

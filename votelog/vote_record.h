@@ -2,10 +2,10 @@
 //
 // CSV, with a header line:   time,id_code,answer,code
 //   with a roster:           time,id_code,name,answer,code
-// JSON Lines, one object each:
-//   {"time":"...","id_code":"12ABCD74","answer":"A","code":1}
-//   with a roster, "name" after "id_code": the pupil's name, or null for a
-//   remote that is not on the roster (in CSV: the text (unknown)).
+// JSON Lines, one object each, with the same keys on every line:
+//   {"time":"...","id_code":"12ABCD74","name":null,"answer":"A","code":1}
+//   "name" is the pupil's name, or null without a roster and for a remote
+//   that is not on the roster (in CSV: the text (unknown)).
 #pragma once
 
 #include <cstdint>
@@ -25,8 +25,9 @@ struct VoteRecord {
     const std::string* name = nullptr;  // the pupil, or null: not on the roster
 };
 
-// "A".."E" for answer codes 1..5; empty for 6 (the blank answer) and for
-// any code outside 1..6.
+// "A".."F" for answer codes 1..6, as the remotes' keys are marked (the ID
+// window shows code 6 as a blank; the vote log writes F); empty for any
+// code outside 1..6.
 std::string_view AnswerLetter(std::int16_t code);
 
 // The CSV header line, LF included.

@@ -3,20 +3,17 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <vector>
 
-#include "link/usb_microchip.h"
-#include "protocol/base_communications.h"
-#include "protocol/base_interface.h"
-#include "protocol/monotonic_clock.h"
+#include "program/base_stack.h"
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"
 #include "votelog/demo_remotes.h"
 #include "votelog/exit_status.h"
 #include "votelog/options.h"
 #include "votelog/roster.h"
+#include "votelog/roster_file.h"
 #include "votelog/system_io.h"
 #include "votelog/vote_log.h"
 
@@ -27,26 +24,6 @@ namespace {
 std::ostream& Complain(std::ostream& err)
 {
     return err << ProgramName << ": ";
-}
-
-// The roster of --roster; nothing, after saying why, when it cannot be read
-// or is malformed.
-std::optional<Roster> LoadRoster(const std::string& path, std::ostream& err)
-{
-    std::ifstream file(SystemPath(path), std::ios::binary);
-    if (!file) {
-        Complain(err) << "cannot read the roster '" << path << "': " << std::strerror(errno) << '\n';
-        return std::nullopt;
-    }
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) {
-        Complain(err) << "cannot read the roster '" << path << "'\n";
-        return std::nullopt;
-    }
-    Roster::ParseResult parsed = Roster::Parse(text);
-    if (!parsed.roster)
-        Complain(err) << "roster '" << path << "' line " << parsed.errorLine << ": " << parsed.error << '\n';
-    return std::move(parsed.roster);
 }
 
 // The simulated base of --demo, its bus and its remotes.
@@ -91,7 +68,7 @@ int RunVotesProgram(std::span<const std::string_view> arguments, const ProgramSy
 
     std::optional<Roster> roster;
     if (options.rosterPath) {
-        roster = LoadRoster(*options.rosterPath, err);
+        roster = LoadRosterFile(*options.rosterPath, ProgramName, err);
         if (!roster)
             return ExitStatus::FileError;
     }
@@ -124,14 +101,12 @@ int RunVotesProgram(std::span<const std::string_view> arguments, const ProgramSy
         backend = systemBackend.get();
     }
 
-    SteadyClock clock;
-    USB_Microchip link(*backend, system.events);
+    BaseStack stack(*backend, system.events);
     // A base that is plugged in but cannot be opened is named before the
     // no-base text.
-    link.SetDiagnosticReporter([&err](const std::string& line) { Complain(err) << line << '\n'; });
-    BaseCommunications comms(link, system.events, clock);
-    BaseInterface api(link, comms);
-    VoteLog log(options, roster ? &*roster : nullptr, {link, comms, api, system.events, clock, system.timestamp},
+    stack.link.SetDiagnosticReporter([&err](const std::string& line) { Complain(err) << line << '\n'; });
+    VoteLog log(options, roster ? &*roster : nullptr,
+                {stack.link, stack.comms, stack.api, system.events, stack.clock, system.timestamp},
                 options.outputPath ? static_cast<std::ostream&>(file) : out, err, csvHeader);
     return log.Run();
 }

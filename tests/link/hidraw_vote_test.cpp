@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "link/api_usb_linux.h"
+#include "program/base_stack.h"
 #include "protocol/base_communications.h"
 #include "protocol/base_interface.h"
 #include "tests/support/hidraw_nodes.h"
@@ -49,9 +50,7 @@ protected:
     {
         MOUNT_HIDRAW_OR_SKIP(m_fixture, (std::vector{DeviceNode(0, 0x046D, 0xC31C), BaseNode(3, &m_base)}));
         m_backend = std::make_unique<API_USB::LinuxHidraw>(m_fixture->SysfsClassRoot(), m_fixture->DeviceRoot());
-        m_link = std::make_unique<USB_Microchip>(*m_backend, m_pump);
-        m_comms = std::make_unique<BaseCommunications>(*m_link, m_pump, m_clock);
-        m_api = std::make_unique<BaseInterface>(*m_link, *m_comms);
+        m_stack = std::make_unique<BaseStack>(*m_backend, m_pump);
     }
 
     void TearDown() override { m_pump.hook = nullptr; }
@@ -60,23 +59,20 @@ protected:
     std::unique_ptr<FuseHidraw> m_fixture;
     std::unique_ptr<API_USB::LinuxHidraw> m_backend;
     HookedPump m_pump;
-    SteadyClock m_clock;
-    std::unique_ptr<USB_Microchip> m_link;
-    std::unique_ptr<BaseCommunications> m_comms;
-    std::unique_ptr<BaseInterface> m_api;
+    std::unique_ptr<BaseStack> m_stack;
 };
 
 TEST_F(HidrawStack, OneVoteTravelsFromRemoteToStore)
 {
-    ASSERT_TRUE(m_api->FindBase());
-    m_api->StartPolling();
+    ASSERT_TRUE(m_stack->api.FindBase());
+    m_stack->api.StartPolling();
     ASSERT_TRUE(m_base.Polling());
     ASSERT_TRUE(m_base.Press(0x4A3F21, 'c'));
 
-    const std::optional<std::int16_t> votes = m_api->GetVotes();
+    const std::optional<std::int16_t> votes = m_stack->api.GetVotes();
     ASSERT_EQ(votes, 1);
-    EXPECT_EQ(m_api->GetRemoteID(1), 0x4A3F21);
-    EXPECT_EQ(m_api->GetVote(1), 3);
+    EXPECT_EQ(m_stack->api.GetRemoteID(1), 0x4A3F21);
+    EXPECT_EQ(m_stack->api.GetVote(1), 3);
 
     // The vote request went out through the node as one whole output
     // report: report ID 0, the frame, zeros.
@@ -103,8 +99,8 @@ class UnplugDuringPoll : public HidrawStack, public ::testing::WithParamInterfac
 TEST_P(UnplugDuringPoll, NothingHangsAndNothingMoreIsWritten)
 {
     const UnplugCase& c = GetParam();
-    ASSERT_TRUE(m_api->FindBase());
-    m_api->StartPolling();
+    ASSERT_TRUE(m_stack->api.FindBase());
+    m_stack->api.StartPolling();
     ASSERT_TRUE(m_base.Press(0x00BEEF, 'a'));
 
     m_fixture->ResetCounts();
@@ -120,14 +116,14 @@ TEST_P(UnplugDuringPoll, NothingHangsAndNothingMoreIsWritten)
     } else {
         m_fixture->Unplug(BaseIndex);
     }
-    EXPECT_EQ(m_api->GetVotes(), c.votes);
+    EXPECT_EQ(m_stack->api.GetVotes(), c.votes);
     EXPECT_EQ(m_fixture->CountsOf(BaseIndex).writes, c.duringPause ? 1u : 0u);
 
     // From now on the presence test fails: nothing is written, nothing read.
     m_fixture->ResetCounts();
-    m_comms->RequestVotes();
+    m_stack->comms.RequestVotes();
     ReportBuffer buffer{};
-    EXPECT_EQ(m_link->ReadInputReport(buffer), 0);
+    EXPECT_EQ(m_stack->link.ReadInputReport(buffer), 0);
     EXPECT_EQ(m_fixture->CountsOf(BaseIndex).writes, 0u);
 }
 
@@ -139,20 +135,20 @@ INSTANTIATE_TEST_SUITE_P(Moments, UnplugDuringPoll,
 
 TEST_F(HidrawStack, ReplugAndFindBaseAgain)
 {
-    ASSERT_TRUE(m_api->FindBase());
-    m_api->StartPolling();
+    ASSERT_TRUE(m_stack->api.FindBase());
+    m_stack->api.StartPolling();
     m_fixture->Unplug(BaseIndex);
-    EXPECT_FALSE(m_api->FindBase());
+    EXPECT_FALSE(m_stack->api.FindBase());
 
     m_fixture->Replug(BaseIndex);
-    ASSERT_TRUE(m_api->FindBase());
+    ASSERT_TRUE(m_stack->api.FindBase());
     // Only the new handles are open; the dead ones were closed.
     EXPECT_TRUE(m_fixture->WaitForOpenFiles(BaseIndex, 2u, std::chrono::seconds(10)));
-    m_api->StartPolling();
+    m_stack->api.StartPolling();
     ASSERT_TRUE(m_base.Press(0x123456, 'e'));
-    ASSERT_EQ(m_api->GetVotes(), 1);
-    EXPECT_EQ(m_api->GetRemoteID(1), 0x123456);
-    EXPECT_EQ(m_api->GetVote(1), 5);
+    ASSERT_EQ(m_stack->api.GetVotes(), 1);
+    EXPECT_EQ(m_stack->api.GetRemoteID(1), 0x123456);
+    EXPECT_EQ(m_stack->api.GetVote(1), 5);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 
 #include "link/api_usb_windows.h"
 #include "link/usb_microchip.h"
+#include "program/base_stack.h"
 #include "protocol/base_communications.h"
 #include "protocol/base_interface.h"
 #include "protocol/monotonic_clock.h"
@@ -144,10 +145,10 @@ protected:
 
     API_USB::WindowsHid m_backend;
     BusyPump m_pump;
-    SteadyClock m_clock;
-    USB_Microchip m_link{m_backend, m_pump};
-    BaseCommunications m_comms{m_link, m_pump, m_clock};
-    BaseInterface m_api{m_link, m_comms};
+    BaseStack m_stack{m_backend, m_pump};
+    USB_Microchip& m_link = m_stack.link;
+    BaseCommunications& m_comms = m_stack.comms;
+    BaseInterface& m_api = m_stack.api;
 };
 
 // ---- discovery ----

@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "tests/support/sim_rig.h"
-#include "sim/qt/virtual_base_window.h"
+#include "ui/qt/virtual_base_window.h"
 
 namespace ombrivote::sim {
 namespace {

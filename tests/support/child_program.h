@@ -118,18 +118,21 @@ public:
         return text;
     }
 
-    // Waits for the end (killing the child after `limit`), then reads its
-    // output; the output of a run here fits the pipes.
+    // Waits for the end (killing the child after `limit`, which the end of
+    // its standard error then says), then reads its output; the output of
+    // a run here fits the pipes.
     Finished Wait(std::chrono::seconds limit = std::chrono::seconds(30))
     {
         Finished finished;
         int status = 0;
         const auto deadline = std::chrono::steady_clock::now() + limit;
         rusage usage{};
+        bool killed = false;
         while (::wait4(m_pid, &status, WNOHANG, &usage) == 0) {
             if (std::chrono::steady_clock::now() > deadline) {
                 ::kill(m_pid, SIGKILL);
                 ::wait4(m_pid, &status, 0, &usage);
+                killed = true;
                 break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -141,6 +144,8 @@ public:
             finished.status = WEXITSTATUS(status);
         finished.out = ReadAll(m_out);
         finished.err = ReadAll(m_err);
+        if (killed)
+            finished.err += "[the program ran " + std::to_string(limit.count()) + " s and was killed]\n";
         return finished;
     }
 

@@ -2,7 +2,7 @@
 // ending the process.
 #pragma once
 
-#include "ui/program_end.h"
+#include "program/program_end.h"
 
 namespace ombrivote::testing {
 

@@ -29,7 +29,14 @@ public:
     std::size_t TakesFound() const { return m_takesFound; }
     void Clear() { m_writes.clear(), m_takes = m_takesFound = 0; }
 
-    std::vector<std::string> EnumerateDevicePaths() override { return m_inner.EnumerateDevicePaths(); }
+    // Device lists asked for: one per FindBase.
+    std::size_t Enumerations() const { return m_enumerations; }
+
+    std::vector<std::string> EnumerateDevicePaths() override
+    {
+        ++m_enumerations;
+        return m_inner.EnumerateDevicePaths();
+    }
     API_USB::Handle OpenDevice(const std::string& path, API_USB::OpenMode mode) override { return m_inner.OpenDevice(path, mode); }
     void CloseDevice(API_USB::Handle handle) override { m_inner.CloseDevice(handle); }
     bool GetAttributes(API_USB::Handle handle, API_USB::HIDD_ATTRIBUTES& attributes) override
@@ -60,6 +67,7 @@ private:
     std::vector<Write> m_writes;
     std::size_t m_takes = 0;
     std::size_t m_takesFound = 0;
+    std::size_t m_enumerations = 0;
 };
 
 }  // namespace ombrivote::testing

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "program/base_stack.h"
 #include "protocol/base_communications.h"
 #include "tests/support/base_frames.h"
 #include "protocol/base_interface.h"
@@ -22,9 +23,10 @@ struct SimRig {
     sim::SimulatedHidBus bus;
     VirtualTime time;
     RecordingBackend recorder{bus, time};
-    USB_Microchip link{recorder, time};
-    BaseCommunications comms{link, time, time};
-    BaseInterface api{link, comms};
+    BaseStack stack{recorder, time, time};
+    USB_Microchip& link = stack.link;
+    BaseCommunications& comms = stack.comms;
+    BaseInterface& api = stack.api;
 
     // With `withBase`, the bus carries the simulated base and it has been
     // found, so the link is open.

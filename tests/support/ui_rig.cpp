@@ -37,7 +37,7 @@ UiRig::UiRig(bool withBase)
 {
     if (withBase)
         bus.AddBase(base);
-    form = std::make_unique<Form2>(api, comms, end);
+    form = std::make_unique<Form2>(api, comms, pump, end);
 }
 
 UiRig::~UiRig()

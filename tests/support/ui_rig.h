@@ -13,11 +13,12 @@
 #include <QLabel>
 #include <QTimer>
 
+#include "program/base_stack.h"
 #include "protocol/base_communications.h"
 #include "protocol/base_interface.h"
 #include "ui/qt/form2.h"
 #include "protocol/monotonic_clock.h"
-#include "ui/program_end.h"
+#include "program/program_end.h"
 #include "ui/qt/qt_event_pump.h"
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"
@@ -105,10 +106,10 @@ struct UiRig {
     WatchedBackend backend{bus};
     BaseSnapshotEnd end{base};
     QtEventPump pump{end};
-    SteadyClock clock;
-    USB_Microchip link{backend, pump};
-    BaseCommunications comms{link, pump, clock};
-    BaseInterface api{link, comms};
+    BaseStack stack{backend, pump};
+    USB_Microchip& link = stack.link;
+    BaseCommunications& comms = stack.comms;
+    BaseInterface& api = stack.api;
     std::unique_ptr<Form2> form;
 
     // With `withBase`, the base is on the bus; it is found by the window's

@@ -42,8 +42,10 @@ Control* Find(QWidget& window, const char* name)
     return control;
 }
 
-// A rig whose bus may carry the base, with the link not yet open, and Form1
-// on top of it; the windows are closed and gone at the end of each test.
+// A rig whose bus may carry the base, with the link not yet open, and the
+// two windows on top of it, made as the program makes them (the ID window
+// first, hidden and unloaded); the windows are closed and gone at the end of
+// each test.
 class Form1Test : public ::testing::Test {
 protected:
     explicit Form1Test(bool withBase = true)
@@ -61,7 +63,8 @@ protected:
 
     SimRig rig;
     BaseSnapshotEnd end{rig.base};
-    Form1 form1{rig.api, rig.comms, end};
+    Form2 form2{rig.api, rig.comms, rig.time, end};
+    Form1 form1{rig.api, rig.comms, end, form2};
 };
 
 class Form1NoBaseTest : public Form1Test {
@@ -84,8 +87,7 @@ TEST_F(Form1Test, StartUpSendsTheIdWindowsStartThenItsOwnStartPolling)
     EXPECT_TRUE(rig.base.Polling());
     EXPECT_FALSE(end.Ended());
 
-    ASSERT_NE(form1.IdWindow(), nullptr);
-    EXPECT_TRUE(form1.IdWindow()->isVisible());
+    EXPECT_TRUE(form2.isVisible());
     EXPECT_TRUE(form1.isVisible());
     EXPECT_FALSE(form1.isEnabled());
 }
@@ -93,12 +95,10 @@ TEST_F(Form1Test, StartUpSendsTheIdWindowsStartThenItsOwnStartPolling)
 TEST_F(Form1Test, ASecondLoadKeepsTheOneIdWindowAndOnlyStartsPollingAgain)
 {
     form1.Form_Load();
-    Form2* idWindow = form1.IdWindow();
     rig.base.ClearOutputReports();
 
     form1.Form_Load();
 
-    EXPECT_EQ(form1.IdWindow(), idWindow);
     EXPECT_EQ(Frames(), StartPollingFrames);
     int idWindows = 0;
     for (QWidget* window : QApplication::topLevelWidgets())
@@ -241,15 +241,14 @@ TEST_F(Form1Test, ClicksTypingAndClosingReachNothingWhileTheWindowIsDisabled)
 TEST_F(Form1Test, TheIdWindowsTerminateUnloadsTheDisabledWindow)
 {
     form1.LoadAndShow();
-    ASSERT_NE(form1.IdWindow(), nullptr);
     ASSERT_TRUE(form1.isVisible());
     ASSERT_FALSE(form1.isEnabled());
     rig.base.ClearOutputReports();
 
-    form1.IdWindow()->Release();
+    form2.Release();
 
     EXPECT_FALSE(form1.isVisible()) << "Form1 refused the program's unload";
-    EXPECT_FALSE(form1.IdWindow()->isVisible());
+    EXPECT_FALSE(form2.isVisible());
     EXPECT_FALSE(end.Ended()) << "the release does not end the program";
     const std::vector<Frame> lcd = FramesWithCode(0x13);
     ASSERT_EQ(lcd.size(), 1u);

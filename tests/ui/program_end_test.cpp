@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/program_end.h"
+#include "program/program_end.h"
 #include "tests/support/ui_rig.h"
 
 namespace ombrivote {
@@ -35,7 +35,7 @@ TEST_F(ProcessEndDeathTest, ClosingTheWindowEndsTheProcess)
         {
             testing::UiRig rig;
             ProcessEnd end;
-            Form2 form(rig.api, rig.comms, end);
+            Form2 form(rig.api, rig.comms, rig.pump, end);
             form.MakeVisible();
             // The LCD as the base holds it at the moment of the end goes to
             // standard error from a watcher on the last command.

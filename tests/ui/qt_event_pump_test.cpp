@@ -8,10 +8,11 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "program/base_stack.h"
 #include "protocol/base_communications.h"
 #include "protocol/monotonic_clock.h"
 #include "tests/support/recorded_end.h"
-#include "ui/program_end.h"
+#include "program/program_end.h"
 #include "ui/qt/qt_event_pump.h"
 #include "sim/simulated_hid_bus.h"
 
@@ -70,8 +71,7 @@ TEST(QtEventPump, PauseRunsATimerThatFallsDueInsideIt)
     SteadyClock clock;
     // No base is needed: Pause only waits.
     sim::SimulatedHidBus backend;
-    USB_Microchip link(backend, pump);
-    BaseCommunications comms(link, pump, clock);
+    BaseStack stack(backend, pump, clock);
 
     double firedAt = -1;
     QTimer timer;
@@ -80,7 +80,7 @@ TEST(QtEventPump, PauseRunsATimerThatFallsDueInsideIt)
     QObject::connect(&timer, &QTimer::timeout, [&] { firedAt = clock.NowMs(); });
     const double start = clock.NowMs();
     timer.start(20);
-    comms.Pause(120);
+    stack.comms.Pause(120);
     const double end_ = clock.NowMs();
 
     ASSERT_GE(firedAt, 0) << "the timer's handler did not run inside the pause";

@@ -5,12 +5,11 @@
 
 #include <QApplication>
 
-#include "app/base_stack.h"
 #include "link/api_usb_linux.h"
 #include "tests/support/hidraw_nodes.h"
 #include "tests/support/message_box_watcher.h"
 #include "tests/support/ui_rig.h"
-#include "ui/qt/form1.h"
+#include "ui/qt/qt_program.h"
 
 namespace ombrivote {
 namespace {
@@ -38,18 +37,18 @@ TEST_P(UnopenedBaseStart, TheLineComesBeforeTheBoxAndOnlyWhenTheBaseCannotBeOpen
 
     API_USB::LinuxHidraw backend(fixture->SysfsClassRoot(), fixture->DeviceRoot());
     testing::BaseSnapshotEnd end(base);
-    BaseStack stack(backend, end);
     testing::MessageBoxWatcher boxes;
     struct Line {
         std::string text;
         std::size_t boxesBefore;
     };
     std::vector<Line> lines;
-    stack.link.SetDiagnosticReporter([&](const std::string& line) { lines.push_back({line, boxes.Shown().size()}); });
 
     {
-        Form1 form1(stack.api, stack.comms, end);
-        form1.LoadAndShow();
+        QtProgram program(backend, end);
+        program.Stack().link.SetDiagnosticReporter(
+            [&](const std::string& line) { lines.push_back({line, boxes.Shown().size()}); });
+        program.Start();
         ASSERT_EQ(lines.size(), c.lines);
         if (c.baseOpens) {
             EXPECT_TRUE(boxes.Shown().empty());

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/base_stack.h"
 #include "app/demo_windows.h"
 #include "ui/qt/form1.h"
 #include "ui/qt/form2.h"
@@ -15,7 +14,7 @@
 #include "tests/support/window_system_close.h"
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"
-#include "sim/qt/virtual_base_window.h"
+#include "ui/qt/virtual_base_window.h"
 
 namespace ombrivote {
 namespace {
@@ -31,29 +30,28 @@ protected:
     void SetUp() override
     {
         windows.virtualBase.show();
-        windows.form1.LoadAndShow();
-        ASSERT_NE(windows.form1.IdWindow(), nullptr);
+        windows.program.Start();
+        ASSERT_TRUE(windows.program.IdWindow().isVisible());
         ASSERT_TRUE(base.Polling());
     }
 
     sim::SimulatedBase base;
     sim::SimulatedHidBus bus;
     testing::BaseSnapshotEnd end{base};
-    BaseStack stack{bus, end};
-    DemoWindows windows{stack, base, end};
+    DemoWindows windows{bus, base, end};
 };
 
 TEST_F(VotePath, APressOnTheVirtualBaseIsShownInTheIdWindowAndOnTheLcd)
 {
     sim::VirtualBaseWindow& virtualBase = windows.virtualBase;
-    Form1& form1 = windows.form1;
+    Form2& idWindow = windows.program.IdWindow();
 
     auto* answerC = virtualBase.findChild<QPushButton*>(QStringLiteral("remote1AnswerC"));
     ASSERT_NE(answerC, nullptr);
     answerC->click();  // remote 12ABCD
 
-    auto* lblFobcode = form1.IdWindow()->findChild<QLabel*>(QStringLiteral("lblFobcode"));
-    auto* lblVote = form1.IdWindow()->findChild<QLabel*>(QStringLiteral("lblVote"));
+    auto* lblFobcode = idWindow.findChild<QLabel*>(QStringLiteral("lblFobcode"));
+    auto* lblVote = idWindow.findChild<QLabel*>(QStringLiteral("lblVote"));
     ASSERT_TRUE(lblFobcode && lblVote);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !lblFobcode->text().isEmpty(); }, PatienceMs));
     EXPECT_EQ(lblFobcode->text(), QStringLiteral("12ABCD74"));
@@ -73,7 +71,7 @@ TEST_F(VotePath, ClosingTheVirtualBaseEndsTheDemoAsClosingTheIdWindowDoes)
 {
     EXPECT_TRUE(testing::WindowSystemClose(windows.virtualBase));
     EXPECT_EQ(end.Ends(), 1);
-    EXPECT_FALSE(windows.form1.IdWindow()->isVisible());
+    EXPECT_FALSE(windows.program.IdWindow().isVisible());
     EXPECT_EQ(base.LcdLines()[0], "Ombrivote System");
     EXPECT_EQ(base.LcdLines()[1], "    USB Base    ");
     EXPECT_FALSE(base.Polling());

@@ -43,11 +43,43 @@ INSTANTIATE_TEST_SUITE_P(
                       // UTF-8 stays as it is.
                       EscapeCase{"Zoë 🙂", "Zoë 🙂", "\"Zoë 🙂\""},
                       // Bytes that are not UTF-8: a Windows-1252 ë, a cut sequence,
-                      // an overlong slash, a surrogate; each bad byte is U+FFFD.
-                      EscapeCase{"Zo\xEB", "Zo\xEB", "\"Zo\xEF\xBF\xBD\""},
-                      EscapeCase{"\xF0\x9F\x99", "\xF0\x9F\x99", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
-                      EscapeCase{"\xC0\xAF", "\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},
-                      EscapeCase{"\xED\xA0\x80", "\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""}));
+                      // an overlong slash, a surrogate; each bad byte is U+FFFD in
+                      // both.
+                      EscapeCase{"Zo\xEB", "Zo\xEF\xBF\xBD", "\"Zo\xEF\xBF\xBD\""},
+                      EscapeCase{"\xF0\x9F\x99", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD",
+                                 "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
+                      EscapeCase{"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},
+                      EscapeCase{"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD",
+                                 "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
+                      EscapeCase{"\"Zo\xEB\"", "\"\"\"Zo\xEF\xBF\xBD\"\"\"", "\"\\\"Zo\xEF\xBF\xBD\\\"\""},
+                      // A replacement character that stands in the text stays.
+                      EscapeCase{"\xEF\xBF\xBD", "\xEF\xBF\xBD", "\"\xEF\xBF\xBD\""},
+                      // A cell that a spreadsheet would take for a formula gets a
+                      // leading ' in CSV, inside the quotes when it has them; JSON
+                      // keeps the text exact.
+                      EscapeCase{"=1+2", "'=1+2", "\"=1+2\""},
+                      EscapeCase{"+44 20", "'+44 20", "\"+44 20\""},
+                      EscapeCase{"-Ann", "'-Ann", "\"-Ann\""},
+                      EscapeCase{"@SUM(A1)", "'@SUM(A1)", "\"@SUM(A1)\""},
+                      EscapeCase{"\t=1", "'\t=1", "\"\\t=1\""},
+                      EscapeCase{"\r=1", "\"'\r=1\"", "\"\\r=1\""},
+                      EscapeCase{"=HYPERLINK(\"http://x\",\"y\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"",
+                                 "\"=HYPERLINK(\\\"http://x\\\",\\\"y\\\")\""},
+                      // Only the first character counts.
+                      EscapeCase{"Ann-Marie = A+", "Ann-Marie = A+", "\"Ann-Marie = A+\""},
+                      EscapeCase{" =1", " =1", "\" =1\""},
+                      EscapeCase{"'quoted", "'quoted", "\"'quoted\""}));
+
+TEST(ReadCsv, ReadsAFormulaCellBackAsTextWithItsMark)
+{
+    std::string line;
+    AppendCsvField(line, "=HYPERLINK(\"http://x\",\"y\")");
+    line += ',';
+    AppendCsvField(line, "-5");
+    const CsvReadResult read = ReadCsv(line);
+    ASSERT_EQ(read.error, "");
+    EXPECT_EQ(read.records.at(0).fields, (std::vector<std::string>{"'=HYPERLINK(\"http://x\",\"y\")", "'-5"}));
+}
 
 TEST(ReadCsv, ReadsWhatTheWriterWrites)
 {
@@ -100,6 +132,7 @@ struct LineCase {
 
 const std::string Ann = "Smith, Ann";
 const std::string Zoe = "Zoë \"Z\"";
+const std::string Formula = "=HYPERLINK(\"http://x\")";
 
 class VoteLines : public ::testing::TestWithParam<LineCase> {};
 
@@ -118,16 +151,22 @@ INSTANTIATE_TEST_SUITE_P(
     Votes, VoteLines,
     ::testing::Values(
         LineCase{1, nullptr, false, "2026-12-22T09:15:02.345+01:00,12ABCD74,A,1",
-                 R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"12ABCD74","answer":"A","code":1})"},
+                 R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"12ABCD74","name":null,"answer":"A","code":1})"},
         LineCase{5, nullptr, false, "2026-12-22T09:15:02.345+01:00,12ABCD74,E,5",
-                 R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"12ABCD74","answer":"E","code":5})"},
-        // The blank answer: an empty letter.
-        LineCase{6, nullptr, false, "2026-12-22T09:15:02.345+01:00,12ABCD74,,6",
-                 R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"12ABCD74","answer":"","code":6})"},
+                 R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"12ABCD74","name":null,"answer":"E","code":5})"},
+        // Code 6 is F, as on the remotes.
+        LineCase{6, nullptr, false, "2026-12-22T09:15:02.345+01:00,12ABCD74,F,6",
+                 R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"12ABCD74","name":null,"answer":"F","code":6})"},
+        // A code that no remote sends: no letter.
+        LineCase{7, nullptr, false, "2026-12-22T09:15:02.345+01:00,12ABCD74,,7",
+                 R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"12ABCD74","name":null,"answer":"","code":7})"},
         LineCase{2, &Ann, true, "2026-12-22T09:15:02.345+01:00,12ABCD74,\"Smith, Ann\",B,2",
                  R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"12ABCD74","name":"Smith, Ann","answer":"B","code":2})"},
         LineCase{3, &Zoe, true, "2026-12-22T09:15:02.345+01:00,12ABCD74,\"Zoë \"\"Z\"\"\",C,3",
                  R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"12ABCD74","name":"Zoë \"Z\"","answer":"C","code":3})"},
+        // A name that a spreadsheet would run: marked as text in CSV only.
+        LineCase{1, &Formula, true, "2026-12-22T09:15:02.345+01:00,12ABCD74,\"'=HYPERLINK(\"\"http://x\"\")\",A,1",
+                 R"j({"time":"2026-12-22T09:15:02.345+01:00","id_code":"12ABCD74","name":"=HYPERLINK(\"http://x\")","answer":"A","code":1})j"},
         // Not on the roster.
         LineCase{4, nullptr, true, "2026-12-22T09:15:02.345+01:00,12ABCD74,(unknown),D,4",
                  R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"12ABCD74","name":null,"answer":"D","code":4})"}));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "link/api_usb_linux.h"
+#include "program/base_stack.h"
 #include "protocol/base_communications.h"
 #include "protocol/base_interface.h"
 #include "protocol/monotonic_clock.h"
@@ -40,15 +41,15 @@ struct Remote {
 // Five remotes; the class presses these four times over, 20 votes.
 const std::vector<Remote> Class = {
     {0x12ABCD, 'a', "2026-12-22T09:15:02.345+01:00,12ABCD74,A,1",
-     R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"12ABCD74","answer":"A","code":1})"},
-    {0x0A1B2C, 'f', "2026-12-22T09:15:02.345+01:00,0A1B2C3D,,6",
-     R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"0A1B2C3D","answer":"","code":6})"},
+     R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"12ABCD74","name":null,"answer":"A","code":1})"},
+    {0x0A1B2C, 'f', "2026-12-22T09:15:02.345+01:00,0A1B2C3D,F,6",
+     R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"0A1B2C3D","name":null,"answer":"F","code":6})"},
     {0x010203, 'c', "2026-12-22T09:15:02.345+01:00,01020300,C,3",
-     R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"01020300","answer":"C","code":3})"},
+     R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"01020300","name":null,"answer":"C","code":3})"},
     {0x00000F, 'e', "2026-12-22T09:15:02.345+01:00,00000F0F,E,5",
-     R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"00000F0F","answer":"E","code":5})"},
+     R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"00000F0F","name":null,"answer":"E","code":5})"},
     {0xFFFFFF, 'b', "2026-12-22T09:15:02.345+01:00,FFFFFFFF,B,2",
-     R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"FFFFFFFF","answer":"B","code":2})"},
+     R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"FFFFFFFF","name":null,"answer":"B","code":2})"},
 };
 constexpr int Rounds = 4;
 
@@ -60,9 +61,7 @@ protected:
     {
         MOUNT_HIDRAW_OR_SKIP(m_fixture, (std::vector{DeviceNode(0, 0x046D, 0xC31C), BaseNode(2, &m_base)}));
         m_backend = std::make_unique<API_USB::LinuxHidraw>(m_fixture->SysfsClassRoot(), m_fixture->DeviceRoot());
-        m_link = std::make_unique<USB_Microchip>(*m_backend, m_console);
-        m_comms = std::make_unique<BaseCommunications>(*m_link, m_console, m_clock);
-        m_api = std::make_unique<BaseInterface>(*m_link, *m_comms);
+        m_stack = std::make_unique<BaseStack>(*m_backend, m_console);
     }
 
     // Runs the log; `onPolling` runs once, at the first delivery of events
@@ -80,7 +79,7 @@ protected:
                 onPolling();
             }
         };
-        VoteLog log(options, roster, {*m_link, *m_comms, *m_api, m_console, m_clock, [] { return std::string(Time); }},
+        VoteLog log(options, roster, {m_stack->link, m_stack->comms, m_stack->api, m_console, m_stack->clock, [] { return std::string(Time); }},
                     out ? *out : m_out, m_err, true);
         const int status = log.Run();
         m_console.hook = nullptr;
@@ -109,10 +108,7 @@ protected:
     std::unique_ptr<FuseHidraw> m_fixture;
     std::unique_ptr<API_USB::LinuxHidraw> m_backend;
     testing::ScriptedConsole m_console;
-    SteadyClock m_clock;
-    std::unique_ptr<USB_Microchip> m_link;
-    std::unique_ptr<BaseCommunications> m_comms;
-    std::unique_ptr<BaseInterface> m_api;
+    std::unique_ptr<BaseStack> m_stack;
     std::ostringstream m_out;
     std::ostringstream m_err;
 };
@@ -129,6 +125,7 @@ TEST_P(EveryVoteOnce, InTheOrderOfTheStore)
     VotesOptions options;
     options.json = GetParam().json;
     options.count = static_cast<std::int64_t>(Class.size()) * Rounds;
+    m_console.awaited = "the 20 votes of the class";
     const int status = Run(options, [this] {
         // Stray reports first: an answer to no command, and a vote packet
         // with a number that is not the one expected, whose votes must not
@@ -181,40 +178,73 @@ TEST_F(VoteLogThroughHidraw, PendingVotesArePrintedOnStopAndTheBaseIsClosed)
     EXPECT_EQ(m_base.LcdLines()[0], "Ombrivote System");
 }
 
-TEST_F(VoteLogThroughHidraw, UniqueCountsEachRemoteOnceAndTalliesLastVotes)
+// The tally counts the votes that the lines show: with --unique each
+// remote's first, else each remote's last.
+struct TallyCase {
+    const char* name;
+    bool unique;
+    std::vector<std::string> lines;  // after the votes' own
+    std::string err;
+};
+
+class TallyRule : public VoteLogThroughHidraw, public ::testing::WithParamInterface<TallyCase> {};
+
+TEST_P(TallyRule, FollowsTheLinesAndSaysWhichItUsed)
 {
     VotesOptions options;
-    options.unique = true;
+    options.unique = GetParam().unique;
     options.tally = true;
     options.json = true;
     const int status = Run(options, [this] {
         ASSERT_TRUE(m_base.Press(0x12ABCD, 'a'));
         ASSERT_TRUE(m_base.Press(0x010203, 'c'));
-        ASSERT_TRUE(m_base.Press(0x12ABCD, 'b'));  // changes its mind: counted as B
+        ASSERT_TRUE(m_base.Press(0x12ABCD, 'b'));  // changes its mind
         ASSERT_TRUE(m_base.Press(0x0A1B2C, 'f'));
         ASSERT_TRUE(m_base.Press(0x010203, 'c'));
         m_console.countRequests = 1;
         m_console.stop = true;
     });
     ASSERT_EQ(status, ExitStatus::Ok) << m_err.str();
-    EXPECT_EQ(OutputLines(), (std::vector<std::string>{
-                                 Class[0].json,
-                                 R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"01020300","answer":"C","code":3})",
-                                 Class[1].json,
-                                 R"({"tally":{"A":0,"B":1,"C":1,"D":0,"E":0,"blank":1},"remotes":3})",
-                             }));
+    const std::string c = R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"01020300","name":null,"answer":"C","code":3})";
+    const std::string b = R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"12ABCD74","name":null,"answer":"B","code":2})";
+    std::vector<std::string> expected =
+        GetParam().unique ? std::vector<std::string>{Class[0].json, c, Class[1].json}
+                          : std::vector<std::string>{Class[0].json, c, b, Class[1].json, c};
+    expected.insert(expected.end(), GetParam().lines.begin(), GetParam().lines.end());
+    EXPECT_EQ(OutputLines(), expected);
     // The count asked for before any vote came, then the end's.
-    EXPECT_EQ(m_err.str(), "remotes seen: 0\n"
-                           "remotes seen: 3\n"
-                           "answer     count\n"
-                           "A              0\n"
-                           "B              1\n"
-                           "C              1\n"
-                           "D              0\n"
-                           "E              0\n"
-                           "blank          1\n"
-                           "total          3\n");
+    EXPECT_EQ(m_err.str(), GetParam().err);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, TallyRule,
+    ::testing::Values(
+        TallyCase{"unique_first_votes", true,
+                  {R"({"type":"tally","rule":"first","tally":{"A":1,"B":0,"C":1,"D":0,"E":0,"F":1},"remotes":3})"},
+                  "remotes seen: 0\n"
+                  "remotes seen: 3\n"
+                  "tally of each remote's first vote (--unique)\n"
+                  "answer     count\n"
+                  "A              1\n"
+                  "B              0\n"
+                  "C              1\n"
+                  "D              0\n"
+                  "E              0\n"
+                  "F              1\n"
+                  "total          3\n"},
+        TallyCase{"every_vote_last_votes", false,
+                  {R"({"type":"tally","rule":"last","tally":{"A":0,"B":1,"C":1,"D":0,"E":0,"F":1},"remotes":3})"},
+                  "remotes seen: 0\n"
+                  "tally of each remote's last vote\n"
+                  "answer     count\n"
+                  "A              0\n"
+                  "B              1\n"
+                  "C              1\n"
+                  "D              0\n"
+                  "E              0\n"
+                  "F              1\n"
+                  "total          3\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VoteLogThroughHidraw, RosterNamesKnownRemotesAndMarksOthers)
 {
@@ -222,6 +252,7 @@ TEST_F(VoteLogThroughHidraw, RosterNamesKnownRemotesAndMarksOthers)
     ASSERT_TRUE(parsed.roster) << parsed.error;
     VotesOptions options;
     options.count = 3;
+    m_console.awaited = "3 votes";
     const int status = Run(options, [this] {
         ASSERT_TRUE(m_base.Press(0x12ABCD, 'a'));
         ASSERT_TRUE(m_base.Press(0x4A3F21, 'd'));
@@ -246,7 +277,7 @@ TEST_F(VoteLogThroughHidraw, OutputThatFailsEndsTheRunWithStatus1AndTheBaseClose
     RefusingBuffer refusing;
     std::ostream failing(&refusing);
     VotesOptions options;
-    VoteLog log(options, nullptr, {*m_link, *m_comms, *m_api, m_console, m_clock, [] { return std::string(Time); }},
+    VoteLog log(options, nullptr, {m_stack->link, m_stack->comms, m_stack->api, m_console, m_stack->clock, [] { return std::string(Time); }},
                 failing, m_err, true);
     EXPECT_EQ(log.Run(), ExitStatus::FileError);
     EXPECT_EQ(m_err.str(), "ombrivote-votes: cannot write the output; the run ends\n");
@@ -259,6 +290,7 @@ TEST_F(VoteLogThroughHidraw, UnplugEndsTheRunWithStatus3AfterWhatWasPrinted)
 {
     VotesOptions options;
     options.lcd = true;
+    m_console.awaited = "the echo \"ID = 12ABCD74\" on the LCD, at which the base is unplugged";
     bool unplugged = false;
     const int status = Run(
         options, [this] { ASSERT_TRUE(m_base.Press(0x12ABCD, 'a')); }, nullptr,

@@ -7,9 +7,12 @@
 
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,6 +26,7 @@
 #include "tests/support/hidraw_nodes.h"
 #include "tests/votelog/scripted_console.h"
 #include "votelog/exit_status.h"
+#include "votelog/roster_file.h"
 #include "votelog/vote_log.h"
 #include "votelog/system_console.h"
 #include "votelog/votes_program.h"
@@ -57,6 +61,17 @@ protected:
     {
         ChildProgram child(*m_fixture, OMBRIVOTE_VOTES_PATH, arguments, m_dir);
         return child.Wait();
+    }
+
+    // The system of a run through the program's entry in this process:
+    // `console`, the fixture's base, a fixed time.
+    ProgramSystem InProcess(ConsoleEvents& console) const
+    {
+        return {console,
+                [this] {
+                    return std::make_unique<API_USB::LinuxHidraw>(m_fixture->SysfsClassRoot(), m_fixture->DeviceRoot());
+                },
+                [] { return std::string("2026-12-22T09:15:02.345+01:00"); }, SystemConsoleKeys(), {}};
     }
 
     std::size_t VoteRequests() const { return testing::VoteRequestsReceived(m_base); }
@@ -114,9 +129,9 @@ TEST_P(StopSignal, PrintsThePendingVotesClosesTheBaseAndExits0)
     std::istringstream lines(finished.out);
     for (std::string line; std::getline(lines, line);)
         tails.push_back(line.substr(line.find("\"id_code\"")));
-    EXPECT_EQ(tails, (std::vector<std::string>{R"("id_code":"12ABCD74","answer":"A","code":1})",
-                                               R"("id_code":"0A1B2C3D","answer":"","code":6})",
-                                               R"("id_code":"12ABCD74","answer":"C","code":3})"}));
+    EXPECT_EQ(tails, (std::vector<std::string>{R"("id_code":"12ABCD74","name":null,"answer":"A","code":1})",
+                                               R"("id_code":"0A1B2C3D","name":null,"answer":"F","code":6})",
+                                               R"("id_code":"12ABCD74","name":null,"answer":"C","code":3})"}));
 
     // The end: stop, the votes fetched, the closing text, the reset.
     const auto frames = testing::FramesReceived(m_base, 0, 18);
@@ -370,8 +385,15 @@ TEST_P(BeforeTheBase, FailsWithOneLineAndTouchesNothing)
     {
         std::ofstream roster(m_dir / "roster.csv");
         roster << "id_code,name\n12ABCD74,Ann\n0A1B2C3D\n";
+        std::ofstream(m_dir / "spreadsheet.csv") << "Name;ID Code\nAnn;1.2345E+82\n";
     }
     fs::create_directory(m_dir / "a-folder");
+    // What is no roster: a FIFO nobody writes to (opening it must not
+    // wait), an endless device like /dev/zero, a file beyond the bound.
+    ASSERT_EQ(::mkfifo((m_dir / "fifo").c_str(), 0600), 0) << std::strerror(errno);
+    ASSERT_EQ(::mknod((m_dir / "zero").c_str(), S_IFCHR | 0600, ::makedev(1, 5)), 0) << std::strerror(errno);
+    std::ofstream(m_dir / "large.csv") << "12ABCD74,Ann\n";
+    fs::resize_file(m_dir / "large.csv", MaxRosterBytes + 1);
     const Finished finished = RunToEnd(GetParam().arguments);
     SKIP_WITHOUT_NAMESPACE(finished);
     EXPECT_EQ(finished.status, GetParam().status);
@@ -394,7 +416,23 @@ INSTANTIATE_TEST_SUITE_P(
         EarlyCase{"roster_malformed", {"--roster", "roster.csv", "--output", "votes.csv"}, ExitStatus::FileError,
                   "ombrivote-votes: roster 'roster.csv' line 3: fewer fields than the header names\n"},
         EarlyCase{"roster_missing", {"--roster", "class.csv"}, ExitStatus::FileError,
-                  "ombrivote-votes: cannot read the roster 'class.csv': No such file or directory\n"}),
+                  "ombrivote-votes: cannot read the roster 'class.csv': No such file or directory\n"},
+        EarlyCase{"roster_mangled_by_a_spreadsheet", {"--roster", "spreadsheet.csv"}, ExitStatus::FileError,
+                  "ombrivote-votes: roster 'spreadsheet.csv' line 2: '1.2345E+82' is not an ID code: a spreadsheet "
+                  "took the ID code 12345E78 for a number and wrote it in scientific notation; import the ID code "
+                  "column as text (LibreOffice: column type Text in the import dialog; Excel: Data > From Text/CSV, "
+                  "Transform Data, data type Text) and save the roster again\n"},
+        EarlyCase{"roster_folder", {"--roster", "a-folder"}, ExitStatus::FileError,
+                  "ombrivote-votes: cannot read the roster 'a-folder': Is a directory\n"},
+        EarlyCase{"roster_fifo", {"--roster", "fifo"}, ExitStatus::FileError,
+                  "ombrivote-votes: cannot read the roster 'fifo': not a regular file (a FIFO)\n"},
+        EarlyCase{"roster_endless_device", {"--roster", "zero", "--output", "votes.csv"}, ExitStatus::FileError,
+                  "ombrivote-votes: cannot read the roster 'zero': not a regular file (a character device)\n"},
+        EarlyCase{"roster_too_large", {"--roster", "large.csv"}, ExitStatus::FileError,
+                  "ombrivote-votes: cannot read the roster 'large.csv': " + std::string(RosterTooLarge) + "\n"},
+        // A regular file whose read fails: the child's own memory from 0.
+        EarlyCase{"roster_read_error", {"--roster", "/proc/self/mem"}, ExitStatus::FileError,
+                  "ombrivote-votes: cannot read the roster '/proc/self/mem': Input/output error\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Through the program's entry in this process: two runs into one file.
@@ -403,19 +441,13 @@ TEST_F(VotesProgram, OutputFileIsAppendedToWithOneHeader)
     const std::string path = (m_dir / "votes.csv").string();
     for (char answer : {'a', 'b'}) {
         testing::ScriptedConsole console;
+        console.awaited = "the one vote of --count 1";
         console.hook = [&, pressed = false]() mutable {
             if (!pressed && m_base.Polling()) {
                 pressed = m_base.Press(0x12ABCD, answer);
             }
         };
-        const ProgramSystem system{console,
-                                   [this] {
-                                       return std::make_unique<API_USB::LinuxHidraw>(m_fixture->SysfsClassRoot(),
-                                                                                     m_fixture->DeviceRoot());
-                                   },
-                                   [] { return std::string("2026-12-22T09:15:02.345+01:00"); },
-                                   SystemConsoleKeys(),
-                                   {}};
+        const ProgramSystem system = InProcess(console);
         const std::vector<std::string_view> arguments = {"--output", path, "--count", "1"};
         std::ostringstream out, err;
         ASSERT_EQ(RunVotesProgram(arguments, system, out, err), ExitStatus::Ok) << err.str();
@@ -426,6 +458,28 @@ TEST_F(VotesProgram, OutputFileIsAppendedToWithOneHeader)
     EXPECT_EQ(text, "time,id_code,answer,code\n"
                     "2026-12-22T09:15:02.345+01:00,12ABCD74,A,1\n"
                     "2026-12-22T09:15:02.345+01:00,12ABCD74,B,2\n");
+}
+
+// A roster as a spreadsheet on Windows saves it: Windows-1252, `;`, a
+// header; the names come out as UTF-8 and the program says how it read it.
+TEST_F(VotesProgram, RosterFromASpreadsheetIsReadAndSaysHow)
+{
+    const std::string roster = (m_dir / "class.csv").string();
+    std::ofstream(roster, std::ios::binary) << "Name;ID Code;Student number\r\nZo\xEB M\xFCller;12abcd74;1001\r\n";
+    testing::ScriptedConsole console;
+    console.hook = [&, pressed = false]() mutable {
+        if (!pressed && m_base.Polling())
+            pressed = m_base.Press(0x12ABCD, 'b');
+    };
+    const ProgramSystem system = InProcess(console);
+    const std::vector<std::string_view> arguments = {"--roster", roster, "--json", "--count", "1"};
+    std::ostringstream out, err;
+    ASSERT_EQ(RunVotesProgram(arguments, system, out, err), ExitStatus::Ok) << err.str();
+    EXPECT_EQ(out.str(), "{\"time\":\"2026-12-22T09:15:02.345+01:00\",\"id_code\":\"12ABCD74\","
+                         "\"name\":\"Zo\xC3\xAB M\xC3\xBCller\",\"answer\":\"B\",\"code\":2}\n");
+    EXPECT_EQ(err.str(), "ombrivote-votes: roster '" + roster + "': not UTF-8, read as Windows-1252\n"
+                         "ombrivote-votes: roster '" + roster + "': columns taken from the header: \"ID Code\" as "
+                         "id_code, \"Name\" as name, \"Student number\" as student_id\n");
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ TEST(VotesProgramOnWindows, DemoRunPrintsCsvLines)
         EXPECT_EQ(line.substr(29, 1), ",") << line;
         EXPECT_EQ(line.substr(38, 1), ",") << line;
         const std::string tail = line.substr(39);
-        EXPECT_TRUE(tail == "A,1" || tail == "B,2" || tail == "C,3" || tail == "D,4" || tail == "E,5" || tail == ",6")
+        EXPECT_TRUE(tail == "A,1" || tail == "B,2" || tail == "C,3" || tail == "D,4" || tail == "E,5" || tail == "F,6")
             << line;
     }
     // LF only, as on Linux.
@@ -61,9 +61,9 @@ TEST(VotesProgramOnWindows, DemoRunPrintsJsonLinesAndTheTally)
     ASSERT_EQ(lines.size(), 3u) << finished.out;
     EXPECT_EQ(lines[0].rfind("{\"time\":\"", 0), 0u) << lines[0];
     EXPECT_NE(lines[1].find("\",\"id_code\":\""), std::string::npos) << lines[1];
-    EXPECT_EQ(lines[2].rfind("{\"tally\":{\"A\":", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[2].rfind("{\"type\":\"tally\",\"rule\":\"last\",\"tally\":{\"A\":", 0), 0u) << lines[2];
     EXPECT_NE(lines[2].find("\"remotes\":"), std::string::npos) << lines[2];
-    EXPECT_EQ(finished.err.rfind("answer     count\n", 0), 0u) << finished.err;
+    EXPECT_EQ(finished.err.rfind("tally of each remote's last vote\nanswer     count\n", 0), 0u) << finished.err;
 }
 
 TEST(VotesProgramOnWindows, WithoutABaseSaysSoAndExits2)

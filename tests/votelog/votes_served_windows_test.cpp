@@ -76,8 +76,8 @@ TEST_F(VotesThroughServedBase, EveryVoteOnceInOrderThenTheBaseIsClosed)
     std::vector<std::string> expected;
     for (std::size_t k = 0; k < votes.size(); ++k) {
         const int code = votes[k].second - 'a' + 1;
-        const std::string letter = code == 6 ? "" : std::string(1, static_cast<char>('A' + code - 1));
-        expected.push_back("\"id_code\":\"" + idCodes[k % idCodes.size()] + "\",\"answer\":\"" + letter +
+        const std::string letter(1, static_cast<char>('A' + code - 1));
+        expected.push_back("\"id_code\":\"" + idCodes[k % idCodes.size()] + "\",\"name\":null,\"answer\":\"" + letter +
                            "\",\"code\":" + std::to_string(code) + "}");
     }
     std::vector<std::string> tails;

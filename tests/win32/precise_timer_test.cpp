@@ -47,8 +47,10 @@ TEST_F(PreciseTimerTest, KeepsTickingWhileOn)
 {
     m_timer.SetInterval(5);
     m_timer.Start();
-    while (m_ticks < 3)
+    const ULONGLONG giveUpAt = GetTickCount64() + 10'000;
+    while (m_ticks < 3 && GetTickCount64() < giveUpAt)
         m_pump.WaitForEvents(1000);
+    ASSERT_GE(m_ticks, 3) << "a timer of 5 ms ticked " << m_ticks << " times in 10 s; awaited 3 ticks";
     EXPECT_TRUE(m_timer.IsActive());
 }
 
@@ -114,10 +116,12 @@ TEST(Win32EventPumpTest, WaitEndsOnAMessageFromAnotherThreadAndDeliversIt)
             return 0;
         },
         window, 0, nullptr);
-    // Waits on until the message has come and gone through the window.
-    while (delivered == 0)
-        pump.WaitForEvents(60000);
-    EXPECT_EQ(delivered, 1);
+    // Waits on until the message has come and gone through the window; a
+    // wait that the message does not end runs out after 10 s.
+    const ULONGLONG giveUpAt = GetTickCount64() + 10'000;
+    while (delivered == 0 && GetTickCount64() < giveUpAt)
+        pump.WaitForEvents(10'000);
+    EXPECT_EQ(delivered, 1) << "awaited the message posted from another thread, within 10 s";
     WaitForSingleObject(poster, INFINITE);
     CloseHandle(poster);
     DestroyWindow(window);

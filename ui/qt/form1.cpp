@@ -5,23 +5,12 @@
 
 namespace ombrivote {
 
-Form1::Form1(BaseInterface& base, BaseCommunications& comms, ProgramEnd& end, QWidget* parent)
+Form1::Form1(BaseInterface& base, BaseCommunications& comms, ProgramEnd& end, Form2& idWindow, QWidget* parent)
     : QtWindow(Form1Layout(), parent),
-      m_base(base),
-      m_comms(comms),
-      m_end(end),
-      m_behaviour(base, comms, end, *this, m_desktop, [this]() -> Form2Behaviour& { return LoadedIdWindow(); })
+      m_form2(idWindow),
+      m_behaviour(base, comms, end, *this, m_desktop, [this]() -> Form2Behaviour& { return m_form2.Behaviour(); })
 {
     Bind(m_behaviour);
-}
-
-Form1::~Form1() = default;
-
-Form2Behaviour& Form1::LoadedIdWindow()
-{
-    if (!m_form2)
-        m_form2 = std::make_unique<Form2>(m_base, m_comms, m_end);
-    return m_form2->Behaviour();
 }
 
 }  // namespace ombrivote

@@ -3,8 +3,6 @@
 // disabled, drawn as if enabled, and takes no input.
 #pragma once
 
-#include <memory>
-
 #include "ui/form1_behaviour.h"
 #include "ui/qt/qt_desktop.h"
 #include "ui/qt/qt_window.h"
@@ -20,8 +18,10 @@ class Form1 : public QtWindow {
     Q_OBJECT
 
 public:
-    Form1(BaseInterface& base, BaseCommunications& comms, ProgramEnd& end, QWidget* parent = nullptr);
-    ~Form1() override;
+    // `idWindow`, made before this window, is the one its Load handler
+    // makes visible; it outlives this window.
+    Form1(BaseInterface& base, BaseCommunications& comms, ProgramEnd& end, Form2& idWindow,
+          QWidget* parent = nullptr);
 
     // The Load handler, then the window shown unless the program ended.
     void LoadAndShow() { m_behaviour.LoadAndShow(); }
@@ -35,16 +35,10 @@ public:
     void cmdSetFreq_Click() { m_behaviour.cmdSetFreq_Click(); }
     void cmdLCD1_Click() { m_behaviour.cmdLCD1_Click(); }
 
-    // The ID window, once the Load handler has created it.
-    Form2* IdWindow() const { return m_form2.get(); }
+    Form2& IdWindow() const { return m_form2; }
 
 private:
-    Form2Behaviour& LoadedIdWindow();
-
-    BaseInterface& m_base;
-    BaseCommunications& m_comms;
-    ProgramEnd& m_end;
-    std::unique_ptr<Form2> m_form2;
+    Form2& m_form2;
     QtDesktop m_desktop;
     Form1Behaviour m_behaviour;
 };

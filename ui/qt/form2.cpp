@@ -4,10 +4,9 @@
 
 namespace ombrivote {
 
-Form2::Form2(BaseInterface& base, BaseCommunications& comms, ProgramEnd& end, QWidget* parent)
+Form2::Form2(BaseInterface& base, BaseCommunications& comms, EventPump& pump, ProgramEnd& end, QWidget* parent)
     : QtWindow(Form2Layout(), parent),
-      m_pump(end),
-      m_behaviour(base, comms, m_pump, end, *this, m_desktop)
+      m_behaviour(base, comms, pump, end, *this, m_desktop)
 {
     Bind(m_behaviour);
 }

@@ -4,13 +4,13 @@
 
 #include "ui/form2_behaviour.h"
 #include "ui/qt/qt_desktop.h"
-#include "ui/qt/qt_event_pump.h"
 #include "ui/qt/qt_window.h"
 
 namespace ombrivote {
 
 class BaseCommunications;
 class BaseInterface;
+class EventPump;
 class ProgramEnd;
 
 class Form2 : public QtWindow {
@@ -18,8 +18,10 @@ class Form2 : public QtWindow {
 
 public:
     // The window is created unloaded and hidden; nothing reaches the base
-    // until MakeVisible.
-    Form2(BaseInterface& base, BaseCommunications& comms, ProgramEnd& end, QWidget* parent = nullptr);
+    // until MakeVisible. Its handlers deliver pending events through `pump`,
+    // the program's one pump, which the base's waits use as well.
+    Form2(BaseInterface& base, BaseCommunications& comms, EventPump& pump, ProgramEnd& end,
+          QWidget* parent = nullptr);
 
     // See Form2Behaviour: the first call loads the window (which may end
     // the program), then it is shown, centred on the screen.
@@ -31,7 +33,6 @@ public:
     Form2Behaviour& Behaviour() { return m_behaviour; }
 
 private:
-    QtEventPump m_pump;
     QtDesktop m_desktop;
     Form2Behaviour m_behaviour;
 };

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "link/event_pump.h"
-#include "ui/program_end.h"
+#include "program/program_end.h"
 
 namespace ombrivote {
 

@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "link/event_pump.h"
-#include "ui/program_end.h"
+#include "program/program_end.h"
 
 namespace ombrivote::win32 {
 

@@ -23,14 +23,12 @@ bool Win32Program::PrepareSystem()
 Win32Program::Win32Program(API_USB::Backend& backend, ProgramEnd& end, EventPump* waits)
     : m_pump(end),
       m_waits(waits ? *waits : m_pump),
-      m_link(backend, m_waits),
-      m_comms(m_link, m_waits, m_clock),
-      m_api(m_link, m_comms),
+      m_stack(backend, m_waits),
       m_desktop(Win32Desktop::ProgramTitle()),
       m_form1View(Form1Layout()),
       m_form2View(Form2Layout()),
-      m_form2(m_api, m_comms, m_waits, end, m_form2View, m_desktop),
-      m_form1(m_api, m_comms, end, m_form1View, m_desktop, [this]() -> Form2Behaviour& { return m_form2; })
+      m_form2(m_stack.api, m_stack.comms, m_waits, end, m_form2View, m_desktop),
+      m_form1(m_stack.api, m_stack.comms, end, m_form1View, m_desktop, [this]() -> Form2Behaviour& { return m_form2; })
 {
     m_form1View.Bind(m_form1);
     m_form2View.Bind(m_form2);

@@ -1,16 +1,19 @@
 // The program's two windows in Win32 on a HID backend: the link and protocol
-// objects of the run, the ID window Form2 and the start-up window Form1 built
-// from their layouts, bound to their behaviour, and the message loop.
+// objects of the run on the program's one event pump, the ID window Form2
+// and the start-up window Form1 built from their layouts, bound to their
+// behaviour, and the message loop. The Qt program (qt_program.h) has the
+// same shape, and makes both windows at start for the same reason: making a
+// window is not loading it (the ID window's Load handler runs when Form1's
+// Load handler first makes it visible), so nothing that the user or the
+// base sees depends on when the window is made, and every object of the run
+// has one owner, here.
 #pragma once
 
 #include "link/api_usb.h"
-#include "link/usb_microchip.h"
-#include "protocol/base_communications.h"
-#include "protocol/base_interface.h"
-#include "protocol/monotonic_clock.h"
+#include "program/base_stack.h"
 #include "ui/form1_behaviour.h"
 #include "ui/form2_behaviour.h"
-#include "ui/program_end.h"
+#include "program/program_end.h"
 #include "ui/win32/win32_desktop.h"
 #include "ui/win32/win32_event_pump.h"
 #include "ui/win32/win32_window.h"
@@ -42,8 +45,7 @@ public:
     Form1Behaviour& StartupWindow() { return m_form1; }
     Win32Desktop& Desktop() { return m_desktop; }
     Win32EventPump& Pump() { return m_pump; }
-    BaseCommunications& Comms() { return m_comms; }
-    BaseInterface& Api() { return m_api; }
+    BaseStack& Stack() { return m_stack; }
 
 private:
     // The common controls of version 6 and the 1 ms timer resolution, before
@@ -53,10 +55,7 @@ private:
     bool m_systemPrepared = PrepareSystem();
     Win32EventPump m_pump;
     EventPump& m_waits;
-    SteadyClock m_clock;
-    USB_Microchip m_link;
-    BaseCommunications m_comms;
-    BaseInterface m_api;
+    BaseStack m_stack;
     Win32Desktop m_desktop;
     // Created in the order the toolkit loads them: the start-up window first.
     Win32Window m_form1View;

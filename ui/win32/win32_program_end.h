@@ -1,7 +1,7 @@
 // The end of the program on Windows.
 #pragma once
 
-#include "ui/program_end.h"
+#include "program/program_end.h"
 
 namespace ombrivote::win32 {
 

@@ -13,7 +13,7 @@
 #include "ui/form2_behaviour.h"
 #include "ui/form2_layout.h"
 #include "tests/support/recorded_end.h"
-#include "ui/program_end.h"
+#include "program/program_end.h"
 
 namespace ombrivote {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/int16_text.h"
+#include "program/int16_text.h"
 
 #include <limits>
 

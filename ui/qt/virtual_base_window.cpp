@@ -1,4 +1,4 @@
-#include "sim/qt/virtual_base_window.h"
+#include "ui/qt/virtual_base_window.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/int16_text.h"
+#include "program/int16_text.h"
 
 namespace ombrivote {
 namespace {

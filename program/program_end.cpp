@@ -1,4 +1,4 @@
-#include "ui/program_end.h"
+#include "program/program_end.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "ui/remote_id_code.h"
+#include "program/remote_id_code.h"
 
 #include <array>
 #include <cctype>

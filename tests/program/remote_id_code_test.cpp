@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/remote_id_code.h"
+#include "program/remote_id_code.h"
 
 namespace ombrivote {
 namespace {

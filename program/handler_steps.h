@@ -11,7 +11,7 @@
 #include <functional>
 #include <initializer_list>
 
-#include "ui/program_end.h"
+#include "program/program_end.h"
 
 namespace ombrivote {
 

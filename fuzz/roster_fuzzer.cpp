@@ -1,0 +1,154 @@
+// The roster reader on any text, and on a roster written back from what it
+// read, with the header's columns in another order and spelling and
+// another separator.
+//
+// Input: byte 0 chooses how the roster read is written back (bits 0..1 the
+// separator: `,` `;` tab `,`; bit 2 the header's spelling; bits 3..4 the
+// order of its columns); the bytes after it are the roster's text.
+//
+// Properties:
+// - a text gives a roster or a fault with its line (from 1), never both;
+//   a message and a note are UTF-8 without control characters (C0, DEL,
+//   C1), so that they cannot move a terminal; a text that is not UTF-8 is
+//   said to have been read as Windows-1252, and only such a text;
+// - every pupil has an 8-character upper-case ID code whose remote ID it
+//   gives, a name that is not empty, not "(unknown)" and trimmed, trimmed
+//   student_id and email, all UTF-8; remote IDs, student_ids and emails
+//   (in any case) are listed once; the lookups find each pupil; the lines
+//   rise;
+// - the roster written back with a header, every field quoted, reads back
+//   to the same pupils with their student_ids and emails.
+#include <algorithm>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "fuzz/fuzz_check.h"
+#include "protocol/utf8.h"
+#include "program/remote_id_code.h"
+#include "votelog/roster.h"
+#include "votelog/vote_record.h"
+
+namespace {
+
+using namespace ombrivote;
+using namespace ombrivote::votelog;
+
+bool Plain(std::string_view text)
+{
+    if (!IsValidUtf8(text))
+        return false;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t c = NextCodePoint(text, pos);
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0))
+            return false;
+    }
+    return true;
+}
+
+bool Trimmed(std::string_view text)
+{
+    return text.empty() || (text.front() != ' ' && text.front() != '\t' && text.back() != ' ' && text.back() != '\t');
+}
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+void CheckPupils(const Roster& roster)
+{
+    std::set<std::int32_t> remotes;
+    std::set<std::string> students, emails;
+    std::size_t line = 0;
+    FUZZ_CHECK(roster.Size() == roster.Entries().size());
+    for (const RosterEntry& entry : roster.Entries()) {
+        FUZZ_CHECK(entry.idCode.size() == 8 && entry.idCode == IdCodeText(entry.remoteID));
+        FUZZ_CHECK(RemoteIDOfCode(entry.idCode) == entry.remoteID);
+        FUZZ_CHECK(!entry.name.empty() && entry.name != UnknownName);
+        for (const std::string* text : {&entry.name, &entry.studentID, &entry.email})
+            FUZZ_CHECK(Trimmed(*text) && IsValidUtf8(*text));
+        FUZZ_CHECK(remotes.insert(entry.remoteID).second);
+        FUZZ_CHECK(entry.studentID.empty() || students.insert(entry.studentID).second);
+        FUZZ_CHECK(entry.email.empty() || emails.insert(Lower(entry.email)).second);
+        FUZZ_CHECK(entry.line > line);
+        line = entry.line;
+        FUZZ_CHECK(roster.Find(entry.remoteID) == &entry);
+        FUZZ_CHECK(roster.NameOf(entry.remoteID) == &entry.name);
+        FUZZ_CHECK(entry.studentID.empty() || roster.FindStudent(entry.studentID) == &entry);
+    }
+    FUZZ_CHECK(roster.HasStudentIDs() == !students.empty());
+    FUZZ_CHECK(roster.HasEmails() == !emails.empty());
+}
+
+std::string QuotedField(std::string_view field)
+{
+    std::string quoted = "\"";
+    for (const char c : field) {
+        quoted.push_back(c);
+        if (c == '"')
+            quoted.push_back('"');
+    }
+    return quoted + "\"";
+}
+
+// The roster as a table with a header, in the order and spelling `how`
+// chooses.
+std::string WrittenBack(const Roster& roster, std::uint8_t how)
+{
+    static constexpr char Separators[] = {',', ';', '\t', ','};
+    static constexpr std::string_view Titles[2][4] = {{"id_code", "name", "student_id", "email"},
+                                                       {"ID Code", "Pupil", "Student number", "E-mail"}};
+    static constexpr int Orders[4][4] = {{0, 1, 2, 3}, {3, 2, 1, 0}, {1, 0, 3, 2}, {2, 3, 0, 1}};
+    const char separator = Separators[how & 3];
+    const auto& titles = Titles[(how >> 2) & 1];
+    const auto& order = Orders[(how >> 3) & 3];
+    std::string text;
+    for (int k = 0; k < 4; ++k)
+        text += (k ? std::string(1, separator) : std::string()) + QuotedField(titles[order[k]]);
+    text += "\r\n";
+    for (const RosterEntry& entry : roster.Entries()) {
+        const std::string* fields[4] = {&entry.idCode, &entry.name, &entry.studentID, &entry.email};
+        for (int k = 0; k < 4; ++k)
+            text += (k ? std::string(1, separator) : std::string()) + QuotedField(*fields[order[k]]);
+        text += "\n";
+    }
+    return text;
+}
+
+bool SamePupils(const Roster& a, const Roster& b)
+{
+    return std::equal(a.Entries().begin(), a.Entries().end(), b.Entries().begin(), b.Entries().end(),
+                      [](const RosterEntry& x, const RosterEntry& y) {
+                          return x.idCode == y.idCode && x.remoteID == y.remoteID && x.name == y.name &&
+                                 x.studentID == y.studentID && x.email == y.email;
+                      });
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const Roster::ParseResult parsed = Roster::Parse(text);
+
+    FUZZ_CHECK(parsed.roster.has_value() == parsed.error.empty());
+    FUZZ_CHECK(parsed.roster.has_value() == (parsed.errorLine == 0));
+    FUZZ_CHECK(Plain(parsed.error));
+    for (const std::string& note : parsed.notes)
+        FUZZ_CHECK(Plain(note));
+    const bool utf8 = IsValidUtf8(text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text);
+    FUZZ_CHECK(std::count(parsed.notes.begin(), parsed.notes.end(), "not UTF-8, read as Windows-1252") == !utf8);
+    if (!parsed.roster)
+        return 0;
+    CheckPupils(*parsed.roster);
+
+    const Roster::ParseResult again = Roster::Parse(WrittenBack(*parsed.roster, data[0]));
+    FUZZ_CHECK(again.roster.has_value());
+    FUZZ_CHECK(SamePupils(*parsed.roster, *again.roster));
+    return 0;
+}

@@ -1,0 +1,161 @@
+// The lesson engine: runs a lesson on the base. The driver calls Poll()
+// about every 200 ms; each poll takes EVERY vote the base delivered
+// (GetVotes, then GetVote/GetRemoteID for each, then the store is emptied),
+// commits them to the lesson file in one transaction and only then counts
+// them and reports. Votes that come while no question is open are kept as
+// between questions.
+//
+// A base that is unplugged, or that sends no packet for several polls, is
+// reported at once and the lesson stays open. An unplugged base is looked
+// for about once a second (FindBase) and, when it is back, polling starts
+// again; a silent one is polled on, and its polling started again every
+// few seconds. Either way the open question goes on when the base answers. When a commit fails, the votes stay in memory, the
+// failure is reported and the commit is retried every poll.
+//
+// The LCD shows the state: "Question 3 open" / "27 answers" (at most once a
+// second), "Question 3 closed", the idle prompt between questions and the
+// closing text at the end.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "lesson/lesson_model.h"
+#include "lesson/lesson_store.h"
+#include "link/usb_microchip.h"
+#include "protocol/base_communications.h"
+#include "protocol/base_interface.h"
+#include "protocol/monotonic_clock.h"
+
+namespace ombrivote::lesson {
+
+// What the engine tells its driver.
+struct EngineEvent {
+    enum class Kind {
+        Counted,         // votes committed and counted: question, round, count (0: between)
+        QuestionOpened,  // question, round
+        QuestionClosed,  // question, round, count = voters counted
+        BaseLost,        // unplugged, or silent for several polls
+        BaseBack,
+        CommitFailed,    // count = votes held in memory; text = the store's line
+        CommitDone,      // the held votes are in the file now; count
+    };
+    Kind kind = Kind::Counted;
+    int question = 0;
+    int round = 0;
+    int count = 0;
+    std::string text;  // the store's line for CommitFailed
+
+    // The line for a terminal, e.g. "question 1: 27 counted".
+    std::string Line() const;
+};
+
+struct EngineParts {
+    USB_Microchip& link;
+    BaseCommunications& comms;
+    BaseInterface& api;
+    MonotonicClock& clock;          // for the once-a-second limits
+    std::function<UnixMs()> now;    // wall-clock time of votes and rounds
+};
+
+class LessonEngine {
+public:
+    using Reporter = std::function<void(const EngineEvent&)>;
+
+    static constexpr double PollIntervalMs = 200;
+    static constexpr double FindIntervalMs = 1000;
+    static constexpr double LcdIntervalMs = 1000;
+    // Polls without any vote packet after which the base counts as lost.
+    static constexpr int SilentPollsLost = 5;
+    // Silent polls after which polling is started again, and again.
+    static constexpr int SilentPollsRestart = 25;
+
+    // `store` holds `lesson` already (LessonStore::Create or Open + Load);
+    // both must outlive the engine. `seed` feeds the pseudonyms of an
+    // anonymous lesson.
+    LessonEngine(EngineParts parts, LessonStore& store, Lesson lesson, Reporter report,
+                 std::uint64_t seed = std::random_device{}());
+
+    // Finds the base, resets voting, starts polling and shows the idle
+    // prompt. False when no base is found (nothing else was sent).
+    bool Start();
+    // One step: polls, commits, counts and reports; or, while the base is
+    // away, looks for it (at most once a second). Also retries a failed
+    // commit.
+    void Poll();
+    // Closes an open question, stops polling, commits what it brings in,
+    // writes the closing text and resets voting. False when votes could not
+    // be committed (they are lost with the program; the driver says so).
+    bool Finish();
+
+    // The commands of the lesson. Each returns false with a line in
+    // Refusal() when it does not apply now ("question 2 is open").
+    // Opens the current question (round 1) when it has not been opened.
+    bool OpenQuestion();
+    // Closes the open round after taking the votes still in the base.
+    bool CloseQuestion();
+    // Closes the current question if open and moves to the next number.
+    bool NextQuestion();
+    // Opens a new round of the current question once it is closed.
+    bool Reopen();
+    // Key, rule, points and title of question `number` (0: the current
+    // one), at any time; saved at once.
+    bool SetKey(int number, AnswerKey key);
+    bool SetRule(int number, CountingRule rule);
+    bool SetPoints(int number, int points);
+    bool SetTitle(int number, std::string title);
+
+    const std::string& Refusal() const { return m_refusal; }
+    const Lesson& Model() const { return m_lesson; }
+    // The number of the current question (it may not be opened yet).
+    int CurrentQuestion() const { return m_current; }
+    bool QuestionOpen() const;
+    bool BaseAway() const { return m_baseAway; }
+    // Votes taken from the base but not yet in the file.
+    std::size_t VotesHeld() const { return m_held.size(); }
+    // The voters counted so far in the open round (0 when none is open).
+    int AnswersInOpenRound() const;
+
+private:
+    // Takes every vote of the store into m_held and empties the store.
+    void TakeVotes();
+    // Commits m_held; on success adds the votes to the model and reports.
+    bool CommitHeld();
+    // Polls once more before a change of state, so that the votes the base
+    // holds go where they came.
+    void TakeLatest();
+    void NoteBaseLost(std::string why);
+    bool BeginRound(int roundNumber);
+    bool ChangeQuestion(int number, const std::function<void(Question&)>& change);
+    void ShowState(bool force);
+    void WriteLcd(std::string_view line1, std::string_view line2);
+    std::string VoterOf(std::int32_t remoteID);
+    Question* Target(int number);
+    bool Refuse(std::string line);
+    void Report(EngineEvent event);
+
+    EngineParts m_parts;
+    LessonStore& m_store;
+    Lesson m_lesson;
+    Reporter m_report;
+    std::mt19937_64 m_random;
+
+    int m_current = 1;
+    std::vector<VoteRecord> m_held;
+    bool m_commitFailing = false;
+    std::string m_failure;  // the line of the failing commit
+    bool m_baseAway = false;
+    bool m_unplugged = false;  // away because unplugged, not silent
+    int m_silentPolls = 0;
+    double m_nextFindMs = 0;
+    double m_lastLcdMs = -1e18;
+    std::string m_lcd1, m_lcd2;  // what the LCD shows
+    std::unordered_map<std::int32_t, std::string> m_pseudonyms;  // memory only
+    std::string m_refusal;
+};
+
+}  // namespace ombrivote::lesson

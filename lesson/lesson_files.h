@@ -1,0 +1,39 @@
+// What the lesson file needs of the operating system: a file made readable
+// by its owner only, a lock that keeps a second program off a lesson file,
+// the user's folders and local time. One backend file per system.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "lesson/lesson_model.h"
+
+namespace ombrivote::lesson {
+
+// A path as the messages show it (UTF-8).
+std::string Shown(const std::filesystem::path& path);
+
+// Makes a new, empty file readable and writable by its owner only. False
+// with the cause in `why` when it exists already or cannot be made.
+bool CreateOwnerOnlyFile(const std::filesystem::path& file, std::string& why);
+
+// An exclusive lock on a lesson file, held by this program until the lock
+// is destroyed. Independent of SQLite's own locks on the file.
+class FileLock {
+public:
+    enum class Outcome { Taken, HeldElsewhere, Failed };
+    // Null unless `outcome` is Taken; `why` says what failed.
+    static std::unique_ptr<FileLock> Take(const std::filesystem::path& file, Outcome& outcome, std::string& why);
+    virtual ~FileLock() = default;
+};
+
+// The local date and time of `time`.
+std::tm LocalTimeOf(UnixMs time);
+
+// The system's text for the error number of the last failed call.
+std::string SystemErrorText(int error);
+
+}  // namespace ombrivote::lesson

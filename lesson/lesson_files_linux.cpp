@@ -1,0 +1,103 @@
+#include "lesson/lesson_files.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "lesson/lesson_store.h"
+
+namespace ombrivote::lesson {
+
+namespace {
+
+class FlockLock final : public FileLock {
+public:
+    explicit FlockLock(int fd) : m_fd(fd) {}
+    ~FlockLock() override { ::close(m_fd); }
+
+private:
+    int m_fd;
+};
+
+}  // namespace
+
+std::string Shown(const std::filesystem::path& path)
+{
+    return path.string();
+}
+
+std::string SystemErrorText(int error)
+{
+    return std::strerror(error);
+}
+
+bool CreateOwnerOnlyFile(const std::filesystem::path& file, std::string& why)
+{
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        why = errno == EEXIST ? "it exists already" : SystemErrorText(errno);
+        return false;
+    }
+    // The umask may have taken bits away, never added any; set it exactly.
+    ::fchmod(fd, 0600);
+    ::close(fd);
+    return true;
+}
+
+std::unique_ptr<FileLock> FileLock::Take(const std::filesystem::path& file, Outcome& outcome, std::string& why)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        outcome = Outcome::Failed;
+        why = SystemErrorText(errno);
+        return nullptr;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        outcome = error == EWOULDBLOCK ? Outcome::HeldElsewhere : Outcome::Failed;
+        why = SystemErrorText(error);
+        return nullptr;
+    }
+    outcome = Outcome::Taken;
+    return std::make_unique<FlockLock>(fd);
+}
+
+std::tm LocalTimeOf(UnixMs time)
+{
+    const std::time_t seconds = static_cast<std::time_t>(time / 1000);
+    std::tm local{};
+    ::localtime_r(&seconds, &local);
+    return local;
+}
+
+bool MakeLessonFolder(const std::filesystem::path& folder, std::string& why)
+{
+    std::filesystem::path made;
+    for (const std::filesystem::path& part : folder) {
+        made /= part;
+        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) {
+            why = "cannot make the folder '" + Shown(made) + "': " + SystemErrorText(errno);
+            return false;
+        }
+    }
+    return true;
+}
+
+std::filesystem::path DefaultLessonFolder()
+{
+    const char* data = std::getenv("XDG_DATA_HOME");
+    // The XDG rules ignore a relative path.
+    if (data && *data == '/')
+        return std::filesystem::path(data) / "ombrivote" / "lessons";
+    const char* home = std::getenv("HOME");
+    if (home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "ombrivote" / "lessons";
+    return {};
+}
+
+}  // namespace ombrivote::lesson

@@ -1,0 +1,119 @@
+#include "lesson/lesson_files.h"
+
+#include <cstdlib>
+#include <windows.h>
+
+#include "lesson/lesson_store.h"
+
+namespace ombrivote::lesson {
+
+namespace {
+
+// The lock is a byte range far beyond any data, so that it stands in the
+// way of no read or write, SQLite's own included.
+constexpr DWORD LockOffsetHigh = 0x7FFFFFF0;
+
+class RangeLock final : public FileLock {
+public:
+    explicit RangeLock(HANDLE file) : m_file(file) {}
+    ~RangeLock() override { ::CloseHandle(m_file); }
+
+private:
+    HANDLE m_file;
+};
+
+}  // namespace
+
+std::string Shown(const std::filesystem::path& path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+std::string SystemErrorText(int error)
+{
+    wchar_t* text = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        static_cast<DWORD>(error), MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT), reinterpret_cast<wchar_t*>(&text), 0,
+        nullptr);
+    std::string result;
+    if (length > 0) {
+        const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+        result.resize(static_cast<std::size_t>(size));
+        ::WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), result.data(), size, nullptr, nullptr);
+        ::LocalFree(text);
+        while (!result.empty() && (result.back() == '\n' || result.back() == '\r' || result.back() == '.'))
+            result.pop_back();
+    }
+    if (result.empty())
+        result = "system error " + std::to_string(error);
+    return result;
+}
+
+bool CreateOwnerOnlyFile(const std::filesystem::path& file, std::string& why)
+{
+    // The file takes the access rules of the user's own folder it is made in.
+    const HANDLE handle = ::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        why = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? "it exists already"
+                                                                            : SystemErrorText(static_cast<int>(error));
+        return false;
+    }
+    ::CloseHandle(handle);
+    return true;
+}
+
+std::unique_ptr<FileLock> FileLock::Take(const std::filesystem::path& file, Outcome& outcome, std::string& why)
+{
+    const HANDLE handle = ::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        outcome = Outcome::Failed;
+        why = SystemErrorText(static_cast<int>(::GetLastError()));
+        return nullptr;
+    }
+    OVERLAPPED at{};
+    at.Offset = 0;
+    at.OffsetHigh = LockOffsetHigh;
+    if (!::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+        const DWORD error = ::GetLastError();
+        ::CloseHandle(handle);
+        outcome = error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? Outcome::HeldElsewhere : Outcome::Failed;
+        why = SystemErrorText(static_cast<int>(error));
+        return nullptr;
+    }
+    outcome = Outcome::Taken;
+    return std::make_unique<RangeLock>(handle);
+}
+
+std::tm LocalTimeOf(UnixMs time)
+{
+    const std::time_t seconds = static_cast<std::time_t>(time / 1000);
+    std::tm local{};
+    ::localtime_s(&local, &seconds);
+    return local;
+}
+
+bool MakeLessonFolder(const std::filesystem::path& folder, std::string& why)
+{
+    // Below %LOCALAPPDATA% a new folder inherits the user's own access rules.
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        why = "cannot make the folder '" + Shown(folder) + "': " + error.message();
+        return false;
+    }
+    return true;
+}
+
+std::filesystem::path DefaultLessonFolder()
+{
+    const wchar_t* local = ::_wgetenv(L"LOCALAPPDATA");
+    if (local && *local)
+        return std::filesystem::path(local) / L"Ombrivote" / L"lessons";
+    return {};
+}
+
+}  // namespace ombrivote::lesson

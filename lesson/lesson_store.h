@@ -1,0 +1,144 @@
+// The lesson file: one SQLite file per lesson, in WAL mode with
+// synchronous=FULL, so that a vote committed here survives a crash of the
+// program or of the machine. Every change is one transaction; a method that
+// returns false changed nothing and left its reason in Error().
+//
+// A file is written by one program at a time: a store holds a lock on its
+// file for as long as it lives, and a second store on the same file is
+// refused. Reading a lesson (LoadLessonFile, ListLessons) needs no lock.
+//
+// Errors are one line naming the file and the cause, for example
+// "cannot open the lesson file 'x.lesson': it is open in another ombrivote-class".
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "lesson/lesson_model.h"
+
+namespace ombrivote::lesson {
+
+// The schema version this program writes (PRAGMA user_version).
+inline constexpr int SchemaVersion = 2;
+// The file name extension of lesson files.
+inline constexpr std::string_view LessonFileExtension = ".lesson";
+
+// A vote on its way into the file: where it belongs and the vote itself.
+// question 0: between questions.
+struct VoteRecord {
+    int question = 0;
+    int round = 0;
+    Vote vote;
+};
+
+struct ForgetResult;
+
+class LessonStore {
+public:
+    struct Result;
+
+    // Makes a new lesson file holding the lesson's header and roster (its
+    // questions and votes are not written). Refuses a file that exists.
+    // Created readable and writable by its owner only.
+    static Result Create(const std::filesystem::path& file, const Lesson& lesson);
+    // Opens an existing lesson file to go on with it.
+    static Result Open(const std::filesystem::path& file);
+
+    ~LessonStore();
+    LessonStore(const LessonStore&) = delete;
+    LessonStore& operator=(const LessonStore&) = delete;
+
+    const std::filesystem::path& File() const { return m_file; }
+    // The line of the last failure.
+    const std::string& Error() const { return m_error; }
+
+    // The votes of one poll, in one transaction.
+    bool CommitVotes(std::span<const VoteRecord> votes);
+    // A question's title, key, points and rule (added when new).
+    bool SaveQuestion(const Question& question);
+    // A round begins / ends.
+    bool OpenRound(int question, int round, UnixMs opened);
+    bool CloseRound(int question, int round, UnixMs closed);
+    bool EndLesson(UnixMs ended);
+
+    // The whole lesson as the file holds it.
+    std::optional<Lesson> Load();
+
+    struct Connection;
+
+private:
+    friend ForgetResult ForgetPupil(const std::filesystem::path& file, std::string_view idCodeOrStudentID);
+    LessonStore(std::filesystem::path file, std::unique_ptr<Connection> connection);
+    bool Transaction(const char* what, const std::function<bool()>& body);
+
+    std::filesystem::path m_file;
+    std::unique_ptr<Connection> m_db;
+    std::string m_error;
+};
+
+struct LessonStore::Result {
+    std::unique_ptr<LessonStore> store;  // null on failure
+    std::string error;                   // the line when store is null
+};
+
+// Reads a lesson file without locking it (another program may be running
+// the lesson). Nothing on failure, with the line in `error`.
+std::optional<Lesson> LoadLessonFile(const std::filesystem::path& file, std::string& error);
+
+// What `list` shows of one lesson file.
+struct LessonSummary {
+    std::filesystem::path file;
+    std::string className;
+    UnixMs started = 0;
+    int questions = 0;
+    int pupils = 0;  // roster size, or voters seen when run without roster
+    bool anonymous = false;
+};
+
+struct FolderListing {
+    std::vector<LessonSummary> lessons;  // oldest first
+    std::vector<std::string> errors;     // one line per file that could not be read
+};
+// The lesson files (*.lesson) of a folder.
+FolderListing ListLessons(const std::filesystem::path& folder);
+
+struct ForgetResult {
+    bool ok = false;
+    int pupils = 0;  // roster entries removed
+    int votes = 0;   // votes removed
+    std::string error;
+};
+// Removes from a lesson file the pupil with this ID code or student ID:
+// the roster entry and every vote of that remote, erased from the file's
+// pages as well (secure delete, WAL checkpointed). Refused while another
+// program holds the file.
+ForgetResult ForgetPupil(const std::filesystem::path& file, std::string_view idCodeOrStudentID);
+
+struct DeleteResult {
+    std::vector<std::filesystem::path> deleted;
+    std::vector<std::string> errors;
+};
+// Deletes the lesson files of a folder whose lesson started more than
+// `days` days before `now` (with their -wal and -shm files).
+DeleteResult DeleteLessonsOlderThan(const std::filesystem::path& folder, int days, UnixMs now);
+
+// The default folder of lesson files: $XDG_DATA_HOME/ombrivote/lessons
+// (~/.local/share/ombrivote/lessons without it) on Linux,
+// %LOCALAPPDATA%\Ombrivote\lessons on Windows. Empty when neither the
+// variables nor the home folder are known.
+std::filesystem::path DefaultLessonFolder();
+// Makes the folder (and its parents) readable by its owner only where it
+// is new; false with the line in `error`.
+bool MakeLessonFolder(const std::filesystem::path& folder, std::string& error);
+
+// "2026-12-24_0930_7b-Physics.lesson": the local date and time of `started`
+// and the class name with characters unsafe in file names replaced by '-'.
+std::string LessonFileName(UnixMs started, std::string_view className);
+
+}  // namespace ombrivote::lesson

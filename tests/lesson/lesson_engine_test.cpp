@@ -1,0 +1,424 @@
+// The lesson engine on a simulated base, on virtual time, writing a real
+// lesson file: lessons run from scripts and checked from the file; reports
+// only after the commit; the LCD; the base lost and back; a commit that
+// fails and is retried.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "lesson/lesson_engine.h"
+#include "lesson/lesson_store.h"
+#include "tests/lesson/lesson_folder.h"
+#include "tests/lesson/result_rows.h"
+#include "tests/support/base_frames.h"
+#include "tests/support/sim_rig.h"
+
+namespace ombrivote::lesson {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::LessonFolder;
+
+constexpr std::uint32_t Ann = 0x12ABCD;    // 12ABCD74
+constexpr std::uint32_t Bob = 0x0A1B2C;    // 0A1B2C3D
+constexpr std::uint32_t Stray = 0x010203;  // 01020300, not on the roster
+
+Lesson ClassLesson(bool anonymous = false)
+{
+    Lesson lesson;
+    lesson.className = "7b";
+    lesson.started = 1'766'570'000'000;
+    lesson.anonymous = anonymous;
+    lesson.roster = {{"12ABCD74", static_cast<std::int32_t>(Ann), "Ann", "S1", ""},
+                     {"0A1B2C3D", static_cast<std::int32_t>(Bob), "Bob", "S2", ""}};
+    return lesson;
+}
+
+// A lesson on the simulated base, its file in a fresh folder.
+class LessonRig {
+public:
+    explicit LessonRig(Lesson lesson = ClassLesson()) : m_file(m_folder / "lesson.lesson")
+    {
+        LessonStore::Result made = LessonStore::Create(m_file, lesson);
+        EXPECT_TRUE(made.store) << made.error;
+        store = std::move(made.store);
+        if (lesson.anonymous)
+            lesson.roster.clear();
+        engine = std::make_unique<LessonEngine>(
+            EngineParts{rig.link, rig.comms, rig.api, rig.time,
+                        [this] { return static_cast<UnixMs>(rig.time.NowMs()); }},
+            *store, std::move(lesson), [this](const EngineEvent& event) { OnEvent(event); }, 42);
+    }
+
+    void Press(std::uint32_t remote, char answer) { EXPECT_TRUE(rig.base.Press(remote, answer)); }
+    // Polls as the driver does, every 200 ms.
+    void Polls(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            rig.time.RunFor(LessonEngine::PollIntervalMs);
+            engine->Poll();
+        }
+    }
+    Lesson FileLesson() const
+    {
+        std::string error;
+        std::optional<Lesson> lesson = LoadLessonFile(m_file, error);
+        EXPECT_TRUE(lesson) << error;
+        return lesson.value_or(Lesson{});
+    }
+    std::size_t VotesInFile() const
+    {
+        const Lesson lesson = FileLesson();
+        std::size_t votes = lesson.betweenQuestions.size();
+        for (const Question& question : lesson.questions)
+            for (const Round& round : question.rounds)
+                votes += round.votes.size();
+        return votes;
+    }
+    const fs::path& File() const { return m_file; }
+
+    testing::SimRig rig;
+    std::unique_ptr<LessonStore> store;
+    std::unique_ptr<LessonEngine> engine;
+    std::vector<std::string> lines;  // the events' lines, in order
+    // Checked at each Counted report: the votes reported so far are all in
+    // the file.
+    std::size_t reportedCounted = 0;
+    bool countedBeforeCommit = false;
+
+private:
+    void OnEvent(const EngineEvent& event)
+    {
+        lines.push_back(event.Line());
+        if (event.kind == EngineEvent::Kind::Counted) {
+            reportedCounted += static_cast<std::size_t>(event.count);
+            if (VotesInFile() < reportedCounted)
+                countedBeforeCommit = true;
+        }
+    }
+
+    LessonFolder m_folder;
+    fs::path m_file;
+};
+
+// Runs a script of steps: "open", "close", "next", "reopen", "key X",
+// "rule first", "press ID letter" (hex remote ID), "poll N", "refused CMD".
+void RunScript(LessonRig& lesson, const std::vector<std::string>& steps)
+{
+    LessonEngine& engine = *lesson.engine;
+    for (const std::string& step : steps) {
+        SCOPED_TRACE(step);
+        std::istringstream words(step);
+        std::string command;
+        std::string argument;
+        words >> command >> argument;
+        bool refused = false;
+        if (command == "refused") {
+            refused = true;
+            command = argument;
+            words >> argument;
+        }
+        bool done = true;
+        if (command == "open")
+            done = engine.OpenQuestion();
+        else if (command == "close")
+            done = engine.CloseQuestion();
+        else if (command == "next")
+            done = engine.NextQuestion();
+        else if (command == "reopen")
+            done = engine.Reopen();
+        else if (command == "key")
+            done = engine.SetKey(0, *AnswerKey::Parse(argument));
+        else if (command == "rule")
+            done = engine.SetRule(0, *RuleOfName(argument));
+        else if (command == "press") {
+            char answer = 0;
+            words >> answer;
+            lesson.Press(static_cast<std::uint32_t>(std::stoul(argument, nullptr, 16)), answer);
+        } else if (command == "poll")
+            lesson.Polls(std::stoi(argument));
+        else
+            FAIL() << "unknown step";
+        EXPECT_EQ(done, !refused) << engine.Refusal();
+    }
+}
+
+TEST(LessonEngine, LessonsRunFromScripts)
+{
+    const struct {
+        const char* what;
+        bool anonymous;
+        std::vector<std::string> steps;
+        std::vector<std::string> rows;  // from the file
+        std::size_t between;            // votes kept between questions
+    } cases[] = {
+        {"last vote before the close counts; a vote after it is between questions",
+         false,
+         {"open", "press 12ABCD a", "poll 1", "press 12ABCD b", "press 0A1B2C c", "poll 2", "close",
+          "press 0A1B2C b", "poll 2", "key B"},
+         {"12ABCD74 B+ 1/1 present", "0A1B2C3D Cx 0/1 present"},
+         1},
+        {"the first rule, set before the open",
+         false,
+         {"rule first", "key A", "open", "press 12ABCD a", "poll 1", "press 12ABCD b", "poll 1", "close"},
+         {"12ABCD74 A+ 1/1 present", "0A1B2C3D - 0/0 absent"},
+         0},
+        {"votes before the first open are kept between questions",
+         false,
+         {"press 12ABCD a", "press 0A1B2C a", "poll 1", "open", "press 0A1B2C d", "close", "key D"},
+         {"12ABCD74 - 0/0 absent", "0A1B2C3D D+ 1/1 present"},
+         2},
+        {"a re-vote: the last round scores",
+         false,
+         {"open", "press 12ABCD a", "press 0A1B2C a", "poll 1", "close", "refused open", "reopen",
+          "press 12ABCD c", "poll 1", "close", "key C"},
+         {"12ABCD74 C+ 1/1 present", "0A1B2C3D - 0/0 absent"},
+         0},
+        {"the key changed after the close and an unknown remote",
+         false,
+         {"open", "press 010203 e", "press 12ABCD a", "poll 1", "close", "key A", "key E", "next", "open",
+          "press 010203 a", "close", "key A"},
+         {"12ABCD74 Ax- 0/1 present", "0A1B2C3D -- 0/0 absent", "01020300 E+A+ 2/2 present"},
+         0},
+        {"refusals: next before an open, close without an open question",
+         false,
+         {"refused next", "refused close", "refused reopen", "open", "refused open", "close", "next",
+          "refused close"},
+         {"12ABCD74 - 0/0 absent", "0A1B2C3D - 0/0 absent"},
+         0},
+        {"anonymous: one pseudonym per remote, the last vote counts",
+         true,
+         {"open", "press 12ABCD a", "press 0A1B2C a", "poll 1", "press 12ABCD b", "poll 1", "close", "key B"},
+         {"anon-* B+ 1/1 present", "anon-* Ax 0/1 present"},
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LessonRig lesson(ClassLesson(c.anonymous));
+        ASSERT_TRUE(lesson.engine->Start());
+        RunScript(lesson, c.steps);
+        const Lesson file = lesson.FileLesson();
+        std::vector<std::string> rows = testing::ResultRows(file);
+        if (c.anonymous) {
+            // Pseudonyms are random: compare them by shape.
+            for (std::string& row : rows) {
+                EXPECT_EQ(row.rfind("anon-", 0), 0u) << row;
+                row = "anon-*" + row.substr(row.find(' '));
+            }
+        }
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(file.betweenQuestions.size(), c.between);
+        EXPECT_EQ(testing::ResultRows(lesson.engine->Model()), testing::ResultRows(file));
+        EXPECT_FALSE(lesson.countedBeforeCommit);
+    }
+}
+
+TEST(LessonEngine, AnAnonymousFileHoldsNoRemoteIDsOrNames)
+{
+    LessonRig lesson(ClassLesson(true));
+    ASSERT_TRUE(lesson.engine->Start());
+    RunScript(lesson, {"open", "press 12ABCD a", "press 0A1B2C b", "poll 1", "press 12ABCD c", "poll 1", "close"});
+    const Lesson file = lesson.FileLesson();
+    ASSERT_EQ(file.questions.at(0).rounds.at(0).votes.size(), 3u);
+    const auto& votes = file.questions[0].rounds[0].votes;
+    for (const Vote& vote : votes)
+        EXPECT_EQ(vote.remoteID, 0);
+    EXPECT_EQ(votes[0].voter, votes[2].voter);
+    EXPECT_NE(votes[0].voter, votes[1].voter);
+    EXPECT_TRUE(file.roster.empty());
+    std::ifstream in(lesson.File(), std::ios::binary);
+    std::ifstream wal(fs::path(lesson.File()) += "-wal", std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf() << wal.rdbuf();
+    for (const char* text : {"12ABCD74", "0A1B2C3D", "Ann", "Bob"})
+        EXPECT_EQ(bytes.str().find(text), std::string::npos) << text;
+}
+
+TEST(LessonEngine, ReportsSayWhatWasCountedAfterTheCommit)
+{
+    LessonRig lesson;
+    ASSERT_TRUE(lesson.engine->Start());
+    RunScript(lesson, {"press 12ABCD a", "poll 1", "open", "press 12ABCD a", "press 0A1B2C b", "poll 1",
+                       "press 0A1B2C c", "poll 1", "close", "reopen", "press 0A1B2C a", "poll 1", "close"});
+    EXPECT_EQ(lesson.lines, (std::vector<std::string>{
+                                "between questions: 1 kept, not counted",
+                                "question 1 open",
+                                "question 1: 2 counted",
+                                "question 1: 1 counted",
+                                "question 1 closed: 2 answered",
+                                "question 1 round 2 open",
+                                "question 1 round 2: 1 counted",
+                                "question 1 round 2 closed: 1 answered",
+                            }));
+    EXPECT_FALSE(lesson.countedBeforeCommit);
+}
+
+TEST(LessonEngine, TheLcdShowsTheStateAtMostOnceASecond)
+{
+    LessonRig lesson;
+    testing::SimRig& rig = lesson.rig;
+    ASSERT_TRUE(lesson.engine->Start());
+    auto lcd = [&] {
+        const auto lines = rig.base.LcdLines();
+        return lines[0] + "|" + lines[1];
+    };
+    EXPECT_EQ(lcd(), "Vote w/ Clicker |to show ID      ");
+    ASSERT_TRUE(lesson.engine->OpenQuestion());
+    EXPECT_EQ(lcd(), "Question 1 open |0 answers       ");
+
+    // A vote every poll for 3 s: the count is written at most once a second.
+    rig.recorder.Clear();
+    for (std::uint32_t k = 1; k <= 15; ++k) {
+        lesson.Press(0x100000 + k, 'a');
+        lesson.Polls(1);
+    }
+    std::vector<double> lcdWrites;
+    for (const auto& write : rig.recorder.Writes())
+        if (write.bytes.size() > 2 && write.bytes[2] == 0x13)
+            lcdWrites.push_back(write.atMs);
+    ASSERT_GE(lcdWrites.size(), 2u);
+    for (std::size_t k = 1; k < lcdWrites.size(); ++k)
+        EXPECT_GE(lcdWrites[k] - lcdWrites[k - 1], LessonEngine::LcdIntervalMs);
+    lesson.Polls(6);
+    EXPECT_EQ(lcd(), "Question 1 open |15 answers      ");
+
+    ASSERT_TRUE(lesson.engine->CloseQuestion());
+    EXPECT_EQ(lcd(), "Q 1 closed      |15 answers      ");
+    ASSERT_TRUE(lesson.engine->NextQuestion());
+    EXPECT_EQ(lcd(), "Vote w/ Clicker |to show ID      ");
+    ASSERT_TRUE(lesson.engine->Finish());
+    EXPECT_EQ(lcd(), "Ombrivote System|    USB Base    ");
+    EXPECT_FALSE(rig.base.Polling());
+    EXPECT_TRUE(lesson.FileLesson().ended);
+}
+
+TEST(LessonEngine, QuestionNumbersBeyondTheLcdWidthAreShortened)
+{
+    Lesson started = ClassLesson();
+    LessonRig lesson(started);
+    ASSERT_TRUE(lesson.engine->Start());
+    for (int n = 1; n < 100; ++n) {
+        ASSERT_TRUE(lesson.engine->OpenQuestion());
+        ASSERT_TRUE(lesson.engine->NextQuestion());
+    }
+    ASSERT_TRUE(lesson.engine->OpenQuestion());
+    EXPECT_EQ(lesson.rig.base.LcdLines()[0], "Q 100 open      ");
+}
+
+TEST(LessonEngine, AnUnpluggedBaseIsLookedForEverySecondAndTheQuestionGoesOn)
+{
+    LessonRig lesson;
+    testing::SimRig& rig = lesson.rig;
+    ASSERT_TRUE(lesson.engine->Start());
+    RunScript(lesson, {"open", "press 12ABCD a", "poll 1"});
+    rig.base.Unplug();
+    lesson.Polls(1);
+    EXPECT_TRUE(lesson.engine->BaseAway());
+    EXPECT_TRUE(lesson.engine->QuestionOpen());
+    ASSERT_FALSE(lesson.lines.empty());
+    EXPECT_EQ(lesson.lines.back(),
+              "the base was unplugged; the lesson stays open, looking for the base every second");
+
+    const std::size_t enumerations = rig.recorder.Enumerations();
+    lesson.Polls(25);  // 5 s
+    const std::size_t looks = rig.recorder.Enumerations() - enumerations;
+    EXPECT_GE(looks, 4u);
+    EXPECT_LE(looks, 6u);
+    // Said once, not at every look.
+    EXPECT_EQ(std::count_if(lesson.lines.begin(), lesson.lines.end(),
+                            [](const std::string& line) { return line.find("unplugged") != std::string::npos; }),
+              1);
+
+    rig.base.Replug();
+    lesson.Polls(6);
+    EXPECT_FALSE(lesson.engine->BaseAway());
+    EXPECT_TRUE(rig.base.Polling());
+    RunScript(lesson, {"press 0A1B2C b", "press 12ABCD c", "poll 1", "close"});
+    EXPECT_EQ(std::count(lesson.lines.begin(), lesson.lines.end(), "the base is back; the lesson goes on"), 1);
+    EXPECT_EQ(testing::ResultRows(lesson.FileLesson()),
+              (std::vector<std::string>{"12ABCD74 Co 0/1 present", "0A1B2C3D Bo 0/1 present"}));
+    EXPECT_EQ(lesson.VotesInFile(), 3u);
+    EXPECT_EQ(rig.base.LcdLines()[0], "Q 1 closed      ");
+}
+
+TEST(LessonEngine, ASilentBaseIsReportedAndItsVotesComeOnceItAnswers)
+{
+    LessonRig lesson;
+    testing::SimRig& rig = lesson.rig;
+    ASSERT_TRUE(lesson.engine->Start());
+    RunScript(lesson, {"open", "press 12ABCD a", "poll 1"});
+    rig.base.LoseNextVotePackets(8);
+    lesson.Press(Bob, 'b');
+    lesson.Polls(LessonEngine::SilentPollsLost);
+    EXPECT_TRUE(lesson.engine->BaseAway());
+    EXPECT_EQ(lesson.lines.back(),
+              "the base does not answer; the lesson stays open, looking for the base every second");
+    lesson.Polls(5);
+    EXPECT_FALSE(lesson.engine->BaseAway());
+    EXPECT_EQ(lesson.lines.back(), "question 1: 1 counted");
+    RunScript(lesson, {"close"});
+    EXPECT_EQ(lesson.VotesInFile(), 2u);
+}
+
+TEST(LessonEngine, AFailedCommitKeepsTheVotesAndRetriesEveryPoll)
+{
+    LessonRig lesson;
+    ASSERT_TRUE(lesson.engine->Start());
+    RunScript(lesson, {"open", "press 12ABCD a", "poll 1"});
+    // Another connection holds the file's write lock.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(lesson.File().string().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    const std::size_t linesBefore = lesson.lines.size();
+    RunScript(lesson, {"press 0A1B2C b", "poll 1", "press 010203 c", "poll 2"});
+    EXPECT_EQ(lesson.engine->VotesHeld(), 2u);
+    ASSERT_EQ(lesson.lines.size(), linesBefore + 1);
+    EXPECT_EQ(lesson.lines.back(), "cannot save the votes to the lesson file '" + lesson.File().string() +
+                                       "': it is in use by another program; 1 vote kept in memory, saved again at "
+                                       "every poll");
+    EXPECT_EQ(lesson.engine->AnswersInOpenRound(), 1);
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    lesson.Polls(1);
+    EXPECT_EQ(lesson.engine->VotesHeld(), 0u);
+    EXPECT_EQ(std::vector<std::string>(lesson.lines.begin() + static_cast<std::ptrdiff_t>(linesBefore) + 1,
+                                       lesson.lines.end()),
+              (std::vector<std::string>{"the 2 votes kept in memory are saved in the lesson file now",
+                                        "question 1: 2 counted"}));
+    EXPECT_EQ(lesson.engine->AnswersInOpenRound(), 3);
+    EXPECT_EQ(lesson.VotesInFile(), 3u);
+    EXPECT_FALSE(lesson.countedBeforeCommit);
+}
+
+TEST(LessonEngine, ALessonTakenUpAgainGoesOnAtItsLastQuestion)
+{
+    LessonRig first;
+    ASSERT_TRUE(first.engine->Start());
+    RunScript(first, {"open", "press 12ABCD a", "poll 1", "close", "next", "open", "press 12ABCD b", "poll 1", "close"});
+    const fs::path file = first.File();
+    first.engine.reset();
+    first.store.reset();
+
+    LessonStore::Result opened = LessonStore::Open(file);
+    ASSERT_TRUE(opened.store) << opened.error;
+    std::optional<Lesson> loaded = opened.store->Load();
+    ASSERT_TRUE(loaded);
+    testing::SimRig rig;
+    LessonEngine engine({rig.link, rig.comms, rig.api, rig.time, [&] { return UnixMs{5}; }}, *opened.store,
+                        std::move(*loaded), nullptr);
+    ASSERT_TRUE(engine.Start());
+    EXPECT_EQ(engine.CurrentQuestion(), 2);
+    EXPECT_FALSE(engine.OpenQuestion());
+    ASSERT_TRUE(engine.NextQuestion());
+    ASSERT_TRUE(engine.OpenQuestion());
+    EXPECT_EQ(engine.CurrentQuestion(), 3);
+}
+
+}  // namespace
+}  // namespace ombrivote::lesson

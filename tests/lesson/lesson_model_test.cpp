@@ -1,0 +1,175 @@
+// Counting and scoring on the lesson model: which vote counts, re-votes,
+// votes between questions, unknown remotes, keys changed later, anonymous
+// voters and attendance.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lesson/lesson_model.h"
+#include "tests/lesson/result_rows.h"
+
+namespace ombrivote::lesson {
+namespace {
+
+Pupil Named(std::string idCode, std::string name)
+{
+    return {std::move(idCode), 0, std::move(name), "", ""};
+}
+
+// A round of "voter:letter" votes in the order they came.
+Round RoundOf(int number, std::vector<std::string> votes)
+{
+    Round round;
+    round.number = number;
+    round.closed = 1;
+    UnixMs time = 0;
+    for (const std::string& vote : votes) {
+        const std::size_t colon = vote.find(':');
+        round.votes.push_back({++time, 0, vote.substr(0, colon), *CodeOfLetter(vote[colon + 1])});
+    }
+    return round;
+}
+
+Question QuestionOf(int number, std::string key, CountingRule rule, std::vector<Round> rounds, int points = 1)
+{
+    Question question;
+    question.number = number;
+    question.key = key.empty() ? AnswerKey() : *AnswerKey::Parse(key);
+    question.rule = rule;
+    question.points = points;
+    question.rounds = std::move(rounds);
+    return question;
+}
+
+struct ResultCase {
+    const char* what;
+    Lesson lesson;
+    std::vector<std::string> rows;
+};
+
+Lesson ClassOf(std::vector<Question> questions, std::vector<Pupil> roster = {Named("AAAAAAAA", "Ann"), Named("BBBBBBBB", "Bob")})
+{
+    Lesson lesson;
+    lesson.className = "7b";
+    lesson.roster = std::move(roster);
+    lesson.questions = std::move(questions);
+    return lesson;
+}
+
+TEST(LessonResults, CountingAndScoringTable)
+{
+    std::vector<ResultCase> cases;
+    cases.push_back({"the last vote counts by default",
+                     ClassOf({QuestionOf(1, "B", CountingRule::Last,
+                                         {RoundOf(1, {"AAAAAAAA:A", "AAAAAAAA:B", "BBBBBBBB:B", "BBBBBBBB:C"})})}),
+                     {"AAAAAAAA B+ 1/1 present", "BBBBBBBB Cx 0/1 present"}});
+    cases.push_back({"the first vote counts under the first rule",
+                     ClassOf({QuestionOf(1, "B", CountingRule::First,
+                                         {RoundOf(1, {"AAAAAAAA:A", "AAAAAAAA:B", "BBBBBBBB:B", "BBBBBBBB:C"})})}),
+                     {"AAAAAAAA Ax 0/1 present", "BBBBBBBB B+ 1/1 present"}});
+    cases.push_back({"the last round of a re-vote scores",
+                     ClassOf({QuestionOf(1, "C", CountingRule::Last,
+                                         {RoundOf(1, {"AAAAAAAA:C", "BBBBBBBB:A"}), RoundOf(2, {"BBBBBBBB:C"})})}),
+                     {"AAAAAAAA - 0/0 absent", "BBBBBBBB C+ 1/1 present"}});
+    cases.push_back({"several correct letters, points of their own",
+                     ClassOf({QuestionOf(1, "AC", CountingRule::Last, {RoundOf(1, {"AAAAAAAA:C", "BBBBBBBB:B"})}, 3)}),
+                     {"AAAAAAAA C+ 3/1 present", "BBBBBBBB Bx 0/1 present"}});
+    cases.push_back({"an opinion poll scores nothing, yet counts as answered",
+                     ClassOf({QuestionOf(1, "", CountingRule::Last, {RoundOf(1, {"AAAAAAAA:D"})})}),
+                     {"AAAAAAAA Do 0/1 present", "BBBBBBBB - 0/0 absent"}});
+    cases.push_back({"an unknown remote follows the roster with its ID code",
+                     ClassOf({QuestionOf(1, "A", CountingRule::Last, {RoundOf(1, {"12ABCD74:A", "AAAAAAAA:F"})})}),
+                     {"AAAAAAAA Fx 0/1 present", "BBBBBBBB - 0/0 absent", "12ABCD74 A+ 1/1 present"}});
+    {
+        Lesson anonymous = ClassOf({QuestionOf(1, "E", CountingRule::Last, {RoundOf(1, {"anon-000001:E", "anon-000002:A", "anon-000001:A"})})}, {});
+        anonymous.anonymous = true;
+        cases.push_back({"anonymous voters are counted by pseudonym", anonymous,
+                         {"anon-000001 Ax 0/1 present", "anon-000002 Ax 0/1 present"}});
+    }
+    {
+        // Ann answered two of three questions, Bob one.
+        Lesson lesson = ClassOf({QuestionOf(1, "A", CountingRule::Last, {RoundOf(1, {"AAAAAAAA:A", "BBBBBBBB:A"})}),
+                                 QuestionOf(2, "A", CountingRule::Last, {RoundOf(1, {"AAAAAAAA:A"})}),
+                                 QuestionOf(3, "A", CountingRule::Last, {RoundOf(1, {})})});
+        cases.push_back({"attendance at 50 %", lesson,
+                         {"AAAAAAAA A+A+- 2/2 present", "BBBBBBBB A+-- 1/1 absent"}});
+        lesson.attendancePercent = 30;
+        cases.push_back({"attendance at 30 %", lesson,
+                         {"AAAAAAAA A+A+- 2/2 present", "BBBBBBBB A+-- 1/1 present"}});
+        lesson.attendancePercent = 75;
+        cases.push_back({"attendance at 75 %", lesson,
+                         {"AAAAAAAA A+A+- 2/2 absent", "BBBBBBBB A+-- 1/1 absent"}});
+    }
+    {
+        Lesson lesson = ClassOf({QuestionOf(1, "A", CountingRule::Last, {RoundOf(1, {"AAAAAAAA:A"})})});
+        lesson.betweenQuestions = RoundOf(1, {"BBBBBBBB:A", "BBBBBBBB:B"}).votes;
+        cases.push_back({"votes between questions count for nothing", lesson,
+                         {"AAAAAAAA A+ 1/1 present", "BBBBBBBB - 0/0 absent"}});
+    }
+    {
+        Lesson lesson = ClassOf({QuestionOf(1, "", CountingRule::Last, {})});
+        cases.push_back({"a question never opened makes nobody present", lesson,
+                         {"AAAAAAAA - 0/0 absent", "BBBBBBBB - 0/0 absent"}});
+    }
+
+    for (const ResultCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(testing::ResultRows(c.lesson), c.rows);
+    }
+}
+
+TEST(LessonResults, KeyChangedAfterTheCloseRescores)
+{
+    Lesson lesson = ClassOf({QuestionOf(1, "A", CountingRule::Last, {RoundOf(1, {"AAAAAAAA:A", "BBBBBBBB:D"})})});
+    EXPECT_EQ(ComputeResults(lesson).pupils[0].total, 1);
+    lesson.questions[0].key = *AnswerKey::Parse("D");
+    const LessonResults results = ComputeResults(lesson);
+    EXPECT_EQ(results.pupils[0].total, 0);
+    EXPECT_EQ(results.pupils[1].total, 1);
+    EXPECT_EQ(results.maxPoints, 1);
+}
+
+TEST(LessonResults, RoundTallies)
+{
+    const Lesson lesson = ClassOf({QuestionOf(1, "B", CountingRule::Last,
+                                              {RoundOf(1, {"AAAAAAAA:A", "AAAAAAAA:B", "12ABCD74:F"}),
+                                               RoundOf(2, {"BBBBBBBB:B"})})});
+    const LessonResults results = ComputeResults(lesson);
+    ASSERT_EQ(results.rounds.size(), 2u);
+    const RoundTally& first = results.rounds[0];
+    EXPECT_EQ((std::array<int, Letters>{0, 1, 0, 0, 0, 1}), first.perLetter);
+    EXPECT_EQ(first.answered, 2);
+    EXPECT_EQ(first.correct, 1);
+    EXPECT_EQ(first.blank, 1);  // Bob, on the roster, did not answer
+    EXPECT_EQ(results.rounds[1].round, 2);
+    EXPECT_EQ(results.rounds[1].correct, 1);
+    EXPECT_EQ(results.rounds[1].blank, 1);
+}
+
+TEST(AnswerKey, ParsesLettersAndRefusesTheRest)
+{
+    const struct {
+        const char* text;
+        const char* parsed;  // null: refused
+    } cases[] = {{"B", "B"}, {"eca", "ACE"}, {"b,d", "BD"}, {"A C", "AC"}, {"F", "F"},
+                 {"", nullptr}, {"G", nullptr}, {"A;B", nullptr}, {",", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<AnswerKey> key = AnswerKey::Parse(c.text);
+        ASSERT_EQ(key.has_value(), c.parsed != nullptr);
+        if (key) {
+            EXPECT_EQ(key->Text(), c.parsed);
+        }
+    }
+    AnswerKey key;
+    key.Toggle(2);
+    key.Toggle(6);
+    key.Toggle(2);
+    EXPECT_EQ(key.Text(), "F");
+    EXPECT_FALSE(key.Contains(0));
+    EXPECT_FALSE(key.Contains(7));
+}
+
+}  // namespace
+}  // namespace ombrivote::lesson

@@ -1,0 +1,360 @@
+// The lesson file: what goes in comes back out, and each bad file or place
+// gets its one line, with nothing lost and the file left as it was.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sqlite3.h>
+#include <string>
+#include <vector>
+
+#include "lesson/lesson_store.h"
+#include "tests/lesson/lesson_folder.h"
+
+namespace ombrivote::lesson {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::LessonFolder;
+
+Lesson SmallLesson()
+{
+    Lesson lesson;
+    lesson.className = "7b Physics";
+    lesson.started = 1'766'570'000'000;
+    lesson.roster = {{"12ABCD74", 0x12ABCD, "Ann O'Neil", "S-100", "ann@school.example"},
+                     {"0A1B2C3D", 0x0A1B2C, "Bob, \"the\" Builder", "", ""}};
+    return lesson;
+}
+
+std::string Bytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// Runs SQL on a file behind the program's back.
+void Sql(const fs::path& file, const char* sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+// A lesson file with one question of two rounds, votes and a vote between
+// questions, closed and with its store let go.
+fs::path WrittenLesson(const LessonFolder& folder)
+{
+    const fs::path file = folder / "lesson.lesson";
+    LessonStore::Result made = LessonStore::Create(file, SmallLesson());
+    EXPECT_TRUE(made.store) << made.error;
+    LessonStore& store = *made.store;
+    Question question;
+    question.number = 1;
+    question.title = "Ohm's law";
+    question.key = *AnswerKey::Parse("BD");
+    question.points = 2;
+    question.rule = CountingRule::First;
+    EXPECT_TRUE(store.SaveQuestion(question));
+    EXPECT_TRUE(store.OpenRound(1, 1, 10));
+    const std::vector<VoteRecord> votes = {{0, 0, {5, 0x12ABCD, "12ABCD74", 3}},
+                                           {1, 1, {11, 0x12ABCD, "12ABCD74", 2}},
+                                           {1, 1, {12, 0x0A1B2C, "0A1B2C3D", 6}}};
+    EXPECT_TRUE(store.CommitVotes(votes));
+    EXPECT_TRUE(store.CloseRound(1, 1, 20));
+    EXPECT_TRUE(store.OpenRound(1, 2, 30));
+    const std::vector<VoteRecord> more = {{1, 2, {31, 0xFFFFFF, "FFFFFFFF", 4}}};
+    EXPECT_TRUE(store.CommitVotes(more));
+    EXPECT_TRUE(store.EndLesson(40));
+    return file;
+}
+
+TEST(LessonStore, WhatIsWrittenLoadsBack)
+{
+    LessonFolder folder;
+    const fs::path file = WrittenLesson(folder);
+    std::string error;
+    const std::optional<Lesson> lesson = LoadLessonFile(file, error);
+    ASSERT_TRUE(lesson) << error;
+    EXPECT_EQ(lesson->className, "7b Physics");
+    EXPECT_EQ(lesson->started, 1'766'570'000'000);
+    EXPECT_EQ(lesson->ended, 40);
+    ASSERT_EQ(lesson->roster.size(), 2u);
+    EXPECT_EQ(lesson->roster[1].name, "Bob, \"the\" Builder");
+    EXPECT_EQ(lesson->roster[0].email, "ann@school.example");
+    EXPECT_EQ(lesson->roster[0].studentID, "S-100");
+    EXPECT_EQ(lesson->roster[0].remoteID, 0x12ABCD);
+    ASSERT_EQ(lesson->questions.size(), 1u);
+    const Question& question = lesson->questions[0];
+    EXPECT_EQ(question.title, "Ohm's law");
+    EXPECT_EQ(question.key.Text(), "BD");
+    EXPECT_EQ(question.points, 2);
+    EXPECT_EQ(question.rule, CountingRule::First);
+    ASSERT_EQ(question.rounds.size(), 2u);
+    EXPECT_EQ(question.rounds[0].closed, 20);
+    EXPECT_FALSE(question.rounds[1].closed);
+    ASSERT_EQ(question.rounds[0].votes.size(), 2u);
+    EXPECT_EQ(question.rounds[0].votes[1].voter, "0A1B2C3D");
+    EXPECT_EQ(question.rounds[0].votes[1].code, 6);
+    ASSERT_EQ(question.rounds[1].votes.size(), 1u);
+    EXPECT_EQ(question.rounds[1].votes[0].remoteID, 0xFFFFFF);
+    ASSERT_EQ(lesson->betweenQuestions.size(), 1u);
+    EXPECT_EQ(lesson->betweenQuestions[0].code, 3);
+}
+
+TEST(LessonStore, FileIsForItsOwnerOnlyAndInWalMode)
+{
+    LessonFolder folder;
+    const fs::path file = WrittenLesson(folder);
+#ifndef _WIN32
+    // On Windows the file takes the access rules of the user's own folder.
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+#endif
+    // WAL: the header's read and write versions are 2.
+    const std::string bytes = Bytes(file);
+    ASSERT_GT(bytes.size(), 20u);
+    EXPECT_EQ(bytes[18], 2);
+    EXPECT_EQ(bytes[19], 2);
+}
+
+TEST(LessonStore, ASecondStoreOnTheSameFileIsRefusedUntilTheFirstIsGone)
+{
+    LessonFolder folder;
+    const fs::path file = folder / "lesson.lesson";
+    LessonStore::Result first = LessonStore::Create(file, SmallLesson());
+    ASSERT_TRUE(first.store) << first.error;
+    const LessonStore::Result second = LessonStore::Open(file);
+    EXPECT_FALSE(second.store);
+    EXPECT_EQ(second.error, "cannot open the lesson file '" + file.string() + "': it is open in another ombrivote-class");
+    // Reading needs no lock.
+    std::string error;
+    EXPECT_TRUE(LoadLessonFile(file, error)) << error;
+    first.store.reset();
+    EXPECT_TRUE(LessonStore::Open(file).store);
+}
+
+TEST(LessonStore, BadFilesAreRefusedWithOneLineAndLeftAsTheyWere)
+{
+    LessonFolder folder;
+    struct Case {
+        const char* what;
+        std::function<fs::path()> make;
+        std::string cause;
+    };
+    const std::vector<Case> cases = {
+        {"a text file",
+         [&] {
+             const fs::path file = folder / "notes.lesson";
+             WriteBytes(file, "id_code,name\n12ABCD74,Ann\n");
+             return file;
+         },
+         "it is not a lesson file"},
+        {"an empty file",
+         [&] {
+             const fs::path file = folder / "empty.lesson";
+             WriteBytes(file, "");
+             return file;
+         },
+         "it is not a lesson file"},
+        {"another program's SQLite file",
+         [&] {
+             const fs::path file = folder / "other.lesson";
+             Sql(file, "CREATE TABLE t (x); INSERT INTO t VALUES (1);");
+             return file;
+         },
+         "it is not a lesson file"},
+        {"a file of a newer version",
+         [&] {
+             const fs::path file = WrittenLesson(folder);
+             const fs::path newer = folder / "newer.lesson";
+             fs::rename(file, newer);
+             Sql(newer, "PRAGMA user_version=3");
+             return newer;
+         },
+         "it was written by a newer version of ombrivote-class (file version 3, this one knows up to 2); it is left "
+         "as it is"},
+        {"a damaged file",
+         [&] {
+             const fs::path file = WrittenLesson(folder);
+             const fs::path damaged = folder / "damaged.lesson";
+             fs::rename(file, damaged);
+             // The pages past the first scrambled, the header kept.
+             std::string bytes = Bytes(damaged);
+             for (std::size_t at = 4096 + 8; at < bytes.size(); at += 7)
+                 bytes[at] = static_cast<char>(bytes[at] ^ 0x5A);
+             WriteBytes(damaged, bytes);
+             return damaged;
+         },
+         "the file is damaged"},
+        {"no file", [&] { return folder / "missing.lesson"; }, "there is no such file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = c.make();
+        const bool existed = fs::exists(file);
+        const std::string before = existed ? Bytes(file) : "";
+        const LessonStore::Result opened = LessonStore::Open(file);
+        EXPECT_FALSE(opened.store);
+        const std::string start = "cannot open the lesson file '" + file.string() + "': " + c.cause;
+        EXPECT_EQ(opened.error.substr(0, start.size()), start) << opened.error;
+        EXPECT_EQ(opened.error.find('\n'), std::string::npos);
+        std::string error;
+        EXPECT_FALSE(LoadLessonFile(file, error));
+        EXPECT_EQ(error.substr(0, start.size()), start) << error;
+        EXPECT_EQ(fs::exists(file), existed);
+        if (existed) {
+            EXPECT_EQ(Bytes(file), before);
+        }
+        EXPECT_FALSE(fs::exists(fs::path(file) += "-wal"));
+    }
+}
+
+TEST(LessonStore, AnOlderFileIsMigratedAndKeepsItsVotes)
+{
+    LessonFolder folder;
+    const fs::path file = WrittenLesson(folder);
+    // The first version had no attendance threshold in the file.
+    Sql(file, "ALTER TABLE lesson DROP COLUMN attendance_percent; PRAGMA user_version=1;");
+    std::string error;
+    std::optional<Lesson> old = LoadLessonFile(file, error);
+    ASSERT_TRUE(old) << error;
+    EXPECT_EQ(old->attendancePercent, 50);
+
+    LessonStore::Result opened = LessonStore::Open(file);
+    ASSERT_TRUE(opened.store) << opened.error;
+    const std::optional<Lesson> lesson = opened.store->Load();
+    ASSERT_TRUE(lesson) << opened.store->Error();
+    EXPECT_EQ(lesson->attendancePercent, 50);
+    EXPECT_EQ(lesson->questions.at(0).rounds.at(0).votes.size(), 2u);
+    opened.store.reset();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(statement, 0), SchemaVersion);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+}
+
+TEST(LessonStore, CreateRefusesAFileThatExists)
+{
+    LessonFolder folder;
+    const fs::path file = folder / "lesson.lesson";
+    WriteBytes(file, "keep me");
+    const LessonStore::Result made = LessonStore::Create(file, SmallLesson());
+    EXPECT_FALSE(made.store);
+    EXPECT_EQ(made.error, "cannot create the lesson file '" + file.string() + "': it exists already");
+    EXPECT_EQ(Bytes(file), "keep me");
+}
+
+TEST(LessonStore, AnAnonymousLessonKeepsNoNames)
+{
+    LessonFolder folder;
+    const fs::path file = folder / "anonymous.lesson";
+    Lesson lesson = SmallLesson();
+    lesson.anonymous = true;
+    ASSERT_TRUE(LessonStore::Create(file, lesson).store);
+    const std::string bytes = Bytes(file) + Bytes(fs::path(file) += "-wal");
+    EXPECT_EQ(bytes.find("Ann O'Neil"), std::string::npos);
+    EXPECT_EQ(bytes.find("12ABCD74"), std::string::npos);
+    std::string error;
+    const std::optional<Lesson> loaded = LoadLessonFile(file, error);
+    ASSERT_TRUE(loaded) << error;
+    EXPECT_TRUE(loaded->anonymous);
+    EXPECT_TRUE(loaded->roster.empty());
+}
+
+TEST(LessonStore, ForgettingAPupilErasesNameAndVotesFromTheFile)
+{
+    const struct {
+        const char* key;
+        int pupils;
+        int votes;
+    } cases[] = {{"12abcd74", 1, 2}, {"S-100", 1, 2}, {"FFFFFFFF", 0, 1}, {"00000000", 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        LessonFolder folder;
+        const fs::path file = WrittenLesson(folder);
+        const ForgetResult result = ForgetPupil(file, c.key);
+        ASSERT_TRUE(result.ok) << result.error;
+        EXPECT_EQ(result.pupils, c.pupils);
+        EXPECT_EQ(result.votes, c.votes);
+        std::string error;
+        const std::optional<Lesson> lesson = LoadLessonFile(file, error);
+        ASSERT_TRUE(lesson) << error;
+        EXPECT_EQ(lesson->roster.size(), 2u - static_cast<std::size_t>(c.pupils));
+        if (c.pupils > 0) {
+            const std::string bytes = Bytes(file) + Bytes(fs::path(file) += "-wal");
+            EXPECT_EQ(bytes.find("Ann O'Neil"), std::string::npos);
+            EXPECT_EQ(bytes.find("ann@school.example"), std::string::npos);
+            // The vote between questions was Ann's too.
+            EXPECT_TRUE(lesson->betweenQuestions.empty());
+        }
+    }
+}
+
+TEST(LessonStore, ForgettingIsRefusedWhileTheLessonRuns)
+{
+    LessonFolder folder;
+    const fs::path file = folder / "lesson.lesson";
+    LessonStore::Result running = LessonStore::Create(file, SmallLesson());
+    ASSERT_TRUE(running.store);
+    const ForgetResult result = ForgetPupil(file, "12ABCD74");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, "cannot open the lesson file '" + file.string() + "': it is open in another ombrivote-class");
+}
+
+TEST(LessonStore, ListingAndDeletingOldLessons)
+{
+    LessonFolder folder;
+    constexpr UnixMs Day = 24 * 60 * 60 * 1000;
+    const UnixMs now = 1'766'570'000'000;
+    for (int age : {40, 2, 10}) {
+        Lesson lesson = SmallLesson();
+        lesson.className = "age " + std::to_string(age);
+        lesson.started = now - age * Day;
+        const fs::path file = folder / LessonFileName(lesson.started, lesson.className);
+        ASSERT_TRUE(LessonStore::Create(file, lesson).store) << file;
+    }
+    WriteBytes(folder / "broken.lesson", "not a lesson");
+    WriteBytes(folder / "roster.csv", "id_code,name\n");
+
+    const FolderListing listing = ListLessons(folder.Path());
+    ASSERT_EQ(listing.lessons.size(), 3u);
+    EXPECT_EQ(listing.lessons[0].className, "age 40");
+    EXPECT_EQ(listing.lessons[2].className, "age 2");
+    EXPECT_EQ(listing.lessons[0].pupils, 2);
+    ASSERT_EQ(listing.errors.size(), 1u);
+    EXPECT_NE(listing.errors[0].find("broken.lesson': it is not a lesson file"), std::string::npos);
+
+    const DeleteResult deleted = DeleteLessonsOlderThan(folder.Path(), 7, now);
+    ASSERT_EQ(deleted.deleted.size(), 2u);
+    EXPECT_EQ(ListLessons(folder.Path()).lessons.size(), 1u);
+    // What is not a lesson file is never deleted.
+    EXPECT_TRUE(fs::exists(folder / "broken.lesson"));
+    EXPECT_TRUE(fs::exists(folder / "roster.csv"));
+}
+
+TEST(LessonStore, FileNamesHoldDateTimeAndASafeClassName)
+{
+    const std::string name = LessonFileName(1'766'570'000'000, "7b/Physics: Ohm?");
+    // The local date and time come first; they depend on the time zone.
+    ASSERT_EQ(name.size(), std::string("2026-12-24_0953_7b-Physics--Ohm-.lesson").size()) << name;
+    EXPECT_EQ(name.substr(4, 1), "-");
+    EXPECT_EQ(name.substr(10, 1), "_");
+    EXPECT_EQ(name.substr(15), "_7b-Physics--Ohm-.lesson");
+    EXPECT_EQ(LessonFileName(0, "").size(), std::string("1970-01-01_0000.lesson").size());
+}
+
+}  // namespace
+}  // namespace ombrivote::lesson
