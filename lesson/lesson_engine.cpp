@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "ui/form2_texts.h"
-#include "ui/remote_id_code.h"
+#include "program/base_texts.h"
+#include "program/remote_id_code.h"
 
 namespace ombrivote::lesson {
 
@@ -242,7 +242,7 @@ bool LessonEngine::Finish()
         m_parts.comms.StopPolling();
         TakeVotes();
         CommitHeld();
-        WriteLcd(form2_texts::ClosingLine1, form2_texts::ClosingLine2);
+        WriteLcd(base_texts::ClosingLine1, base_texts::ClosingLine2);
         m_parts.comms.ResetVoting();
     }
     const bool saved = CommitHeld();
@@ -424,8 +424,8 @@ void LessonEngine::ShowState(bool force)
         line2 = LcdAnswersLine(
             static_cast<int>(CountedVotes(question->rounds.back(), question->rule).size()));
     } else {
-        line1 = form2_texts::IdleLine1;
-        line2 = form2_texts::IdleLine2;
+        line1 = base_texts::IdleLine1;
+        line2 = base_texts::IdleLine2;
     }
     if (line1 == m_lcd1 && line2 == m_lcd2)
         return;
