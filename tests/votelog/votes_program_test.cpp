@@ -229,8 +229,9 @@ struct FifoCase {
 
 class OpeningAFifo : public VotesProgram, public ::testing::WithParamInterface<FifoCase> {};
 
-// A FIFO with nobody at the other end holds its opening; a stop request
-// must end the program all the same, before the base is touched.
+// A FIFO with nobody at the other end holds its opening as an output (as a
+// roster it is refused unopened); a stop request must end the program all
+// the same, before the base is touched.
 TEST_P(OpeningAFifo, DoesNotHoldAStop)
 {
     const fs::path fifo = m_dir / "fifo";
@@ -251,7 +252,7 @@ TEST_P(OpeningAFifo, DoesNotHoldAStop)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OpeningAFifo,
-                         ::testing::Values(FifoCase{"roster_sigint", "--roster", SIGINT},
+                         ::testing::Values(FifoCase{"output_sigint", "--output", SIGINT},
                                            FifoCase{"output_sigterm", "--output", SIGTERM},
                                            FifoCase{"output_sighup", "--output", SIGHUP}),
                          [](const auto& info) { return std::string(info.param.name); });
