@@ -345,9 +345,11 @@ TEST_F(VoteLogThroughHidraw, TheEndsLinesStartOnANewLineAfterCtrlCInATerminal)
         options.tally = true;
         const int status = Run(options, [this] { m_console.stop = true; });
         ASSERT_EQ(status, ExitStatus::Ok) << m_err.str();
-        const std::string expected = std::string(midLine ? "\n" : "") + "answer     count\n";
-        EXPECT_EQ(m_err.str().substr(0, expected.size()), expected)
-            << "mid-line: " << midLine;
+        // One LF before the tally's first line, or none.
+        const std::string err = m_err.str();
+        ASSERT_GE(err.size(), 2u);
+        EXPECT_EQ(err[0] == '\n', midLine) << err;
+        EXPECT_NE(err[midLine ? 1 : 0], '\n') << err;
     }
 }
 

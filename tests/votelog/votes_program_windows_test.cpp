@@ -171,7 +171,8 @@ TEST_P(NamesOutsideTheCodePage, OpenForRosterAndOutputAndShowWhole)
     const Finished finished = RunProgram("--demo --count 2 --roster \"" + folder.Utf8("pupils.csv") + "\" --output \""
                                          + folder.Utf8("votes.csv") + "\"");
     EXPECT_EQ(finished.status, static_cast<DWORD>(ExitStatus::Ok)) << finished.err;
-    EXPECT_EQ(finished.err, "");
+    // The roster's note on its header names the file whole.
+    EXPECT_NE(finished.err.find(std::string(GetParam().folder) + "\\pupils.csv"), std::string::npos) << finished.err;
     const std::vector<std::string> lines = Lines(ReadFile(folder.Path() / "votes.csv"));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "time,id_code,name,answer,code");
@@ -186,6 +187,78 @@ INSTANTIATE_TEST_SUITE_P(Languages, NamesOutsideTheCodePage,
                                            NameCase{"greek", "\xce\xa4\xce\xac\xce\xbe\xce\xb7 \xce\x92"},
                                            NameCase{"chinese", "\xe4\xba\x94\xe5\xb9\xb4\xe7\xba\xa7"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Started as from Explorer, on a console of its own and without arguments:
+// it says there what it is and how to run it, and stays until a key is
+// pressed. This test reads that console and presses the key.
+TEST(VotesProgramOnWindows, OnAConsoleOfItsOwnItExplainsAndWaitsForAKey)
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    std::wstring commandLine = win32::Widen("\"" + testing::ProgramPath() + "\"");
+    ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr,
+                               nullptr, &startup, &process));
+    // Left alone long enough to look at its console (attached to, it would
+    // no longer own it alone); without the explanation it would have ended
+    // by now, finding no base.
+    const bool waited = WaitForSingleObject(process.hProcess, 3000) == WAIT_TIMEOUT;
+    FreeConsole();
+    std::wstring screen;
+    bool attached = false;
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 20'000 && screen.find(L"Press any key") == std::wstring::npos) {
+        Sleep(50);
+        if (!attached)
+            attached = AttachConsole(process.dwProcessId);
+        if (!attached)
+            continue;
+        HANDLE output = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+        CONSOLE_SCREEN_BUFFER_INFO info{};
+        if (output != INVALID_HANDLE_VALUE && GetConsoleScreenBufferInfo(output, &info)) {
+            std::wstring cells(static_cast<std::size_t>(info.dwSize.X) * info.dwSize.Y, L' ');
+            DWORD read = 0;
+            ReadConsoleOutputCharacterW(output, cells.data(), static_cast<DWORD>(cells.size()), {0, 0}, &read);
+            screen = cells.substr(0, read);
+        }
+        if (output != INVALID_HANDLE_VALUE)
+            CloseHandle(output);
+    }
+    if (!attached) {
+        TerminateProcess(process.hProcess, 0xFFFF);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        GTEST_SKIP() << "no console can be attached to here";
+    }
+    const bool explained = screen.find(L"ombrivote-votes prints every vote") != std::wstring::npos
+                        && screen.find(L"ombrivote-votes --demo") != std::wstring::npos;
+    // Then a key.
+    HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+    INPUT_RECORD key{};
+    key.EventType = KEY_EVENT;
+    key.Event.KeyEvent.bKeyDown = TRUE;
+    key.Event.KeyEvent.wRepeatCount = 1;
+    key.Event.KeyEvent.wVirtualKeyCode = VK_SPACE;
+    key.Event.KeyEvent.uChar.UnicodeChar = L' ';
+    DWORD written = 0;
+    WriteConsoleInputW(input, &key, 1, &written);
+    CloseHandle(input);
+    const bool ended = WaitForSingleObject(process.hProcess, 20'000) == WAIT_OBJECT_0;
+    if (!ended)
+        TerminateProcess(process.hProcess, 0xFFFF);
+    DWORD status = 0xFFFFFFFF;
+    GetExitCodeProcess(process.hProcess, &status);
+    FreeConsole();
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+
+    EXPECT_TRUE(explained) << "the console showed: " << win32::Narrow(screen.substr(0, 400));
+    EXPECT_TRUE(waited) << "it did not wait for a key";
+    EXPECT_TRUE(ended) << "a key did not end it";
+    EXPECT_EQ(status, static_cast<DWORD>(ExitStatus::Ok));
+}
 
 }  // namespace
 }  // namespace ombrivote::votelog
