@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "program/remote_id_code.h"
 #include "tests/votelog/windows_child.h"
+#include "votelog/demo_remotes.h"
 #include "votelog/exit_status.h"
 #include "votelog/vote_log.h"
 
@@ -188,42 +190,60 @@ INSTANTIATE_TEST_SUITE_P(Languages, NamesOutsideTheCodePage,
                                            NameCase{"chinese", "\xe4\xba\x94\xe5\xb9\xb4\xe7\xba\xa7"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The text on the console of process `pid`, attached to for the reading
+// (this process leaves its own console for it); empty when it cannot be
+// attached to.
+std::wstring ConsoleText(DWORD pid)
+{
+    FreeConsole();
+    if (!AttachConsole(pid))
+        return {};
+    std::wstring screen;
+    HANDLE output = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (output != INVALID_HANDLE_VALUE && GetConsoleScreenBufferInfo(output, &info)) {
+        std::wstring cells(static_cast<std::size_t>(info.dwSize.X) * info.dwSize.Y, L' ');
+        DWORD read = 0;
+        ReadConsoleOutputCharacterW(output, cells.data(), static_cast<DWORD>(cells.size()), {0, 0}, &read);
+        screen = cells.substr(0, read);
+    }
+    if (output != INVALID_HANDLE_VALUE)
+        CloseHandle(output);
+    return screen;
+}
+
+// Starts the program on a console of its own, as Explorer does.
+PROCESS_INFORMATION StartOnItsOwnConsole(const std::string& arguments)
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    std::wstring commandLine = win32::Widen("\"" + testing::ProgramPath() + "\" " + arguments);
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr, nullptr,
+                        &startup, &process))
+        ADD_FAILURE() << "cannot start the program";
+    return process;
+}
+
 // Started as from Explorer, on a console of its own and without arguments:
 // it says there what it is and how to run it, and stays until a key is
 // pressed. This test reads that console and presses the key.
 TEST(VotesProgramOnWindows, OnAConsoleOfItsOwnItExplainsAndWaitsForAKey)
 {
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    std::wstring commandLine = win32::Widen("\"" + testing::ProgramPath() + "\"");
-    ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr,
-                               nullptr, &startup, &process));
+    const PROCESS_INFORMATION process = StartOnItsOwnConsole("");
+    ASSERT_NE(process.hProcess, nullptr);
     // Left alone long enough to look at its console (attached to, it would
     // no longer own it alone); without the explanation it would have ended
     // by now, finding no base.
     const bool waited = WaitForSingleObject(process.hProcess, 3000) == WAIT_TIMEOUT;
-    FreeConsole();
     std::wstring screen;
     bool attached = false;
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < 20'000 && screen.find(L"Press any key") == std::wstring::npos) {
+        screen = ConsoleText(process.dwProcessId);
+        attached = attached || !screen.empty();
         Sleep(50);
-        if (!attached)
-            attached = AttachConsole(process.dwProcessId);
-        if (!attached)
-            continue;
-        HANDLE output = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, 0, nullptr);
-        CONSOLE_SCREEN_BUFFER_INFO info{};
-        if (output != INVALID_HANDLE_VALUE && GetConsoleScreenBufferInfo(output, &info)) {
-            std::wstring cells(static_cast<std::size_t>(info.dwSize.X) * info.dwSize.Y, L' ');
-            DWORD read = 0;
-            ReadConsoleOutputCharacterW(output, cells.data(), static_cast<DWORD>(cells.size()), {0, 0}, &read);
-            screen = cells.substr(0, read);
-        }
-        if (output != INVALID_HANDLE_VALUE)
-            CloseHandle(output);
     }
     if (!attached) {
         TerminateProcess(process.hProcess, 0xFFFF);
@@ -234,6 +254,7 @@ TEST(VotesProgramOnWindows, OnAConsoleOfItsOwnItExplainsAndWaitsForAKey)
     const bool explained = screen.find(L"ombrivote-votes prints every vote") != std::wstring::npos
                         && screen.find(L"ombrivote-votes --demo") != std::wstring::npos;
     // Then a key.
+    AttachConsole(process.dwProcessId);
     HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                OPEN_EXISTING, 0, nullptr);
     INPUT_RECORD key{};
@@ -258,6 +279,38 @@ TEST(VotesProgramOnWindows, OnAConsoleOfItsOwnItExplainsAndWaitsForAKey)
     EXPECT_TRUE(waited) << "it did not wait for a key";
     EXPECT_TRUE(ended) << "a key did not end it";
     EXPECT_EQ(status, static_cast<DWORD>(ExitStatus::Ok));
+}
+
+// On a console, pupils' names show as written: the console is given
+// UTF-16, not the UTF-8 bytes that a code page would garble ("J\u251c\u255drgen").
+TEST(VotesProgramOnWindows, NamesShowWholeOnTheConsole)
+{
+    const UnicodeFolder folder("console-names");
+    {
+        std::ofstream roster(folder.Path() / "pupils.csv", std::ios::binary);
+        for (const std::uint32_t remoteID : DemoRemotes::RemoteIDs())
+            roster << IdCodeText(static_cast<std::int32_t>(remoteID)) << ",J\xc3\xbcrgen M\xc3\xbcller\n";
+    }
+    const PROCESS_INFORMATION process =
+        StartOnItsOwnConsole("--demo --duration 8 --roster \"" + folder.Utf8("pupils.csv") + "\"");
+    ASSERT_NE(process.hProcess, nullptr);
+    std::wstring screen;
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 7000 && screen.find(L"J\u00fcrgen M\u00fcller") == std::wstring::npos) {
+        Sleep(200);
+        screen = ConsoleText(process.dwProcessId);
+    }
+    FreeConsole();
+    if (WaitForSingleObject(process.hProcess, 20'000) != WAIT_OBJECT_0) {
+        ADD_FAILURE() << "the run did not end";
+        TerminateProcess(process.hProcess, 0xFFFF);
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    if (screen.empty())
+        GTEST_SKIP() << "no console can be attached to here";
+    EXPECT_NE(screen.find(L"J\u00fcrgen M\u00fcller"), std::wstring::npos)
+        << "the console showed: " << win32::Narrow(screen.substr(0, 400));
 }
 
 }  // namespace
