@@ -8,13 +8,16 @@
 
 #include "app/win32_demo_windows.h"
 #include "ui/win32/win32_program_end.h"
+#include "ui/win32/window_not_made.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     using namespace ombrivote;
 
-    win32::Win32ProcessEnd end;
-    win32::DemoWindows windows(end);
-    windows.Start();
-    return win32::Win32Program::RunMessageLoop();
+    return win32::RunWithWindows(win32::Win32Desktop::ProgramTitle(), [] {
+        win32::Win32ProcessEnd end;
+        win32::DemoWindows windows(end);
+        windows.Start();
+        return win32::Win32Program::RunMessageLoop();
+    });
 }

@@ -17,7 +17,10 @@ namespace ombrivote {
 class BaseStack {
 public:
     // Timed by the system's steady clock.
-    BaseStack(API_USB::Backend& backend, EventPump& pump) : BaseStack(backend, pump, m_steadyClock) {}
+    BaseStack(API_USB::Backend& backend, EventPump& pump)
+        : clock(m_steadyClock), link(backend, pump), comms(link, pump, clock), api(link, comms)
+    {
+    }
     // Timed by a clock of the caller's (a test's virtual time, say), which
     // outlives the stack.
     BaseStack(API_USB::Backend& backend, EventPump& pump, MonotonicClock& clock)
@@ -28,7 +31,8 @@ public:
     BaseStack& operator=(const BaseStack&) = delete;
 
 private:
-    SteadyClock m_steadyClock;  // unused when a clock is given
+    // Made before the members below; unused when a clock is given.
+    SteadyClock m_steadyClock;
 
 public:
     MonotonicClock& clock;

@@ -31,4 +31,13 @@ inline std::size_t VoteRequestsReceived(const sim::SimulatedBase& base)
     return requests;
 }
 
+// How many LCD lines (01 13 and 01 14) the base was sent.
+inline std::size_t LcdLinesReceived(const sim::SimulatedBase& base)
+{
+    std::size_t lines = 0;
+    for (const auto& frame : FramesReceived(base, 0, 2))
+        lines += frame == std::vector<std::uint8_t>{0x01, 0x13} || frame == std::vector<std::uint8_t>{0x01, 0x14};
+    return lines;
+}
+
 }  // namespace ombrivote::testing

@@ -4,19 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include <windows.h>
 
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"
+#include "tests/support/base_frames.h"
+#include "tests/support/message_box_watcher_windows.h"
+#include "tests/support/recorded_end.h"
+#include "tests/support/tab_order_layout.h"
 #include "ui/form1_layout.h"
 #include "ui/form2_layout.h"
-#include "tests/support/recorded_end.h"
 #include "ui/win32/win32_program.h"
 
 namespace ombrivote::win32 {
@@ -75,6 +77,12 @@ struct Program {
             program->Pump().WaitForEvents(10);
         }
         return true;
+    }
+
+    // Delivers messages for `ms` milliseconds.
+    void PumpFor(int ms)
+    {
+        PumpUntil([] { return false; }, ms);
     }
 };
 
@@ -217,6 +225,26 @@ TEST(Win32WindowsTest, ControlsOfTheDesign)
     EXPECT_STRNE(fontOf(panel.Control(form1::Command1)).lfFaceName, L"MS Sans Serif");
 }
 
+// Tab goes through the controls in their order among their siblings: the
+// window's tab chain, on a window whose own order is not its tab order.
+TEST(Win32WindowsTest, TabGoesThroughTheTabChain)
+{
+    Win32Window window(testing::TabOrderLayout);
+    std::vector<std::string> order;
+    for (HWND child = GetWindow(window.Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!(Style(child) & WS_TABSTOP))
+            continue;
+        for (const ControlLayout& control : testing::TabOrderControls) {
+            if (window.Control(control.name) == child)
+                order.emplace_back(control.name);
+        }
+    }
+    std::vector<std::string> chain;
+    for (const ControlLayout* control : TabChain(testing::TabOrderLayout))
+        chain.emplace_back(control->name);
+    EXPECT_EQ(order, chain);
+}
+
 // Start, one vote through the simulated base into the two captions and the
 // LCD, then the close button: the closing texts and the end.
 TEST(Win32WindowsTest, OneVoteShownThenClosed)
@@ -255,6 +283,52 @@ TEST(Win32WindowsTest, OneVoteShownThenClosed)
     EXPECT_FALSE(run.base.Polling());
 }
 
+// Enter and Escape in the ID window, its check box having the focus, reach
+// no handler: IsDialogMessage turns them into WM_COMMAND with the dialog IDs
+// IDOK and IDCANCEL, which no control has. The LCD is not written, the box
+// keeps its state and the window stays: while polling, while a vote is
+// shown (where a click of the box would echo the vote again) and with the
+// box cleared (where a click would write the idle prompt).
+TEST(Win32WindowsTest, EnterAndEscapeInTheIdWindowDoNothing)
+{
+    Program run;
+    run.program->Start();
+    Win32Window& idWindow = run.program->IdWindowView();
+    HWND check = idWindow.Control(form2::ckLCD);
+    const auto pressEnterAndEscape = [&](bool ticked) {
+        const std::size_t lines = testing::LcdLinesReceived(run.base);
+        for (const WPARAM key : {VK_RETURN, VK_ESCAPE}) {
+            // Through the program's own pump, as the keyboard's come.
+            SetFocus(check);
+            PostMessageW(check, WM_KEYDOWN, key, 1);
+            PostMessageW(check, WM_KEYUP, key, 0xC0000001);
+            // Long enough for a handler's three pauses of 100 ms.
+            run.PumpFor(500);
+        }
+        EXPECT_EQ(testing::LcdLinesReceived(run.base), lines) << "LCD lines written";
+        EXPECT_EQ(idWindow.Checked(form2::ckLCD), ticked);
+        EXPECT_TRUE(IsWindowVisible(idWindow.Handle()));
+        EXPECT_FALSE(run.end.Ended());
+    };
+    {
+        SCOPED_TRACE("polling");
+        pressEnterAndEscape(true);
+    }
+    ASSERT_TRUE(run.base.Press(0x12ABCD, 'c'));
+    ASSERT_TRUE(run.PumpUntil([&] { return run.base.LcdLines()[1] == "ID = 12ABCD74   "; }));
+    run.PumpFor(200);  // the echo's last pause
+    {
+        SCOPED_TRACE("showing");
+        pressEnterAndEscape(true);
+        EXPECT_TRUE(idWindow.TimerOn(form2::tmrShowID));
+    }
+    {
+        SCOPED_TRACE("cleared");
+        SendMessageW(check, BM_SETCHECK, BST_UNCHECKED, 0);
+        pressEnterAndEscape(false);
+    }
+}
+
 // Form1 refuses the window system's close; it stays shown.
 TEST(Win32WindowsTest, StartupWindowStaysOnClose)
 {
@@ -271,62 +345,16 @@ TEST(Win32WindowsTest, StartupWindowStaysOnClose)
 TEST(Win32WindowsTest, NoBaseMessageBox)
 {
     Program run(false);
-    struct Seen {
-        std::wstring title;
-        std::wstring text;
-        bool icon = false;
-        bool found = false;
-    } seen;
-    std::atomic<bool> done{false};
-    const DWORD thread = GetCurrentThreadId();
-    std::thread watcher([&] {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done && std::chrono::steady_clock::now() < deadline) {
-            HWND box = nullptr;
-            EnumThreadWindows(
-                thread,
-                [](HWND window, LPARAM found) -> BOOL {
-                    wchar_t className[16] = {};
-                    GetClassNameW(window, className, 16);
-                    if (std::wstring(className) == L"#32770" && IsWindowVisible(window)) {
-                        *reinterpret_cast<HWND*>(found) = window;
-                        return FALSE;
-                    }
-                    return TRUE;
-                },
-                reinterpret_cast<LPARAM>(&box));
-            if (box) {
-                seen.found = true;
-                seen.title = WindowTextOf(box);
-                // The box's text is its static control 0xFFFF; its icon a
-                // static control showing the system's information icon.
-                seen.text = WindowTextOf(GetDlgItem(box, 0xFFFF));
-                EnumChildWindows(
-                    box,
-                    [](HWND child, LPARAM icon) -> BOOL {
-                        if ((GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON
-                            && reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0))
-                                   == LoadIconW(nullptr, IDI_INFORMATION))
-                            *reinterpret_cast<bool*>(icon) = true;
-                        return TRUE;
-                    },
-                    reinterpret_cast<LPARAM>(&seen.icon));
-                PostMessageW(box, WM_COMMAND, IDOK, 0);
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    });
+    testing::MessageBoxWatcher watcher;
     run.program->Start();
-    done = true;
-    watcher.join();
+    const testing::SeenMessageBox& seen = watcher.Stop();
 
     ASSERT_TRUE(seen.found);
     EXPECT_EQ(seen.title, L"No Ombrivote receiver (base) found");
     EXPECT_EQ(seen.text,
               L"An Ombrivote receiver (base) must be connected to your computer through a USB port before "
               L"continuing. \r\nSee the Getting Started Guide or User Guide for further instructions.");
-    EXPECT_TRUE(seen.icon);
+    EXPECT_EQ(seen.icon, LoadIconW(nullptr, IDI_INFORMATION));
     EXPECT_TRUE(run.end.Ended());
     EXPECT_FALSE(IsWindowVisible(run.program->IdWindowView().Handle()));
     EXPECT_FALSE(IsWindowVisible(run.program->StartupWindowView().Handle()));

@@ -1,6 +1,6 @@
 #include "ui/qt/qt_window.h"
 
-#include <algorithm>
+#include <optional>
 #include <vector>
 
 #include <QCheckBox>
@@ -19,6 +19,7 @@
 
 #include "ui/qt/drawn_as_enabled_style.h"
 #include "ui/qt/ui_fonts.h"
+#include "ui/window_rules.h"
 
 // The icon lives in this static library's resources, which the linker would
 // drop unless something names them.
@@ -54,9 +55,67 @@ Qt::Alignment ToQtAlignment(const ControlLayout& control)
     return horizontal | vertical;
 }
 
-bool TakesFocus(ControlKind kind)
+// The widget of a control's kind, with its text and the settings of its
+// kind; not yet named, coloured, placed or wired.
+QWidget* MakeWidget(const ControlLayout& control, const QString& text, QWidget* parent)
 {
-    return kind == ControlKind::Button || kind == ControlKind::CheckBox || kind == ControlKind::TextBox;
+    switch (control.kind) {
+    case ControlKind::Label: {
+        auto* label = new QLabel(text, parent);
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(ToQtAlignment(control));
+        label->setWordWrap(control.wraps);
+        return label;
+    }
+    case ControlKind::Button:
+        return new QPushButton(text, parent);
+    case ControlKind::CheckBox: {
+        auto* box = new QCheckBox(text, parent);
+        box->setChecked(control.checked);
+        return box;
+    }
+    case ControlKind::TextBox: {
+        auto* edit = new QLineEdit(text, parent);
+        if (control.maxLength > 0)
+            edit->setMaxLength(control.maxLength);
+        return edit;
+    }
+    case ControlKind::Frame:
+    case ControlKind::Timer:
+        break;
+    }
+    return new QGroupBox(text, parent);
+}
+
+// The layout's background and text colours, where it gives them.
+void SetColours(QWidget& widget, const ControlLayout& control)
+{
+    if (!control.background && !control.foreground)
+        return;
+    QPalette palette = widget.palette();
+    if (control.background) {
+        palette.setColor(QPalette::Window, ToQColor(*control.background));
+        palette.setColor(QPalette::Base, ToQColor(*control.background));
+        widget.setAutoFillBackground(true);
+    }
+    if (control.foreground) {
+        palette.setColor(QPalette::WindowText, ToQColor(*control.foreground));
+        palette.setColor(QPalette::Text, ToQColor(*control.foreground));
+    }
+    widget.setPalette(palette);
+}
+
+// At the layout's place; a label that sizes itself keeps its left and top
+// and takes the size of its text.
+void Place(QWidget& widget, const ControlLayout& control)
+{
+    const QRect place = Pixels(control.place);
+    if (control.sizesToText) {
+        widget.move(place.topLeft());
+        widget.adjustSize();
+    } else {
+        widget.setGeometry(place);
+    }
 }
 
 Qt::WindowFlags FlagsFor(const WindowLayout& layout)
@@ -102,117 +161,71 @@ QtWindow::QtWindow(const WindowLayout& layout, QWidget* parent)
 
 void QtWindow::CreateControl(const ControlLayout& control)
 {
-    const QString name = FromUtf8(control.name);
-    const std::string context(m_layout.name);
-    const QString text = control.text.empty()
-        ? QString()
-        : QCoreApplication::translate(context.c_str(), std::string(control.text).c_str());
-
     if (control.kind == ControlKind::Timer) {
-        auto* timer = new QTimer(this);
-        timer->setObjectName(name);
-        timer->setTimerType(Qt::PreciseTimer);
-        timer->setInterval(control.intervalMs);
-        const std::string timerName(control.name);
-        connect(timer, &QTimer::timeout, this, [this, timerName] {
-            if (m_events)
-                m_events->Timer(timerName);
-        });
-        m_timers.emplace(timerName, timer);
+        CreateTimer(control);
         return;
     }
-
-    QWidget* parent = this;
-    if (!control.parent.empty())
-        parent = Control(control.parent);
-
-    const std::string controlName(control.name);
-    QWidget* widget = nullptr;
-    switch (control.kind) {
-    case ControlKind::Label: {
-        auto* label = new QLabel(text, parent);
-        label->setTextFormat(Qt::PlainText);
-        label->setAlignment(ToQtAlignment(control));
-        label->setWordWrap(control.wraps);
-        widget = label;
-        break;
-    }
-    case ControlKind::Button: {
-        auto* button = new QPushButton(text, parent);
-        connect(button, &QPushButton::clicked, this, [this, controlName] {
-            if (m_events)
-                m_events->Click(controlName);
-        });
-        widget = button;
-        break;
-    }
-    case ControlKind::CheckBox: {
-        auto* box = new QCheckBox(text, parent);
-        box->setChecked(control.checked);
-        connect(box, &QCheckBox::toggled, this, [this, controlName] {
-            if (m_events)
-                m_events->Click(controlName);
-        });
-        widget = box;
-        break;
-    }
-    case ControlKind::TextBox: {
-        auto* edit = new QLineEdit(text, parent);
-        if (control.maxLength > 0)
-            edit->setMaxLength(control.maxLength);
-        connect(edit, &QLineEdit::textEdited, this, [this, controlName] {
-            if (m_events)
-                m_events->Changed(controlName);
-        });
-        widget = edit;
-        break;
-    }
-    case ControlKind::Frame:
-        widget = new QGroupBox(text, parent);
-        break;
-    case ControlKind::Timer:
-        break;
-    }
-
-    widget->setObjectName(name);
+    QWidget* parent = control.parent.empty() ? this : Control(control.parent);
+    QWidget* widget = MakeWidget(control, TranslatedText(control), parent);
+    widget->setObjectName(FromUtf8(control.name));
     if (control.font)
         widget->setFont(FontFor(*control.font));
-    if (control.background || control.foreground) {
-        QPalette palette = widget->palette();
-        if (control.background) {
-            palette.setColor(QPalette::Window, ToQColor(*control.background));
-            palette.setColor(QPalette::Base, ToQColor(*control.background));
-            widget->setAutoFillBackground(true);
-        }
-        if (control.foreground) {
-            palette.setColor(QPalette::WindowText, ToQColor(*control.foreground));
-            palette.setColor(QPalette::Text, ToQColor(*control.foreground));
-        }
-        widget->setPalette(palette);
-    }
-    const QRect place = Pixels(control.place);
-    if (control.sizesToText) {
-        widget->move(place.topLeft());
-        widget->adjustSize();
-    } else {
-        widget->setGeometry(place);
-    }
+    SetColours(*widget, control);
+    Place(*widget, control);
     if (!control.visible)
         widget->setVisible(false);
     if (!control.enabled)
         widget->setEnabled(false);
-    m_controls.emplace(controlName, widget);
+    Wire(*widget, control);
+    m_controls.emplace(std::string(control.name), widget);
+}
+
+QString QtWindow::TranslatedText(const ControlLayout& control) const
+{
+    if (control.text.empty())
+        return {};
+    const std::string context(m_layout.name);
+    return QCoreApplication::translate(context.c_str(), std::string(control.text).c_str());
+}
+
+void QtWindow::CreateTimer(const ControlLayout& control)
+{
+    auto* timer = new QTimer(this);
+    timer->setObjectName(FromUtf8(control.name));
+    timer->setTimerType(Qt::PreciseTimer);
+    timer->setInterval(control.intervalMs);
+    const std::string name(control.name);
+    connect(timer, &QTimer::timeout, this, [this, name] {
+        if (m_events)
+            m_events->Timer(name);
+    });
+    m_timers.emplace(name, timer);
+}
+
+void QtWindow::Wire(QWidget& widget, const ControlLayout& control)
+{
+    const std::string name(control.name);
+    if (auto* box = qobject_cast<QCheckBox*>(&widget)) {
+        connect(box, &QCheckBox::toggled, this, [this, name] {
+            if (m_events)
+                m_events->Click(name);
+        });
+    } else if (auto* button = qobject_cast<QPushButton*>(&widget)) {
+        connect(button, &QPushButton::clicked, this, [this, name] {
+            if (m_events)
+                m_events->Click(name);
+        });
+    } else if (auto* edit = qobject_cast<QLineEdit*>(&widget)) {
+        connect(edit, &QLineEdit::textEdited, this, [this, name] {
+            if (m_events)
+                m_events->Changed(name);
+        });
+    }
 }
 
 void QtWindow::SetTabOrder()
 {
-    std::vector<const ControlLayout*> chain;
-    for (const ControlLayout& control : m_layout.controls) {
-        if (TakesFocus(control.kind) && control.tabIndex >= 0)
-            chain.push_back(&control);
-    }
-    std::stable_sort(chain.begin(), chain.end(),
-                     [](const ControlLayout* a, const ControlLayout* b) { return a->tabIndex < b->tabIndex; });
+    const std::vector<const ControlLayout*> chain = TabChain(m_layout);
     for (std::size_t i = 1; i < chain.size(); ++i)
         setTabOrder(Control(chain[i - 1]->name), Control(chain[i]->name));
 }
@@ -269,7 +282,13 @@ std::string QtWindow::Text(std::string_view control) const
 
 void QtWindow::SetText(std::string_view control, std::string_view text)
 {
+    const ControlLayout* layout = m_layout.Control(control);
     QWidget* widget = Control(control);
+    if (!layout || !widget)
+        return;
+    const TextUpdate update = UpdateForText(*layout, Text(control), text);
+    if (update == TextUpdate::Keep)
+        return;
     const QString value = FromUtf8(text);
     if (auto* label = qobject_cast<QLabel*>(widget))
         label->setText(value);
@@ -284,6 +303,8 @@ void QtWindow::SetText(std::string_view control, std::string_view text)
     }
     else if (auto* frame = qobject_cast<QGroupBox*>(widget))
         frame->setTitle(value);
+    if (update == TextUpdate::SetAndMeasure)
+        widget->adjustSize();
 }
 
 void QtWindow::SetVisible(std::string_view control, bool visible)
@@ -322,13 +343,15 @@ bool QtWindow::TimerOn(std::string_view timer) const
 
 void QtWindow::ShowWindow()
 {
-    if (m_layout.start == StartPosition::CentreScreen) {
-        CentreOnScreen();
+    const std::optional<ScreenPoint> at = m_placement.AtShow(WorkArea(), OuterSize());
+    if (!at) {
         show();
-        CentreOnScreen();
-    } else {
-        show();
+        return;
     }
+    move(at->x, at->y);
+    show();
+    // Shown, the window may have its frame: centred again with it.
+    CentreOnWorkArea();
 }
 
 void QtWindow::HideWindow()
@@ -353,20 +376,32 @@ void QtWindow::moveEvent(QMoveEvent* event)
     // the move that comes with it is the first moment the frame's size is
     // known; the window is centred once more then, and not after.
     if (m_centredOuterSize.isValid() && frameGeometry().size() != m_centredOuterSize) {
-        CentreOnScreen();
+        CentreOnWorkArea();
         m_centredOuterSize = QSize();
     }
 }
 
-void QtWindow::CentreOnScreen()
+ScreenRect QtWindow::WorkArea() const
 {
+    // The screen the window is on; the primary one before its first show.
     const QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!where)
-        return;
-    const QRect area = where->geometry();
+        return {};
+    const QRect area = where->availableGeometry();
+    return {area.x(), area.y(), area.width(), area.height()};
+}
+
+ScreenSize QtWindow::OuterSize() const
+{
     const QSize outer = frameGeometry().size();
-    m_centredOuterSize = outer;
-    move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+    return {outer.width(), outer.height()};
+}
+
+void QtWindow::CentreOnWorkArea()
+{
+    const ScreenPoint at = CentredIn(WorkArea(), OuterSize());
+    m_centredOuterSize = frameGeometry().size();
+    move(at.x, at.y);
 }
 
 }  // namespace ombrivote

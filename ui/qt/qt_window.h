@@ -14,9 +14,11 @@
 
 #include "ui/window_events.h"
 #include "ui/window_layout.h"
+#include "ui/window_rules.h"
 #include "ui/window_view.h"
 
 class QCloseEvent;
+class QString;
 class QMoveEvent;
 class QTimer;
 
@@ -54,9 +56,15 @@ protected:
 
 private:
     void CreateControl(const ControlLayout& control);
+    void CreateTimer(const ControlLayout& control);
+    QString TranslatedText(const ControlLayout& control) const;
+    // Hands the control's clicks and typing to the bound behaviour.
+    void Wire(QWidget& widget, const ControlLayout& control);
     void SetTabOrder();
     void DrawDisabledAsEnabled();
-    void CentreOnScreen();
+    ScreenRect WorkArea() const;
+    ScreenSize OuterSize() const;
+    void CentreOnWorkArea();
     QWidget* Control(std::string_view name) const;
     QTimer* Timer(std::string_view name) const;
 
@@ -64,8 +72,9 @@ private:
     WindowEvents* m_events = nullptr;
     std::map<std::string, QWidget*, std::less<>> m_controls;
     std::map<std::string, QTimer*, std::less<>> m_timers;
-    // The outer size the window was last centred with, until a window
-    // manager's frame has been taken into account.
+    StartPlacement m_placement{m_layout.start};
+    // The outer size the window was centred with at its first show, until a
+    // window manager's frame has been taken into account.
     QSize m_centredOuterSize;
 };
 

@@ -4,6 +4,8 @@
 
 #include <timeapi.h>
 
+#include "ui/win32/window_not_made.h"
+
 namespace ombrivote::win32 {
 
 namespace {
@@ -26,20 +28,23 @@ PreciseTimer::PreciseTimer(std::function<void()> onTimer)
     : m_onTimer(std::move(onTimer))
 {
     UseMillisecondResolution();
-    static const ATOM windowClass = [] {
+    static const DWORD failed = [] {
         WNDCLASSEXW windowClass = {};
         windowClass.cbSize = sizeof(windowClass);
         windowClass.lpfnWndProc = &PreciseTimer::MessageWindowProc;
         windowClass.hInstance = GetModuleHandleW(nullptr);
         windowClass.lpszClassName = MessageWindowClass;
-        return RegisterClassExW(&windowClass);
+        return RegisterClassExW(&windowClass) ? DWORD{0} : GetLastError();
     }();
-    (void)windowClass;
+    if (failed)
+        throw WindowNotMade("a timer", "RegisterClassExW", failed);
     // One message-only window per timer: the window's user data finds the
-    // timer, and the window goes with it, taking its undelivered expiries.
+    // timer from WM_NCCREATE on, and the window goes with it, taking its
+    // undelivered expiries.
     m_messageWindow = CreateWindowExW(0, MessageWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                      GetModuleHandleW(nullptr), nullptr);
-    SetWindowLongPtrW(m_messageWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+                                      GetModuleHandleW(nullptr), this);
+    if (!m_messageWindow)
+        throw WindowNotMade("a timer", "CreateWindowExW", GetLastError());
 }
 
 PreciseTimer::~PreciseTimer()
@@ -106,6 +111,10 @@ void PreciseTimer::Deliver(std::uint32_t generation)
 
 LRESULT CALLBACK PreciseTimer::MessageWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
     if (message == ExpiryMessage) {
         if (auto* timer = reinterpret_cast<PreciseTimer*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)))
             timer->Deliver(static_cast<std::uint32_t>(lParam));

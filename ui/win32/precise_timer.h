@@ -19,6 +19,7 @@ class PreciseTimer {
 public:
     // `onTimer` runs on the user-interface thread (the thread that creates
     // the timer) at every expiry while the timer is on.
+    // Throws WindowNotMade when its message window cannot be made.
     explicit PreciseTimer(std::function<void()> onTimer);
     ~PreciseTimer();
     PreciseTimer(const PreciseTimer&) = delete;

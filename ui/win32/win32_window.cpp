@@ -5,6 +5,9 @@
 #include <cwchar>
 
 #include "link/wide_text_windows.h"
+#include "ui/win32/dpi_calls.h"
+#include "ui/win32/window_not_made.h"
+#include "ui/window_rules.h"
 
 namespace ombrivote::win32 {
 
@@ -27,20 +30,19 @@ DWORD WindowStyle(const WindowLayout& layout)
 // IsDialogMessage in the message loop.
 constexpr DWORD WindowExStyle = WS_EX_CONTROLPARENT;
 
-void RegisterWindowClass()
+// The controls are numbered from here, above the dialog box IDs (IDOK 1 to
+// IDCONTINUE 11): IsDialogMessage turns Enter into WM_COMMAND(IDOK) and
+// Escape into WM_COMMAND(IDCANCEL), which must click no control.
+constexpr int FirstControlId = 100;
+
+std::string Quoted(std::string_view text)
 {
-    static const ATOM registered = [] {
-        WNDCLASSEXW windowClass = {};
-        windowClass.cbSize = sizeof(windowClass);
-        // Each window's own procedure is set once its object is known.
-        windowClass.lpfnWndProc = DefWindowProcW;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        windowClass.lpszClassName = WindowClass;
-        return RegisterClassExW(&windowClass);
-    }();
-    (void)registered;
+    return "\u201C" + std::string(text) + "\u201D";
+}
+
+std::string WindowPart(const WindowLayout& layout)
+{
+    return "the window " + Quoted(layout.caption);
 }
 
 struct ControlClass {
@@ -92,26 +94,46 @@ std::wstring WindowText(HWND window)
 
 }  // namespace
 
+void Win32Window::RegisterWindowClass()
+{
+    static const DWORD failed = [] {
+        WNDCLASSEXW windowClass = {};
+        windowClass.cbSize = sizeof(windowClass);
+        windowClass.lpfnWndProc = &Win32Window::WindowProc;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        windowClass.lpszClassName = WindowClass;
+        return RegisterClassExW(&windowClass) ? DWORD{0} : GetLastError();
+    }();
+    if (failed)
+        throw WindowNotMade(WindowPart(m_layout), "RegisterClassExW", failed);
+}
+
 Win32Window::Win32Window(const WindowLayout& layout)
     : m_layout(layout)
 {
     RegisterWindowClass();
-    // At the system's default place; the centred window moves when it is
-    // first shown, once its frame has its size.
-    m_window = CreateWindowExW(WindowExStyle, WindowClass, Widen(m_layout.caption).c_str(), WindowStyle(m_layout),
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                               GetModuleHandleW(nullptr), nullptr);
-    SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetWindowLongPtrW(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32Window::WindowProc));
-    if (const UINT dpi = GetDpiForWindow(m_window))
-        m_dpi = dpi;
-
-    SetIcons();
-    CreateControls();
-    OrderTabStops();
-    CreateTimers();
-    LayOut();
-    SizeFrame();
+    // At the system's default place; a centred window moves when it is
+    // first shown, once its frame has its size. The window procedure finds
+    // this object from WM_NCCREATE on.
+    if (!CreateWindowExW(WindowExStyle, WindowClass, Widen(m_layout.caption).c_str(), WindowStyle(m_layout),
+                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                         GetModuleHandleW(nullptr), this))
+        throw WindowNotMade(WindowPart(m_layout), "CreateWindowExW", GetLastError());
+    try {
+        m_dpi = DpiCalls::System().ForWindow(m_window);
+        SetIcons();
+        CreateControls();
+        OrderTabStops();
+        CreateTimers();
+        LayOut();
+        SizeFrame();
+    } catch (...) {
+        Destroy();
+        throw;
+    }
+    m_made = true;
     // Disabled, the window and its controls are drawn as they are and take
     // no input at all, its frame's close button included.
     if (!m_layout.enabled)
@@ -120,23 +142,36 @@ Win32Window::Win32Window(const WindowLayout& layout)
 
 Win32Window::~Win32Window()
 {
+    Destroy();
+}
+
+void Win32Window::Destroy()
+{
     m_timers.clear();
-    SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
-    DestroyWindow(m_window);
+    if (m_window) {
+        // Its last messages go to the system's default procedure.
+        SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
+        DestroyWindow(m_window);
+        m_window = nullptr;
+    }
     for (const BuiltControl& control : m_controls) {
         if (control.background)
             DeleteObject(control.background);
     }
+    m_controls.clear();
     for (const auto& [key, font] : m_fonts)
         DeleteObject(font);
+    m_fonts.clear();
 }
 
 void Win32Window::SetIcons()
 {
+    // An icon that cannot be loaded leaves the system's default one in the
+    // frame; the window works as well.
     HINSTANCE module = m_layout.cogwheelIcon ? GetModuleHandleW(nullptr) : nullptr;
     const wchar_t* name = m_layout.cogwheelIcon ? MAKEINTRESOURCEW(CogwheelIconResource) : IDI_APPLICATION;
     const auto icon = [&](int metric) {
-        const int size = GetSystemMetricsForDpi(metric, m_dpi);
+        const int size = DpiCalls::System().SystemMetric(metric, m_dpi);
         return reinterpret_cast<LPARAM>(LoadImageW(module, name, IMAGE_ICON, size, size, LR_SHARED));
     };
     SendMessageW(m_window, WM_SETICON, ICON_BIG, icon(SM_CXICON));
@@ -162,33 +197,31 @@ void Win32Window::CreateControls()
                                          style, 0, 0, 0, 0, m_window,
                                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                          GetModuleHandleW(nullptr), nullptr);
+        if (!control.window)
+            throw WindowNotMade(ControlPart(layout), "CreateWindowExW", GetLastError());
         if (layout.kind == ControlKind::CheckBox)
             SendMessageW(control.window, BM_SETCHECK, layout.checked ? BST_CHECKED : BST_UNCHECKED, 0);
         if (layout.kind == ControlKind::TextBox && layout.maxLength > 0)
             SendMessageW(control.window, EM_SETLIMITTEXT, static_cast<WPARAM>(layout.maxLength), 0);
-        if (layout.background)
-            control.background = CreateSolidBrush(ColourOf(*layout.background));
         m_controls.push_back(control);
+        if (layout.background) {
+            m_controls.back().background = CreateSolidBrush(ColourOf(*layout.background));
+            if (!m_controls.back().background)
+                throw WindowNotMade(ControlPart(layout), "CreateSolidBrush", GetLastError());
+        }
     }
 }
 
 void Win32Window::OrderTabStops()
 {
-    // Tab follows the controls' order among their siblings; put the ones
-    // that take focus in the design's tab order.
-    std::vector<const BuiltControl*> stops;
-    for (const BuiltControl& control : m_controls) {
-        if (GetWindowLongPtrW(control.window, GWL_STYLE) & WS_TABSTOP)
-            stops.push_back(&control);
-    }
-    std::stable_sort(stops.begin(), stops.end(), [](const BuiltControl* a, const BuiltControl* b) {
-        return a->layout->tabIndex < b->layout->tabIndex;
-    });
+    // Tab follows the controls' order among their siblings: the chain's
+    // controls one behind the other.
     HWND previous = nullptr;
-    for (const BuiltControl* stop : stops) {
-        if (previous)
-            SetWindowPos(stop->window, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        previous = stop->window;
+    for (const ControlLayout* stop : TabChain(m_layout)) {
+        HWND window = Control(stop->name);
+        if (previous && window)
+            SetWindowPos(window, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        previous = window;
     }
 }
 
@@ -198,10 +231,16 @@ void Win32Window::CreateTimers()
         if (layout.kind != ControlKind::Timer)
             continue;
         const std::string_view name = layout.name;
-        auto timer = std::make_unique<PreciseTimer>([this, name] {
-            if (m_events)
-                m_events->Timer(name);
-        });
+        std::unique_ptr<PreciseTimer> timer;
+        try {
+            timer = std::make_unique<PreciseTimer>([this, name] {
+                if (m_events)
+                    m_events->Timer(name);
+            });
+        } catch (const WindowNotMade& failure) {
+            throw WindowNotMade("the timer " + Quoted(name) + " of " + WindowPart(m_layout), failure.Call(),
+                                failure.Error());
+        }
         timer->SetInterval(layout.intervalMs);
         m_timers.emplace(std::string(name), std::move(timer));
     }
@@ -209,8 +248,8 @@ void Win32Window::CreateTimers()
 
 int Win32Window::ControlId(const WindowLayout& layout, std::string_view name)
 {
-    // The drawn controls are numbered from 1 in the window's own order.
-    int id = 0;
+    // The drawn controls are numbered in the window's own order.
+    int id = FirstControlId - 1;
     for (const ControlLayout& control : layout.controls) {
         if (control.kind == ControlKind::Timer)
             continue;
@@ -219,6 +258,11 @@ int Win32Window::ControlId(const WindowLayout& layout, std::string_view name)
             return id;
     }
     return 0;
+}
+
+std::string Win32Window::ControlPart(const ControlLayout& control) const
+{
+    return "the control " + Quoted(control.name) + " of " + WindowPart(m_layout);
 }
 
 int Win32Window::Pixels(int twips) const
@@ -257,7 +301,12 @@ RECT Win32Window::PlaceOf(const BuiltControl& control) const
 void Win32Window::LayOut()
 {
     for (const BuiltControl& control : m_controls) {
-        SendMessageW(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(*control.layout)), FALSE);
+        // Once the window is made, a control whose font cannot be made at a
+        // new DPI is drawn in the system's font.
+        const HFONT font = FontFor(*control.layout);
+        if (!font && !m_made)
+            throw WindowNotMade(ControlPart(*control.layout), "CreateFontIndirectW", GetLastError());
+        SendMessageW(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         const RECT place = PlaceOf(control);
         SetWindowPos(control.window, nullptr, place.left, place.top, place.right - place.left,
                      place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -269,7 +318,7 @@ void Win32Window::SizeFrame()
     // The frame around the designed client area, at the window's DPI
     // (AdjustWindowRectEx for that DPI).
     RECT outer{0, 0, Pixels(m_layout.clientWidth), Pixels(m_layout.clientHeight)};
-    AdjustWindowRectExForDpi(&outer, WindowStyle(m_layout), FALSE, WindowExStyle, m_dpi);
+    DpiCalls::System().AdjustWindowRect(outer, WindowStyle(m_layout), WindowExStyle, m_dpi);
     SetWindowPos(m_window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -294,14 +343,6 @@ void Win32Window::MoveOuterTo(int left, int top)
     SetWindowPos(m_window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void Win32Window::CentreOnWorkArea()
-{
-    const RECT area = WorkArea();
-    const RECT outer = OuterRect();
-    MoveOuterTo(area.left + (area.right - area.left - (outer.right - outer.left)) / 2,
-                area.top + (area.bottom - area.top - (outer.bottom - outer.top)) / 2);
-}
-
 HFONT Win32Window::FontFor(const ControlLayout& control)
 {
     // A control without a font of its own takes the window's; the default
@@ -318,7 +359,8 @@ HFONT Win32Window::FontFor(const ControlLayout& control)
     if (face.empty()) {
         // The stock font is made for the system's DPI, not the monitor's.
         GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(font), &font);
-        font.lfHeight = MulDiv(font.lfHeight, static_cast<int>(m_dpi), static_cast<int>(GetDpiForSystem()));
+        font.lfHeight =
+            MulDiv(font.lfHeight, static_cast<int>(m_dpi), static_cast<int>(DpiCalls::System().ForSystem()));
     } else {
         // Upright, not underlined, Western character set. "MS Sans Serif"
         // is the system's bitmap face or its TrueType heir; any fixed-pitch
@@ -334,7 +376,8 @@ HFONT Win32Window::FontFor(const ControlLayout& control)
         wcsncpy(font.lfFaceName, fixedPitch ? L"Courier New" : Widen(face).c_str(), LF_FACESIZE - 1);
     }
     HFONT created = CreateFontIndirectW(&font);
-    m_fonts[key] = created;
+    if (created)
+        m_fonts[key] = created;
     return created;
 }
 
@@ -342,6 +385,15 @@ const Win32Window::BuiltControl* Win32Window::Find(std::string_view name) const
 {
     const auto found = std::find_if(m_controls.begin(), m_controls.end(),
                                     [&](const BuiltControl& control) { return control.layout->name == name; });
+    return found == m_controls.end() ? nullptr : &*found;
+}
+
+const Win32Window::BuiltControl* Win32Window::FindByWindow(HWND window) const
+{
+    if (!window)
+        return nullptr;
+    const auto found = std::find_if(m_controls.begin(), m_controls.end(),
+                                    [&](const BuiltControl& control) { return control.window == window; });
     return found == m_controls.end() ? nullptr : &*found;
 }
 
@@ -362,11 +414,12 @@ void Win32Window::SetText(std::string_view control, std::string_view text)
     const BuiltControl* target = Find(control);
     if (!target)
         return;
-    const std::wstring wide = Widen(text);
     const std::wstring old = WindowText(target->window);
+    const TextUpdate update = UpdateForText(*target->layout, Narrow(old), text);
     // Unchanged text is not set again, which would repaint the control.
-    if (wide == old)
+    if (update == TextUpdate::Keep)
         return;
+    const std::wstring wide = Widen(text);
     DWORD caret = 0;
     if (target->layout->kind == ControlKind::TextBox)
         SendMessageW(target->window, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));
@@ -377,7 +430,7 @@ void Win32Window::SetText(std::string_view control, std::string_view text)
                                          static_cast<int>(wide.size()));
         SendMessageW(target->window, EM_SETSEL, at, at);
     }
-    if (target->layout->sizesToText) {
+    if (update == TextUpdate::SetAndMeasure) {
         const RECT place = PlaceOf(*target);
         SetWindowPos(target->window, nullptr, 0, 0, place.right - place.left, place.bottom - place.top,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -421,9 +474,13 @@ bool Win32Window::TimerOn(std::string_view timer) const
 
 void Win32Window::ShowWindow()
 {
-    if (!m_shownOnce && m_layout.start == StartPosition::CentreScreen)
-        CentreOnWorkArea();
-    m_shownOnce = true;
+    const RECT area = WorkArea();
+    const RECT outer = OuterRect();
+    const std::optional<ScreenPoint> at =
+        m_placement.AtShow({area.left, area.top, area.right - area.left, area.bottom - area.top},
+                           {outer.right - outer.left, outer.bottom - outer.top});
+    if (at)
+        MoveOuterTo(at->x, at->y);
     ::ShowWindow(m_window, SW_SHOW);
     UpdateWindow(m_window);
 }
@@ -446,9 +503,21 @@ void Win32Window::RequestClose(CloseOrigin origin)
 
 LRESULT CALLBACK Win32Window::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_NCCREATE) {
+        // The object that CreateWindowExW was given: attached before any
+        // further message, WM_CREATE and the first WM_NCCALCSIZE included.
+        auto* self = static_cast<Win32Window*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->m_window = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
     auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!self)
         return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        self->m_window = nullptr;
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
     return self->OnMessage(message, wParam, lParam);
 }
 
@@ -476,10 +545,8 @@ LRESULT Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 1;
     }
     case WM_CTLCOLORSTATIC: {
-        const auto control = std::find_if(m_controls.begin(), m_controls.end(), [&](const BuiltControl& c) {
-            return c.window == reinterpret_cast<HWND>(lParam);
-        });
-        if (control != m_controls.end() && control->background && control->layout->kind != ControlKind::Frame) {
+        const BuiltControl* control = FindByWindow(reinterpret_cast<HWND>(lParam));
+        if (control && control->background && control->layout->kind != ControlKind::Frame) {
             HDC dc = reinterpret_cast<HDC>(wParam);
             if (control->layout->foreground)
                 SetTextColor(dc, ColourOf(*control->layout->foreground));
@@ -489,15 +556,17 @@ LRESULT Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     }
     case WM_COMMAND: {
-        const auto index = static_cast<std::size_t>(LOWORD(wParam)) - 1;
-        if (HIWORD(wParam) == BN_CLICKED && lParam && index < m_controls.size() && m_events) {
-            const ControlKind kind = m_controls[index].layout->kind;
-            if (kind == ControlKind::Button || kind == ControlKind::CheckBox)
-                m_events->Click(m_controls[index].layout->name);
-        }
-        if (HIWORD(wParam) == EN_CHANGE && lParam && index < m_controls.size() && m_events
-            && m_controls[index].layout->kind == ControlKind::TextBox)
-            m_events->Changed(m_controls[index].layout->name);
+        // From a control of this window only (lParam is its window); the
+        // dialog IDs that IsDialogMessage sends for Enter and Escape name
+        // none of them.
+        const BuiltControl* control = FindByWindow(reinterpret_cast<HWND>(lParam));
+        if (!control || !m_events || GetDlgCtrlID(control->window) != LOWORD(wParam))
+            return 0;
+        const ControlKind kind = control->layout->kind;
+        if (HIWORD(wParam) == BN_CLICKED && (kind == ControlKind::Button || kind == ControlKind::CheckBox))
+            m_events->Click(control->layout->name);
+        if (HIWORD(wParam) == EN_CHANGE && kind == ControlKind::TextBox)
+            m_events->Changed(control->layout->name);
         return 0;
     }
     case WM_CLOSE:

@@ -16,6 +16,7 @@
 #include "ui/win32/precise_timer.h"
 #include "ui/window_events.h"
 #include "ui/window_layout.h"
+#include "ui/window_rules.h"
 #include "ui/window_view.h"
 
 namespace ombrivote::win32 {
@@ -28,6 +29,8 @@ public:
 
     // Creates the window hidden, with its controls, at the system's default
     // place; a window laid out disabled is disabled with EnableWindow.
+    // Throws WindowNotMade (ui/win32/window_not_made.h) when Windows cannot
+    // make the window, a control, a timer or a font or brush of it.
     explicit Win32Window(const WindowLayout& layout);
     ~Win32Window() override;
     Win32Window(const Win32Window&) = delete;
@@ -78,22 +81,29 @@ private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
+    void RegisterWindowClass();
+    // Destroys the window and frees what it holds.
+    void Destroy();
+    std::string ControlPart(const ControlLayout& control) const;
     void CreateControls();
     void OrderTabStops();
     void CreateTimers();
     void SetIcons();
     void LayOut();
     void SizeFrame();
-    void CentreOnWorkArea();
     RECT PlaceOf(const BuiltControl& control) const;
+    // The control's font at the window's DPI; null when it cannot be made.
     HFONT FontFor(const ControlLayout& control);
     const BuiltControl* Find(std::string_view name) const;
+    const BuiltControl* FindByWindow(HWND window) const;
 
     const WindowLayout& m_layout;
     WindowEvents* m_events = nullptr;
     HWND m_window = nullptr;
     UINT m_dpi = DesignDpi;
-    bool m_shownOnce = false;
+    // Set once the constructor has made everything.
+    bool m_made = false;
+    StartPlacement m_placement{m_layout.start};
     std::vector<BuiltControl> m_controls;
     std::map<std::string, std::unique_ptr<PreciseTimer>, std::less<>> m_timers;
     // Fonts at the window's DPI, by face, tenths of a point and boldness;

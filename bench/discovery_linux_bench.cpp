@@ -128,7 +128,7 @@ int main(int argc, char** argv)
 {
     std::string whyNot;
     if (!ombrivote::testing::FuseAvailable(whyNot)) {
-        std::printf("discovery_bench: not run: %s\n", whyNot.c_str());
+        std::printf("discovery_linux_bench: not run: %s\n", whyNot.c_str());
         return 0;
     }
     benchmark::Initialize(&argc, argv);

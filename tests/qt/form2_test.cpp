@@ -1,9 +1,11 @@
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QMessageBox>
+#include <QSignalBlocker>
+#include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "tests/support/ui_rig.h"
 
@@ -361,6 +363,51 @@ TEST(Form2, CheckBoxClearedAndTickedInBothStates)
     EXPECT_EQ(rig.Caption("lblFobcode"), "12ABCD74");
     EXPECT_EQ(rig.Caption("lblVote"), "A");
     EXPECT_TRUE(rig.Timer("tmrShowID")->isActive());
+}
+
+// Enter and Escape, the check box having the focus, reach no handler: the
+// LCD is not written, the box keeps its state and the window stays, while
+// polling, while a vote is shown and with the box cleared.
+TEST(Form2, EnterAndEscapeDoNothing)
+{
+    UiRig rig;
+    rig.Start();
+    QCheckBox* box = CheckBox(rig);
+    const auto pressEnterAndEscape = [&](bool ticked) {
+        const std::size_t mark = rig.OutputCount();
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+            box->setFocus();
+            QTest::keyClick(box, key);
+            // Long enough for a handler's three pauses of 100 ms.
+            RunFor(500);
+        }
+        EXPECT_TRUE(rig.LcdWrites(mark).empty());
+        EXPECT_EQ(box->isChecked(), ticked);
+        EXPECT_TRUE(rig.form->isVisible());
+        EXPECT_EQ(rig.end.Ends(), 0);
+    };
+    {
+        SCOPED_TRACE("polling");
+        pressEnterAndEscape(true);
+    }
+    const std::size_t mark = rig.OutputCount();
+    ASSERT_TRUE(rig.base.Press(0x12ABCD, 'c'));
+    ASSERT_TRUE(rig.WaitForShowing());
+    ASSERT_TRUE(WaitForEcho(rig, mark));
+    RunFor(200);  // the echo's last pause
+    {
+        SCOPED_TRACE("showing");
+        pressEnterAndEscape(true);
+        EXPECT_TRUE(rig.Timer("tmrShowID")->isActive());
+    }
+    {
+        SCOPED_TRACE("cleared");
+        {
+            const QSignalBlocker quiet(box);
+            box->setChecked(false);
+        }
+        pressEnterAndEscape(false);
+    }
 }
 
 struct CloseCase {

@@ -95,10 +95,38 @@ TEST(Form2Layout, WindowIsFixedWithCloseButtonOnlyAndCentred)
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
-    const QRect screen = form.screen()->geometry();
+    // Centred, frame and all, on the work area of its screen.
+    const QRect screen = form.screen()->availableGeometry();
     EXPECT_LE(std::abs(form.frameGeometry().center().x() - screen.center().x()), 1);
     EXPECT_LE(std::abs(form.frameGeometry().center().y() - screen.center().y()), 1);
     EXPECT_TRUE(form.isVisible());
+
+    // Shown again, it stays where it was moved to.
+    const QPoint moved = form.pos() + QPoint(40, 30);
+    form.move(moved);
+    form.HideWindow();
+    form.ShowWindow();
+    EXPECT_EQ(form.pos(), moved);
+}
+
+// A label that sizes itself takes the size of a new caption; one that does
+// not keeps its place.
+TEST(Form2Layout, SelfSizingLabelIsMeasuredAgainWhenItsTextChanges)
+{
+    UiRig rig;
+    Form2& form = *rig.form;
+    auto* sizing = form.findChild<QLabel*>("Label1");
+    auto* fixed = form.findChild<QLabel*>("lblFobcode");
+    ASSERT_TRUE(sizing && fixed);
+    const QRect before = sizing->geometry();
+    const QRect fixedBefore = fixed->geometry();
+    form.SetText("Label1", "Ombrivote ID code:");
+    EXPECT_EQ(sizing->text(), "Ombrivote ID code:");
+    EXPECT_EQ(sizing->pos(), before.topLeft());
+    EXPECT_GT(sizing->width(), before.width());
+    EXPECT_EQ(sizing->size(), sizing->sizeHint());
+    form.SetText("lblFobcode", "12ABCD74 and more");
+    EXPECT_EQ(fixed->geometry(), fixedBefore);
 }
 
 TEST(Form2Layout, FontsAreLoadedNotSubstituted)

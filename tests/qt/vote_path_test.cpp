@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/demo_windows.h"
+#include "app/qt_demo_windows.h"
 #include "ui/qt/form1.h"
 #include "ui/qt/form2.h"
 #include "tests/support/ui_rig.h"

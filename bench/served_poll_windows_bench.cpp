@@ -5,7 +5,7 @@
 // Plain program, real time; run it under the rig (as root):
 //
 //   cd build-windows && wine-rig/served_base_rig --wine wine
-//       --preload wine-rig/sysfs_magic.so bench/served_poll_bench.exe
+//       --preload wine-rig/sysfs_magic.so bench/served_poll_windows_bench.exe
 #include <windows.h>
 
 #include <algorithm>

@@ -1,0 +1,116 @@
+#include "ui/answer_chart.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace ombrivote::chart {
+
+namespace {
+
+// Whole per cents of `total` that add up to 100: each share rounded down,
+// then the largest remainders (the earlier letter first on a tie) take the
+// per cents left.
+std::array<int, Answers> SharesOf(const std::array<int, Answers>& votes, int total)
+{
+    std::array<int, Answers> shares{};
+    if (total <= 0) {
+        return shares;
+    }
+    std::array<long long, Answers> remainders{};
+    int given = 0;
+    for (int k = 0; k < Answers; ++k) {
+        const long long scaled = 100LL * votes[k];
+        shares[k] = static_cast<int>(scaled / total);
+        remainders[k] = scaled % total;
+        given += shares[k];
+    }
+    std::array<int, Answers> order{};
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return remainders[a] > remainders[b]; });
+    for (int k = 0; given < 100 && k < Answers; ++k) {
+        if (remainders[order[k]] > 0) {
+            ++shares[order[k]];
+            ++given;
+        }
+    }
+    return shares;
+}
+
+}  // namespace
+
+const std::array<Rgb, Answers>& AnswerColours()
+{
+    static const std::array<Rgb, Answers> colours{{
+        {230, 159, 0},   // orange
+        {86, 180, 233},  // sky blue
+        {0, 158, 115},   // bluish green
+        {240, 228, 66},  // yellow
+        {0, 114, 178},   // blue
+        {213, 94, 0},    // vermilion
+    }};
+    return colours;
+}
+
+AnswerChart LayOutChart(const ChartCounts& counts, int width, int height)
+{
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+
+    AnswerChart chart;
+    for (int k = 0; k < Answers; ++k) {
+        chart.answers += std::max(counts.votes[k], 0);
+    }
+    // A label such as "12 (40%)" is about five text heights wide.
+    chart.textHeight = std::clamp(std::min(height / 12, width / (Answers * 5)), 12, 160);
+
+    const int margin = chart.textHeight / 2;
+    const int textRow = chart.textHeight * 3 / 2;
+    const int axis = std::max(1, chart.textHeight / 16);
+    const int slotsLeft = margin;
+    const int slotWidth = std::max(0, (width - 2 * margin) / Answers);
+    const int letterTop = std::max(0, height - margin - textRow);
+    const int axisTop = std::max(0, letterTop - axis);
+    const int barsTop = std::min(axisTop, margin + textRow);
+    const int barsHeight = axisTop - barsTop;
+    chart.baseline = {slotsLeft, axisTop, slotWidth * Answers, axis};
+
+    int most = 0;
+    for (int k = 0; k < Answers; ++k) {
+        most = std::max(most, counts.votes[k]);
+    }
+    const std::array<int, Answers> shares = SharesOf(counts.votes, chart.answers);
+
+    for (int k = 0; k < Answers; ++k) {
+        ChartBar& bar = chart.bars[k];
+        const int count = std::max(counts.votes[k], 0);
+        bar.letter = static_cast<char>('A' + k);
+        bar.count = count;
+        bar.percent = shares[k];
+        bar.label = std::to_string(count) + " (" + std::to_string(bar.percent) + "%)";
+        bar.correct = (counts.correct >> k) & 1;
+        bar.colour = AnswerColours()[k];
+        bar.fill = bar.correct ? BarFill::Hatched : BarFill::Solid;
+
+        const int slotLeft = slotsLeft + k * slotWidth;
+        int length = most > 0 ? static_cast<int>((static_cast<long long>(count) * barsHeight + most / 2) / most) : 0;
+        if (count > 0) {
+            length = std::max(length, std::min(2, barsHeight));  // a single vote still shows
+        }
+        const int barWidth = slotWidth * 2 / 3;
+        bar.bar = {slotLeft + (slotWidth - barWidth) / 2, axisTop - length, barWidth, length};
+        bar.labelBox = {slotLeft, std::max(0, bar.bar.top - textRow), slotWidth, std::min(textRow, bar.bar.top)};
+        bar.letterBox = {slotLeft, letterTop, slotWidth, std::min(textRow, height - letterTop)};
+
+        if (bar.correct) {
+            // Right of the centred letter, as high as the letter's body.
+            const int x = slotLeft + slotWidth / 2 + chart.textHeight / 2;
+            const int size = std::clamp(slotLeft + slotWidth - x, 0, chart.textHeight * 4 / 5);
+            const int y = letterTop + (textRow - size) / 2;
+            bar.tick = {{{x, y + size / 2}, {x + size / 3, y + size}, {x + size, y}}};
+            bar.tickWidth = std::max(2, chart.textHeight / 8);
+        }
+    }
+    return chart;
+}
+
+}  // namespace ombrivote::chart

@@ -1,0 +1,63 @@
+#include "ui/window_rules.h"
+
+#include <algorithm>
+
+namespace ombrivote {
+
+bool TakesFocus(ControlKind kind)
+{
+    return kind == ControlKind::Button || kind == ControlKind::CheckBox || kind == ControlKind::TextBox;
+}
+
+std::vector<const ControlLayout*> TabChain(const WindowLayout& layout)
+{
+    std::vector<const ControlLayout*> chain;
+    for (const ControlLayout& control : layout.controls) {
+        if (TakesFocus(control.kind))
+            chain.push_back(&control);
+    }
+    // Stable: equal indices, and all the controls without one, keep the
+    // window's own order.
+    std::stable_sort(chain.begin(), chain.end(), [](const ControlLayout* a, const ControlLayout* b) {
+        const bool aIndexed = a->tabIndex >= 0;
+        const bool bIndexed = b->tabIndex >= 0;
+        if (aIndexed != bIndexed)
+            return aIndexed;
+        return aIndexed && a->tabIndex < b->tabIndex;
+    });
+    return chain;
+}
+
+namespace {
+
+// Half of a difference, rounded down: towards the area's top left, also for
+// a window larger than its area (a negative difference).
+int HalfDown(int difference)
+{
+    return difference >= 0 ? difference / 2 : -((-difference + 1) / 2);
+}
+
+}  // namespace
+
+ScreenPoint CentredIn(const ScreenRect& area, ScreenSize outer)
+{
+    return {area.left + HalfDown(area.width - outer.width), area.top + HalfDown(area.height - outer.height)};
+}
+
+std::optional<ScreenPoint> StartPlacement::AtShow(const ScreenRect& workArea, ScreenSize outer)
+{
+    const bool first = !m_shown;
+    m_shown = true;
+    if (!first || m_start != StartPosition::CentreScreen)
+        return std::nullopt;
+    return CentredIn(workArea, outer);
+}
+
+TextUpdate UpdateForText(const ControlLayout& control, std::string_view shown, std::string_view wanted)
+{
+    if (shown == wanted)
+        return TextUpdate::Keep;
+    return control.kind == ControlKind::Label && control.sizesToText ? TextUpdate::SetAndMeasure : TextUpdate::Set;
+}
+
+}  // namespace ombrivote

@@ -1,0 +1,87 @@
+// The rules every toolkit follows when it builds and drives a window from its
+// layout (ui/window_layout.h): the order in which Tab moves through the
+// controls, where the window stands when it is shown, and what setting a
+// control's text does. The toolkits only draw and deliver events; what they
+// decide, they decide here.
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "ui/window_layout.h"
+
+namespace ombrivote {
+
+// ---- Tab chain ----
+
+// Whether a control of this kind takes the keyboard focus: buttons, check
+// boxes and text boxes. Labels, frames and timers never do.
+bool TakesFocus(ControlKind kind);
+
+// The controls that take focus, in the order Tab moves through them: by the
+// design's tab index; one without an index comes after those with one, in
+// the window's own order.
+std::vector<const ControlLayout*> TabChain(const WindowLayout& layout);
+
+// ---- Place at show ----
+
+// A rectangle and a size in screen pixels.
+struct ScreenRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+struct ScreenSize {
+    int width = 0;
+    int height = 0;
+};
+
+struct ScreenPoint {
+    int x = 0;
+    int y = 0;
+    bool operator==(const ScreenPoint&) const = default;
+};
+
+// The top left of a window of outer size `outer` (frame included) centred
+// in `area`; halves are rounded towards the area's top left.
+ScreenPoint CentredIn(const ScreenRect& area, ScreenSize outer);
+
+// Where a window goes each time it is shown. A window laid out centred on
+// the screen is centred, frame and all, on the work area of its screen (the
+// screen it is on, the primary one before it was first shown): the part of
+// the screen that the taskbar and panels leave free, so that the middle is
+// the middle of what the user sees. That happens at its first show only: a
+// window shown again stays where it was, where the user may have moved it,
+// as a window that the program hid and shows again. A window of the
+// system's default place never moves.
+class StartPlacement {
+public:
+    explicit StartPlacement(StartPosition start) : m_start(start) {}
+
+    // At a show of the window: the top left of its outer rectangle when it
+    // is to be moved now; nothing when it stays where it is.
+    std::optional<ScreenPoint> AtShow(const ScreenRect& workArea, ScreenSize outer);
+
+    // Whether the first show has happened.
+    bool Shown() const { return m_shown; }
+
+private:
+    StartPosition m_start;
+    bool m_shown = false;
+};
+
+// ---- Setting a text ----
+
+enum class TextUpdate {
+    Keep,           // the text is the one shown: nothing is set or drawn again
+    Set,            // the new text is set; a text box keeps its caret (CaretAfterSetText)
+    SetAndMeasure,  // set, and the label takes the size of its new text, keeping left and top
+};
+
+// What setting the text `wanted` on `control`, which shows `shown`, does.
+TextUpdate UpdateForText(const ControlLayout& control, std::string_view shown, std::string_view wanted);
+
+}  // namespace ombrivote
