@@ -44,7 +44,7 @@ BOOL WINAPI OnConsoleControl(DWORD event)
 bool HandleConsoleControl(unsigned long event)
 {
     const bool stop = event == CTRL_C_EVENT || event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT
-                   || event == CTRL_SHUTDOWN_EVENT;
+                      || event == CTRL_SHUTDOWN_EVENT;
     if (stop && EndsAtOnceOnStop())
         ExitProcess(0);
     switch (event) {
@@ -100,7 +100,7 @@ bool SystemConsole::StoppedMidLine() const
 {
     CONSOLE_SCREEN_BUFFER_INFO screen;
     return g_interrupted && GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &screen)
-        && screen.dwCursorPosition.X > 0;
+           && screen.dwCursorPosition.X > 0;
 }
 
 void SystemConsole::ProcessPendingEvents()

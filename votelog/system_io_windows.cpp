@@ -4,6 +4,7 @@
 #include "votelog/system_io.h"
 
 #include <windows.h>
+// After windows.h, whose types it takes.
 #include <shellapi.h>
 
 #include <cerrno>

@@ -84,7 +84,7 @@ private:
     RemoteBook m_book;
     std::int64_t m_printed = 0;
     bool m_outputFailed = false;
-    bool m_outputClosed = false;  // the reader of a pipe has gone
+    bool m_outputClosed = false;   // the reader of a pipe has gone
     bool m_countAnswered = false;  // in this poll
     std::string m_lines;  // the lines of one poll, written at once
 };

@@ -33,16 +33,21 @@ TEST_P(ConsoleText, ShowsEachCharacterWholeOnce)
     EXPECT_EQ(shown, GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ConsoleText,
-    ::testing::Values(
-        CutCase{"whole", {"Se\xc3\xa1n O'Brien, J\xc3\xbcrgen M\xc3\xbcller\n"}, u"Se\u00e1n O'Brien, J\u00fcrgen M\u00fcller\n"},
-        CutCase{"two_bytes_cut", {"J\xc3", "\xbcrgen"}, u"J\u00fcrgen"},
-        CutCase{"three_bytes_cut_twice", {"L\xe1", "\xbb", "\x9bp"}, u"L\u1edbp"},
-        CutCase{"outside_the_first_plane", {"\xf0\x9f", "\x98\x80!"}, u"\U0001F600!"},
-        CutCase{"not_utf8", {"a\xff" "b\xc3(", "\xe1\xbb"}, u"a\ufffdb\ufffd("},
-        CutCase{"a_lead_byte_then_ascii", {"\xe4", "x"}, u"\ufffdx"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ConsoleText,
+                         ::testing::Values(CutCase{"whole",
+                                                   {"Se\xc3\xa1n O'Brien, J\xc3\xbcrgen M\xc3\xbcller\n"},
+                                                   u"Se\u00e1n O'Brien, J\u00fcrgen M\u00fcller\n"},
+                                           CutCase{"two_bytes_cut", {"J\xc3", "\xbcrgen"}, u"J\u00fcrgen"},
+                                           CutCase{"three_bytes_cut_twice", {"L\xe1", "\xbb", "\x9bp"}, u"L\u1edbp"},
+                                           CutCase{
+                                               "outside_the_first_plane", {"\xf0\x9f", "\x98\x80!"}, u"\U0001F600!"},
+                                           CutCase{"not_utf8",
+                                                   {"a\xff"
+                                                    "b\xc3(",
+                                                    "\xe1\xbb"},
+                                                   u"a\ufffdb\ufffd("},
+                                           CutCase{"a_lead_byte_then_ascii", {"\xe4", "x"}, u"\ufffdx"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConsoleText, AWriteThatFailsFailsTheStream)
 {

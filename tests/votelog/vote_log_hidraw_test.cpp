@@ -79,8 +79,10 @@ protected:
                 onPolling();
             }
         };
-        VoteLog log(options, roster, {m_stack->link, m_stack->comms, m_stack->api, m_console, m_stack->clock, [] { return std::string(Time); }},
-                    out ? *out : m_out, m_err, true);
+        VoteLog log(
+            options, roster,
+            {m_stack->link, m_stack->comms, m_stack->api, m_console, m_stack->clock, [] { return std::string(Time); }},
+            out ? *out : m_out, m_err, true);
         const int status = log.Run();
         m_console.hook = nullptr;
         return status;
@@ -389,19 +391,19 @@ TEST_P(WhenTheOutputFails, TheRunEndsAndTheBaseIsClosed)
     std::ostream out(&failing);
     VotesOptions options;
     // The header's write fails already.
-    const int status = Run(options, [] {}, nullptr, nullptr, &out);
+    const int status = Run(
+        options, [] {}, nullptr, nullptr, &out);
     EXPECT_EQ(status, GetParam().status);
     EXPECT_EQ(m_err.str(), GetParam().err);
     EXPECT_FALSE(m_base.Polling());
     EXPECT_EQ(m_base.LcdLines()[0], "Ombrivote System");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Errors, WhenTheOutputFails,
-    ::testing::Values(OutputGoneCase{"closed_pipe", EPIPE, ExitStatus::Ok, ""},
-                      OutputGoneCase{"disk_full", ENOSPC, ExitStatus::FileError,
-                                     "ombrivote-votes: cannot write the output; the run ends\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Errors, WhenTheOutputFails,
+                         ::testing::Values(OutputGoneCase{"closed_pipe", EPIPE, ExitStatus::Ok, ""},
+                                           OutputGoneCase{"disk_full", ENOSPC, ExitStatus::FileError,
+                                                          "ombrivote-votes: cannot write the output; the run ends\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ombrivote

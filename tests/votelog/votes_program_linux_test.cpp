@@ -71,7 +71,9 @@ protected:
                 [this] {
                     return std::make_unique<API_USB::LinuxHidraw>(m_fixture->SysfsClassRoot(), m_fixture->DeviceRoot());
                 },
-                [] { return std::string("2026-12-22T09:15:02.345+01:00"); }, SystemConsoleKeys(), {}};
+                [] { return std::string("2026-12-22T09:15:02.345+01:00"); },
+                SystemConsoleKeys(),
+                {}};
     }
 
     std::size_t VoteRequests() const { return testing::VoteRequestsReceived(m_base); }
@@ -178,10 +180,13 @@ void ExpectTheBaseClosed(const sim::SimulatedBase& base)
 {
     const auto frames = testing::FramesReceived(base, 0, 18);
     ASSERT_GE(frames.size(), 3u);
-    const auto text = [](const std::vector<std::uint8_t>& frame) { return std::string(frame.begin() + 2, frame.end()); };
+    const auto text = [](const std::vector<std::uint8_t>& frame) {
+        return std::string(frame.begin() + 2, frame.end());
+    };
     EXPECT_EQ(text(frames[frames.size() - 3]), "Ombrivote System");
     EXPECT_EQ(text(frames[frames.size() - 2]), "    USB Base    ");
-    EXPECT_EQ(std::vector(frames.back().begin(), frames.back().begin() + 3), (std::vector<std::uint8_t>{0x01, 0x17, 0x03}));
+    EXPECT_EQ(std::vector(frames.back().begin(), frames.back().begin() + 3),
+              (std::vector<std::uint8_t>{0x01, 0x17, 0x03}));
     EXPECT_FALSE(base.Polling());
 }
 
@@ -298,7 +303,8 @@ TEST_P(SignalFlood, NeitherHoldsTheRunNorKillsItsEnd)
     });
     flood.join();
     const Finished finished = child.Wait(5s);
-    EXPECT_EQ(finished.status, ExitStatus::Ok) << "killed or held (status -1) or failed: " << finished.err.substr(0, 200);
+    EXPECT_EQ(finished.status, ExitStatus::Ok)
+        << "killed or held (status -1) or failed: " << finished.err.substr(0, 200);
     EXPECT_EQ(finished.out, "time,id_code,answer,code\n");
     std::istringstream lines(finished.err);
     std::size_t answers = 0;

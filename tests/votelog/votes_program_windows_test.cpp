@@ -252,7 +252,7 @@ TEST(VotesProgramOnWindows, OnAConsoleOfItsOwnItExplainsAndWaitsForAKey)
         GTEST_SKIP() << "no console can be attached to here";
     }
     const bool explained = screen.find(L"ombrivote-votes prints every vote") != std::wstring::npos
-                        && screen.find(L"ombrivote-votes --demo") != std::wstring::npos;
+                           && screen.find(L"ombrivote-votes --demo") != std::wstring::npos;
     // Then a key.
     AttachConsole(process.dwProcessId);
     HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

@@ -66,8 +66,8 @@ inline PROCESS_INFORMATION StartProgram(const std::string& arguments, HANDLE& ou
     PROCESS_INFORMATION process{};
     const std::string commandLine = "\"" + ProgramPath() + "\" " + arguments;
     std::wstring wide = win32::Widen(commandLine);
-    const BOOL started = CreateProcessW(nullptr, wide.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                        &startup, &process);
+    const BOOL started =
+        CreateProcessW(nullptr, wide.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
     CloseHandle(outWrite);
     CloseHandle(errWrite);
     if (!started) {
