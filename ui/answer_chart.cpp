@@ -60,8 +60,8 @@ AnswerChart LayOutChart(const ChartCounts& counts, int width, int height)
     for (int k = 0; k < Answers; ++k) {
         chart.answers += std::max(counts.votes[k], 0);
     }
-    // A label such as "12 (40%)" is about five text heights wide.
-    chart.textHeight = std::clamp(std::min(height / 12, width / (Answers * 5)), 12, 160);
+    // A label such as "30 (100%)" is about six text heights wide.
+    chart.textHeight = std::clamp(std::min(height / 12, width / (Answers * 6)), 12, 160);
 
     const int margin = chart.textHeight / 2;
     const int textRow = chart.textHeight * 3 / 2;

@@ -53,10 +53,11 @@ ScreenPoint CentredIn(const ScreenRect& area, ScreenSize outer);
 // the screen is centred, frame and all, on the work area of its screen (the
 // screen it is on, the primary one before it was first shown): the part of
 // the screen that the taskbar and panels leave free, so that the middle is
-// the middle of what the user sees. That happens at its first show only: a
-// window shown again stays where it was, where the user may have moved it,
-// as a window that the program hid and shows again. A window of the
-// system's default place never moves.
+// the middle of what the user sees and no part of the window lies under a
+// taskbar. That happens at its first show only, as it is a place at start:
+// shown again after the program hid it, a window stays where it was, where
+// the user may have moved it. A window of the system's default place is
+// never moved.
 class StartPlacement {
 public:
     explicit StartPlacement(StartPosition start) : m_start(start) {}

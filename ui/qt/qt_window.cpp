@@ -55,8 +55,8 @@ Qt::Alignment ToQtAlignment(const ControlLayout& control)
     return horizontal | vertical;
 }
 
-// The widget of a control's kind, with its text and the settings of its
-// kind; not yet named, coloured, placed or wired.
+// The widget of a drawn control's kind, with its text and the settings of
+// its kind; not yet named, coloured, placed or wired.
 QWidget* MakeWidget(const ControlLayout& control, const QString& text, QWidget* parent)
 {
     switch (control.kind) {
@@ -81,10 +81,11 @@ QWidget* MakeWidget(const ControlLayout& control, const QString& text, QWidget* 
         return edit;
     }
     case ControlKind::Frame:
+        return new QGroupBox(text, parent);
     case ControlKind::Timer:
         break;
     }
-    return new QGroupBox(text, parent);
+    return nullptr;  // a timer is no widget (QtWindow::CreateTimer)
 }
 
 // The layout's background and text colours, where it gives them.

@@ -1,0 +1,126 @@
+#include "ui/win32/win32_answer_chart.h"
+
+#include "ui/win32/wide_text.h"
+
+namespace ombrivote::win32 {
+
+namespace {
+
+RECT ToRect(const chart::PixelRect& r)
+{
+    return RECT{r.left, r.top, r.left + r.width, r.top + r.height};
+}
+
+// A GDI object deleted when it goes out of scope, selected into a DC for
+// as long as the selection lives.
+class Selected {
+public:
+    Selected(HDC dc, HGDIOBJ object) : m_dc(dc), m_object(object), m_old(object ? SelectObject(dc, object) : nullptr) {}
+    ~Selected()
+    {
+        if (m_object) {
+            SelectObject(m_dc, m_old);
+            DeleteObject(m_object);
+        }
+    }
+    Selected(const Selected&) = delete;
+    Selected& operator=(const Selected&) = delete;
+
+private:
+    HDC m_dc;
+    HGDIOBJ m_object;
+    HGDIOBJ m_old;
+};
+
+void Fill(HDC dc, const RECT& rect, HBRUSH brush)
+{
+    if (brush) {
+        FillRect(dc, &rect, brush);
+        DeleteObject(brush);
+    }
+}
+
+HFONT ChartFont(int pixels, bool bold)
+{
+    return CreateFontW(-pixels, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, VARIABLE_PITCH | FF_SWISS,
+                       L"Arial");
+}
+
+void DrawTextIn(HDC dc, const chart::PixelRect& box, const std::wstring& text, UINT format)
+{
+    RECT rect = ToRect(box);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, format | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+}  // namespace
+
+void PaintAnswerChart(HDC dc, const chart::AnswerChart& chart, int width, int height)
+{
+    const RECT all{0, 0, width, height};
+    Fill(dc, all, CreateSolidBrush(RGB(255, 255, 255)));
+    Fill(dc, ToRect(chart.baseline), CreateSolidBrush(RGB(0, 0, 0)));
+
+    const int oldMode = SetBkMode(dc, TRANSPARENT);
+    const COLORREF oldColour = SetTextColor(dc, RGB(0, 0, 0));
+    for (const chart::ChartBar& bar : chart.bars) {
+        const RECT place = ToRect(bar.bar);
+        if (bar.bar.height > 0) {
+            Fill(dc, place, CreateSolidBrush(RGB(bar.colour.red, bar.colour.green, bar.colour.blue)));
+            if (bar.fill == chart::BarFill::Hatched) {
+                Fill(dc, place, CreateHatchBrush(HS_BDIAGONAL, RGB(0, 0, 0)));
+            }
+            // FrameRect draws on the bar's edge pixels: the bar keeps its length.
+            HBRUSH outline = CreateSolidBrush(RGB(0, 0, 0));
+            if (outline) {
+                FrameRect(dc, &place, outline);
+                DeleteObject(outline);
+            }
+        }
+        {
+            Selected font(dc, ChartFont(chart.textHeight, false));
+            DrawTextIn(dc, bar.labelBox, Widen(bar.label), DT_CENTER | DT_BOTTOM);
+        }
+        {
+            Selected font(dc, ChartFont(chart.textHeight, true));
+            DrawTextIn(dc, bar.letterBox, std::wstring(1, static_cast<wchar_t>(bar.letter)), DT_CENTER | DT_VCENTER);
+        }
+        if (bar.tickWidth > 0) {
+            LOGBRUSH ink{BS_SOLID, RGB(0, 0, 0), 0};
+            Selected pen(dc, ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_SQUARE | PS_JOIN_MITER,
+                                          static_cast<DWORD>(bar.tickWidth), &ink, 0, nullptr));
+            const POINT points[] = {
+                {bar.tick[0].x, bar.tick[0].y}, {bar.tick[1].x, bar.tick[1].y}, {bar.tick[2].x, bar.tick[2].y}};
+            Polyline(dc, points, 3);
+        }
+    }
+    SetTextColor(dc, oldColour);
+    SetBkMode(dc, oldMode);
+}
+
+bool PaintAnswerChartBuffered(HDC dc, const RECT& area, const chart::ChartCounts& counts)
+{
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    if (width <= 0 || height <= 0) {
+        return true;
+    }
+    HDC memory = CreateCompatibleDC(dc);
+    if (!memory) {
+        return false;
+    }
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
+    if (!bitmap) {
+        DeleteDC(memory);
+        return false;
+    }
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    PaintAnswerChart(memory, chart::LayOutChart(counts, width, height), width, height);
+    BitBlt(dc, area.left, area.top, width, height, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    return true;
+}
+
+}  // namespace ombrivote::win32

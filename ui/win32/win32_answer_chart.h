@@ -1,0 +1,21 @@
+// Draws the answer chart (ui/answer_chart.h) with GDI, as the Qt binding
+// draws it: white ground, the bars in their colours with a black outline,
+// the correct ones hatched and ticked, counts and shares above the bars,
+// letters below. PaintAnswerChartBuffered draws into a memory bitmap first
+// and copies it in one BitBlt, so that a chart redrawn several times a
+// second does not flicker.
+#pragma once
+
+#include <windows.h>
+
+#include "ui/answer_chart.h"
+
+namespace ombrivote::win32 {
+
+void PaintAnswerChart(HDC dc, const chart::AnswerChart& chart, int width, int height);
+
+// Lays the chart out for `area` and draws it there through a memory
+// bitmap. False when the bitmap cannot be made (nothing is drawn).
+bool PaintAnswerChartBuffered(HDC dc, const RECT& area, const chart::ChartCounts& counts);
+
+}  // namespace ombrivote::win32
