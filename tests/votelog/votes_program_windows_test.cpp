@@ -1,5 +1,6 @@
-// ombrivote-votes.exe as a process of its own: a demo run in both formats,
-// the run without a base, and what fails before the base is touched.
+// ombrivote-votes.exe as a process of its own: a demo run in both formats
+// and with a spreadsheet's roster, the run without a base, and what fails
+// before the base is touched.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -76,6 +77,30 @@ TEST(VotesProgramOnWindows, WithoutABaseSaysSoAndExits2)
     EXPECT_EQ(finished.err, NoBaseText);
 }
 
+// A roster as Excel saves "CSV" on Windows: Windows-1252, `;`, a header.
+// The names come out as UTF-8 and the program says how it read the file.
+TEST(VotesProgramOnWindows, RosterFromASpreadsheetGivesUtf8Names)
+{
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "ombrivote-roster-1252.csv";
+    {
+        std::ofstream roster(path, std::ios::binary);
+        roster << "Name;ID Code\r\n";
+        for (const std::uint32_t remoteID : DemoRemotes::RemoteIDs())
+            roster << "Zo\xEB " << remoteID << ";" << IdCodeText(static_cast<std::int32_t>(remoteID)) << "\r\n";
+    }
+    const std::string file = path.string();
+    const Finished finished = RunProgram("--demo --json --count 2 --roster \"" + file + "\"");
+    std::filesystem::remove(path);
+    EXPECT_EQ(finished.status, static_cast<DWORD>(ExitStatus::Ok)) << finished.err;
+    const std::vector<std::string> lines = Lines(finished.out);
+    ASSERT_EQ(lines.size(), 2u) << finished.out;
+    for (const std::string& line : lines)
+        EXPECT_NE(line.find("\"name\":\"Zo\xC3\xAB "), std::string::npos) << line;
+    EXPECT_EQ(finished.err, "ombrivote-votes: roster '" + file + "': not UTF-8, read as Windows-1252\n"
+                            "ombrivote-votes: roster '" + file + "': columns taken from the header: \"ID Code\" as "
+                            "id_code, \"Name\" as name\n");
+}
+
 struct EarlyCase {
     const char* arguments;
     int status;
@@ -97,7 +122,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EarlyCase{"--bogus", ExitStatus::Usage, "ombrivote-votes: unknown option '--bogus' (see --help)\n"},
                       EarlyCase{"--demo --output no-such-folder\\votes.csv", ExitStatus::FileError,
                                 "ombrivote-votes: cannot open the output file 'no-such-folder\\votes.csv': No such file "
-                                "or directory\n"}));
+                                "or directory\n"},
+                      EarlyCase{"--demo --roster no-such-roster.csv", ExitStatus::FileError,
+                                "ombrivote-votes: cannot read the roster 'no-such-roster.csv': No such file or "
+                                "directory\n"},
+                      EarlyCase{"--demo --roster C:\\windows", ExitStatus::FileError,
+                                "ombrivote-votes: cannot read the roster 'C:\\windows': Is a directory\n"},
+                      EarlyCase{"--demo --roster NUL", ExitStatus::FileError,
+                                "ombrivote-votes: cannot read the roster 'NUL': not a regular file\n"}));
 
 TEST(VotesProgramOnWindows, SlashQuestionMarkIsHelpAndNamesCtrlBreak)
 {
