@@ -38,7 +38,8 @@ void InProcess()
     BaseStack stack(bus, console, clock);
     votelog::VotesOptions options;
     options.durationSeconds = RunSeconds;
-    std::ostringstream out, err;
+    std::ostringstream outStream, err;
+    votelog::StreamOutput out(outStream);
     votelog::VoteLog log(options, nullptr,
                          {stack.link, stack.comms, stack.api, console, clock, [] { return votelog::LocalTimestamp(std::chrono::system_clock::now()); }},
                          out, err, true);

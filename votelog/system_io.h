@@ -1,9 +1,10 @@
-// The command line, the standard streams and file names as each system
-// gives them, with UTF-8 inside the program on every system: one
-// implementation file per system (system_io_linux.cpp, system_io_windows.cpp).
+// The command line and the standard streams as each system gives them, with
+// UTF-8 inside the program on every system: one implementation file per
+// system (system_io_linux.cpp, system_io_windows.cpp). Files are opened by
+// their UTF-16 names on Windows in roster_file_windows.cpp and
+// output_system_windows.cpp.
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -16,11 +17,6 @@ namespace ombrivote::votelog {
 // read from the UTF-16 command line, so that names outside the ANSI code
 // page arrive whole; on Linux they are argv as it is.
 std::vector<std::string> ProgramArguments(int argc, char** argv);
-
-// A file name in UTF-8 as the system's file calls take it: on Windows in
-// UTF-16, for the wide calls (_wfopen behind the standard streams), so that
-// "Lớp 5\class.csv" opens.
-std::filesystem::path SystemPath(std::string_view utf8);
 
 // Standard output and standard error. On Windows, a stream that is a
 // console gets UTF-16 (WriteConsoleW) and one that is a file or a pipe gets

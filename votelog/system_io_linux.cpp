@@ -11,11 +11,6 @@ std::vector<std::string> ProgramArguments(int argc, char** argv)
     return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 
-std::filesystem::path SystemPath(std::string_view utf8)
-{
-    return std::filesystem::path(utf8);
-}
-
 struct StandardStreams::Parts {};
 
 StandardStreams::StandardStreams() = default;

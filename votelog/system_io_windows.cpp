@@ -94,11 +94,6 @@ std::vector<std::string> ProgramArguments(int, char**)
     return arguments;
 }
 
-std::filesystem::path SystemPath(std::string_view utf8)
-{
-    return std::filesystem::path(win32::Widen(utf8));
-}
-
 struct StandardStreams::Parts {
     std::unique_ptr<std::streambuf> outBuffer = BufferFor(GetStdHandle(STD_OUTPUT_HANDLE));
     std::unique_ptr<std::streambuf> errBuffer = BufferFor(GetStdHandle(STD_ERROR_HANDLE));

@@ -10,7 +10,7 @@
 
 namespace ombrivote::votelog {
 
-VoteLog::VoteLog(const VotesOptions& options, const Roster* roster, VoteLogParts parts, std::ostream& out,
+VoteLog::VoteLog(const VotesOptions& options, const Roster* roster, VoteLogParts parts, VoteOutput& out,
                  std::ostream& err, bool csvHeader)
     : m_options(options), m_roster(roster), m_parts(std::move(parts)), m_out(out), m_err(err), m_csvHeader(csvHeader)
 {
@@ -124,13 +124,12 @@ void VoteLog::Emit(std::string_view text)
     if (m_outputFailed || m_outputClosed || text.empty())
         return;
     errno = 0;
-    m_out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    m_out.flush();
-    if (!m_out && errno == EPIPE) {
+    const bool written = m_out.Write(text);
+    if (!written && errno == EPIPE) {
         // Whoever read the output has gone (`| head`): the run ends as at
         // Ctrl-C, without a word.
         m_outputClosed = true;
-    } else if (!m_out) {
+    } else if (!written) {
         m_outputFailed = true;
         m_err << ProgramName << ": cannot write the output; the run ends\n" << std::flush;
     }

@@ -1,8 +1,6 @@
 #include "votelog/votes_program.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -12,10 +10,11 @@
 #include "votelog/demo_remotes.h"
 #include "votelog/exit_status.h"
 #include "votelog/options.h"
+#include "votelog/output_file.h"
 #include "votelog/roster.h"
 #include "votelog/roster_file.h"
-#include "votelog/system_io.h"
 #include "votelog/vote_log.h"
+#include "votelog/vote_record.h"
 
 namespace ombrivote::votelog {
 
@@ -73,18 +72,23 @@ int RunVotesProgram(std::span<const std::string_view> arguments, const ProgramSy
             return ExitStatus::FileError;
     }
 
-    std::ofstream file;
-    bool csvHeader = true;
+    StreamOutput standardOutput(out);
+    std::unique_ptr<OutputFile> file;
     if (options.outputPath) {
-        file.open(SystemPath(*options.outputPath), std::ios::binary | std::ios::app);
-        if (!file) {
-            Complain(err) << "cannot open the output file '" << *options.outputPath << "': " << std::strerror(errno)
-                          << '\n';
+        const OutputFile::Request request{
+            *options.outputPath,
+            options.newFile ? OutputMode::New : options.overwrite ? OutputMode::Overwrite : OutputMode::Append,
+            {options.json, CsvHeader(roster.has_value())},
+            options.rosterPath ? output_system::IdentityOf(*options.rosterPath) : std::nullopt,
+            options.newFile ? system.timestamp() : std::string()};
+        OutputFile::Opened opened = OutputFile::Open(request);
+        if (!opened.file) {
+            Complain(err) << opened.error << '\n' << std::flush;
             return ExitStatus::FileError;
         }
-        // A file that holds lines already has its header.
-        file.seekp(0, std::ios::end);
-        csvHeader = file.tellp() == 0;
+        file = std::move(opened.file);
+        if (options.newFile)
+            Complain(err) << "writing to '" << file->Path() << "'\n" << std::flush;
     }
 
     if (system.filesOpened)
@@ -107,7 +111,7 @@ int RunVotesProgram(std::span<const std::string_view> arguments, const ProgramSy
     stack.link.SetDiagnosticReporter([&err](const std::string& line) { Complain(err) << line << '\n'; });
     VoteLog log(options, roster ? &*roster : nullptr,
                 {stack.link, stack.comms, stack.api, system.events, stack.clock, system.timestamp},
-                options.outputPath ? static_cast<std::ostream&>(file) : out, err, csvHeader);
+                file ? static_cast<VoteOutput&>(*file) : standardOutput, err, !file || file->NeedsHeader());
     return log.Run();
 }
 

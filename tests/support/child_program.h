@@ -10,6 +10,8 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +22,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/support/fuse_hidraw.h"
@@ -46,15 +49,37 @@ inline std::string ReadAll(int fd)
     return text;
 }
 
+// What a child gets beyond the fixture's trees.
+struct ChildSetup {
+    // A /dev of its own that holds the fixture's nodes (as links) and the
+    // null device, instead of the fixture's tree alone.
+    bool withNullDevice = false;
+    // Standard descriptors (0, 1, 2) closed when the program starts; the
+    // output of a closed 1 or 2 is not captured.
+    std::vector<int> closed;
+};
+
 class ChildProgram {
 public:
+    static constexpr int LinkedNodes = 32;
+
     // Starts `program` with `arguments` in `workDir`, the fixture's trees
     // mounted over /sys and /dev.
     ChildProgram(const FuseHidraw& fixture, const std::string& program, const std::vector<std::string>& arguments,
-                 const std::filesystem::path& workDir)
+                 const std::filesystem::path& workDir, const ChildSetup& setup = {})
     {
         const std::filesystem::path sysRoot = std::filesystem::path(fixture.SysfsClassRoot()).parent_path().parent_path();
         const std::string sys = sysRoot.string(), dev = fixture.DeviceRoot(), dir = workDir.string();
+        // The links of a /dev of the child's own, from /dev/hidrawN to the
+        // fixture's node (the fixture's folder cannot be listed; a link to
+        // no node is never followed).
+        std::vector<std::pair<std::string, std::string>> links;
+        if (setup.withNullDevice) {
+            for (int number = 0; number < LinkedNodes; ++number) {
+                const std::string name = "hidraw" + std::to_string(number);
+                links.emplace_back("/dev/" + name, dev + "/" + name);
+            }
+        }
         std::vector<std::string> words{program};
         words.insert(words.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
@@ -69,11 +94,23 @@ public:
         if (m_pid == 0) {
             // Only system calls from here on.
             if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-                || ::mount(sys.c_str(), "/sys", nullptr, MS_BIND | MS_REC, nullptr) != 0
-                || ::mount(dev.c_str(), "/dev", nullptr, MS_BIND, nullptr) != 0)
+                || ::mount(sys.c_str(), "/sys", nullptr, MS_BIND | MS_REC, nullptr) != 0)
                 ::_exit(NoNamespace);
+            if (setup.withNullDevice) {
+                if (::mount("tmpfs", "/dev", "tmpfs", 0, "mode=755") != 0
+                    || ::mknod("/dev/null", S_IFCHR | 0666, makedev(1, 3)) != 0)
+                    ::_exit(NoNamespace);
+                for (const auto& [link, node] : links) {
+                    if (::symlink(node.c_str(), link.c_str()) != 0)
+                        ::_exit(NoNamespace);
+                }
+            } else if (::mount(dev.c_str(), "/dev", nullptr, MS_BIND, nullptr) != 0) {
+                ::_exit(NoNamespace);
+            }
             ::dup2(out[1], STDOUT_FILENO);
             ::dup2(err[1], STDERR_FILENO);
+            for (const int descriptor : setup.closed)
+                ::close(descriptor);
             if (::chdir(dir.c_str()) != 0)
                 ::_exit(NoNamespace);
             ::execv(argv[0], argv.data());

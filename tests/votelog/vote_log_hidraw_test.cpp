@@ -79,10 +79,11 @@ protected:
                 onPolling();
             }
         };
+        StreamOutput streamOutput(out ? *out : m_out);
         VoteLog log(
             options, roster,
             {m_stack->link, m_stack->comms, m_stack->api, m_console, m_stack->clock, [] { return std::string(Time); }},
-            out ? *out : m_out, m_err, true);
+            streamOutput, m_err, true);
         const int status = log.Run();
         m_console.hook = nullptr;
         return status;
@@ -277,7 +278,8 @@ protected:
 TEST_F(VoteLogThroughHidraw, OutputThatFailsEndsTheRunWithStatus1AndTheBaseClosed)
 {
     RefusingBuffer refusing;
-    std::ostream failing(&refusing);
+    std::ostream failingStream(&refusing);
+    StreamOutput failing(failingStream);
     VotesOptions options;
     VoteLog log(options, nullptr, {m_stack->link, m_stack->comms, m_stack->api, m_console, m_stack->clock, [] { return std::string(Time); }},
                 failing, m_err, true);

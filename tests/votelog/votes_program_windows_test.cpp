@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -67,6 +68,35 @@ TEST(VotesProgramOnWindows, DemoRunPrintsJsonLinesAndTheTally)
     EXPECT_EQ(lines[2].rfind("{\"type\":\"tally\",\"rule\":\"last\",\"tally\":{\"A\":", 0), 0u) << lines[2];
     EXPECT_NE(lines[2].find("\"remotes\":"), std::string::npos) << lines[2];
     EXPECT_EQ(finished.err.rfind("tally of each remote's last vote\nanswer     count\n", 0), 0u) << finished.err;
+}
+
+// The output file as on Linux: a new CSV file starts with the byte order
+// mark, a second run appends without a second header, a run of another
+// kind is refused.
+TEST(VotesProgramOnWindows, OutputFileStartsWithTheMarkAndTakesOnlyItsKind)
+{
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "ombrivote-votes-windows-test.csv";
+    std::filesystem::remove(path);
+    const std::string output = " --output \"" + path.string() + "\"";
+    for (int run = 0; run < 2; ++run) {
+        const Finished finished = RunProgram("--demo --count 2" + output);
+        ASSERT_EQ(finished.status, static_cast<DWORD>(ExitStatus::Ok)) << finished.err;
+        EXPECT_EQ(finished.out, "");
+    }
+    std::ifstream file(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    file.close();
+    EXPECT_EQ(text.rfind("\xEF\xBB\xBFtime,id_code,answer,code\n", 0), 0u) << text;
+    EXPECT_EQ(text.find("time", 4), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5) << text;
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+
+    const Finished refused = RunProgram("--demo --count 1 --json" + output);
+    EXPECT_EQ(refused.status, static_cast<DWORD>(ExitStatus::FileError));
+    EXPECT_EQ(refused.err, "ombrivote-votes: the output file '" + path.string() +
+                               "' does not hold JSON lines, and this run writes JSON lines: give --new for a new file "
+                               "beside it, or --overwrite to replace it\n");
+    std::filesystem::remove(path);
 }
 
 TEST(VotesProgramOnWindows, WithoutABaseSaysSoAndExits2)
