@@ -17,6 +17,7 @@
 #include "tests/votelog/windows_child.h"
 #include "votelog/demo_remotes.h"
 #include "votelog/exit_status.h"
+#include "votelog/output_file.h"
 #include "votelog/vote_log.h"
 
 namespace ombrivote::votelog {
@@ -239,7 +240,8 @@ TEST_P(NamesOutsideTheCodePage, OpenForRosterAndOutputAndShowWhole)
     EXPECT_NE(finished.err.find(std::string(GetParam().folder) + "\\pupils.csv"), std::string::npos) << finished.err;
     const std::vector<std::string> lines = Lines(ReadFile(folder.Path() / "votes.csv"));
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], "time,id_code,name,answer,code");
+    // A new CSV file starts with the byte order mark.
+    EXPECT_EQ(lines[0], std::string(ByteOrderMark) + "time,id_code,name,answer,code");
 
     const Finished missing = RunProgram("--demo --roster \"" + folder.Utf8("none.csv") + "\"");
     EXPECT_EQ(missing.status, static_cast<DWORD>(ExitStatus::FileError));
