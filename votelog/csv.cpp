@@ -69,6 +69,7 @@ CsvReadResult ReadCsv(std::string_view text, char separator)
         record.line = line;
         for (;;) {
             std::string field;
+            const std::size_t begin = i;
             if (i < text.size() && text[i] == '"') {
                 const std::size_t openedOn = line;
                 ++i;
@@ -103,6 +104,7 @@ CsvReadResult ReadCsv(std::string_view text, char separator)
                     field.push_back(text[i++]);
             }
             record.fields.push_back(std::move(field));
+            record.spans.push_back({begin, i});
             if (i < text.size() && text[i] == separator) {
                 ++i;
                 continue;
@@ -110,6 +112,7 @@ CsvReadResult ReadCsv(std::string_view text, char separator)
             break;
         }
         // At the end of the record: LF, CR LF, CR or the end of the text.
+        record.end = i;
         if (i < text.size())
             i += LineEndAt(text, i);
         ++line;

@@ -4,10 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "program/base_stack.h"
-#include "sim/simulated_base.h"
-#include "sim/simulated_hid_bus.h"
-#include "votelog/demo_remotes.h"
+#include "votelog/console_base.h"
 #include "votelog/exit_status.h"
 #include "votelog/options.h"
 #include "votelog/output_file.h"
@@ -24,19 +21,6 @@ std::ostream& Complain(std::ostream& err)
 {
     return err << ProgramName << ": ";
 }
-
-// The simulated base of --demo, its bus and its remotes.
-struct DemoBase {
-    sim::SimulatedBase base;
-    sim::SimulatedHidBus bus;
-    std::optional<DemoRemotes> remotes;
-
-    DemoBase()
-    {
-        bus.AddBase(base);
-        remotes.emplace(base);
-    }
-};
 
 }  // namespace
 
@@ -94,23 +78,9 @@ int RunVotesProgram(std::span<const std::string_view> arguments, const ProgramSy
     if (system.filesOpened)
         system.filesOpened();
 
-    std::optional<DemoBase> demo;
-    std::unique_ptr<API_USB::Backend> systemBackend;
-    API_USB::Backend* backend = nullptr;
-    if (options.demo) {
-        demo.emplace();
-        backend = &demo->bus;
-    } else {
-        systemBackend = system.hidBackend();
-        backend = systemBackend.get();
-    }
-
-    BaseStack stack(*backend, system.events);
-    // A base that is plugged in but cannot be opened is named before the
-    // no-base text.
-    stack.link.SetDiagnosticReporter([&err](const std::string& line) { Complain(err) << line << '\n'; });
+    ConsoleBase base(options.demo, system.hidBackend, system.events, ProgramName, err);
     VoteLog log(options, roster ? &*roster : nullptr,
-                {stack.link, stack.comms, stack.api, system.events, stack.clock, system.timestamp},
+                {base.stack.link, base.stack.comms, base.stack.api, system.events, base.stack.clock, system.timestamp},
                 file ? static_cast<VoteOutput&>(*file) : standardOutput, err, !file || file->NeedsHeader());
     return log.Run();
 }

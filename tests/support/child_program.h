@@ -19,6 +19,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -57,6 +58,8 @@ struct ChildSetup {
     // Standard descriptors (0, 1, 2) closed when the program starts; the
     // output of a closed 1 or 2 is not captured.
     std::vector<int> closed;
+    // Standard input a pipe that the test writes to (Write, CloseInput).
+    bool withInput = false;
 };
 
 class ChildProgram {
@@ -87,8 +90,8 @@ public:
             argv.push_back(word.data());
         argv.push_back(nullptr);
 
-        int out[2], err[2];
-        if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0)
+        int out[2], err[2], in[2] = {-1, -1};
+        if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0 || (setup.withInput && ::pipe2(in, O_CLOEXEC) != 0))
             throw std::runtime_error("pipe failed");
         m_pid = ::fork();
         if (m_pid == 0) {
@@ -109,6 +112,8 @@ public:
             }
             ::dup2(out[1], STDOUT_FILENO);
             ::dup2(err[1], STDERR_FILENO);
+            if (in[0] >= 0)
+                ::dup2(in[0], STDIN_FILENO);
             for (const int descriptor : setup.closed)
                 ::close(descriptor);
             if (::chdir(dir.c_str()) != 0)
@@ -120,6 +125,10 @@ public:
         ::close(err[1]);
         m_out = out[0];
         m_err = err[0];
+        if (setup.withInput) {
+            ::close(in[0]);
+            m_in = in[1];
+        }
     }
 
     ~ChildProgram()
@@ -128,6 +137,7 @@ public:
             ::kill(m_pid, SIGKILL);
             ::waitpid(m_pid, nullptr, 0);
         }
+        CloseInput();
     }
 
     void Signal(int signal) { ::kill(m_pid, signal); }
@@ -155,6 +165,51 @@ public:
         return text;
     }
 
+    // Writes `text` to the child's standard input (withInput).
+    bool Write(const std::string& text)
+    {
+        std::size_t written = 0;
+        while (m_in >= 0 && written < text.size()) {
+            const ssize_t n = ::write(m_in, text.data() + written, text.size() - written);
+            if (n <= 0)
+                return false;
+            written += static_cast<std::size_t>(n);
+        }
+        return m_in >= 0;
+    }
+    // Ends the child's standard input.
+    void CloseInput()
+    {
+        if (m_in >= 0)
+            ::close(m_in);
+        m_in = -1;
+    }
+
+    // Reads the child's standard output until it holds `text` after
+    // `from`, the output ends or `limit` passes; the position just after
+    // `text`, or nothing. What was read is kept for Output() and Wait().
+    std::optional<std::size_t> WaitForOutput(const std::string& text, std::size_t from = 0,
+                                             std::chrono::milliseconds limit = std::chrono::seconds(20))
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            if (const std::size_t at = m_outSoFar.find(text, from); at != std::string::npos)
+                return at + text.size();
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                return std::nullopt;
+            pollfd readable{m_out, POLLIN, 0};
+            if (::poll(&readable, 1, static_cast<int>(left.count())) <= 0)
+                continue;
+            char chunk[4096];
+            const ssize_t n = ::read(m_out, chunk, sizeof chunk);
+            if (n <= 0)
+                return std::nullopt;
+            m_outSoFar.append(chunk, static_cast<std::size_t>(n));
+        }
+    }
+    const std::string& Output() const { return m_outSoFar; }
+
     // Waits for the end (killing the child after `limit`, which the end of
     // its standard error then says), then reads its output; the output of
     // a run here fits the pipes.
@@ -179,7 +234,7 @@ public:
         m_reaped = true;
         if (WIFEXITED(status))
             finished.status = WEXITSTATUS(status);
-        finished.out = ReadAll(m_out);
+        finished.out = m_outSoFar + ReadAll(m_out);
         finished.err = ReadAll(m_err);
         if (killed)
             finished.err += "[the program ran " + std::to_string(limit.count()) + " s and was killed]\n";
@@ -189,7 +244,8 @@ public:
 private:
     pid_t m_pid = -1;
     bool m_reaped = false;
-    int m_out = -1, m_err = -1;
+    int m_out = -1, m_err = -1, m_in = -1;
+    std::string m_outSoFar;  // read by WaitForOutput
 };
 
 }  // namespace ombrivote::testing
