@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/command_line_arguments.h"
 #include "votelog/exit_status.h"
 #include "votelog/standard_descriptors.h"
 #include "votelog/system_console.h"
@@ -20,7 +21,7 @@ int main(int argc, char** argv)
     // of a closed standard descriptor.
     if (!OpenClosedStandardDescriptors())
         return ExitStatus::FileError;
-    const std::vector<std::string> words = ProgramArguments(argc, argv);
+    const std::vector<std::string> words = ombrivote::CommandLineArguments(argc, argv);
     StandardStreams streams;
     if (words.empty() && ExplainWhenStartedAlone(streams.Out()))
         return 0;

@@ -1,22 +1,16 @@
-// The command line and the standard streams as each system gives them, with
-// UTF-8 inside the program on every system: one implementation file per
-// system (system_io_linux.cpp, system_io_windows.cpp). Files are opened by
-// their UTF-16 names on Windows in roster_file_windows.cpp and
-// output_system_windows.cpp.
+// The standard streams as each system gives them, with UTF-8 inside the
+// program on every system: one implementation file per system
+// (system_io_linux.cpp, system_io_windows.cpp). The arguments come in UTF-8
+// from app/command_line_arguments.h; files are opened by their UTF-16 names
+// on Windows in roster_file_windows.cpp and output_system_windows.cpp.
 #pragma once
 
 #include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace ombrivote::votelog {
-
-// The program's arguments, without its name, in UTF-8. On Windows they are
-// read from the UTF-16 command line, so that names outside the ANSI code
-// page arrive whole; on Linux they are argv as it is.
-std::vector<std::string> ProgramArguments(int argc, char** argv);
 
 // Standard output and standard error. On Windows, a stream that is a
 // console gets UTF-16 (WriteConsoleW) and one that is a file or a pipe gets

@@ -1,15 +1,10 @@
-// The Linux side: arguments and file names are bytes, UTF-8 by the locale of
-// every current distribution, and the terminal takes UTF-8.
+// The Linux side: the terminal takes UTF-8, as every current distribution's
+// locale has it, so the standard streams are written as they are.
 #include "votelog/system_io.h"
 
 #include <iostream>
 
 namespace ombrivote::votelog {
-
-std::vector<std::string> ProgramArguments(int argc, char** argv)
-{
-    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
-}
 
 struct StandardStreams::Parts {};
 

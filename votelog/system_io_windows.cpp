@@ -1,16 +1,12 @@
-// The Windows side: the command line from GetCommandLineW, file names in
-// UTF-16 for the wide calls, a console written in UTF-16 with
-// WriteConsoleW, files and pipes in UTF-8 with WriteFile.
+// The Windows side: a console written in UTF-16 with WriteConsoleW, files
+// and pipes in UTF-8 with WriteFile; the start from Explorer.
 #include "votelog/system_io.h"
 
 #include <windows.h>
-// After windows.h, whose types it takes.
-#include <shellapi.h>
 
 #include <cerrno>
 #include <streambuf>
 
-#include "link/wide_text_windows.h"
 #include "votelog/utf16_console_buffer.h"
 
 namespace ombrivote::votelog {
@@ -82,17 +78,6 @@ std::unique_ptr<std::streambuf> BufferFor(HANDLE handle)
 }
 
 }  // namespace
-
-std::vector<std::string> ProgramArguments(int, char**)
-{
-    int count = 0;
-    LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
-    std::vector<std::string> arguments;
-    for (int k = 1; words && k < count; ++k)
-        arguments.push_back(win32::Narrow(words[k]));
-    LocalFree(words);
-    return arguments;
-}
 
 struct StandardStreams::Parts {
     std::unique_ptr<std::streambuf> outBuffer = BufferFor(GetStdHandle(STD_OUTPUT_HANDLE));
