@@ -4,21 +4,9 @@
 
 #include <shellapi.h>
 
+#include "link/wide_text_windows.h"
+
 namespace ombrivote {
-
-namespace {
-
-std::string Utf8(const wchar_t* text)
-{
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1)
-        return {};
-    std::string result(static_cast<std::size_t>(size - 1), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text, -1, result.data(), size, nullptr, nullptr);
-    return result;
-}
-
-}  // namespace
 
 std::vector<std::string> CommandLineArguments(int argc, char** argv)
 {
@@ -28,7 +16,7 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv)
         return std::vector<std::string>(argv + 1, argv + argc);
     std::vector<std::string> arguments;
     for (int k = 1; k < count; ++k)
-        arguments.push_back(Utf8(wide[k]));
+        arguments.push_back(win32::Narrow(wide[k]));
     ::LocalFree(wide);
     return arguments;
 }

@@ -2,13 +2,15 @@
 // as CSV or JSON lines. See ombrivote-votes(1).
 
 #include <chrono>
-#include <iostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/command_line_arguments.h"
 #include "votelog/exit_status.h"
 #include "votelog/standard_descriptors.h"
 #include "votelog/system_console.h"
+#include "votelog/system_io.h"
 #include "votelog/votes_program.h"
 
 int main(int argc, char** argv)
@@ -19,9 +21,17 @@ int main(int argc, char** argv)
     // of a closed standard descriptor.
     if (!OpenClosedStandardDescriptors())
         return ExitStatus::FileError;
-    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const std::vector<std::string> words = ombrivote::CommandLineArguments(argc, argv);
+    StandardStreams streams;
+    if (words.empty() && ExplainWhenStartedAlone(streams.Out()))
+        return 0;
+    const std::vector<std::string_view> arguments(words.begin(), words.end());
     SystemConsole console;
+    // Until the files are open nothing has reached the base, and Ctrl-C may
+    // end the program at once, whatever holds an open.
+    console.EndAtOnceOnStop(true);
     const ProgramSystem system{console, MakeSystemHidBackend,
-                               [] { return LocalTimestamp(std::chrono::system_clock::now()); }, SystemConsoleKeys()};
-    return RunVotesProgram(arguments, system, std::cout, std::cerr);
+                               [] { return LocalTimestamp(std::chrono::system_clock::now()); }, SystemConsoleKeys(),
+                               [&console] { console.EndAtOnceOnStop(false); }};
+    return RunVotesProgram(arguments, system, streams.Out(), streams.Err());
 }

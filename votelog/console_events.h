@@ -13,8 +13,14 @@ class ConsoleEvents : public EventPump {
 public:
     // True from the first stop request on.
     virtual bool StopRequested() const = 0;
-    // True once for each request of the count of remotes seen.
+    // True when a request of the count of remotes seen has come since the
+    // last call: any number of requests in between are answered together.
     virtual bool TakeCountRequest() = 0;
+    // True when the stop came from a key in the terminal that standard error
+    // shows, and that terminal's cursor is not at the start of a line (the
+    // terminal echoed "^C"): what follows on standard error then starts on a
+    // new line.
+    virtual bool StoppedMidLine() const { return false; }
 };
 
 }  // namespace ombrivote::votelog

@@ -10,6 +10,8 @@ namespace ombrivote::votelog {
 
 void RequestStop();
 void RequestCount();
+// Whether a stop request ends the process at once (SystemConsole::EndAtOnceOnStop).
+bool EndsAtOnceOnStop();
 
 // The local fields of `t` and its offset from UTC in minutes, east
 // positive; from the C runtime of each system.

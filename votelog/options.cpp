@@ -333,6 +333,8 @@ say.
         if (!option.alias.empty())
             label += std::string(option.alias) + ", ";
         label += option.name;
+        if (option.take == TakeHelp && !keys.helpSwitch.empty())
+            label += ", " + std::string(keys.helpSwitch);
         if (!option.argument.empty())
             label += " " + std::string(option.argument);
         label += ' ';

@@ -36,7 +36,8 @@ struct ParsedCommandLine {
 // What the keys and signals of the system running the program are called in
 // texts for the user.
 struct SystemKeys {
-    std::string_view count;  // the request for the count of remotes seen
+    std::string_view count;       // the request for the count of remotes seen
+    std::string_view helpSwitch;  // what the system's programs take for --help besides it ("/?"), or empty
 };
 
 // One option of the command line.

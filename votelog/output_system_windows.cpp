@@ -12,17 +12,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include "link/wide_text_windows.h"
+
 namespace ombrivote::votelog::output_system {
 
 namespace {
-
-std::wstring Wide(const std::string& text)
-{
-    const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
 
 std::optional<FileIdentity> IdentityOfHandle(HANDLE handle)
 {
@@ -37,7 +31,7 @@ std::optional<FileIdentity> IdentityOfHandle(HANDLE handle)
 
 OpenedFile OpenToAppend(const std::string& path, bool mustBeNew)
 {
-    const std::wstring wide = Wide(path);
+    const std::wstring wide = win32::Widen(path);
     struct _stat64 before {};
     const bool exists = ::_wstat64(wide.c_str(), &before) == 0;
     const int access = !exists || (before.st_mode & _S_IFMT) == _S_IFREG ? _O_RDWR : _O_WRONLY;
@@ -65,8 +59,9 @@ OpenedFile OpenToAppend(const std::string& path, bool mustBeNew)
 
 std::optional<FileIdentity> IdentityOf(const std::string& path)
 {
-    const HANDLE handle = ::CreateFileW(Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE handle =
+        ::CreateFileW(win32::Widen(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return std::nullopt;
     const std::optional<FileIdentity> identity = IdentityOfHandle(handle);

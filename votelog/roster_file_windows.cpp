@@ -2,17 +2,11 @@
 
 #include <windows.h>
 
+#include "link/wide_text_windows.h"
+
 namespace ombrivote::votelog {
 
 namespace {
-
-std::wstring Wide(const std::string& utf8)
-{
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-    return wide;
-}
 
 // The reason for a failed call, in the words the Linux build uses where
 // they mean the same; a roster open in Excel is the common case of a
@@ -55,7 +49,7 @@ private:
 RosterFileRead ReadRosterFile(const std::string& path)
 {
     RosterFileRead read;
-    const std::wstring widePath = Wide(path);
+    const std::wstring widePath = win32::Widen(path);
     // A folder does not open without FILE_FLAG_BACKUP_SEMANTICS (it would
     // say "access denied"); anything else is judged by what CreateFileW says.
     const DWORD attributes = GetFileAttributesW(widePath.c_str());

@@ -13,6 +13,7 @@ namespace {
 
 std::atomic<bool> g_stopRequested{false};
 std::atomic<int> g_countRequests{0};
+std::atomic<bool> g_endAtOnce{false};
 
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
@@ -28,6 +29,16 @@ void RequestCount()
     ++g_countRequests;
 }
 
+bool EndsAtOnceOnStop()
+{
+    return g_endAtOnce;
+}
+
+void SystemConsole::EndAtOnceOnStop(bool atOnce)
+{
+    g_endAtOnce = atOnce;
+}
+
 bool SystemConsole::StopRequested() const
 {
     return g_stopRequested;
@@ -35,12 +46,7 @@ bool SystemConsole::StopRequested() const
 
 bool SystemConsole::TakeCountRequest()
 {
-    int pending = g_countRequests.load();
-    while (pending > 0) {
-        if (g_countRequests.compare_exchange_weak(pending, pending - 1))
-            return true;
-    }
-    return false;
+    return g_countRequests.exchange(0) > 0;
 }
 
 std::string LocalTimestamp(std::chrono::system_clock::time_point time)

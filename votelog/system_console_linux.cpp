@@ -4,6 +4,7 @@
 #include "votelog/console_requests.h"
 
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -19,19 +20,30 @@ namespace ombrivote::votelog {
 
 namespace {
 
-// Written to by the handlers.
-int g_wakeFd = -1;
+// Written to by the handlers; -1 once the console is gone.
+volatile sig_atomic_t g_wakeFd = -1;
+// Set by SIGINT, the signal of Ctrl-C in a terminal.
+volatile sig_atomic_t g_interrupted = 0;
+
+constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 void Wake()
 {
+    const int fd = g_wakeFd;
+    if (fd < 0)
+        return;
     const std::uint64_t one = 1;
     const int saved = errno;
-    [[maybe_unused]] const ssize_t written = ::write(g_wakeFd, &one, sizeof one);
+    [[maybe_unused]] const ssize_t written = ::write(fd, &one, sizeof one);
     errno = saved;
 }
 
-void OnStopSignal(int)
+void OnStopSignal(int signal)
 {
+    if (EndsAtOnceOnStop())
+        ::_exit(0);
+    if (signal == SIGINT)
+        g_interrupted = 1;
     RequestStop();
     Wake();
 }
@@ -58,20 +70,34 @@ SystemConsole::SystemConsole()
     g_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (g_wakeFd < 0)
         throw std::runtime_error("eventfd failed");
-    Install(SIGINT, OnStopSignal);
-    Install(SIGTERM, OnStopSignal);
+    for (const int signal : StopSignals)
+        Install(signal, OnStopSignal);
     Install(SIGUSR1, OnCountSignal);
     Install(SIGPIPE, SIG_IGN);
 }
 
+// The handlers stay; only the wake goes, with the signals held meanwhile so
+// that no handler writes to a descriptor that is being closed.
 SystemConsole::~SystemConsole()
 {
-    Install(SIGINT, SIG_DFL);
-    Install(SIGTERM, SIG_DFL);
-    Install(SIGUSR1, SIG_DFL);
-    Install(SIGPIPE, SIG_DFL);
-    ::close(g_wakeFd);
+    sigset_t held, before;
+    sigemptyset(&held);
+    for (const int signal : StopSignals)
+        sigaddset(&held, signal);
+    sigaddset(&held, SIGUSR1);
+    ::pthread_sigmask(SIG_BLOCK, &held, &before);
+    const int fd = g_wakeFd;
     g_wakeFd = -1;
+    ::close(fd);
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
+bool SystemConsole::StoppedMidLine() const
+{
+    // The terminal's line discipline echoes ^C where the cursor stands;
+    // every line of the program ends before a poll, so after ^C the cursor
+    // is mid-line.
+    return g_interrupted && ::isatty(STDERR_FILENO);
 }
 
 void SystemConsole::ProcessPendingEvents()
@@ -100,7 +126,7 @@ LocalTime LocalTimeOf(std::time_t t)
 
 SystemKeys SystemConsoleKeys()
 {
-    return {"SIGUSR1"};
+    return {"SIGUSR1", ""};
 }
 
 std::unique_ptr<API_USB::Backend> MakeSystemHidBackend()

@@ -9,6 +9,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <atomic>
 #include <cmath>
 #include <ctime>
 #include <stdexcept>
@@ -30,6 +31,9 @@ HANDLE g_done = nullptr;
 // sequence takes well under one.
 constexpr DWORD CloseWaitMs = 4500;
 
+// Set by Ctrl-C.
+std::atomic<bool> g_interrupted{false};
+
 BOOL WINAPI OnConsoleControl(DWORD event)
 {
     return HandleConsoleControl(event) ? TRUE : FALSE;
@@ -39,8 +43,13 @@ BOOL WINAPI OnConsoleControl(DWORD event)
 
 bool HandleConsoleControl(unsigned long event)
 {
+    const bool stop = event == CTRL_C_EVENT || event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT
+                      || event == CTRL_SHUTDOWN_EVENT;
+    if (stop && EndsAtOnceOnStop())
+        ExitProcess(0);
     switch (event) {
     case CTRL_C_EVENT:
+        g_interrupted = true;
         RequestStop();
         SetEvent(g_wake);
         return true;
@@ -62,24 +71,36 @@ bool HandleConsoleControl(unsigned long event)
 
 SystemConsole::SystemConsole()
 {
-    g_wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    g_done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (!g_wake || !g_done)
-        throw std::runtime_error("CreateEvent failed");
+    // Made once and kept with the handler until the process exits.
+    if (!g_wake) {
+        g_wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+        g_done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        if (!g_wake || !g_done)
+            throw std::runtime_error("CreateEvent failed");
+        SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+    }
+    ResetEvent(g_done);
     // Waits kept to the millisecond, as the 200 ms cadence wants, not to
     // the system's 15.6 ms tick.
     timeBeginPeriod(1);
-    SetConsoleCtrlHandler(OnConsoleControl, TRUE);
     // Lines end in LF, as in an output file and on Linux, not in CR LF.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
 }
 
+// The handler stays: an event during the end neither kills the finished
+// run nor changes its status.
 SystemConsole::~SystemConsole()
 {
     SetEvent(g_done);
-    SetConsoleCtrlHandler(OnConsoleControl, FALSE);
     timeEndPeriod(1);
+}
+
+bool SystemConsole::StoppedMidLine() const
+{
+    CONSOLE_SCREEN_BUFFER_INFO screen;
+    return g_interrupted && GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &screen)
+           && screen.dwCursorPosition.X > 0;
 }
 
 void SystemConsole::ProcessPendingEvents()
@@ -108,7 +129,7 @@ LocalTime LocalTimeOf(std::time_t t)
 
 SystemKeys SystemConsoleKeys()
 {
-    return {"Ctrl-Break"};
+    return {"Ctrl-Break", "/?"};
 }
 
 std::unique_ptr<API_USB::Backend> MakeSystemHidBackend()

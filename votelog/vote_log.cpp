@@ -1,5 +1,6 @@
 #include "votelog/vote_log.h"
 
+#include <cerrno>
 #include <limits>
 
 #include "program/handler_steps.h"
@@ -39,7 +40,8 @@ int VoteLog::Run()
     const double end = m_options.durationSeconds ? clock.NowMs() + *m_options.durationSeconds * 1000
                                                  : std::numeric_limits<double>::infinity();
     bool unplugged = false;
-    while (!m_outputFailed && !CountReached()) {
+    while (!m_outputFailed && !m_outputClosed && !CountReached()) {
+        m_countAnswered = false;
         WaitUntil(std::min(clock.NowMs() + PollIntervalMs, end));
         if (m_parts.events.StopRequested() || clock.NowMs() >= end)
             break;
@@ -49,7 +51,6 @@ int VoteLog::Run()
         PrintStore(!unplugged);
         if (unplugged)
             break;
-        AnswerCountRequests();
     }
 
     if (!unplugged) {
@@ -76,7 +77,9 @@ void VoteLog::WaitUntil(double untilMs)
     ConsoleEvents& events = m_parts.events;
     for (;;) {
         events.ProcessPendingEvents();
-        AnswerCountRequests();
+        // Once a poll at most, so that a flood of count requests holds
+        // neither a stop nor the deadline.
+        AnswerCountRequest();
         const double remaining = untilMs - m_parts.clock.NowMs();
         if (events.StopRequested() || !(remaining > 0))
             return;
@@ -84,10 +87,12 @@ void VoteLog::WaitUntil(double untilMs)
     }
 }
 
-void VoteLog::AnswerCountRequests()
+void VoteLog::AnswerCountRequest()
 {
-    while (m_parts.events.TakeCountRequest())
-        m_err << "remotes seen: " << m_book.RemotesSeen() << '\n' << std::flush;
+    if (m_countAnswered || !m_parts.events.TakeCountRequest())
+        return;
+    m_countAnswered = true;
+    m_err << "remotes seen: " << m_book.RemotesSeen() << '\n' << std::flush;
 }
 
 void VoteLog::PrintStore(bool echo)
@@ -123,9 +128,15 @@ void VoteLog::PrintStore(bool echo)
 
 void VoteLog::Emit(std::string_view text)
 {
-    if (m_outputFailed || text.empty())
+    if (m_outputFailed || m_outputClosed || text.empty())
         return;
-    if (!m_out.Write(text)) {
+    errno = 0;
+    const bool written = m_out.Write(text);
+    if (!written && errno == EPIPE) {
+        // Whoever read the output has gone (`| head`): the run ends as at
+        // Ctrl-C, without a word.
+        m_outputClosed = true;
+    } else if (!written) {
         m_outputFailed = true;
         m_err << ProgramName << ": cannot write the output; the run ends\n" << std::flush;
     }
@@ -145,6 +156,8 @@ void VoteLog::WriteLcd(std::string_view line1, std::string_view line2, bool stop
 
 void VoteLog::PrintSummaries()
 {
+    if ((m_options.unique || m_options.tally) && m_parts.events.StoppedMidLine())
+        m_err << '\n';
     if (m_options.unique)
         m_err << "remotes seen: " << m_book.RemotesSeen() << '\n';
     if (m_options.tally) {

@@ -1,8 +1,9 @@
 // One run of the vote log: find the base, reset voting, start polling, then
 // poll every 200 ms and print every vote of every poll, in the order of the
 // store, emptying the store after each poll. Ends on a stop request, at the
-// end of --duration, after --count votes, when the output fails or when the
-// base is unplugged.
+// end of --duration, after --count votes, when the output fails or its
+// reader has gone (a closed pipe: as a stop request, without a word) or when
+// the base is unplugged.
 //
 // Ending (except by unplugging): stop polling, print the votes that this
 // brings in, write "Ombrivote System" / "    USB Base    " to the LCD and
@@ -74,7 +75,8 @@ private:
     bool CountReached() const { return m_options.count && m_printed >= *m_options.count; }
     // Sleeps until `untilMs` or a stop request, answering count requests.
     void WaitUntil(double untilMs);
-    void AnswerCountRequests();
+    // Answers the count requests that have come, at most once a poll.
+    void AnswerCountRequest();
     void Emit(std::string_view text);
     // Runs the steps in order, leaving out the rest once a stop is requested.
     void WriteLcd(std::string_view line1, std::string_view line2, bool stoppable);
@@ -90,6 +92,8 @@ private:
     RemoteBook m_book;
     std::int64_t m_printed = 0;
     bool m_outputFailed = false;
+    bool m_outputClosed = false;   // the reader of a pipe has gone
+    bool m_countAnswered = false;  // in this poll
     std::string m_lines;  // the lines of one poll, written at once
 };
 

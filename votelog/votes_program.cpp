@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "votelog/console_base.h"
 #include "votelog/exit_status.h"
@@ -26,7 +27,13 @@ std::ostream& Complain(std::ostream& err)
 int RunVotesProgram(std::span<const std::string_view> arguments, const ProgramSystem& system, std::ostream& out,
                     std::ostream& err)
 {
-    const ParsedCommandLine parsed = ParseCommandLine(arguments);
+    // The system's own switch for help (/? on Windows) is --help.
+    std::vector<std::string_view> words(arguments.begin(), arguments.end());
+    for (std::string_view& word : words) {
+        if (!system.keys.helpSwitch.empty() && word == system.keys.helpSwitch)
+            word = "--help";
+    }
+    const ParsedCommandLine parsed = ParseCommandLine(words);
     switch (parsed.action) {
     case ParsedCommandLine::Action::Help:
         out << HelpText(system.keys) << std::flush;
@@ -67,6 +74,9 @@ int RunVotesProgram(std::span<const std::string_view> arguments, const ProgramSy
         if (options.newFile)
             Complain(err) << "writing to '" << file->Path() << "'\n" << std::flush;
     }
+
+    if (system.filesOpened)
+        system.filesOpened();
 
     ConsoleBase base(options.demo, system.hidBackend, system.events);
     VoteLog log(options, roster ? &*roster : nullptr,

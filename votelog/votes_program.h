@@ -22,6 +22,9 @@ struct ProgramSystem {
     std::function<std::string()> timestamp;
     // As --help names them.
     SystemKeys keys;
+    // Called once the files are open, before the base is touched; may be
+    // empty.
+    std::function<void()> filesOpened;
 };
 
 // `arguments` without the program's name; returns the exit status.

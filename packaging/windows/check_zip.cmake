@@ -1,6 +1,7 @@
-# Builds the Windows ZIP with CPack and checks it: the programs, the README,
-# the licence, the change log and the guides are in it, and each program
-# stays small. (That the programs import system DLLs only is the
+# Builds the Windows ZIP with CPack and checks it: the programs, README.txt
+# and LICENSE.txt with CR LF line ends, the change log and the guides as web
+# pages whose links lead to pages of the ZIP, no Markdown and not the
+# developers' README.md; and each program stays small. (That the programs import system DLLs only is the
 # windows_imports test's.)
 #
 #   cmake -DBUILD_DIR=<build> -DPROGRAMS=<a.exe;b.exe> -P check_zip.cmake
@@ -23,10 +24,52 @@ endif()
 file(ARCHIVE_EXTRACT INPUT ${zip} DESTINATION ${work}/unpacked)
 file(GLOB top ${work}/unpacked/*)
 
-foreach(file README.md LICENSE CHANGELOG.md docs/getting-started.md docs/user-guide.md docs/demo-roster.csv ${PROGRAMS})
+set(pages CHANGELOG.html docs/getting-started-windows.html docs/getting-started.html docs/user-guide.html)
+foreach(file README.txt LICENSE.txt ${pages} docs/demo-roster.csv ${PROGRAMS})
   if(NOT EXISTS ${top}/${file})
     message(FATAL_ERROR "${file} is missing from the ZIP")
   endif()
+endforeach()
+file(GLOB_RECURSE markdown RELATIVE ${top} ${top}/*.md)
+if(markdown OR EXISTS ${top}/LICENSE)
+  message(FATAL_ERROR "the ZIP holds files a Windows user cannot open with a double click: ${markdown} LICENSE")
+endif()
+
+foreach(text README.txt LICENSE.txt)
+  file(READ ${top}/${text} content HEX)
+  string(REGEX MATCHALL ".." bytes "${content}")
+  set(previous "")
+  foreach(byte ${bytes})
+    if(byte STREQUAL "0a" AND NOT previous STREQUAL "0d")
+      message(FATAL_ERROR "${text} has a line that ends in LF alone")
+    endif()
+    set(previous ${byte})
+  endforeach()
+endforeach()
+file(READ ${top}/README.txt readme)
+foreach(named ombrivote.exe ombrivote-demo.exe ombrivote-votes.exe docs\\getting-started-windows.html)
+  string(FIND "${readme}" "${named}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "README.txt does not name ${named}")
+  endif()
+endforeach()
+
+foreach(page ${pages})
+  file(READ ${top}/${page} html)
+  if(NOT html MATCHES "<meta charset=\"utf-8\">" OR NOT html MATCHES "<h1>")
+    message(FATAL_ERROR "${page} is not a page of its own with a heading")
+  endif()
+  string(REGEX MATCHALL "href=\"[^\"#]*" links "${html}")
+  cmake_path(GET page PARENT_PATH folder)
+  foreach(link ${links})
+    string(REPLACE "href=\"" "" target "${link}")
+    if(target MATCHES "^(https?|mailto):" OR target STREQUAL "")
+      continue()
+    endif()
+    if(NOT EXISTS ${top}/${folder}/${target})
+      message(FATAL_ERROR "${page} links to ${target}, which the ZIP lacks")
+    endif()
+  endforeach()
 endforeach()
 
 foreach(program ${PROGRAMS})

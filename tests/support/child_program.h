@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -140,6 +141,29 @@ public:
     }
 
     void Signal(int signal) { ::kill(m_pid, signal); }
+    pid_t Pid() const { return m_pid; }
+
+    // Reads standard output until it holds `count` lines (or ends, or
+    // `limit` passes), then closes this end of the pipe, as `| head` does.
+    std::string ReadLinesAndClose(std::size_t count, std::chrono::seconds limit = std::chrono::seconds(20))
+    {
+        std::string text;
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) < count
+               && std::chrono::steady_clock::now() < deadline) {
+            pollfd ready{m_out, POLLIN, 0};
+            if (::poll(&ready, 1, 50) <= 0)
+                continue;
+            char chunk[4096];
+            const ssize_t n = ::read(m_out, chunk, sizeof chunk);
+            if (n <= 0)
+                break;
+            text.append(chunk, static_cast<std::size_t>(n));
+        }
+        ::close(m_out);
+        m_out = -1;
+        return text;
+    }
 
     // Writes `text` to the child's standard input (withInput).
     bool Write(const std::string& text)

@@ -46,7 +46,7 @@ TEST(CommandLine, HelpAndVersionWinOverWhatFollows)
     EXPECT_EQ(Parse({"-h"}).action, ParsedCommandLine::Action::Help);
     EXPECT_EQ(Parse({"--version"}).action, ParsedCommandLine::Action::Version);
     EXPECT_EQ(VersionText().rfind("ombrivote-votes ", 0), 0u);
-    EXPECT_NE(HelpText({"SIGUSR1"}).find("--roster FILE"), std::string::npos);
+    EXPECT_NE(HelpText({"SIGUSR1", ""}).find("--roster FILE"), std::string::npos);
 }
 
 // --help and the manual page are written from the same table: each lists
@@ -54,8 +54,8 @@ TEST(CommandLine, HelpAndVersionWinOverWhatFollows)
 // system's own key for the count, the page with its dashes escaped.
 TEST(CommandLine, HelpAndManualPageListEveryOptionOfTheTable)
 {
-    const std::string linuxHelp = HelpText({"SIGUSR1"});
-    const std::string windowsHelp = HelpText({"Ctrl-Break"});
+    const std::string linuxHelp = HelpText({"SIGUSR1", ""});
+    const std::string windowsHelp = HelpText({"Ctrl-Break", "/?"});
     const std::string manual = ManualOptions() + ManualSynopsis();
     for (const CommandLineOption& option : CommandLineOptions()) {
         const std::string label =
@@ -65,8 +65,9 @@ TEST(CommandLine, HelpAndManualPageListEveryOptionOfTheTable)
         for (const char c : std::string(option.name))
             escaped += c == '-' ? std::string("\\-") : std::string(1, c);
         EXPECT_NE(manual.find(escaped), std::string::npos) << escaped;
-        if (!option.argument.empty())
+        if (!option.argument.empty()) {
             EXPECT_NE(manual.find(std::string(option.argument)), std::string::npos) << option.argument;
+        }
     }
     std::istringstream lines(linuxHelp + windowsHelp);
     for (std::string line; std::getline(lines, line);)
@@ -74,6 +75,8 @@ TEST(CommandLine, HelpAndManualPageListEveryOptionOfTheTable)
     EXPECT_NE(linuxHelp.find("(and on SIGUSR1)"), std::string::npos);
     EXPECT_NE(windowsHelp.find("(and on Ctrl-Break)"), std::string::npos);
     EXPECT_EQ(windowsHelp.find("SIGUSR1"), std::string::npos);
+    EXPECT_NE(windowsHelp.find("  -h, --help, /?  "), std::string::npos);
+    EXPECT_EQ(linuxHelp.find("/?"), std::string::npos);
     EXPECT_EQ(linuxHelp.find('{'), std::string::npos);
     // Roff takes a bare "-" as a hyphen; an option needs "\-".
     EXPECT_EQ(manual.find(" --"), std::string::npos);

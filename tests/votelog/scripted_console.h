@@ -24,6 +24,7 @@ public:
     std::function<void()> hook;
     bool stop = false;
     int countRequests = 0;
+    bool midLine = false;  // what StoppedMidLine says
     std::chrono::seconds limit{20};
     std::string awaited = "the end of the run";
 
@@ -46,6 +47,7 @@ public:
         --countRequests;
         return true;
     }
+    bool StoppedMidLine() const override { return stop && midLine; }
 
 private:
     void CheckLimit()

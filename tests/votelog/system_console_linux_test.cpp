@@ -2,6 +2,9 @@
 // with its offset.
 #include <gtest/gtest.h>
 
+#include <pty.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -21,9 +24,12 @@ TEST(SystemConsole, ASignalWakesTheWaitAndBecomesARequest)
     EXPECT_FALSE(console.StopRequested());
     EXPECT_FALSE(console.TakeCountRequest());
 
+    // Requests that come together are answered together.
     ASSERT_EQ(std::raise(SIGUSR1), 0);
     ASSERT_EQ(std::raise(SIGUSR1), 0);
     EXPECT_TRUE(console.TakeCountRequest());
+    EXPECT_FALSE(console.TakeCountRequest());
+    ASSERT_EQ(std::raise(SIGUSR1), 0);
     EXPECT_TRUE(console.TakeCountRequest());
     EXPECT_FALSE(console.TakeCountRequest());
     EXPECT_FALSE(console.StopRequested());
@@ -44,6 +50,42 @@ TEST(SystemConsole, ASignalWakesTheWaitAndBecomesARequest)
     interrupter.join();
     EXPECT_LT(steady_clock::now() - start, seconds(30));
     EXPECT_TRUE(console.StopRequested());
+}
+
+// SIGHUP (the terminal closed) asks to stop as SIGINT does; the handlers
+// outlive the console, so that a signal at the very end of the program
+// kills nothing (this process would die here otherwise).
+TEST(SystemConsole, HangUpStopsAndTheHandlersOutliveTheConsole)
+{
+    {
+        SystemConsole console;
+        ASSERT_EQ(std::raise(SIGHUP), 0);
+        EXPECT_TRUE(console.StopRequested());
+    }
+    for (const int signal : {SIGUSR1, SIGHUP, SIGTERM, SIGINT})
+        ASSERT_EQ(std::raise(signal), 0) << signal;
+    SystemConsole again;
+    EXPECT_TRUE(again.TakeCountRequest());
+}
+
+// After Ctrl-C (SIGINT) the next line starts afresh only where standard error
+// is a terminal, whose echo of ^C stands on the current line.
+TEST(SystemConsole, CtrlCInATerminalLeavesTheCursorMidLine)
+{
+    SystemConsole console;
+    ASSERT_EQ(std::raise(SIGINT), 0);
+    ASSERT_TRUE(console.StopRequested());
+    EXPECT_FALSE(console.StoppedMidLine());  // standard error is not a terminal here
+
+    int controller = -1, terminal = -1;
+    ASSERT_EQ(::openpty(&controller, &terminal, nullptr, nullptr, nullptr), 0);
+    const int savedErr = ::dup(STDERR_FILENO);
+    ::dup2(terminal, STDERR_FILENO);
+    const bool midLine = console.StoppedMidLine();
+    ::dup2(savedErr, STDERR_FILENO);
+    for (const int fd : {savedErr, terminal, controller})
+        ::close(fd);
+    EXPECT_TRUE(midLine);
 }
 
 struct ZoneCase {

@@ -23,9 +23,12 @@ TEST(SystemConsole, ControlEventsWakeTheWaitAndBecomeRequests)
     EXPECT_FALSE(console.StopRequested());
     EXPECT_FALSE(console.TakeCountRequest());
 
+    // Requests that come together are answered together.
     EXPECT_TRUE(HandleConsoleControl(CTRL_BREAK_EVENT));
     EXPECT_TRUE(HandleConsoleControl(CTRL_BREAK_EVENT));
     EXPECT_TRUE(console.TakeCountRequest());
+    EXPECT_FALSE(console.TakeCountRequest());
+    EXPECT_TRUE(HandleConsoleControl(CTRL_BREAK_EVENT));
     EXPECT_TRUE(console.TakeCountRequest());
     EXPECT_FALSE(console.TakeCountRequest());
     EXPECT_FALSE(console.StopRequested());

@@ -3,6 +3,8 @@
 // lines, run in this process on real time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -66,7 +68,7 @@ protected:
     // after the first vote request reached the base, and `later` at every
     // delivery after that.
     int Run(const VotesOptions& options, std::function<void()> onPolling, const Roster* roster = nullptr,
-            std::function<void()> later = nullptr)
+            std::function<void()> later = nullptr, std::ostream* out = nullptr)
     {
         m_console.hook = [this, onPolling, later, polling = false]() mutable {
             if (polling) {
@@ -77,9 +79,11 @@ protected:
                 onPolling();
             }
         };
-        StreamOutput out(m_out);
-        VoteLog log(options, roster, {m_stack->link, m_stack->comms, m_stack->api, m_console, m_stack->clock, [] { return std::string(Time); }},
-                    out, m_err, true);
+        StreamOutput streamOutput(out ? *out : m_out);
+        VoteLog log(
+            options, roster,
+            {m_stack->link, m_stack->comms, m_stack->api, m_console, m_stack->clock, [] { return std::string(Time); }},
+            streamOutput, m_err, true);
         const int status = log.Run();
         m_console.hook = nullptr;
         return status;
@@ -311,6 +315,97 @@ TEST_F(VoteLogThroughHidraw, UnplugEndsTheRunWithStatus3AfterWhatWasPrinted)
     // Nothing more went to the node: no closing text, no reset.
     EXPECT_EQ(m_fixture->CountsOf(BaseIndex).writes, 0u);
 }
+
+// A count request at every delivery of events, as a flood of SIGUSR1 gives:
+// answered once a poll at most, while the polls and the deadline go on.
+TEST_F(VoteLogThroughHidraw, AFloodOfCountRequestsIsAnsweredOnceAPoll)
+{
+    VotesOptions options;
+    options.unique = true;
+    options.durationSeconds = 1.0;
+    const int status = Run(
+        options, [this] { ASSERT_TRUE(m_base.Press(0x12ABCD, 'a')); }, nullptr,
+        [this] { m_console.countRequests = 1000; });
+    ASSERT_EQ(status, ExitStatus::Ok) << m_err.str();
+    const std::string err = m_err.str();
+    const auto answers = std::count(err.begin(), err.end(), '\n');
+    // Five polls in a second, and the end's line.
+    EXPECT_GE(answers, 3);
+    EXPECT_LE(answers, 8) << err;
+    EXPECT_GE(testing::VoteRequestsReceived(m_base), 4u);
+    EXPECT_EQ(err.substr(err.size() - 16), "remotes seen: 1\n");
+    EXPECT_EQ(OutputLines().size(), 2u);
+}
+
+// After Ctrl-C in a terminal, which leaves "^C" on its line, the end's
+// lines start on a line of their own; elsewhere nothing is added.
+TEST_F(VoteLogThroughHidraw, TheEndsLinesStartOnANewLineAfterCtrlCInATerminal)
+{
+    for (const bool midLine : {false, true}) {
+        m_err.str("");
+        m_console.stop = false;
+        m_console.midLine = midLine;
+        VotesOptions options;
+        options.tally = true;
+        const int status = Run(options, [this] { m_console.stop = true; });
+        ASSERT_EQ(status, ExitStatus::Ok) << m_err.str();
+        // One LF before the tally's first line, or none.
+        const std::string err = m_err.str();
+        ASSERT_GE(err.size(), 2u);
+        EXPECT_EQ(err[0] == '\n', midLine) << err;
+        EXPECT_NE(err[midLine ? 1 : 0], '\n') << err;
+    }
+}
+
+// An output whose every write fails with `error`, after taking nothing.
+class FailingOutput : public std::streambuf {
+public:
+    explicit FailingOutput(int error) : m_error(error) {}
+
+protected:
+    int_type overflow(int_type) override { return Fail(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return Fail(), 0; }
+
+private:
+    int_type Fail()
+    {
+        errno = m_error;
+        return traits_type::eof();
+    }
+    int m_error;
+};
+
+struct OutputGoneCase {
+    const char* name;
+    int error;
+    int status;
+    std::string err;
+};
+
+class WhenTheOutputFails : public VoteLogThroughHidraw, public ::testing::WithParamInterface<OutputGoneCase> {};
+
+// A reader that has gone (a closed pipe) ends the run as Ctrl-C does, without
+// a word; any other failure is said and is status 1. The base is closed
+// either way.
+TEST_P(WhenTheOutputFails, TheRunEndsAndTheBaseIsClosed)
+{
+    FailingOutput failing(GetParam().error);
+    std::ostream out(&failing);
+    VotesOptions options;
+    // The header's write fails already.
+    const int status = Run(
+        options, [] {}, nullptr, nullptr, &out);
+    EXPECT_EQ(status, GetParam().status);
+    EXPECT_EQ(m_err.str(), GetParam().err);
+    EXPECT_FALSE(m_base.Polling());
+    EXPECT_EQ(m_base.LcdLines()[0], "Ombrivote System");
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, WhenTheOutputFails,
+                         ::testing::Values(OutputGoneCase{"closed_pipe", EPIPE, ExitStatus::Ok, ""},
+                                           OutputGoneCase{"disk_full", ENOSPC, ExitStatus::FileError,
+                                                          "ombrivote-votes: cannot write the output; the run ends\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ombrivote

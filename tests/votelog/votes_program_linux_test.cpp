@@ -73,7 +73,9 @@ protected:
                 [this] {
                     return std::make_unique<API_USB::LinuxHidraw>(m_fixture->SysfsClassRoot(), m_fixture->DeviceRoot());
                 },
-                [] { return std::string("2026-12-22T09:15:02.345+01:00"); }, SystemConsoleKeys()};
+                [] { return std::string("2026-12-22T09:15:02.345+01:00"); },
+                SystemConsoleKeys(),
+                {}};
     }
 
     std::size_t VoteRequests() const { return testing::VoteRequestsReceived(m_base); }
@@ -149,7 +151,8 @@ TEST_P(StopSignal, PrintsThePendingVotesClosesTheBaseAndExits0)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignal,
-                         ::testing::Values(StopCase{"SIGINT", SIGINT}, StopCase{"SIGTERM", SIGTERM}),
+                         ::testing::Values(StopCase{"SIGINT", SIGINT}, StopCase{"SIGTERM", SIGTERM},
+                                           StopCase{"SIGHUP", SIGHUP}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VotesProgram, CountOnSigusr1AndAtTheEndWithUnique)
@@ -173,6 +176,152 @@ TEST_F(VotesProgram, CountOnSigusr1AndAtTheEndWithUnique)
     EXPECT_EQ(finished.err, "remotes seen: 2\nremotes seen: 2\n");
     EXPECT_EQ(std::count(finished.out.begin(), finished.out.end(), '\n'), 3);
 }
+
+// The last three frames the base received: the closing lines and the reset.
+void ExpectTheBaseClosed(const sim::SimulatedBase& base)
+{
+    const auto frames = testing::FramesReceived(base, 0, 18);
+    ASSERT_GE(frames.size(), 3u);
+    const auto text = [](const std::vector<std::uint8_t>& frame) {
+        return std::string(frame.begin() + 2, frame.end());
+    };
+    EXPECT_EQ(text(frames[frames.size() - 3]), "Ombrivote System");
+    EXPECT_EQ(text(frames[frames.size() - 2]), "    USB Base    ");
+    EXPECT_EQ(std::vector(frames.back().begin(), frames.back().begin() + 3),
+              (std::vector<std::uint8_t>{0x01, 0x17, 0x03}));
+    EXPECT_FALSE(base.Polling());
+}
+
+// `| head -2`: the reader takes two lines and goes. The next vote's write
+// finds the pipe closed, and the run ends as at Ctrl-C, without a word.
+TEST_F(VotesProgram, AClosedPipeEndsTheRunQuietlyAsCtrlCDoes)
+{
+    ChildProgram child(*m_fixture, OMBRIVOTE_VOTES_PATH, {}, m_dir);
+    if (!WaitForVoteRequests(1)) {
+        Finished early = child.Wait(1s);
+        SKIP_WITHOUT_NAMESPACE(early);
+        FAIL() << "no vote request came: " << early.err;
+    }
+    ASSERT_TRUE(m_base.Press(0x12ABCD, 'a'));
+    const std::string head = child.ReadLinesAndClose(2);
+    EXPECT_EQ(head.substr(0, 25), "time,id_code,answer,code\n");
+    ASSERT_TRUE(m_base.Press(0x0A1B2C, 'b'));
+    const Finished finished = child.Wait();
+    EXPECT_EQ(finished.status, ExitStatus::Ok) << finished.err;
+    EXPECT_EQ(finished.err, "");
+    ExpectTheBaseClosed(m_base);
+}
+
+// Whether the process `pid` has called `openat` and waits in it (x86-64 and
+// arm64 numbers); false where the kernel does not tell.
+bool WaitsInOpen(pid_t pid)
+{
+    std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+    long number = -1;
+    syscall >> number;
+#if defined(__x86_64__)
+    return number == 257;
+#elif defined(__aarch64__)
+    return number == 56;
+#else
+    return false;
+#endif
+}
+
+struct FifoCase {
+    const char* name;
+    const char* option;
+    int signal;
+};
+
+class OpeningAFifo : public VotesProgram, public ::testing::WithParamInterface<FifoCase> {};
+
+// A FIFO with nobody at the other end holds its opening as an output (as a
+// roster it is refused unopened); a stop request must end the program all
+// the same, before the base is touched.
+TEST_P(OpeningAFifo, DoesNotHoldAStop)
+{
+    const fs::path fifo = m_dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ChildProgram child(*m_fixture, OMBRIVOTE_VOTES_PATH, {GetParam().option, "fifo"}, m_dir);
+    // Until it waits in the opening (or, where the kernel does not say, a
+    // while after its start).
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (!WaitsInOpen(child.Pid()) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    std::this_thread::sleep_for(50ms);
+    child.Signal(GetParam().signal);
+    const Finished finished = child.Wait(10s);
+    SKIP_WITHOUT_NAMESPACE(finished);
+    EXPECT_EQ(finished.status, ExitStatus::Ok) << "the stop did not end the program: " << finished.err;
+    EXPECT_EQ(finished.out, "");
+    EXPECT_EQ(m_fixture->CountsOf(BaseIndex).opens, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OpeningAFifo,
+                         ::testing::Values(FifoCase{"output_sigint", "--output", SIGINT},
+                                           FifoCase{"output_sigterm", "--output", SIGTERM},
+                                           FifoCase{"output_sighup", "--output", SIGHUP}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Whether `pid` has ended (a zombie waiting to be reaped) or is gone.
+bool HasEnded(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return true;
+    const std::size_t name = line.rfind(')');
+    return name == std::string::npos || line.substr(name + 2, 1) == "Z";
+}
+
+struct FloodCase {
+    const char* name;
+    int signal;
+    std::vector<std::string> arguments;
+};
+
+class SignalFlood : public VotesProgram, public ::testing::WithParamInterface<FloodCase> {};
+
+// Signals sent as fast as they go, from the start of the run until the
+// program has ended: count requests hold neither the polls nor the end of
+// --duration, and neither they nor stop requests during the end kill the
+// finished run or change its status.
+TEST_P(SignalFlood, NeitherHoldsTheRunNorKillsItsEnd)
+{
+    ChildProgram child(*m_fixture, OMBRIVOTE_VOTES_PATH, GetParam().arguments, m_dir);
+    if (!WaitForVoteRequests(1)) {
+        Finished early = child.Wait(1s);
+        SKIP_WITHOUT_NAMESPACE(early);
+        FAIL() << "no vote request came: " << early.err;
+    }
+    const std::size_t before = VoteRequests();
+    std::thread flood([&] {
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < deadline && !HasEnded(child.Pid())) {
+            for (int k = 0; k < 200; ++k)
+                child.Signal(GetParam().signal);
+        }
+    });
+    flood.join();
+    const Finished finished = child.Wait(5s);
+    EXPECT_EQ(finished.status, ExitStatus::Ok)
+        << "killed or held (status -1) or failed: " << finished.err.substr(0, 200);
+    EXPECT_EQ(finished.out, "time,id_code,answer,code\n");
+    std::istringstream lines(finished.err);
+    std::size_t answers = 0;
+    for (std::string line; std::getline(lines, line); ++answers)
+        EXPECT_EQ(line, "remotes seen: 0");
+    // At most one answer a poll, and the end's.
+    EXPECT_LE(answers, VoteRequests() - before + 3);
+    ExpectTheBaseClosed(m_base);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, SignalFlood,
+    ::testing::Values(FloodCase{"count_requests_until_the_duration", SIGUSR1, {"--unique", "--duration", "1"}},
+                      FloodCase{"stop_requests", SIGINT, {"--unique"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VotesProgram, UnplugEndsWithStatus3AndSaysSoOnce)
 {

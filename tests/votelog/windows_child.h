@@ -6,9 +6,12 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <thread>
+
+#include "link/wide_text_windows.h"
 
 namespace ombrivote::testing {
 
@@ -42,8 +45,9 @@ inline std::string ReadAll(HANDLE pipe)
     return text;
 }
 
-// Starts ombrivote-votes.exe with `arguments`, its standard output and error
-// into pipes, its standard input nothing.
+// Starts ombrivote-votes.exe with `arguments` (UTF-8, given to the program
+// as the UTF-16 command line), its standard output and error into pipes,
+// its standard input nothing.
 inline PROCESS_INFORMATION StartProgram(const std::string& arguments, HANDLE& out, HANDLE& err)
 {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
@@ -53,16 +57,17 @@ inline PROCESS_INFORMATION StartProgram(const std::string& arguments, HANDLE& ou
     SetHandleInformation(out, HANDLE_FLAG_INHERIT, 0);
     SetHandleInformation(err, HANDLE_FLAG_INHERIT, 0);
 
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = INVALID_HANDLE_VALUE;
     startup.hStdOutput = outWrite;
     startup.hStdError = errWrite;
     PROCESS_INFORMATION process{};
-    std::string commandLine = "\"" + ProgramPath() + "\" " + arguments;
-    const BOOL started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                        &startup, &process);
+    const std::string commandLine = "\"" + ProgramPath() + "\" " + arguments;
+    std::wstring wide = win32::Widen(commandLine);
+    const BOOL started =
+        CreateProcessW(nullptr, wide.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
     CloseHandle(outWrite);
     CloseHandle(errWrite);
     if (!started) {
@@ -77,12 +82,16 @@ inline PROCESS_INFORMATION StartProgram(const std::string& arguments, HANDLE& ou
 // neither fills up and holds it, and waits up to 20 s for its exit (well
 // within the test program's own time limit, so the message shows); a
 // program that has not ended by then is ended, which closes its pipes.
+// `out` may be null when it was read and closed already.
 inline Finished WaitForProgram(PROCESS_INFORMATION process, HANDLE out, HANDLE err)
 {
     Finished finished;
     if (!process.hProcess)
         return finished;
-    std::thread outReader([&] { finished.out = ReadAll(out); });
+    std::thread outReader([&] {
+        if (out)
+            finished.out = ReadAll(out);
+    });
     std::thread errReader([&] { finished.err = ReadAll(err); });
     if (WaitForSingleObject(process.hProcess, 20'000) != WAIT_OBJECT_0) {
         ADD_FAILURE() << "the program did not end within 20 s";
@@ -94,6 +103,20 @@ inline Finished WaitForProgram(PROCESS_INFORMATION process, HANDLE out, HANDLE e
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return finished;
+}
+
+// Reads standard output until it holds `count` lines or ends, then closes
+// the pipe, as `| head` does.
+inline std::string ReadLinesAndClose(HANDLE out, std::size_t count)
+{
+    std::string text;
+    char chunk[4096];
+    DWORD read = 0;
+    while (static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) < count
+           && ReadFile(out, chunk, sizeof chunk, &read, nullptr) && read > 0)
+        text.append(chunk, read);
+    CloseHandle(out);
+    return text;
 }
 
 inline Finished RunProgram(const std::string& arguments)

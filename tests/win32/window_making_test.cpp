@@ -9,13 +9,13 @@
 
 #include <windows.h>
 
+#include "link/wide_text_windows.h"
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"
 #include "tests/support/message_box_watcher_windows.h"
 #include "tests/support/recorded_end.h"
 #include "ui/form2_layout.h"
 #include "ui/win32/dpi_calls.h"
-#include "ui/win32/wide_text.h"
 #include "ui/win32/win32_program.h"
 #include "ui/win32/window_not_made.h"
 

@@ -1,6 +1,6 @@
 #include "ui/win32/win32_answer_chart.h"
 
-#include "ui/win32/wide_text.h"
+#include "link/wide_text_windows.h"
 
 namespace ombrivote::win32 {
 

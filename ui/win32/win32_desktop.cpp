@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "ui/win32/wide_text.h"
+#include "link/wide_text_windows.h"
 #include "ui/win32/win32_window.h"
 
 namespace ombrivote::win32 {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cwchar>
 
+#include "link/wide_text_windows.h"
 #include "ui/win32/dpi_calls.h"
-#include "ui/win32/wide_text.h"
 #include "ui/win32/window_not_made.h"
 #include "ui/window_rules.h"
 

@@ -1,6 +1,6 @@
 #include "ui/win32/window_not_made.h"
 
-#include "ui/win32/wide_text.h"
+#include "link/wide_text_windows.h"
 
 namespace ombrivote::win32 {
 

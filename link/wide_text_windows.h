@@ -1,4 +1,5 @@
-// The windows' texts are UTF-8 in the program and UTF-16 in Win32's W calls.
+// Text is UTF-8 in the program and UTF-16 in the W calls of Windows (window
+// texts, file names, the command line, the console).
 #pragma once
 
 #include <string>
