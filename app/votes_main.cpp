@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "votelog/exit_status.h"
+#include "votelog/standard_descriptors.h"
 #include "votelog/system_console.h"
 #include "votelog/votes_program.h"
 
@@ -13,6 +15,10 @@ int main(int argc, char** argv)
 {
     using namespace ombrivote::votelog;
 
+    // Before anything is opened, so that nothing opened takes the number
+    // of a closed standard descriptor.
+    if (!OpenClosedStandardDescriptors())
+        return ExitStatus::FileError;
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     SystemConsole console;
     const ProgramSystem system{console, MakeSystemHidBackend,

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/process_cpu.h"
 #include "link/usb_microchip.h"
 #include "program/base_stack.h"
 #include "protocol/base_communications.h"
@@ -27,13 +28,6 @@ namespace {
 
 constexpr double RunSeconds = 10;
 
-double ProcessCpuSeconds()
-{
-    timespec t{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
-}
-
 void InProcess()
 {
     sim::SimulatedBase base;
@@ -44,14 +38,15 @@ void InProcess()
     BaseStack stack(bus, console, clock);
     votelog::VotesOptions options;
     options.durationSeconds = RunSeconds;
-    std::ostringstream out, err;
+    std::ostringstream outStream, err;
+    votelog::StreamOutput out(outStream);
     votelog::VoteLog log(options, nullptr,
                          {stack.link, stack.comms, stack.api, console, clock, [] { return votelog::LocalTimestamp(std::chrono::system_clock::now()); }},
                          out, err, true);
-    const double cpuStart = ProcessCpuSeconds();
+    const double cpuStart = bench::ProcessCpuSeconds();
     const double wallStart = clock.NowMs();
     log.Run();
-    const double cpu = ProcessCpuSeconds() - cpuStart;
+    const double cpu = bench::ProcessCpuSeconds() - cpuStart;
     const double wall = (clock.NowMs() - wallStart) / 1000;
     std::printf("  vote log in process, simulated base          %14.3f  %8.2f  %5zu\n", 100 * cpu / wall, wall,
                 testing::VoteRequestsReceived(base));

@@ -69,7 +69,8 @@ void PrintPoll(benchmark::State& state, bool json, bool withRoster, bool collect
     votelog::VotesOptions options;
     options.json = json;
     DroppingBuffer dropping;
-    std::ostream out(&dropping), err(&dropping);
+    std::ostream outStream(&dropping), err(&dropping);
+    votelog::StreamOutput out(outStream);
     votelog::VoteLog log(options, withRoster ? &roster : nullptr,
                          {stack.link, stack.comms, stack.api, console, clock, [] { return std::string("2026-12-22T09:15:02.345+01:00"); }},
                          out, err, false);

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include "bench/caption_watch_pump.h"
+#include "bench/process_cpu.h"
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"
 #include "ui/win32/win32_program.h"
@@ -35,16 +36,6 @@ private:
     }
 };
 
-double CpuSeconds()
-{
-    FILETIME created, exited, kernel, user;
-    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
-    const auto seconds = [](const FILETIME& time) {
-        return (static_cast<double>(time.dwHighDateTime) * 4294967296.0 + time.dwLowDateTime) / 1e7;
-    };
-    return seconds(kernel) + seconds(user);
-}
-
 struct Figures {
     double cpuPercent;
     double wallSeconds;
@@ -62,12 +53,12 @@ Figures Measure(EventPump* waits)
     base.ClearOutputReports();
 
     SteadyClock clock;
-    const double cpuStart = CpuSeconds();
+    const double cpuStart = bench::ProcessCpuSeconds();
     const double wallStart = clock.NowMs();
     // The message loop until the deadline, as the program's own would run.
     while (clock.NowMs() - wallStart < PollingMs)
         program.Pump().WaitForEvents(PollingMs - (clock.NowMs() - wallStart));
-    const double cpu = CpuSeconds() - cpuStart;
+    const double cpu = bench::ProcessCpuSeconds() - cpuStart;
     const double wall = (clock.NowMs() - wallStart) / 1000;
     return {100 * cpu / wall, wall, base.OutputReports().size()};
 }

@@ -11,7 +11,6 @@ namespace ombrivote::lesson {
 namespace {
 
 constexpr std::size_t LcdWidth = 16;
-constexpr double LcdLinePauseMs = 100;
 
 std::string Numbered(std::string_view what, int question, int round)
 {
@@ -71,8 +70,15 @@ std::string EngineEvent::Line() const
 }
 
 LessonEngine::LessonEngine(EngineParts parts, LessonStore& store, Lesson lesson, Reporter report, std::uint64_t seed)
-    : m_parts(std::move(parts)), m_store(store), m_lesson(std::move(lesson)), m_report(std::move(report)), m_random(seed)
+    : m_parts(std::move(parts)),
+      m_store(store),
+      m_lesson(std::move(lesson)),
+      m_report(std::move(report)),
+      m_random(seed)
 {
+    // An anonymous lesson knows no names.
+    if (m_lesson.anonymous)
+        m_lesson.roster.clear();
     // A lesson taken up again goes on at its last question.
     if (!m_lesson.questions.empty())
         m_current = m_lesson.questions.back().number;
@@ -324,7 +330,7 @@ bool LessonEngine::CloseQuestion()
         return Refuse(m_store.Error());
     round.closed = now;
     Report(Event(EngineEvent::Kind::QuestionClosed, m_current, round.number,
-            static_cast<int>(CountedVotes(round, question->rule).size())));
+                 static_cast<int>(CountedVotes(round, question->rule).size())));
     ShowState(true);
     return true;
 }
@@ -421,8 +427,7 @@ void LessonEngine::ShowState(bool force)
         line2 = LcdAnswersLine(AnswersInOpenRound());
     } else if (question && !question->rounds.empty()) {
         line1 = LcdQuestionLine(m_current, "closed");
-        line2 = LcdAnswersLine(
-            static_cast<int>(CountedVotes(question->rounds.back(), question->rule).size()));
+        line2 = LcdAnswersLine(static_cast<int>(CountedVotes(question->rounds.back(), question->rule).size()));
     } else {
         line1 = base_texts::IdleLine1;
         line2 = base_texts::IdleLine2;
@@ -440,9 +445,9 @@ void LessonEngine::WriteLcd(std::string_view line1, std::string_view line2)
 {
     m_lcd1 = line1;
     m_lcd2 = line2;
-    m_parts.comms.Pause(LcdLinePauseMs);
+    m_parts.comms.Pause(base_texts::LcdLinePauseMs);
     m_parts.api.WriteLCD1(line1);
-    m_parts.comms.Pause(LcdLinePauseMs);
+    m_parts.comms.Pause(base_texts::LcdLinePauseMs);
     m_parts.api.WriteLCD2(line2);
 }
 

@@ -9,8 +9,8 @@
 // reported at once and the lesson stays open. An unplugged base is looked
 // for about once a second (FindBase) and, when it is back, polling starts
 // again; a silent one is polled on, and its polling started again every
-// few seconds. Either way the open question goes on when the base answers. When a commit fails, the votes stay in memory, the
-// failure is reported and the commit is retried every poll.
+// few seconds. Either way the open question goes on when the base answers. When a commit fails, the votes stay in
+// memory, the failure is reported and the commit is retried every poll.
 //
 // The LCD shows the state: "Question 3 open" / "27 answers" (at most once a
 // second), "Question 3 closed", the idle prompt between questions and the
@@ -41,8 +41,8 @@ struct EngineEvent {
         QuestionClosed,  // question, round, count = voters counted
         BaseLost,        // unplugged, or silent for several polls
         BaseBack,
-        CommitFailed,    // count = votes held in memory; text = the store's line
-        CommitDone,      // the held votes are in the file now; count
+        CommitFailed,  // count = votes held in memory; text = the store's line
+        CommitDone,    // the held votes are in the file now; count
     };
     Kind kind = Kind::Counted;
     int question = 0;
@@ -58,8 +58,8 @@ struct EngineParts {
     USB_Microchip& link;
     BaseCommunications& comms;
     BaseInterface& api;
-    MonotonicClock& clock;          // for the once-a-second limits
-    std::function<UnixMs()> now;    // wall-clock time of votes and rounds
+    MonotonicClock& clock;        // for the once-a-second limits
+    std::function<UnixMs()> now;  // wall-clock time of votes and rounds
 };
 
 class LessonEngine {
@@ -153,7 +153,7 @@ private:
     int m_silentPolls = 0;
     double m_nextFindMs = 0;
     double m_lastLcdMs = -1e18;
-    std::string m_lcd1, m_lcd2;  // what the LCD shows
+    std::string m_lcd1, m_lcd2;                                  // what the LCD shows
     std::unordered_map<std::int32_t, std::string> m_pseudonyms;  // memory only
     std::string m_refusal;
 };

@@ -21,7 +21,8 @@ std::string Shown(const std::filesystem::path& path);
 bool CreateOwnerOnlyFile(const std::filesystem::path& file, std::string& why);
 
 // An exclusive lock on a lesson file, held by this program until the lock
-// is destroyed. Independent of SQLite's own locks on the file.
+// is destroyed. Independent of SQLite's own locks on the file. A file that
+// this process holds locked already counts as held elsewhere.
 class FileLock {
 public:
     enum class Outcome { Taken, HeldElsewhere, Failed };

@@ -1,12 +1,15 @@
 #include "lesson/lesson_files.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <utility>
 
 #include "lesson/lesson_store.h"
 
@@ -14,13 +17,26 @@ namespace ombrivote::lesson {
 
 namespace {
 
+// The files this process holds locked, by device and inode. Closing any
+// descriptor of a file lets go of every POSIX lock the process holds on it,
+// SQLite's included, so no descriptor is opened on a file locked here.
+using FileID = std::pair<dev_t, ino_t>;
+std::mutex lockedMutex;
+std::set<FileID> locked;
+
 class FlockLock final : public FileLock {
 public:
-    explicit FlockLock(int fd) : m_fd(fd) {}
-    ~FlockLock() override { ::close(m_fd); }
+    FlockLock(int fd, FileID id) : m_fd(fd), m_id(id) {}
+    ~FlockLock() override
+    {
+        ::close(m_fd);
+        const std::lock_guard<std::mutex> guard(lockedMutex);
+        locked.erase(m_id);
+    }
 
 private:
     int m_fd;
+    FileID m_id;
 };
 
 }  // namespace
@@ -50,6 +66,19 @@ bool CreateOwnerOnlyFile(const std::filesystem::path& file, std::string& why)
 
 std::unique_ptr<FileLock> FileLock::Take(const std::filesystem::path& file, Outcome& outcome, std::string& why)
 {
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0) {
+        outcome = Outcome::Failed;
+        why = SystemErrorText(errno);
+        return nullptr;
+    }
+    const FileID id{status.st_dev, status.st_ino};
+    const std::lock_guard<std::mutex> guard(lockedMutex);
+    if (locked.count(id) != 0) {
+        outcome = Outcome::HeldElsewhere;
+        why = "locked";
+        return nullptr;
+    }
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         outcome = Outcome::Failed;
@@ -64,7 +93,8 @@ std::unique_ptr<FileLock> FileLock::Take(const std::filesystem::path& file, Outc
         return nullptr;
     }
     outcome = Outcome::Taken;
-    return std::make_unique<FlockLock>(fd);
+    locked.insert(id);
+    return std::make_unique<FlockLock>(fd, id);
 }
 
 std::tm LocalTimeOf(UnixMs time)

@@ -1,7 +1,7 @@
 #include "lesson/lesson_files.h"
 
-#include <cstdlib>
 #include <windows.h>
+#include <cstdlib>
 
 #include "lesson/lesson_store.h"
 
@@ -33,13 +33,14 @@ std::string Shown(const std::filesystem::path& path)
 std::string SystemErrorText(int error)
 {
     wchar_t* text = nullptr;
-    const DWORD length = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        static_cast<DWORD>(error), MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT), reinterpret_cast<wchar_t*>(&text), 0,
-        nullptr);
+    const DWORD length =
+        ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                         nullptr, static_cast<DWORD>(error), MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT),
+                         reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::string result;
     if (length > 0) {
-        const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+        const int size =
+            ::WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
         result.resize(static_cast<std::size_t>(size));
         ::WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), result.data(), size, nullptr, nullptr);
         ::LocalFree(text);
@@ -54,11 +55,12 @@ std::string SystemErrorText(int error)
 bool CreateOwnerOnlyFile(const std::filesystem::path& file, std::string& why)
 {
     // The file takes the access rules of the user's own folder it is made in.
-    const HANDLE handle = ::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle =
+        ::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
         why = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? "it exists already"
-                                                                            : SystemErrorText(static_cast<int>(error));
+                                                                          : SystemErrorText(static_cast<int>(error));
         return false;
     }
     ::CloseHandle(handle);
@@ -67,8 +69,9 @@ bool CreateOwnerOnlyFile(const std::filesystem::path& file, std::string& why)
 
 std::unique_ptr<FileLock> FileLock::Take(const std::filesystem::path& file, Outcome& outcome, std::string& why)
 {
-    const HANDLE handle = ::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle =
+        ::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         outcome = Outcome::Failed;
         why = SystemErrorText(static_cast<int>(::GetLastError()));

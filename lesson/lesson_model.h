@@ -58,7 +58,7 @@ std::optional<CountingRule> RuleOfName(std::string_view name);
 
 // A pupil of the roster copy kept with the lesson.
 struct Pupil {
-    std::string idCode;     // 8 hex digits, upper case
+    std::string idCode;  // 8 hex digits, upper case
     std::int32_t remoteID = 0;
     std::string name;
     std::string studentID;  // empty when the roster has none
@@ -103,7 +103,7 @@ struct Lesson {
     bool anonymous = false;
     // Answered at least this share of the questions: present.
     int attendancePercent = 50;
-    std::vector<Pupil> roster;  // in roster order; empty when run without one
+    std::vector<Pupil> roster;        // in roster order; empty when run without one
     std::vector<Question> questions;  // numbered 1, 2, ... in order
     // Votes that came while no question was open; they count for nothing.
     std::vector<Vote> betweenQuestions;
@@ -137,8 +137,8 @@ struct QuestionAnswer {
 };
 
 struct PupilResult {
-    std::string voter;                 // ID code or pseudonym
-    const Pupil* pupil = nullptr;      // roster entry, null for an unknown remote
+    std::string voter;                    // ID code or pseudonym
+    const Pupil* pupil = nullptr;         // roster entry, null for an unknown remote
     std::vector<QuestionAnswer> answers;  // one per question, in order
     int total = 0;
     int answered = 0;
@@ -150,9 +150,9 @@ struct RoundTally {
     int question = 0;
     int round = 0;
     std::array<int, Letters> perLetter{};  // counted votes per letter A..F
-    int answered = 0;                       // voters counted
-    int correct = 0;                        // of them, in the key
-    int blank = 0;                          // roster pupils who did not answer
+    int answered = 0;                      // voters counted
+    int correct = 0;                       // of them, in the key
+    int blank = 0;                         // roster pupils who did not answer
 };
 
 struct LessonResults {

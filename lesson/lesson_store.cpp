@@ -1,9 +1,9 @@
 #include "lesson/lesson_store.h"
 
+#include <sqlite3.h>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <sqlite3.h>
 #include <system_error>
 
 #include "lesson/lesson_files.h"
@@ -103,7 +103,10 @@ std::string Cause(sqlite3* db, int code)
 
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) : m_db(db) { m_code = sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr); }
+    Statement(sqlite3* db, const char* sql) : m_db(db)
+    {
+        m_code = sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr);
+    }
     ~Statement() { sqlite3_finalize(m_statement); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -205,8 +208,7 @@ fs::path Beside(const fs::path& file, const char* suffix)
 // made empty are removed again, so that reading leaves the folder as it was.
 struct ReadOnlyLook {
     ReadOnlyLook(const fs::path& lessonFile, bool lockHeld)
-        : file(lessonFile), locked(lockHeld), hadWal(Exists(Beside(file, "-wal"))),
-          hadShm(Exists(Beside(file, "-shm")))
+        : file(lessonFile), locked(lockHeld), hadWal(Exists(Beside(file, "-wal"))), hadShm(Exists(Beside(file, "-shm")))
     {
     }
     ~ReadOnlyLook()
@@ -241,6 +243,26 @@ struct ReadOnlyLook {
     bool hadShm;
 };
 
+// The file: URI that opens `file` as a file nobody changes.
+std::string ImmutableUri(const fs::path& file)
+{
+    std::string path = Shown(fs::absolute(file).generic_string());
+    if (path.empty() || path.front() != '/')
+        path.insert(path.begin(), '/');  // C:/... on Windows
+    std::string uri = "file://";
+    for (const char c : path) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (std::isalnum(u) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~' || c == ':') {
+            uri += c;
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", u);
+            uri += escaped;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 // Opens the file and looks whether it is a lesson file this program can
 // read; its schema version then in `version`. Writes nothing.
 std::string Inspect(const std::filesystem::path& file, bool readOnly, Database& database, int& version)
@@ -253,10 +275,24 @@ std::string Inspect(const std::filesystem::path& file, bool readOnly, Database& 
     int code = sqlite3_open_v2(name.c_str(), &database.db, flags, nullptr);
     if (code != SQLITE_OK)
         return Cause(database.db, code);
+    // SQLite falls back to reading a file it cannot write.
+    if (!readOnly && sqlite3_db_readonly(database.db, "main") == 1)
+        return Cause(database.db, SQLITE_READONLY);
     sqlite3_extended_result_codes(database.db, 1);
     sqlite3_busy_timeout(database.db, readOnly ? ReadBusyMs : WriteBusyMs);
     code = SQLITE_OK;
-    const std::optional<std::int64_t> application = QueryInt(database.db, "PRAGMA application_id", code);
+    std::optional<std::int64_t> application = QueryInt(database.db, "PRAGMA application_id", code);
+    // A reader of a WAL file needs its -shm, which a read-only place cannot
+    // hold. Without a -wal nothing is being written there: the file is read
+    // as it stands.
+    if (!application && readOnly && (code & 0xFF) == SQLITE_CANTOPEN && !fs::exists(Beside(file, "-wal"), error)) {
+        database.Close();
+        code = sqlite3_open_v2(ImmutableUri(file).c_str(), &database.db, flags | SQLITE_OPEN_URI, nullptr);
+        if (code != SQLITE_OK)
+            return Cause(database.db, code);
+        sqlite3_extended_result_codes(database.db, 1);
+        application = QueryInt(database.db, "PRAGMA application_id", code);
+    }
     if (!application)
         return Cause(database.db, code);
     if (*application != ApplicationID)
@@ -265,8 +301,8 @@ std::string Inspect(const std::filesystem::path& file, bool readOnly, Database& 
     if (!stored)
         return Cause(database.db, code);
     if (*stored > SchemaVersion)
-        return "it was written by a newer version of ombrivote-class (file version " + std::to_string(*stored) +
-               ", this one knows up to " + std::to_string(SchemaVersion) + "); it is left as it is";
+        return "it was written by a newer version of ombrivote-class (file version " + std::to_string(*stored)
+               + ", this one knows up to " + std::to_string(SchemaVersion) + "); it is left as it is";
     if (*stored < 1)
         return "it is not a lesson file";
     Statement check(database.db, "PRAGMA quick_check");
@@ -289,9 +325,8 @@ std::optional<Lesson> ReadLesson(sqlite3* db, int version, int& code)
 {
     Lesson lesson;
     {
-        Statement row(db, version >= 2
-                              ? "SELECT class_name, started, ended, anonymous, attendance_percent FROM lesson"
-                              : "SELECT class_name, started, ended, anonymous, 50 FROM lesson");
+        Statement row(db, version >= 2 ? "SELECT class_name, started, ended, anonymous, attendance_percent FROM lesson"
+                                       : "SELECT class_name, started, ended, anonymous, 50 FROM lesson");
         if (!row.Step()) {
             code = row.Code() == SQLITE_DONE ? SQLITE_CORRUPT : row.Code();
             return std::nullopt;
@@ -377,8 +412,9 @@ std::optional<Lesson> ReadLesson(sqlite3* db, int version, int& code)
 }  // namespace
 
 struct LessonStore::Connection {
-    Database database;
+    // The database closes before the lock is let go.
     std::unique_ptr<FileLock> lock;
+    Database database;
 };
 
 LessonStore::LessonStore(std::filesystem::path file, std::unique_ptr<Connection> connection)
@@ -386,11 +422,7 @@ LessonStore::LessonStore(std::filesystem::path file, std::unique_ptr<Connection>
 {
 }
 
-LessonStore::~LessonStore()
-{
-    // The database closes before the lock is let go.
-    m_db.reset();
-}
+LessonStore::~LessonStore() = default;
 
 namespace {
 
@@ -455,25 +487,33 @@ LessonStore::Result LessonStore::Create(const std::filesystem::path& file, const
     if (code == SQLITE_OK)
         code = Execute(db, CreateSchema);
     if (code == SQLITE_OK) {
-        const std::string pragmas = "PRAGMA application_id=" + std::to_string(ApplicationID) +
-                                    "; PRAGMA user_version=" + std::to_string(SchemaVersion) + ";";
+        const std::string pragmas = "PRAGMA application_id=" + std::to_string(ApplicationID)
+                                    + "; PRAGMA user_version=" + std::to_string(SchemaVersion) + ";";
         code = Execute(db, pragmas.c_str());
     }
     if (code == SQLITE_OK) {
-        Statement insert(db, "INSERT INTO lesson (id, class_name, started, anonymous, attendance_percent) "
-                             "VALUES (1, ?, ?, ?, ?)");
-        insert.Bind(1, lesson.className).Bind(2, lesson.started).Bind(3, lesson.anonymous ? 1 : 0)
+        Statement insert(db,
+                         "INSERT INTO lesson (id, class_name, started, anonymous, attendance_percent) "
+                         "VALUES (1, ?, ?, ?, ?)");
+        insert.Bind(1, lesson.className)
+            .Bind(2, lesson.started)
+            .Bind(3, lesson.anonymous ? 1 : 0)
             .Bind(4, lesson.attendancePercent);
         code = insert.Run() ? SQLITE_OK : insert.Code();
     }
     // An anonymous lesson keeps no names.
     if (code == SQLITE_OK && !lesson.anonymous) {
-        Statement insert(db, "INSERT INTO pupil (position, id_code, remote_id, name, student_id, email) "
-                             "VALUES (?, ?, ?, ?, ?, ?)");
+        Statement insert(db,
+                         "INSERT INTO pupil (position, id_code, remote_id, name, student_id, email) "
+                         "VALUES (?, ?, ?, ?, ?, ?)");
         std::int64_t position = 0;
         for (const Pupil& pupil : lesson.roster) {
-            insert.Bind(1, ++position).Bind(2, pupil.idCode).Bind(3, pupil.remoteID).Bind(4, pupil.name)
-                .Bind(5, pupil.studentID).Bind(6, pupil.email);
+            insert.Bind(1, ++position)
+                .Bind(2, pupil.idCode)
+                .Bind(3, pupil.remoteID)
+                .Bind(4, pupil.name)
+                .Bind(5, pupil.studentID)
+                .Bind(6, pupil.email);
             if (!insert.Run()) {
                 code = insert.Code();
                 break;
@@ -566,8 +606,12 @@ bool LessonStore::CommitVotes(std::span<const VoteRecord> votes)
         Statement insert(m_db->database.db,
                          "INSERT INTO vote (question, round, time, remote_id, voter, code) VALUES (?, ?, ?, ?, ?, ?)");
         for (const VoteRecord& record : votes) {
-            insert.Bind(1, record.question).Bind(2, record.round).Bind(3, record.vote.time)
-                .Bind(4, record.vote.remoteID).Bind(5, record.vote.voter).Bind(6, record.vote.code);
+            insert.Bind(1, record.question)
+                .Bind(2, record.round)
+                .Bind(3, record.vote.time)
+                .Bind(4, record.vote.remoteID)
+                .Bind(5, record.vote.voter)
+                .Bind(6, record.vote.code);
             if (!insert.Run())
                 return false;
         }
@@ -582,7 +626,10 @@ bool LessonStore::SaveQuestion(const Question& question)
                          "INSERT INTO question (number, title, answer_key, points, rule) VALUES (?, ?, ?, ?, ?) "
                          "ON CONFLICT (number) DO UPDATE SET title = excluded.title, answer_key = excluded.answer_key, "
                          "points = excluded.points, rule = excluded.rule");
-        upsert.Bind(1, question.number).Bind(2, question.title).Bind(3, question.key.Mask()).Bind(4, question.points)
+        upsert.Bind(1, question.number)
+            .Bind(2, question.title)
+            .Bind(3, question.key.Mask())
+            .Bind(4, question.points)
             .Bind(5, RuleName(question.rule));
         return upsert.Run();
     });
@@ -658,8 +705,11 @@ FolderListing ListLessons(const std::filesystem::path& folder)
             listing.errors.push_back(line);
             continue;
         }
-        LessonSummary summary{entry.path(), lesson->className, lesson->started,
-                              static_cast<int>(lesson->questions.size()), static_cast<int>(lesson->roster.size()),
+        LessonSummary summary{entry.path(),
+                              lesson->className,
+                              lesson->started,
+                              static_cast<int>(lesson->questions.size()),
+                              static_cast<int>(lesson->roster.size()),
                               lesson->anonymous};
         if (lesson->roster.empty())
             summary.pupils = static_cast<int>(ComputeResults(*lesson).pupils.size());
@@ -688,8 +738,9 @@ ForgetResult ForgetPupil(const std::filesystem::path& file, std::string_view idC
         std::string upper = key;
         std::transform(upper.begin(), upper.end(), upper.begin(),
                        [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-        Statement deleteVotes(db, "DELETE FROM vote WHERE voter = ?1 OR voter IN "
-                                  "(SELECT id_code FROM pupil WHERE student_id = ?2 AND student_id <> '')");
+        Statement deleteVotes(db,
+                              "DELETE FROM vote WHERE voter = ?1 OR voter IN "
+                              "(SELECT id_code FROM pupil WHERE student_id = ?2 AND student_id <> '')");
         deleteVotes.Bind(1, upper).Bind(2, key);
         if (!deleteVotes.Run())
             return false;
@@ -707,8 +758,8 @@ ForgetResult ForgetPupil(const std::filesystem::path& file, std::string_view idC
     }
     const int code = Execute(db, "PRAGMA wal_checkpoint(TRUNCATE)");
     if (code != SQLITE_OK) {
-        result.error = "the pupil is removed from the lesson file '" + Shown(file) +
-                       "', but its old pages are not yet overwritten: " + Cause(db, code);
+        result.error = "the pupil is removed from the lesson file '" + Shown(file)
+                       + "', but its old pages are not yet overwritten: " + Cause(db, code);
         return result;
     }
     result.ok = true;
@@ -749,8 +800,8 @@ std::string LessonFileName(UnixMs started, std::string_view className)
 {
     const std::tm local = LocalTimeOf(started);
     char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d_%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday, local.tm_hour, local.tm_min);
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d_%02d%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                  local.tm_hour, local.tm_min);
     std::string name = stamp;
     if (!className.empty())
         name += '_';
@@ -758,8 +809,8 @@ std::string LessonFileName(UnixMs started, std::string_view className)
         const unsigned char u = static_cast<unsigned char>(c);
         // Letters, digits and UTF-8 stay; what a file system or a shell
         // would take for something else becomes '-'.
-        const bool safe = u >= 0x80 || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                          c == '-' || c == '_' || c == '.';
+        const bool safe = u >= 0x80 || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
+                          || c == '-' || c == '_' || c == '.';
         name += safe ? c : '-';
     }
     return name + std::string(LessonFileExtension);

@@ -1,6 +1,8 @@
 // The lesson file: one SQLite file per lesson, in WAL mode with
 // synchronous=FULL, so that a vote committed here survives a crash of the
-// program or of the machine. Every change is one transaction; a method that
+// program or of the machine. One file per lesson rather than per class: old
+// lessons are deleted by deleting files, a damaged file costs one lesson
+// only, and a running lesson locks no other lesson of its class. Every change is one transaction; a method that
 // returns false changed nothing and left its reason in Error().
 //
 // A file is written by one program at a time: a store holds a lock on its

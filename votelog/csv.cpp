@@ -1,5 +1,7 @@
 #include "votelog/csv.h"
 
+#include <algorithm>
+
 #include "protocol/utf8.h"
 
 namespace ombrivote::votelog {
@@ -17,8 +19,13 @@ bool StartsLikeFormula(std::string_view field)
 
 void AppendCsvField(std::string& out, std::string_view text)
 {
-    const std::string valid = ValidUtf8(text);
-    const std::string_view field = valid;
+    // ASCII is valid as it stands; only other text is checked (and copied).
+    std::string valid;
+    std::string_view field = text;
+    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+        valid = ValidUtf8(text);
+        field = valid;
+    }
     const bool formulaGuard = StartsLikeFormula(field);
     if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
         if (formulaGuard)
@@ -62,6 +69,7 @@ CsvReadResult ReadCsv(std::string_view text, char separator)
         record.line = line;
         for (;;) {
             std::string field;
+            const std::size_t begin = i;
             if (i < text.size() && text[i] == '"') {
                 const std::size_t openedOn = line;
                 ++i;
@@ -96,6 +104,7 @@ CsvReadResult ReadCsv(std::string_view text, char separator)
                     field.push_back(text[i++]);
             }
             record.fields.push_back(std::move(field));
+            record.spans.push_back({begin, i});
             if (i < text.size() && text[i] == separator) {
                 ++i;
                 continue;
@@ -103,6 +112,7 @@ CsvReadResult ReadCsv(std::string_view text, char separator)
             break;
         }
         // At the end of the record: LF, CR LF, CR or the end of the text.
+        record.end = i;
         if (i < text.size())
             i += LineEndAt(text, i);
         ++line;

@@ -22,10 +22,20 @@ namespace ombrivote::votelog {
 // spreadsheet would take it for a formula, quoted only when it has to be.
 void AppendCsvField(std::string& out, std::string_view field);
 
-// One record read from CSV text, with the line it starts on (from 1).
+// Where a field stands in the text read, quotes included: [begin, end).
+struct CsvSpan {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+// One record read from CSV text, with the line it starts on (from 1), and
+// where each field and the record (before its line end) stand in the text,
+// so that a program can change one field and copy the rest as it is.
 struct CsvRecord {
     std::size_t line = 0;
     std::vector<std::string> fields;
+    std::vector<CsvSpan> spans;  // one per field
+    std::size_t end = 0;         // where the record's line end (or the text) starts
 };
 
 // The records of `text`, or the first fault. Fields are separated by

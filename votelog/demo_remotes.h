@@ -1,6 +1,10 @@
-// The remotes of --demo: a class of virtual remotes that vote at random on
-// the simulated base, a few votes a second, each remote now and then more
-// than once, mostly A to E and sometimes F.
+// The remotes of --demo: a class of 30 virtual remotes on the simulated
+// base, a few votes a second. First every remote votes once, in a shuffled
+// order, and a few of them a second time, as a class does when it is
+// registered; then they vote at random, each now and then more than once,
+// mostly A to E and sometimes F. The demo roster (docs/demo-roster.csv)
+// names all but the last few, so that a rehearsal with it shows remotes
+// that are not on the roster too.
 #pragma once
 
 #include <condition_variable>
@@ -15,8 +19,17 @@ namespace ombrivote::votelog {
 
 class DemoRemotes {
 public:
+    // How many of the class's remotes, the last ones, the demo roster
+    // leaves out; how many vote twice in the first round.
+    static constexpr std::size_t NotOnTheRoster = 3;
+    static constexpr std::size_t VotingTwice = 4;
+
     // The remote IDs of the demo's class.
     static const std::vector<std::uint32_t>& RemoteIDs();
+
+    // The first round of presses: every remote once, VotingTwice of them
+    // again later, in an order that `seed` shuffles.
+    static std::vector<std::uint32_t> FirstRound(std::uint32_t seed);
 
     // Starts pressing at once, on a thread of its own; presses made while
     // the base is not polling are lost, as with a real base.
@@ -26,7 +39,7 @@ public:
     DemoRemotes& operator=(const DemoRemotes&) = delete;
 
 private:
-    void PressAtRandom();
+    void Press();
 
     sim::SimulatedBase& m_base;
     std::mutex m_mutex;

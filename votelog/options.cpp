@@ -86,12 +86,41 @@ constexpr CommandLineOption Options[] = {
      "end, \"remotes seen: N\" on standard error; SIGUSR1 (Ctrl-Break on Windows)\n"
      "prints the same line at any time during the run.",
      TakeFlag<&VotesOptions::unique>},
-    {"--output", "", "FILE", "append to FILE (created if missing) instead of standard output",
+    {"--output", "", "FILE",
+     "append to FILE (created if missing) instead of standard output, only if it holds lines of the same kind",
      "Append to\n"
      ".I FILE\n"
-     "instead of standard output; it is created if missing. A file that cannot\n"
-     "be opened is an error (status 1) before the base is touched.",
+     "instead of standard output; it is created if missing. A new CSV file starts\n"
+     "with a UTF-8 byte order mark, so that Excel shows names as they are\n"
+     "(standard output has none). Lines are appended only to a file of the same\n"
+     "kind: CSV with the same header line, or JSON Lines; any other file is\n"
+     "refused with one line that offers\n"
+     ".B \\-\\-new\n"
+     "and\n"
+     ".BR \\-\\-overwrite .\n"
+     "A file whose last line has no line end gets one before the new lines. Each\n"
+     "poll's lines are written at once; when a write fails (a full disk), the\n"
+     "file is cut back to its last whole line. A file that cannot be opened is\n"
+     "an error (status 1) before the base is touched, and so is the roster's own\n"
+     "file. What is not a regular file (a pipe, a FIFO, a terminal) is written\n"
+     "to as standard output is, without these checks.",
      TakePath<&VotesOptions::outputPath>},
+    {"--new", "", "", "with --output: write to a new file beside FILE, named by the date and time",
+     "With\n"
+     ".BR \\-\\-output :\n"
+     "write to a new file beside\n"
+     ".IR FILE ,\n"
+     "its name followed by the date and time\n"
+     "(class.csv: class\\-2026\\-12\\-22_09\\-15\\-02.csv), and say its name on\n"
+     "standard error.",
+     TakeFlag<&VotesOptions::newFile>},
+    {"--overwrite", "", "", "with --output: replace what FILE holds",
+     "With\n"
+     ".BR \\-\\-output :\n"
+     "empty\n"
+     ".I FILE\n"
+     "first and write it anew.",
+     TakeFlag<&VotesOptions::overwrite>},
     {"--lcd", "", "", "echo each poll's latest vote on the base's LCD",
      "After each poll that brought votes, show its latest vote on the base's LCD\n"
      "as the ID window does (\"Vote = A\", \"ID = 12ABCD74\"); answer F shows as\n"
@@ -144,12 +173,16 @@ constexpr CommandLineOption Options[] = {
      "or\n"
      ".BR first :\n"
      ".br\n"
-     ".B {\"type\":\"tally\",\"rule\":\"last\",\"tally\":{\"A\":3,\"B\":0,\"C\":1,\"D\":0,\"E\":0,\"F\":0},\"remotes\":4}",
+     ".B \\%{\"type\":\"tally\",\"rule\":\"last\",\"tally\":{\"A\":3,...},\"remotes\":4}",
      TakeFlag<&VotesOptions::tally>},
-    {"--demo", "", "", "run against a simulated base whose remotes vote at random",
-     "Run against a simulated base in the program itself, whose virtual remotes\n"
-     "vote at random, a few votes a second, some of them more than once. Needs no\n"
-     "hardware.",
+    {"--demo", "", "",
+     "run against a simulated base with a class of 30 remotes: each votes once (a few twice), then at random",
+     "Run against a simulated base in the program itself, with a class of 30\n"
+     "virtual remotes, a few votes a second: first each remote votes once and a\n"
+     "few of them twice, as when a class is registered, then they vote at\n"
+     "random. The demo roster\n"
+     ".I demo\\-roster.csv\n"
+     "beside the guides names all of them but three. Needs no hardware.",
      TakeFlag<&VotesOptions::demo>},
     {"--help", "-h", "", "show this help and exit", "Show a summary of the options and exit.", TakeHelp},
     {"--version", "", "", "show the version and exit", "Show the version and exit.", TakeVersion},
@@ -279,6 +312,11 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments)
         if (const Taken wrong = option->take(parsed, value))
             return usage(shown + " " + *wrong);
     }
+    const VotesOptions& o = parsed.options;
+    if (o.newFile && o.overwrite)
+        return usage("--new and --overwrite do not go together");
+    if ((o.newFile || o.overwrite) && !o.outputPath)
+        return usage(std::string(o.newFile ? "--new" : "--overwrite") + " goes with --output");
     return parsed;
 }
 

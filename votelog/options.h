@@ -18,6 +18,8 @@ struct VotesOptions {
     bool lcd = false;
     bool tally = false;
     bool demo = false;
+    bool newFile = false;    // --new: the output in a new file beside --output's, named by date and time
+    bool overwrite = false;  // --overwrite: --output's file emptied first
     std::optional<std::string> outputPath;
     std::optional<std::string> rosterPath;
     std::optional<double> durationSeconds;  // > 0
@@ -57,8 +59,9 @@ std::span<const CommandLineOption> CommandLineOptions();
 
 // `arguments` without the program's name. Options take their value as the
 // next argument or after '=' (--count=5). Giving an option twice, a value
-// that does not fit, or any other argument is a usage error. --help and
-// --version end the parsing.
+// that does not fit, --new or --overwrite without --output, both of them,
+// or any other argument is a usage error. --help and --version end the
+// parsing.
 ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments);
 
 // The text of --help and of --version, each ending in LF.

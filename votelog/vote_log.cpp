@@ -9,7 +9,7 @@
 
 namespace ombrivote::votelog {
 
-VoteLog::VoteLog(const VotesOptions& options, const Roster* roster, VoteLogParts parts, std::ostream& out,
+VoteLog::VoteLog(const VotesOptions& options, const Roster* roster, VoteLogParts parts, VoteOutput& out,
                  std::ostream& err, bool csvHeader)
     : m_options(options), m_roster(roster), m_parts(std::move(parts)), m_out(out), m_err(err), m_csvHeader(csvHeader)
 {
@@ -118,9 +118,7 @@ void VoteLog::Emit(std::string_view text)
 {
     if (m_outputFailed || text.empty())
         return;
-    m_out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    m_out.flush();
-    if (!m_out) {
+    if (!m_out.Write(text)) {
         m_outputFailed = true;
         m_err << ProgramName << ": cannot write the output; the run ends\n" << std::flush;
     }

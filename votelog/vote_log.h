@@ -26,6 +26,7 @@
 #include "votelog/options.h"
 #include "votelog/remote_book.h"
 #include "votelog/roster.h"
+#include "votelog/vote_output.h"
 
 namespace ombrivote::votelog {
 
@@ -49,14 +50,14 @@ public:
 
     // `roster` may be null; it must outlive the log. `csvHeader`: whether
     // the CSV output starts with its header line.
-    VoteLog(const VotesOptions& options, const Roster* roster, VoteLogParts parts, std::ostream& out,
+    VoteLog(const VotesOptions& options, const Roster* roster, VoteLogParts parts, VoteOutput& out,
             std::ostream& err, bool csvHeader);
 
     // The whole run; returns the exit status.
     int Run();
 
     // Prints the votes in the store as lines, in its order, writes them at
-    // once and flushes, and empties the store. With --lcd and `echo`, the
+    // once, and empties the store. With --lcd and `echo`, the
     // latest vote then goes to the LCD.
     void PrintStore(bool echo);
 
@@ -75,7 +76,7 @@ private:
     const VotesOptions& m_options;
     const Roster* m_roster;
     VoteLogParts m_parts;
-    std::ostream& m_out;
+    VoteOutput& m_out;
     std::ostream& m_err;
     bool m_csvHeader;
 

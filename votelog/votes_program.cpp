@@ -5,15 +5,14 @@
 #include <fstream>
 #include <optional>
 
-#include "program/base_stack.h"
-#include "sim/simulated_base.h"
-#include "sim/simulated_hid_bus.h"
-#include "votelog/demo_remotes.h"
+#include "votelog/console_base.h"
 #include "votelog/exit_status.h"
 #include "votelog/options.h"
+#include "votelog/output_file.h"
 #include "votelog/roster.h"
 #include "votelog/roster_file.h"
 #include "votelog/vote_log.h"
+#include "votelog/vote_record.h"
 
 namespace ombrivote::votelog {
 
@@ -23,19 +22,6 @@ std::ostream& Complain(std::ostream& err)
 {
     return err << ProgramName << ": ";
 }
-
-// The simulated base of --demo, its bus and its remotes.
-struct DemoBase {
-    sim::SimulatedBase base;
-    sim::SimulatedHidBus bus;
-    std::optional<DemoRemotes> remotes;
-
-    DemoBase()
-    {
-        bus.AddBase(base);
-        remotes.emplace(base);
-    }
-};
 
 }  // namespace
 
@@ -65,38 +51,29 @@ int RunVotesProgram(std::span<const std::string_view> arguments, const ProgramSy
             return ExitStatus::FileError;
     }
 
-    std::ofstream file;
-    bool csvHeader = true;
+    StreamOutput standardOutput(out);
+    std::unique_ptr<OutputFile> file;
     if (options.outputPath) {
-        file.open(*options.outputPath, std::ios::binary | std::ios::app);
-        if (!file) {
-            Complain(err) << "cannot open the output file '" << *options.outputPath << "': " << std::strerror(errno)
-                          << '\n';
+        const OutputFile::Request request{
+            *options.outputPath,
+            options.newFile ? OutputMode::New : options.overwrite ? OutputMode::Overwrite : OutputMode::Append,
+            {options.json, CsvHeader(roster.has_value())},
+            options.rosterPath ? output_system::IdentityOf(*options.rosterPath) : std::nullopt,
+            options.newFile ? system.timestamp() : std::string()};
+        OutputFile::Opened opened = OutputFile::Open(request);
+        if (!opened.file) {
+            Complain(err) << opened.error << '\n' << std::flush;
             return ExitStatus::FileError;
         }
-        // A file that holds lines already has its header.
-        file.seekp(0, std::ios::end);
-        csvHeader = file.tellp() == 0;
+        file = std::move(opened.file);
+        if (options.newFile)
+            Complain(err) << "writing to '" << file->Path() << "'\n" << std::flush;
     }
 
-    std::optional<DemoBase> demo;
-    std::unique_ptr<API_USB::Backend> systemBackend;
-    API_USB::Backend* backend = nullptr;
-    if (options.demo) {
-        demo.emplace();
-        backend = &demo->bus;
-    } else {
-        systemBackend = system.hidBackend();
-        backend = systemBackend.get();
-    }
-
-    BaseStack stack(*backend, system.events);
-    // A base that is plugged in but cannot be opened is named before the
-    // no-base text.
-    stack.link.SetDiagnosticReporter([&err](const std::string& line) { Complain(err) << line << '\n'; });
+    ConsoleBase base(options.demo, system.hidBackend, system.events, ProgramName, err);
     VoteLog log(options, roster ? &*roster : nullptr,
-                {stack.link, stack.comms, stack.api, system.events, stack.clock, system.timestamp},
-                options.outputPath ? static_cast<std::ostream&>(file) : out, err, csvHeader);
+                {base.stack.link, base.stack.comms, base.stack.api, system.events, base.stack.clock, system.timestamp},
+                file ? static_cast<VoteOutput&>(*file) : standardOutput, err, !file || file->NeedsHeader());
     return log.Run();
 }
 

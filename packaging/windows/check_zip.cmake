@@ -23,7 +23,7 @@ endif()
 file(ARCHIVE_EXTRACT INPUT ${zip} DESTINATION ${work}/unpacked)
 file(GLOB top ${work}/unpacked/*)
 
-foreach(file README.md LICENSE CHANGELOG.md docs/getting-started.md docs/user-guide.md ${PROGRAMS})
+foreach(file README.md LICENSE CHANGELOG.md docs/getting-started.md docs/user-guide.md docs/demo-roster.csv ${PROGRAMS})
   if(NOT EXISTS ${top}/${file})
     message(FATAL_ERROR "${file} is missing from the ZIP")
   endif()

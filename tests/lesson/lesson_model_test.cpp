@@ -48,7 +48,8 @@ struct ResultCase {
     std::vector<std::string> rows;
 };
 
-Lesson ClassOf(std::vector<Question> questions, std::vector<Pupil> roster = {Named("AAAAAAAA", "Ann"), Named("BBBBBBBB", "Bob")})
+Lesson ClassOf(std::vector<Question> questions,
+               std::vector<Pupil> roster = {Named("AAAAAAAA", "Ann"), Named("BBBBBBBB", "Bob")})
 {
     Lesson lesson;
     lesson.className = "7b";
@@ -82,9 +83,12 @@ TEST(LessonResults, CountingAndScoringTable)
                      ClassOf({QuestionOf(1, "A", CountingRule::Last, {RoundOf(1, {"12ABCD74:A", "AAAAAAAA:F"})})}),
                      {"AAAAAAAA Fx 0/1 present", "BBBBBBBB - 0/0 absent", "12ABCD74 A+ 1/1 present"}});
     {
-        Lesson anonymous = ClassOf({QuestionOf(1, "E", CountingRule::Last, {RoundOf(1, {"anon-000001:E", "anon-000002:A", "anon-000001:A"})})}, {});
+        Lesson anonymous = ClassOf(
+            {QuestionOf(1, "E", CountingRule::Last, {RoundOf(1, {"anon-000001:E", "anon-000002:A", "anon-000001:A"})})},
+            {});
         anonymous.anonymous = true;
-        cases.push_back({"anonymous voters are counted by pseudonym", anonymous,
+        cases.push_back({"anonymous voters are counted by pseudonym",
+                         anonymous,
                          {"anon-000001 Ax 0/1 present", "anon-000002 Ax 0/1 present"}});
     }
     {
@@ -92,24 +96,23 @@ TEST(LessonResults, CountingAndScoringTable)
         Lesson lesson = ClassOf({QuestionOf(1, "A", CountingRule::Last, {RoundOf(1, {"AAAAAAAA:A", "BBBBBBBB:A"})}),
                                  QuestionOf(2, "A", CountingRule::Last, {RoundOf(1, {"AAAAAAAA:A"})}),
                                  QuestionOf(3, "A", CountingRule::Last, {RoundOf(1, {})})});
-        cases.push_back({"attendance at 50 %", lesson,
-                         {"AAAAAAAA A+A+- 2/2 present", "BBBBBBBB A+-- 1/1 absent"}});
+        cases.push_back({"attendance at 50 %", lesson, {"AAAAAAAA A+A+- 2/2 present", "BBBBBBBB A+-- 1/1 absent"}});
         lesson.attendancePercent = 30;
-        cases.push_back({"attendance at 30 %", lesson,
-                         {"AAAAAAAA A+A+- 2/2 present", "BBBBBBBB A+-- 1/1 present"}});
+        cases.push_back({"attendance at 30 %", lesson, {"AAAAAAAA A+A+- 2/2 present", "BBBBBBBB A+-- 1/1 present"}});
         lesson.attendancePercent = 75;
-        cases.push_back({"attendance at 75 %", lesson,
-                         {"AAAAAAAA A+A+- 2/2 absent", "BBBBBBBB A+-- 1/1 absent"}});
+        cases.push_back({"attendance at 75 %", lesson, {"AAAAAAAA A+A+- 2/2 absent", "BBBBBBBB A+-- 1/1 absent"}});
     }
     {
         Lesson lesson = ClassOf({QuestionOf(1, "A", CountingRule::Last, {RoundOf(1, {"AAAAAAAA:A"})})});
         lesson.betweenQuestions = RoundOf(1, {"BBBBBBBB:A", "BBBBBBBB:B"}).votes;
-        cases.push_back({"votes between questions count for nothing", lesson,
+        cases.push_back({"votes between questions count for nothing",
+                         lesson,
                          {"AAAAAAAA A+ 1/1 present", "BBBBBBBB - 0/0 absent"}});
     }
     {
         Lesson lesson = ClassOf({QuestionOf(1, "", CountingRule::Last, {})});
-        cases.push_back({"a question never opened makes nobody present", lesson,
+        cases.push_back({"a question never opened makes nobody present",
+                         lesson,
                          {"AAAAAAAA - 0/0 absent", "BBBBBBBB - 0/0 absent"}});
     }
 
@@ -132,9 +135,9 @@ TEST(LessonResults, KeyChangedAfterTheCloseRescores)
 
 TEST(LessonResults, RoundTallies)
 {
-    const Lesson lesson = ClassOf({QuestionOf(1, "B", CountingRule::Last,
-                                              {RoundOf(1, {"AAAAAAAA:A", "AAAAAAAA:B", "12ABCD74:F"}),
-                                               RoundOf(2, {"BBBBBBBB:B"})})});
+    const Lesson lesson =
+        ClassOf({QuestionOf(1, "B", CountingRule::Last,
+                            {RoundOf(1, {"AAAAAAAA:A", "AAAAAAAA:B", "12ABCD74:F"}), RoundOf(2, {"BBBBBBBB:B"})})});
     const LessonResults results = ComputeResults(lesson);
     ASSERT_EQ(results.rounds.size(), 2u);
     const RoundTally& first = results.rounds[0];
@@ -152,7 +155,7 @@ TEST(AnswerKey, ParsesLettersAndRefusesTheRest)
     const struct {
         const char* text;
         const char* parsed;  // null: refused
-    } cases[] = {{"B", "B"}, {"eca", "ACE"}, {"b,d", "BD"}, {"A C", "AC"}, {"F", "F"},
+    } cases[] = {{"B", "B"},    {"eca", "ACE"}, {"b,d", "BD"},    {"A C", "AC"}, {"F", "F"},
                  {"", nullptr}, {"G", nullptr}, {"A;B", nullptr}, {",", nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -2,9 +2,9 @@
 // gets its one line, with nothing lost and the file left as it was.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <fstream>
 #include <iterator>
-#include <sqlite3.h>
 #include <string>
 #include <vector>
 
@@ -134,7 +134,8 @@ TEST(LessonStore, ASecondStoreOnTheSameFileIsRefusedUntilTheFirstIsGone)
     ASSERT_TRUE(first.store) << first.error;
     const LessonStore::Result second = LessonStore::Open(file);
     EXPECT_FALSE(second.store);
-    EXPECT_EQ(second.error, "cannot open the lesson file '" + file.string() + "': it is open in another ombrivote-class");
+    EXPECT_EQ(second.error,
+              "cannot open the lesson file '" + file.string() + "': it is open in another ombrivote-class");
     // Reading needs no lock.
     std::string error;
     EXPECT_TRUE(LoadLessonFile(file, error)) << error;
@@ -311,7 +312,8 @@ TEST(LessonStore, ForgettingIsRefusedWhileTheLessonRuns)
     ASSERT_TRUE(running.store);
     const ForgetResult result = ForgetPupil(file, "12ABCD74");
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.error, "cannot open the lesson file '" + file.string() + "': it is open in another ombrivote-class");
+    EXPECT_EQ(result.error,
+              "cannot open the lesson file '" + file.string() + "': it is open in another ombrivote-class");
 }
 
 TEST(LessonStore, ListingAndDeletingOldLessons)
@@ -331,6 +333,11 @@ TEST(LessonStore, ListingAndDeletingOldLessons)
 
     const FolderListing listing = ListLessons(folder.Path());
     ASSERT_EQ(listing.lessons.size(), 3u);
+    // Reading leaves no -wal or -shm behind.
+    for (const auto& entry : fs::directory_iterator(folder.Path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name.find("-wal") == std::string::npos && name.find("-shm") == std::string::npos) << name;
+    }
     EXPECT_EQ(listing.lessons[0].className, "age 40");
     EXPECT_EQ(listing.lessons[2].className, "age 2");
     EXPECT_EQ(listing.lessons[0].pupils, 2);

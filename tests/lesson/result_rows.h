@@ -18,13 +18,21 @@ inline std::string RowText(const lesson::PupilResult& row)
     for (const lesson::QuestionAnswer& answer : row.answers) {
         text += answer.code ? std::string(lesson::LetterOf(*answer.code)) : std::string("-");
         switch (answer.outcome) {
-        case Outcome::NotAnswered: break;
-        case Outcome::Correct: text += "+"; break;
-        case Outcome::Wrong: text += "x"; break;
-        case Outcome::Unscored: text += "o"; break;
+        case Outcome::NotAnswered:
+            break;
+        case Outcome::Correct:
+            text += "+";
+            break;
+        case Outcome::Wrong:
+            text += "x";
+            break;
+        case Outcome::Unscored:
+            text += "o";
+            break;
         }
     }
-    text += " " + std::to_string(row.total) + "/" + std::to_string(row.answered) + (row.present ? " present" : " absent");
+    text +=
+        " " + std::to_string(row.total) + "/" + std::to_string(row.answered) + (row.present ? " present" : " absent");
     return text;
 }
 

@@ -56,6 +56,16 @@ inline void Queue(const std::string& base, int count, bool whileTaking = false)
 }
 inline void Clear(const std::string& base) { Ask("clear " + base); }
 inline bool Polling(const std::string& base) { return Ask("polling " + base) == "1"; }
+// The next `count` vote packets of the base are lost on the way.
+inline void LoseVotePackets(const std::string& base, int count)
+{
+    Ask("lose " + base + " " + std::to_string(count));
+}
+// LCD line 1 as the base received it (16 characters).
+inline std::string LcdLine1(const std::string& base)
+{
+    return Ask("lcd " + base);
+}
 inline std::size_t Writes(const std::string& device) { return std::stoul("0" + Ask("writes " + device)); }
 
 // The output reports the base received, report ID first, in order.

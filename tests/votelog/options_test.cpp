@@ -20,7 +20,7 @@ TEST(CommandLine, NoArgumentsRunsWithCsvOnStandardOutputUntilInterrupted)
     const ParsedCommandLine parsed = Parse({});
     ASSERT_EQ(parsed.action, ParsedCommandLine::Action::Run);
     const VotesOptions& o = parsed.options;
-    EXPECT_FALSE(o.json || o.unique || o.lcd || o.tally || o.demo);
+    EXPECT_FALSE(o.json || o.unique || o.lcd || o.tally || o.demo || o.newFile || o.overwrite);
     EXPECT_FALSE(o.outputPath || o.rosterPath || o.durationSeconds || o.count);
 }
 
@@ -35,6 +35,9 @@ TEST(CommandLine, EveryOptionTogether)
     EXPECT_EQ(o.rosterPath, "pupils.csv");
     EXPECT_EQ(o.durationSeconds, 90.5);
     EXPECT_EQ(o.count, 30);
+    EXPECT_FALSE(o.newFile || o.overwrite);
+    EXPECT_TRUE(Parse({"--output", "class.csv", "--new"}).options.newFile);
+    EXPECT_TRUE(Parse({"--overwrite", "--output", "class.csv"}).options.overwrite);
 }
 
 TEST(CommandLine, HelpAndVersionWinOverWhatFollows)
@@ -112,7 +115,11 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"--count", "2.5"}, "--count needs a whole number of votes from 1, not '2.5'"},
                       UsageCase{{"--count", "99999999999999999999"},
                                 "--count needs a whole number of votes from 1, not '99999999999999999999'"},
-                      UsageCase{{"--count", ""}, "--count needs a whole number of votes from 1, not ''"}));
+                      UsageCase{{"--count", ""}, "--count needs a whole number of votes from 1, not ''"},
+                      UsageCase{{"--new"}, "--new goes with --output"},
+                      UsageCase{{"--overwrite", "--json"}, "--overwrite goes with --output"},
+                      UsageCase{{"--output", "a.csv", "--new", "--overwrite"}, "--new and --overwrite do not go together"},
+                      UsageCase{{"--output", "a.csv", "--new", "--new"}, "--new given twice"}));
 
 }  // namespace
 }  // namespace ombrivote::votelog

@@ -77,8 +77,9 @@ protected:
                 onPolling();
             }
         };
+        StreamOutput out(m_out);
         VoteLog log(options, roster, {m_stack->link, m_stack->comms, m_stack->api, m_console, m_stack->clock, [] { return std::string(Time); }},
-                    m_out, m_err, true);
+                    out, m_err, true);
         const int status = log.Run();
         m_console.hook = nullptr;
         return status;
@@ -273,7 +274,8 @@ protected:
 TEST_F(VoteLogThroughHidraw, OutputThatFailsEndsTheRunWithStatus1AndTheBaseClosed)
 {
     RefusingBuffer refusing;
-    std::ostream failing(&refusing);
+    std::ostream failingStream(&refusing);
+    StreamOutput failing(failingStream);
     VotesOptions options;
     VoteLog log(options, nullptr, {m_stack->link, m_stack->comms, m_stack->api, m_console, m_stack->clock, [] { return std::string(Time); }},
                 failing, m_err, true);

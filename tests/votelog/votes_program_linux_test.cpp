@@ -5,7 +5,7 @@
 // runs in this process through the same entry.
 #include <gtest/gtest.h>
 
-
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -15,6 +15,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -240,11 +242,14 @@ class BeforeTheBase : public VotesProgram, public ::testing::WithParamInterface<
 
 TEST_P(BeforeTheBase, FailsWithOneLineAndTouchesNothing)
 {
-    {
-        std::ofstream roster(m_dir / "roster.csv");
-        roster << "id_code,name\n12ABCD74,Ann\n0A1B2C3D\n";
-        std::ofstream(m_dir / "spreadsheet.csv") << "Name;ID Code\nAnn;1.2345E+82\n";
-    }
+    const auto put = [this](const char* name, const char* text) {
+        std::ofstream file(m_dir / name, std::ios::binary);
+        file << text;
+    };
+    put("roster.csv", "id_code,name\n12ABCD74,Ann\n0A1B2C3D\n");
+    put("spreadsheet.csv", "Name;ID Code\nAnn;1.2345E+82\n");
+    put("pupils.csv", "12ABCD74,Ann\n");
+    put("lines.jsonl", "{\"time\":\"2026-12-22T09:15:02.345+01:00\",\"id_code\":\"12ABCD74\"}\n");
     fs::create_directory(m_dir / "a-folder");
     // What is no roster: a FIFO nobody writes to (opening it must not
     // wait), an endless device like /dev/zero, a file beyond the bound.
@@ -252,6 +257,23 @@ TEST_P(BeforeTheBase, FailsWithOneLineAndTouchesNothing)
     ASSERT_EQ(::mknod((m_dir / "zero").c_str(), S_IFCHR | 0600, ::makedev(1, 5)), 0) << std::strerror(errno);
     std::ofstream(m_dir / "large.csv") << "12ABCD74,Ann\n";
     fs::resize_file(m_dir / "large.csv", MaxRosterBytes + 1);
+    // Every regular file as it was (a large one by its size), and no new one.
+    const auto files = [this] {
+        std::map<std::string, std::string> found;
+        for (const auto& entry : fs::directory_iterator(m_dir)) {
+            if (!entry.is_regular_file())
+                continue;
+            std::string& text = found[entry.path().filename().string()];
+            if (entry.file_size() > (1u << 20)) {
+                text = "size " + std::to_string(entry.file_size());
+                continue;
+            }
+            std::ifstream file(entry.path(), std::ios::binary);
+            text.assign((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        }
+        return found;
+    };
+    const auto before = files();
     const Finished finished = RunToEnd(GetParam().arguments);
     SKIP_WITHOUT_NAMESPACE(finished);
     EXPECT_EQ(finished.status, GetParam().status);
@@ -260,6 +282,7 @@ TEST_P(BeforeTheBase, FailsWithOneLineAndTouchesNothing)
     EXPECT_EQ(m_fixture->CountsOf(BaseIndex).opens, 0u);
     EXPECT_TRUE(m_base.OutputReports().empty());
     EXPECT_FALSE(fs::exists(m_dir / "votes.csv"));
+    EXPECT_EQ(files(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -275,6 +298,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "ombrivote-votes: roster 'roster.csv' line 3: fewer fields than the header names\n"},
         EarlyCase{"roster_missing", {"--roster", "class.csv"}, ExitStatus::FileError,
                   "ombrivote-votes: cannot read the roster 'class.csv': No such file or directory\n"},
+        EarlyCase{"output_of_another_kind", {"--output", "lines.jsonl"}, ExitStatus::FileError,
+                  "ombrivote-votes: the output file 'lines.jsonl' holds JSON lines, and this run writes CSV: give "
+                  "--new for a new file beside it, or --overwrite to replace it\n"},
+        EarlyCase{"output_is_the_roster", {"--roster", "pupils.csv", "--output", "./pupils.csv", "--overwrite"},
+                  ExitStatus::FileError,
+                  "ombrivote-votes: the output file './pupils.csv' is the roster; give --output another file\n"},
+        EarlyCase{"new_without_output", {"--new"}, ExitStatus::Usage,
+                  "ombrivote-votes: --new goes with --output (see --help)\n"},
         EarlyCase{"roster_mangled_by_a_spreadsheet", {"--roster", "spreadsheet.csv"}, ExitStatus::FileError,
                   "ombrivote-votes: roster 'spreadsheet.csv' line 2: '1.2345E+82' is not an ID code: a spreadsheet "
                   "took the ID code 12345E78 for a number and wrote it in scientific notation; import the ID code "
@@ -292,6 +323,79 @@ INSTANTIATE_TEST_SUITE_P(
         EarlyCase{"roster_read_error", {"--roster", "/proc/self/mem"}, ExitStatus::FileError,
                   "ombrivote-votes: cannot read the roster '/proc/self/mem': Input/output error\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A standard descriptor closed at start is opened on the null device, so
+// that neither the lines nor the tally go into what the program opens
+// next: the base's node, or the output file.
+struct ClosedCase {
+    const char* name;
+    std::vector<int> closed;
+    std::vector<std::string> arguments;
+    std::string file;  // what votes.csv holds after the run
+};
+
+class ClosedStandardDescriptors : public VotesProgram, public ::testing::WithParamInterface<ClosedCase> {};
+
+TEST_P(ClosedStandardDescriptors, AreOpenedOnTheNullDevice)
+{
+    ChildProgram child(*m_fixture, OMBRIVOTE_VOTES_PATH, GetParam().arguments, m_dir,
+                       {.withNullDevice = true, .closed = GetParam().closed});
+    if (!WaitForVoteRequests(1)) {
+        Finished early = child.Wait(1s);
+        SKIP_WITHOUT_NAMESPACE(early);
+        FAIL() << "no vote request came: " << early.err;
+    }
+    ASSERT_TRUE(m_base.Press(0x12ABCD, 'a'));
+    const Finished finished = child.Wait();
+    EXPECT_EQ(finished.status, ExitStatus::Ok) << finished.err;
+    // Only command frames reached the base, never text.
+    for (const auto& frame : testing::FramesReceived(m_base, 0, 3))
+        ASSERT_EQ(frame[0], 0x01) << std::string(frame.begin(), frame.end());
+    std::ifstream file(m_dir / "votes.csv", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(std::regex_replace(text, std::regex("\\d{4}-\\d\\d-\\d\\dT[^,]+"), "TIME"), GetParam().file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClosedStandardDescriptors,
+    ::testing::Values(ClosedCase{"input_and_output", {0, 1}, {"--count", "1"}, ""},
+                      ClosedCase{"output_and_error_with_a_file",
+                                 {1, 2},
+                                 {"--count", "1", "--tally", "--unique", "--output", "votes.csv"},
+                                 "\xEF\xBB\xBFtime,id_code,answer,code\n"
+                                 "TIME,12ABCD74,A,1\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What cannot seek is written to as standard output is: the header always,
+// no byte order mark, no check of what it held.
+TEST_F(VotesProgram, OutputThatCannotSeekIsWrittenAsAStream)
+{
+    // Standard output (a pipe here) by its name.
+    Finished finished = RunToEnd({"--demo", "--count", "2", "--output", "/proc/self/fd/1"});
+    SKIP_WITHOUT_NAMESPACE(finished);
+    EXPECT_EQ(finished.status, ExitStatus::Ok) << finished.err;
+    EXPECT_EQ(finished.out.rfind("time,id_code,answer,code\n", 0), 0u) << finished.out;
+    EXPECT_EQ(std::count(finished.out.begin(), finished.out.end(), '\n'), 3) << finished.out;
+
+    // A FIFO with a reader.
+    const fs::path fifo = m_dir / "votes.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string read;
+    std::thread reader([&] {
+        std::ifstream in(fifo, std::ios::binary);
+        read.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    });
+    finished = RunToEnd({"--demo", "--count", "2", "--json", "--output", "votes.fifo"});
+    // A reader still waiting for a writer (the program did not get so far)
+    // is let go.
+    if (const int release = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK); release >= 0)
+        ::close(release);
+    reader.join();
+    EXPECT_EQ(finished.status, ExitStatus::Ok) << finished.err;
+    EXPECT_EQ(finished.out, "");
+    EXPECT_EQ(std::count(read.begin(), read.end(), '\n'), 2) << read;
+    EXPECT_EQ(read.rfind("{\"time\":", 0), 0u) << read;
+}
 
 // Through the program's entry in this process: two runs into one file.
 TEST_F(VotesProgram, OutputFileIsAppendedToWithOneHeader)
@@ -313,7 +417,7 @@ TEST_F(VotesProgram, OutputFileIsAppendedToWithOneHeader)
     }
     std::ifstream file(path);
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, "time,id_code,answer,code\n"
+    EXPECT_EQ(text, "\xEF\xBB\xBFtime,id_code,answer,code\n"
                     "2026-12-22T09:15:02.345+01:00,12ABCD74,A,1\n"
                     "2026-12-22T09:15:02.345+01:00,12ABCD74,B,2\n");
 }

@@ -38,6 +38,8 @@
 //   clear <base>             forgets the output reports received
 //   writes <device>          writes that reached the node since the start
 //   polling <base>           1 while the base polls, else 0
+//   lose <base> <count>      the base's next <count> vote packets are lost
+//   lcd <base>               LCD line 1 as the base received it
 //
 // Exit status: the program's, or 77 (the tests skipped, with a message)
 // without root or /dev/fuse, as mounting needs both.
@@ -255,7 +257,7 @@ std::string Rig::Handle(const std::string& request)
         return "error no device named '" + name + "'";
     SimulatedBase* base = m_devices[*device].base;
     const bool needsBase = verb == "press" || verb == "queue" || verb == "reports" || verb == "clear"
-        || verb == "polling";
+                           || verb == "polling" || verb == "lose" || verb == "lcd";
     if (needsBase && !base)
         return "error " + name + " is not a base";
 
@@ -311,6 +313,14 @@ std::string Rig::Handle(const std::string& request)
         return "ok " + std::to_string(m_fixture->CountsOf(*device).writes);
     if (verb == "polling")
         return base->Polling() ? "ok 1" : "ok 0";
+    if (verb == "lose") {
+        int count = 0;
+        in >> count;
+        base->LoseNextVotePackets(count);
+        return "ok";
+    }
+    if (verb == "lcd")
+        return "ok " + base->LcdLines()[0];
     return "error unknown request '" + verb + "'";
 }
 

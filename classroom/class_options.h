@@ -1,0 +1,64 @@
+// The command line of ombrivote-class: a command and its options.
+//
+//   ombrivote-class run [--demo] [--roster FILE] [--anonymous] [--class NAME]
+//                       [--first-vote] [--lesson FILE] [--folder DIR]
+//   ombrivote-class export LESSON --format FORMAT [--output FILE]
+//   ombrivote-class list [FOLDER]
+//   ombrivote-class forget ID_CODE|STUDENT_ID [FOLDER]
+//   ombrivote-class forget --older-than DAYS [FOLDER]
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace ombrivote::classroom {
+
+inline constexpr std::string_view ProgramName = "ombrivote-class";
+
+enum class ClassCommand { Run, Export, List, Forget };
+
+enum class ExportFormat { Results, Scores, Moodle, Canvas, Json };
+
+struct ClassOptions {
+    ClassCommand command = ClassCommand::Run;
+    std::optional<std::string> lessonPath;  // --lesson, or export's LESSON
+    std::optional<std::string> folder;      // --folder, or list's and forget's FOLDER
+
+    // run
+    bool demo = false;
+    bool anonymous = false;
+    bool firstVote = false;  // each remote's first vote counts, not its last
+    std::optional<std::string> rosterPath;
+    std::optional<std::string> className;
+
+    // export
+    ExportFormat format = ExportFormat::Results;
+    std::string canvasPath;  // the gradebook of canvas:FILE
+    std::optional<std::string> outputPath;
+
+    // forget
+    std::optional<std::string> pupil;  // an ID code or a student_id
+    std::optional<int> olderThanDays;  // >= 1
+};
+
+struct ParsedClassCommandLine {
+    enum class Action { Run, Help, Version, UsageError };
+    Action action = Action::Run;
+    ClassOptions options;
+    std::string error;  // for UsageError: one line without the program's name
+};
+
+// `arguments` without the program's name. Options take their value as the
+// next argument or after '=' (--format=scores), before or after the
+// command's own arguments. An option the command does not take, an option
+// given twice, a value that does not fit or an argument too many is a
+// usage error.
+ParsedClassCommandLine ParseClassCommandLine(std::span<const std::string_view> arguments);
+
+// The text of --help and of --version, each ending in LF.
+std::string ClassHelpText();
+std::string ClassVersionText();
+
+}  // namespace ombrivote::classroom

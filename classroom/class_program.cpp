@@ -1,0 +1,283 @@
+#include "classroom/class_program.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "classroom/canvas_gradebook.h"
+#include "classroom/class_options.h"
+#include "classroom/lesson_exports.h"
+#include "classroom/lesson_run.h"
+#include "classroom/output_file.h"
+#include "lesson/lesson_store.h"
+#include "votelog/exit_status.h"
+#include "votelog/system_console.h"
+
+namespace ombrivote::classroom {
+
+namespace {
+
+namespace fs = std::filesystem;
+using votelog::ExitStatus::FileError;
+using votelog::ExitStatus::Ok;
+
+std::ostream& Complain(std::ostream& err)
+{
+    return err << ProgramName << ": ";
+}
+
+// The folder of --folder, or the user's lesson folder; nothing, after
+// saying why, when there is none.
+std::optional<fs::path> LessonFolder(const ClassOptions& options, std::ostream& err)
+{
+    if (options.folder)
+        return fs::path(*options.folder);
+    fs::path folder = lesson::DefaultLessonFolder();
+    if (folder.empty()) {
+        Complain(err) << "no lesson folder: neither the data folder nor the home folder is known; give --folder DIR\n";
+        return std::nullopt;
+    }
+    return folder;
+}
+
+// export's LESSON: the file as given, or else a lesson of that name in the
+// lesson folder (with or without its extension).
+fs::path LessonFile(const ClassOptions& options, std::ostream& err)
+{
+    const fs::path given = fs::path(*options.lessonPath);
+    std::error_code ignored;
+    if (fs::exists(given, ignored) || given.has_parent_path())
+        return given;
+    const std::optional<fs::path> folder = LessonFolder(options, err);
+    if (!folder)
+        return given;
+    for (fs::path candidate : {*folder / given, *folder / (given.string() + std::string(lesson::LessonFileExtension))})
+        if (fs::exists(candidate, ignored))
+            return candidate;
+    return given;
+}
+
+std::optional<std::string> ReadWholeFile(const fs::path& path, std::string_view what, std::ostream& err)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        Complain(err) << "cannot read " << what << " '" << path.string() << "': " << std::strerror(errno) << '\n';
+        return std::nullopt;
+    }
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad()) {
+        Complain(err) << "cannot read " << what << " '" << path.string() << "'\n";
+        return std::nullopt;
+    }
+    return text;
+}
+
+int Export(const ClassOptions& options, std::ostream& out, std::ostream& err)
+{
+    const fs::path file = LessonFile(options, err);
+    std::string error;
+    const std::optional<lesson::Lesson> lesson = lesson::LoadLessonFile(file, error);
+    if (!lesson) {
+        Complain(err) << error << '\n';
+        return FileError;
+    }
+    const bool grades = options.format == ExportFormat::Moodle || options.format == ExportFormat::Canvas;
+    if (grades && lesson->anonymous) {
+        Complain(err) << "the lesson '" << file.string() << "' is anonymous: it has no pupils to grade\n";
+        return FileError;
+    }
+
+    std::string text;
+    switch (options.format) {
+    case ExportFormat::Results:
+        text = ResultsCsv(*lesson);
+        break;
+    case ExportFormat::Scores:
+        text = ScoresCsv(*lesson);
+        break;
+    case ExportFormat::Json:
+        text = LessonJson(*lesson);
+        break;
+    case ExportFormat::Moodle: {
+        MoodleExport moodle = MoodleCsv(*lesson);
+        if (moodle.leftOut > 0)
+            Complain(err) << moodle.leftOut << (moodle.leftOut == 1 ? " pupil" : " pupils")
+                          << " left out: no student_id and no email in the roster\n";
+        text = std::move(moodle.csv);
+        break;
+    }
+    case ExportFormat::Canvas: {
+        const fs::path gradebookPath = fs::path(options.canvasPath);
+        const std::optional<std::string> gradebook = ReadWholeFile(gradebookPath, "the Canvas gradebook", err);
+        if (!gradebook)
+            return FileError;
+        CanvasFillResult filled = FillCanvasGradebook(*gradebook, CanvasGradesOf(*lesson));
+        if (!filled.error.empty()) {
+            Complain(err) << "the Canvas gradebook '" << gradebookPath.string() << "'";
+            if (filled.errorLine > 0)
+                err << " line " << filled.errorLine;
+            err << ": " << filled.error << '\n';
+            return FileError;
+        }
+        if (!filled.notInGradebook.empty()) {
+            Complain(err) << "not in the Canvas gradebook:";
+            for (const std::string& studentId : filled.notInGradebook)
+                err << ' ' << studentId;
+            err << '\n';
+        }
+        text = std::move(filled.text);
+        break;
+    }
+    }
+
+    if (!options.outputPath) {
+        out << text << std::flush;
+        return out ? Ok : FileError;
+    }
+    const fs::path outputPath = fs::path(*options.outputPath);
+    // The export must not take the place of the lesson it was made from.
+    std::error_code ignored;
+    if (fs::equivalent(outputPath, file, ignored)) {
+        Complain(err) << "the output '" << outputPath.string() << "' is the lesson file itself; give another --output\n";
+        return FileError;
+    }
+    error = WriteOwnerOnlyFile(outputPath, text);
+    if (!error.empty()) {
+        Complain(err) << "cannot write '" << outputPath.string() << "': " << error << '\n';
+        return FileError;
+    }
+    return Ok;
+}
+
+// "2026-12-24 09:30" in local time.
+std::string LocalMinute(lesson::UnixMs ms)
+{
+    std::string when =
+        votelog::LocalTimestamp(std::chrono::system_clock::time_point(std::chrono::milliseconds(ms))).substr(0, 16);
+    when[10] = ' ';
+    return when;
+}
+
+std::string Plural(int count, std::string_view one, std::string_view many)
+{
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+int List(const ClassOptions& options, std::ostream& out, std::ostream& err)
+{
+    const std::optional<fs::path> folder = LessonFolder(options, err);
+    if (!folder)
+        return FileError;
+    std::error_code missing;
+    if (!fs::is_directory(*folder, missing)) {
+        if (options.folder) {
+            Complain(err) << "no lesson folder '" << folder->string() << "'\n";
+            return FileError;
+        }
+        out << "no lessons yet in " << folder->string() << '\n' << std::flush;
+        return Ok;
+    }
+    const lesson::FolderListing listing = lesson::ListLessons(*folder);
+    for (const lesson::LessonSummary& summary : listing.lessons) {
+        out << LocalMinute(summary.started) << "  " << summary.className << "  "
+            << Plural(summary.questions, "question", "questions") << "  "
+            << Plural(summary.pupils, "pupil", "pupils") << (summary.anonymous ? " (anonymous)" : "") << "  "
+            << summary.file.filename().string() << '\n';
+    }
+    if (listing.lessons.empty())
+        out << "no lessons in " << folder->string() << '\n';
+    out << std::flush;
+    for (const std::string& line : listing.errors)
+        Complain(err) << line << '\n';
+    return listing.errors.empty() ? Ok : FileError;
+}
+
+int Forget(const ClassOptions& options, const ClassSystem& system, std::ostream& out, std::ostream& err)
+{
+    const std::optional<fs::path> folder = LessonFolder(options, err);
+    if (!folder)
+        return FileError;
+    std::error_code missing;
+    if (!fs::is_directory(*folder, missing)) {
+        Complain(err) << "no lesson folder '" << folder->string() << "'\n";
+        return FileError;
+    }
+
+    bool failed = false;
+    if (options.olderThanDays) {
+        const lesson::DeleteResult deleted = lesson::DeleteLessonsOlderThan(*folder, *options.olderThanDays, system.now());
+        for (const fs::path& file : deleted.deleted)
+            out << "deleted " << file.filename().string() << '\n';
+        out << "deleted " << Plural(static_cast<int>(deleted.deleted.size()), "lesson", "lessons") << " older than "
+            << Plural(*options.olderThanDays, "day", "days") << '\n'
+            << std::flush;
+        for (const std::string& line : deleted.errors)
+            Complain(err) << line << '\n';
+        return deleted.errors.empty() ? Ok : FileError;
+    }
+
+    const lesson::FolderListing listing = lesson::ListLessons(*folder);
+    for (const std::string& line : listing.errors) {
+        Complain(err) << line << '\n';
+        failed = true;
+    }
+    int lessons = 0;
+    for (const lesson::LessonSummary& summary : listing.lessons) {
+        const lesson::ForgetResult forgotten = lesson::ForgetPupil(summary.file, *options.pupil);
+        if (!forgotten.ok) {
+            Complain(err) << forgotten.error << '\n';
+            failed = true;
+            continue;
+        }
+        if (forgotten.pupils == 0 && forgotten.votes == 0)
+            continue;
+        ++lessons;
+        out << summary.file.filename().string() << ": removed " << Plural(forgotten.pupils, "name", "names")
+            << " and " << Plural(forgotten.votes, "answer", "answers") << '\n';
+    }
+    if (lessons == 0)
+        out << *options.pupil << " is in no lesson in " << folder->string() << '\n';
+    else
+        out << "removed " << *options.pupil << " from " << Plural(lessons, "lesson", "lessons") << '\n';
+    out << std::flush;
+    return failed ? FileError : Ok;
+}
+
+}  // namespace
+
+int RunClassProgram(std::span<const std::string_view> arguments, const ClassSystem& system, std::istream& in,
+                    std::ostream& out, std::ostream& err)
+{
+    const ParsedClassCommandLine parsed = ParseClassCommandLine(arguments);
+    switch (parsed.action) {
+    case ParsedClassCommandLine::Action::Help:
+        out << ClassHelpText() << std::flush;
+        return Ok;
+    case ParsedClassCommandLine::Action::Version:
+        out << ClassVersionText() << std::flush;
+        return Ok;
+    case ParsedClassCommandLine::Action::UsageError:
+        Complain(err) << parsed.error << " (see --help)\n" << std::flush;
+        return votelog::ExitStatus::Usage;
+    case ParsedClassCommandLine::Action::Run:
+        break;
+    }
+    const ClassOptions& options = parsed.options;
+    switch (options.command) {
+    case ClassCommand::Run:
+        return RunLesson(options, system, in, out, err);
+    case ClassCommand::Export:
+        return Export(options, out, err);
+    case ClassCommand::List:
+        return List(options, out, err);
+    case ClassCommand::Forget:
+        return Forget(options, system, out, err);
+    }
+    return Ok;
+}
+
+}  // namespace ombrivote::classroom

@@ -1,0 +1,29 @@
+// The program ombrivote-class as a whole: the command line, then the
+// command (run, export, list or forget).
+#pragma once
+
+#include <functional>
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <span>
+#include <string_view>
+
+#include "lesson/lesson_model.h"
+#include "link/api_usb.h"
+#include "votelog/console_events.h"
+
+namespace ombrivote::classroom {
+
+struct ClassSystem {
+    votelog::ConsoleEvents& events;
+    std::function<std::unique_ptr<API_USB::Backend>()> hidBackend;
+    std::function<lesson::UnixMs()> now;  // the wall clock
+};
+
+// `arguments` without the program's name; `in` carries run's commands.
+// Returns the exit status (ExitStatus).
+int RunClassProgram(std::span<const std::string_view> arguments, const ClassSystem& system, std::istream& in,
+                    std::ostream& out, std::ostream& err);
+
+}  // namespace ombrivote::classroom

@@ -1,0 +1,242 @@
+#include "classroom/lesson_run.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+
+#include "classroom/command_lines.h"
+#include "classroom/lesson_roster.h"
+#include "classroom/run_commands.h"
+#include "lesson/lesson_engine.h"
+#include "lesson/lesson_store.h"
+#include "votelog/console_base.h"
+#include "votelog/exit_status.h"
+#include "votelog/vote_log.h"
+
+namespace ombrivote::classroom {
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace lesson;
+using votelog::ExitStatus::FileError;
+using votelog::ExitStatus::NoBase;
+using votelog::ExitStatus::Ok;
+
+// How often the loop looks at standard input between two polls.
+constexpr double CommandCheckMs = 50;
+
+std::ostream& Complain(std::ostream& err)
+{
+    return err << ProgramName << ": ";
+}
+
+// The lesson file and the lesson in it: the one of --lesson when it exists
+// (to go on with it), else a new one.
+struct OpenedLesson {
+    std::unique_ptr<LessonStore> store;
+    Lesson lesson;
+    bool created = false;
+};
+
+std::optional<OpenedLesson> OpenLesson(const ClassOptions& options, const ClassSystem& system, std::ostream& err)
+{
+    OpenedLesson opened;
+    std::error_code ignored;
+    if (options.lessonPath && fs::exists(fs::path(*options.lessonPath), ignored)) {
+        if (options.rosterPath || options.anonymous || options.className)
+            Complain(err) << "going on with the lesson '" << *options.lessonPath
+                          << "': its class, roster and anonymity stay as they are\n";
+        LessonStore::Result result = LessonStore::Open(fs::path(*options.lessonPath));
+        if (!result.store) {
+            Complain(err) << result.error << '\n';
+            return std::nullopt;
+        }
+        std::optional<Lesson> lesson = result.store->Load();
+        if (!lesson) {
+            Complain(err) << result.store->Error() << '\n';
+            return std::nullopt;
+        }
+        opened.store = std::move(result.store);
+        opened.lesson = std::move(*lesson);
+        return opened;
+    }
+
+    Lesson& lesson = opened.lesson;
+    lesson.started = system.now();
+    lesson.anonymous = options.anonymous;
+    if (options.rosterPath) {
+        std::optional<std::vector<Pupil>> pupils = LoadLessonRoster(*options.rosterPath, err);
+        if (!pupils)
+            return std::nullopt;
+        lesson.roster = std::move(*pupils);
+    }
+    lesson.className = options.className ? *options.className
+                       : options.rosterPath ? fs::path(*options.rosterPath).stem().string()
+                                            : std::string("class");
+
+    fs::path file;
+    if (options.lessonPath) {
+        file = fs::path(*options.lessonPath);
+    } else {
+        fs::path folder = options.folder ? fs::path(*options.folder) : DefaultLessonFolder();
+        if (folder.empty()) {
+            Complain(err) << "no lesson folder: neither the data folder nor the home folder is known; give --folder DIR "
+                             "or --lesson FILE\n";
+            return std::nullopt;
+        }
+        std::string error;
+        if (!MakeLessonFolder(folder, error)) {
+            Complain(err) << error << '\n';
+            return std::nullopt;
+        }
+        file = folder / LessonFileName(lesson.started, lesson.className);
+    }
+    LessonStore::Result result = LessonStore::Create(file, lesson);
+    if (!result.store) {
+        Complain(err) << result.error << '\n';
+        return std::nullopt;
+    }
+    opened.store = std::move(result.store);
+    opened.created = true;
+    return opened;
+}
+
+// Prints `line` at once: a reader of the output (a screen reader, a test)
+// sees each line as it happens.
+void Say(std::ostream& out, const std::string& line)
+{
+    out << line << '\n' << std::flush;
+}
+
+std::string QuestionName(const LessonEngine& engine, int number)
+{
+    return "question " + std::to_string(number == 0 ? engine.CurrentQuestion() : number);
+}
+
+// Carries out one command; false for quit.
+bool Carry(LessonEngine& engine, const ClassOptions& options, const RunCommand& command, std::ostream& out,
+           std::ostream& err)
+{
+    const auto refused = [&] {
+        Complain(err) << engine.Refusal() << '\n' << std::flush;
+        return true;
+    };
+    switch (command.kind) {
+    case RunCommand::Kind::None:
+        return true;
+    case RunCommand::Kind::Open: {
+        // After a close, open goes on to the next question.
+        const Question* current = engine.Model().FindQuestion(engine.CurrentQuestion());
+        if (current && !current->rounds.empty() && !current->Open() && !engine.NextQuestion())
+            return refused();
+        if (!command.title.empty() && !engine.SetTitle(0, command.title))
+            return refused();
+        if (options.firstVote && !engine.SetRule(0, CountingRule::First))
+            return refused();
+        if (!engine.OpenQuestion())
+            return refused();
+        return true;
+    }
+    case RunCommand::Kind::Close:
+        if (!engine.CloseQuestion())
+            return refused();
+        return true;
+    case RunCommand::Kind::Next:
+        if (!engine.NextQuestion())
+            return refused();
+        Say(out, QuestionName(engine, 0) + " ready");
+        return true;
+    case RunCommand::Kind::Reopen:
+        if (!engine.Reopen())
+            return refused();
+        return true;
+    case RunCommand::Kind::Key:
+        if (!engine.SetKey(command.question, command.key))
+            return refused();
+        Say(out, QuestionName(engine, command.question) + " key: " +
+                     (command.key.Empty() ? std::string("none") : command.key.Text()));
+        return true;
+    case RunCommand::Kind::Points:
+        if (!engine.SetPoints(command.question, command.points))
+            return refused();
+        Say(out, QuestionName(engine, command.question) + " points: " + std::to_string(command.points));
+        return true;
+    case RunCommand::Kind::Rule:
+        if (!engine.SetRule(command.question, command.rule))
+            return refused();
+        Say(out, QuestionName(engine, command.question) + " counts each remote's " +
+                     std::string(RuleName(command.rule)) + " vote");
+        return true;
+    case RunCommand::Kind::Quit:
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunLesson(const ClassOptions& options, const ClassSystem& system, std::istream& in, std::ostream& out,
+              std::ostream& err)
+{
+    std::optional<OpenedLesson> opened = OpenLesson(options, system, err);
+    if (!opened)
+        return FileError;
+    const fs::path file = opened->store->File();
+
+    votelog::ConsoleBase base(options.demo, system.hidBackend, system.events, ProgramName, err);
+    MonotonicClock& clock = base.stack.clock;
+
+    std::optional<LessonEngine> engine;
+    engine.emplace(EngineParts{base.stack.link, base.stack.comms, base.stack.api, base.stack.clock, system.now}, *opened->store, std::move(opened->lesson),
+                   [&out](const EngineEvent& event) { Say(out, event.Line()); });
+    if (!engine->Start()) {
+        err << votelog::NoBaseText << std::flush;
+        // A lesson file made for this run holds nothing yet.
+        engine.reset();
+        const bool created = opened->created;
+        opened->store.reset();
+        std::error_code ignored;
+        if (created)
+            for (const char* suffix : {"", "-wal", "-shm"})
+                fs::remove(fs::path(file.string() + suffix), ignored);
+        return NoBase;
+    }
+    Say(out, "lesson file: " + file.string());
+
+    CommandLines commands(in);
+    double nextPoll = clock.NowMs();
+    for (bool going = true; going;) {
+        while (going) {
+            const std::optional<std::string> line = commands.Take();
+            if (!line)
+                break;
+            const ParsedRunCommand parsed = ParseRunCommand(*line);
+            if (!parsed.error.empty())
+                Complain(err) << parsed.error << '\n' << std::flush;
+            else
+                going = Carry(*engine, options, parsed.command, out, err);
+        }
+        if (!going || commands.Ended() || system.events.StopRequested())
+            break;
+        if (clock.NowMs() >= nextPoll) {
+            engine->Poll();
+            nextPoll = std::max(nextPoll + LessonEngine::PollIntervalMs, clock.NowMs());
+        }
+        system.events.ProcessPendingEvents();
+        system.events.WaitForEvents(std::min(nextPoll - clock.NowMs(), CommandCheckMs));
+    }
+
+    const bool kept = engine->Finish();
+    const int questions = static_cast<int>(engine->Model().questions.size());
+    if (!kept) {
+        Complain(err) << "the last votes could not be kept in the lesson file '" << file.string() << "': "
+                      << opened->store->Error() << '\n'
+                      << std::flush;
+        return FileError;
+    }
+    Say(out, "lesson ended: " + std::to_string(questions) + (questions == 1 ? " question" : " questions"));
+    return Ok;
+}
+
+}  // namespace ombrivote::classroom

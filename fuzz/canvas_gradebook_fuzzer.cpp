@@ -1,0 +1,84 @@
+// The Canvas gradebook reader on any text: the lesson's column added to or
+// filled in a gradebook that a teacher may have edited by hand.
+//
+// Input: the gradebook's text. The lesson is "Lesson 1" with grades for the
+// student IDs S-1, S-2 and the empty one (which never matches).
+//
+// Properties:
+// - a text gives a gradebook or a fault, never both; a fault on a line
+//   names a line of the text;
+// - when the column is added, every byte of the text is kept in its order
+//   (the text is a subsequence of the result) and the result reads as CSV
+//   with as many records as the text;
+// - filling the result in again changes nothing: the column is found
+//   where it was put, and every other cell stays as it was;
+// - rows filled are no more than the records, and a student ID is said to
+//   be missing only when no row took it.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "classroom/canvas_gradebook.h"
+#include "fuzz/fuzz_check.h"
+#include "votelog/csv.h"
+
+namespace {
+
+using ombrivote::classroom::CanvasFillResult;
+using ombrivote::classroom::CanvasGrades;
+using ombrivote::classroom::FillCanvasGradebook;
+
+bool Subsequence(std::string_view part, std::string_view whole)
+{
+    std::size_t at = 0;
+    for (char c : whole)
+        if (at < part.size() && part[at] == c)
+            ++at;
+    return at == part.size();
+}
+
+// Lines end at LF, CR LF or a lone CR.
+std::size_t Lines(std::string_view text)
+{
+    std::size_t lines = 1;
+    for (std::size_t k = 0; k < text.size(); ++k)
+        lines += text[k] == '\n' || (text[k] == '\r' && (k + 1 == text.size() || text[k + 1] != '\n'));
+    return lines;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    CanvasGrades grades;
+    grades.column = "Lesson 1";
+    grades.pointsPossible = "4";
+    grades.gradeByStudentId = {{"S-1", "3"}, {"S-2", "0"}, {"", "9"}};
+
+    const CanvasFillResult filled = FillCanvasGradebook(text, grades);
+    if (!filled.error.empty()) {
+        FUZZ_CHECK(filled.text.empty());
+        FUZZ_CHECK(filled.errorLine <= Lines(text));
+        return 0;
+    }
+    FUZZ_CHECK(!filled.text.empty());
+    const ombrivote::votelog::CsvReadResult before = ombrivote::votelog::ReadCsv(text);
+    FUZZ_CHECK(before.error.empty());
+    FUZZ_CHECK(filled.rowsFilled <= before.records.size());
+    FUZZ_CHECK(std::find(filled.notInGradebook.begin(), filled.notInGradebook.end(), "") != filled.notInGradebook.end());
+    if (filled.columnAdded) {
+        FUZZ_CHECK(Subsequence(text, filled.text));
+        const ombrivote::votelog::CsvReadResult after = ombrivote::votelog::ReadCsv(filled.text);
+        FUZZ_CHECK(after.error.empty());
+        FUZZ_CHECK(after.records.size() == before.records.size());
+    }
+
+    const CanvasFillResult again = FillCanvasGradebook(filled.text, grades);
+    FUZZ_CHECK(again.error.empty());
+    FUZZ_CHECK(!again.columnAdded);
+    FUZZ_CHECK(again.text == filled.text);
+    FUZZ_CHECK(again.notInGradebook == filled.notInGradebook);
+    return 0;
+}

@@ -1,0 +1,134 @@
+// A gradebook exported from Canvas with the lesson's column added or filled
+// in: every other byte as it was.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "classroom/canvas_gradebook.h"
+
+namespace ombrivote::classroom {
+namespace {
+
+const std::string Lesson = "7B Physics 2026-12-24 09:30";
+
+CanvasGrades Grades(std::string column = Lesson)
+{
+    CanvasGrades grades;
+    grades.column = std::move(column);
+    grades.pointsPossible = "4";
+    grades.gradeByStudentId = {{"S-1001", "3"}, {"S-1002", "1"}, {"S-9999", "2"}};
+    return grades;
+}
+
+// As Canvas writes it: a byte order mark, CR LF, quoted names and
+// sections, the read-only totals, a test student without an ID and a pupil
+// in two sections.
+const std::string Exported =
+    "\xEF\xBB\xBFStudent,ID,SIS User ID,SIS Login ID,Section,Quiz 1 (1001),Current Points,Final Points\r\n"
+    "    Points Possible,,,,,10.00,(read only),(read only)\r\n"
+    "\"Doe, Jane\",101,S-1001,jdoe,7B,8.00,8.00,8.00\r\n"
+    "\"O\"\"Brien,\nPat\",102, S-1002 ,pobrien,\"7B, 7C\",,0.00,0.00\r\n"
+    "\"Student, Test\",103,,,7B,,,\r\n"
+    "\"Doe, Jane\",101,S-1001,jdoe,7C,8.00,8.00,8.00\r\n";
+
+TEST(CanvasGradebook, ANewColumnIsAddedAfterTheLastAndTheRestKeptByteForByte)
+{
+    const CanvasFillResult filled = FillCanvasGradebook(Exported, Grades());
+    ASSERT_EQ(filled.error, "");
+    EXPECT_TRUE(filled.columnAdded);
+    EXPECT_EQ(filled.rowsFilled, 3u);
+    EXPECT_EQ(filled.notInGradebook, std::vector<std::string>{"S-9999"});
+    EXPECT_EQ(filled.text,
+              "\xEF\xBB\xBFStudent,ID,SIS User ID,SIS Login ID,Section,Quiz 1 (1001),Current Points,Final Points,"
+              "7B Physics 2026-12-24 09:30\r\n"
+              "    Points Possible,,,,,10.00,(read only),(read only),4\r\n"
+              "\"Doe, Jane\",101,S-1001,jdoe,7B,8.00,8.00,8.00,3\r\n"
+              "\"O\"\"Brien,\nPat\",102, S-1002 ,pobrien,\"7B, 7C\",,0.00,0.00,1\r\n"
+              "\"Student, Test\",103,,,7B,,,,\r\n"
+              "\"Doe, Jane\",101,S-1001,jdoe,7C,8.00,8.00,8.00,3\r\n");
+}
+
+TEST(CanvasGradebook, TheLessonsColumnIsFilledInWhereItStands)
+{
+    // Imported before, Canvas names it with its assignment number; a
+    // pupil's row may stop short of it, a row that matches no one keeps
+    // what it had.
+    const std::string gradebook = "Student,ID,Student ID,7B Physics 2026-12-24 09:30 (2002),Quiz 1 (1001)\n"
+                                  "Points Possible,,,4.00,10.00\n"
+                                  "Jane,101,S-1001,2.00,8.00\n"
+                                  "Pat,102,S-1002\n"
+                                  "Kim,104,S-1004,4.00,9.00\n"
+                                  "\n"
+                                  "Lee,105,S-1005,\"1,5\",7.00";
+    const CanvasFillResult filled = FillCanvasGradebook(gradebook, Grades());
+    ASSERT_EQ(filled.error, "");
+    EXPECT_FALSE(filled.columnAdded);
+    EXPECT_EQ(filled.rowsFilled, 2u);
+    EXPECT_EQ(filled.text, "Student,ID,Student ID,7B Physics 2026-12-24 09:30 (2002),Quiz 1 (1001)\n"
+                           "Points Possible,,,4.00,10.00\n"
+                           "Jane,101,S-1001,3,8.00\n"
+                           "Pat,102,S-1002,1\n"
+                           "Kim,104,S-1004,4.00,9.00\n"
+                           "\n"
+                           "Lee,105,S-1005,\"1,5\",7.00");
+}
+
+TEST(CanvasGradebook, ANewCellStandsUnderItsHeaderInRowsLongerOrShorterThanTheHeader)
+{
+    const std::string gradebook = "Student,SIS User ID\nJane,S-1001,by hand\nPat\nBo,S-1002\n";
+    const CanvasFillResult filled = FillCanvasGradebook(gradebook, Grades());
+    ASSERT_EQ(filled.error, "");
+    EXPECT_EQ(filled.text, "Student,SIS User ID,7B Physics 2026-12-24 09:30\nJane,S-1001,3,by hand\nPat,,\nBo,S-1002,1\n");
+    // Filled in again, nothing moves.
+    EXPECT_EQ(FillCanvasGradebook(filled.text, Grades()).text, filled.text);
+}
+
+TEST(CanvasGradebook, AColumnNameLikeAFormulaIsMadeInert)
+{
+    const std::string gradebook = "Student,SIS User ID\nJane,S-1001";
+    const CanvasFillResult filled = FillCanvasGradebook(gradebook, Grades("=HYPERLINK(\"x\",\"y\")"));
+    ASSERT_EQ(filled.error, "");
+    EXPECT_EQ(filled.text, "Student,SIS User ID,\"'=HYPERLINK(\"\"x\"\",\"\"y\"\")\"\nJane,S-1001,3");
+}
+
+TEST(CanvasGradebook, AnotherColumnWhoseNameOnlyStartsLikeTheLessonIsNotIt)
+{
+    const std::string gradebook = "Student,SIS User ID,7B Physics 2026-12-24 09:30 retake\nJane,S-1001,5\n";
+    const CanvasFillResult filled = FillCanvasGradebook(gradebook, Grades());
+    ASSERT_EQ(filled.error, "");
+    EXPECT_TRUE(filled.columnAdded);
+    EXPECT_EQ(filled.text, "Student,SIS User ID,7B Physics 2026-12-24 09:30 retake,7B Physics 2026-12-24 09:30\n"
+                           "Jane,S-1001,5,3\n");
+}
+
+struct FaultCase {
+    const char* name;
+    std::string gradebook;
+    std::string error;
+    std::size_t line;
+
+    friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CanvasGradebookFaults : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(CanvasGradebookFaults, AreNamedWithTheirLine)
+{
+    const CanvasFillResult filled = FillCanvasGradebook(GetParam().gradebook, Grades());
+    EXPECT_EQ(filled.error, GetParam().error);
+    EXPECT_EQ(filled.errorLine, GetParam().line);
+    EXPECT_EQ(filled.text, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CanvasGradebookFaults,
+    ::testing::Values(
+        FaultCase{"Empty", "", "the file is empty", 0}, FaultCase{"BlankLines", "\r\n\n", "the file is empty", 0},
+        FaultCase{"NoKeyColumn", "\nStudent,ID,Section\nJane,101,7B\n",
+                  "no \"SIS User ID\" or \"Student ID\" column: not a gradebook exported from Canvas", 2},
+        FaultCase{"UnclosedQuote", "Student,SIS User ID\nJane,S-1\n\"Pat,\nS-2\n", "a quoted field is not closed", 3},
+        FaultCase{"TextAfterQuote", "Student,SIS User ID\n\"Pat\"x,S-2\n", "text after a closing quote", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace ombrivote::classroom

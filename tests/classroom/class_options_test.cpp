@@ -1,0 +1,149 @@
+// The command line of ombrivote-class: what each command takes, and the
+// usage errors.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "classroom/class_options.h"
+
+namespace ombrivote::classroom {
+namespace {
+
+using Action = ParsedClassCommandLine::Action;
+
+ParsedClassCommandLine Parse(std::vector<std::string_view> arguments)
+{
+    return ParseClassCommandLine(arguments);
+}
+
+TEST(ClassCommandLine, RunWithEveryOption)
+{
+    const ParsedClassCommandLine parsed =
+        Parse({"run", "--demo", "--roster", "7b.csv", "--anonymous", "--class=7B Physics", "--first-vote",
+               "--lesson", "today.lesson", "--folder", "lessons"});
+    ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
+    const ClassOptions& o = parsed.options;
+    EXPECT_EQ(o.command, ClassCommand::Run);
+    EXPECT_TRUE(o.demo && o.anonymous && o.firstVote);
+    EXPECT_EQ(o.rosterPath, "7b.csv");
+    EXPECT_EQ(o.className, "7B Physics");
+    EXPECT_EQ(o.lessonPath, "today.lesson");
+    EXPECT_EQ(o.folder, "lessons");
+}
+
+TEST(ClassCommandLine, RunAloneUsesTheBaseAndTheDefaultFolder)
+{
+    const ParsedClassCommandLine parsed = Parse({"run"});
+    ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
+    EXPECT_FALSE(parsed.options.demo || parsed.options.anonymous || parsed.options.firstVote);
+    EXPECT_FALSE(parsed.options.lessonPath || parsed.options.folder || parsed.options.rosterPath);
+}
+
+struct FormatCase {
+    std::string_view format;
+    ExportFormat expected;
+    std::string canvasPath;
+};
+
+class ExportFormats : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(ExportFormats, AreTakenWithTheLessonAndTheOutput)
+{
+    const std::string format = "--format=" + std::string(GetParam().format);
+    const ParsedClassCommandLine parsed = Parse({"export", "--output", "out.csv", "monday.lesson", format});
+    ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
+    EXPECT_EQ(parsed.options.command, ClassCommand::Export);
+    EXPECT_EQ(parsed.options.format, GetParam().expected);
+    EXPECT_EQ(parsed.options.canvasPath, GetParam().canvasPath);
+    EXPECT_EQ(parsed.options.lessonPath, "monday.lesson");
+    EXPECT_EQ(parsed.options.outputPath, "out.csv");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExportFormats,
+                         ::testing::Values(FormatCase{"results", ExportFormat::Results, ""},
+                                           FormatCase{"scores", ExportFormat::Scores, ""},
+                                           FormatCase{"moodle", ExportFormat::Moodle, ""},
+                                           FormatCase{"json", ExportFormat::Json, ""},
+                                           FormatCase{"canvas:Grades-7B.csv", ExportFormat::Canvas, "Grades-7B.csv"},
+                                           // A Windows path keeps its drive's colon.
+                                           FormatCase{"canvas:C:\\x\\g.csv", ExportFormat::Canvas, "C:\\x\\g.csv"}));
+
+TEST(ClassCommandLine, ListAndForgetTakeTheirFolderAsAnArgument)
+{
+    ParsedClassCommandLine parsed = Parse({"list", "old-lessons"});
+    ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
+    EXPECT_EQ(parsed.options.folder, "old-lessons");
+
+    parsed = Parse({"forget", "12abcd74", "old-lessons"});
+    ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
+    EXPECT_EQ(parsed.options.pupil, "12abcd74");
+    EXPECT_EQ(parsed.options.folder, "old-lessons");
+
+    parsed = Parse({"forget", "--older-than", "365"});
+    ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
+    EXPECT_FALSE(parsed.options.pupil);
+    EXPECT_EQ(parsed.options.olderThanDays, 365);
+
+    // After --, a pupil's ID that starts with '-' is an argument.
+    parsed = Parse({"forget", "--", "-17"});
+    ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
+    EXPECT_EQ(parsed.options.pupil, "-17");
+}
+
+TEST(ClassCommandLine, HelpAndVersionWinAnywhere)
+{
+    EXPECT_EQ(Parse({"export", "--bogus", "--help"}).action, Action::Help);
+    EXPECT_EQ(Parse({"-h"}).action, Action::Help);
+    EXPECT_EQ(Parse({"--version"}).action, Action::Version);
+    EXPECT_EQ(ClassVersionText().rfind("ombrivote-class ", 0), 0u);
+    for (const char* text : {"--format FORMAT", "--older-than DAYS", "--anonymous", "key [N] LETTERS", "reopen"})
+        EXPECT_NE(ClassHelpText().find(text), std::string::npos) << text;
+}
+
+struct UsageCase {
+    std::vector<std::string_view> arguments;
+    std::string error;
+};
+
+class ClassUsageErrors : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(ClassUsageErrors, SayWhatWasWrongOnOneLine)
+{
+    const ParsedClassCommandLine parsed = Parse(GetParam().arguments);
+    EXPECT_EQ(parsed.action, Action::UsageError);
+    EXPECT_EQ(parsed.error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClassUsageErrors,
+    ::testing::Values(
+        UsageCase{{}, "a command is needed: run, export, list or forget"},
+        UsageCase{{"--demo"}, "a command is needed before '--demo': run, export, list or forget"},
+        UsageCase{{"start"}, "unknown command 'start'"},
+        UsageCase{{"run", "--bogus"}, "unknown option '--bogus'"},
+        UsageCase{{"run", "--format", "json"}, "run takes no --format"},
+        UsageCase{{"list", "--demo"}, "list takes no --demo"},
+        UsageCase{{"run", "--demo", "--demo"}, "--demo given twice"},
+        UsageCase{{"run", "--demo=yes"}, "--demo takes no value"},
+        UsageCase{{"run", "--roster"}, "--roster needs a value"},
+        UsageCase{{"run", "--roster="}, "--roster needs a file name"},
+        UsageCase{{"run", "--class", ""}, "--class needs a name"},
+        UsageCase{{"run", "extra"}, "unexpected argument 'extra'"},
+        UsageCase{{"export", "--format", "json"}, "export needs a lesson file"},
+        UsageCase{{"export", "a.lesson"}, "export needs --format: results, scores, moodle, canvas:FILE or json"},
+        UsageCase{{"export", "a.lesson", "--format", "xlsx"},
+                  "unknown format 'xlsx': results, scores, moodle, canvas:FILE or json"},
+        UsageCase{{"export", "a.lesson", "--format", "canvas"},
+                  "--format canvas needs the gradebook exported from Canvas: canvas:FILE"},
+        UsageCase{{"export", "a.lesson", "b.lesson", "--format", "json"}, "unexpected argument 'b.lesson'"},
+        UsageCase{{"list", "a", "b"}, "unexpected argument 'b'"},
+        UsageCase{{"list", "--folder", "a", "b"}, "unexpected argument 'b'"},
+        UsageCase{{"forget"}, "forget needs a pupil's ID code or student_id, or --older-than DAYS"},
+        UsageCase{{"forget", "--older-than", "0"}, "--older-than needs a whole number of days from 1, not '0'"},
+        UsageCase{{"forget", "--older-than", "7d"}, "--older-than needs a whole number of days from 1, not '7d'"},
+        UsageCase{{"forget", "--older-than", "30", "12ABCD74", "dir"}, "unexpected argument 'dir'"},
+        UsageCase{{"forget", "12ABCD74", "dir", "more"}, "unexpected argument 'more'"}));
+
+}  // namespace
+}  // namespace ombrivote::classroom

@@ -1,0 +1,259 @@
+// ombrivote-class.exe as a process of its own (under Wine in a cross
+// build): a lesson on the demo's simulated base driven through its standard
+// input and exported, and a run ended by TerminateProcess right after it
+// said votes were counted.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "lesson/lesson_store.h"
+#include "tests/classroom/integrity_check.h"
+#include "votelog/csv.h"
+#include "votelog/exit_status.h"
+
+namespace ombrivote {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// The program's path as the build gave it; under Wine a path of the build
+// machine is reached through drive Z:.
+std::string ClassProgramPath()
+{
+    std::string path = OMBRIVOTE_CLASS_PATH;
+    if (!path.empty() && path[0] == '/') {
+        for (char& c : path)
+            c = c == '/' ? '\\' : c;
+        path = "Z:" + path;
+    }
+    return path;
+}
+
+// The child: its standard input a pipe the test writes to, its output read
+// on threads as it comes.
+class ClassChild {
+public:
+    explicit ClassChild(const std::string& arguments)
+    {
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        HANDLE outWrite, errWrite, inRead;
+        if (!CreatePipe(&m_out, &outWrite, &inherit, 1 << 16) || !CreatePipe(&m_err, &errWrite, &inherit, 1 << 16)
+            || !CreatePipe(&inRead, &m_in, &inherit, 1 << 16))
+            throw std::runtime_error("CreatePipe failed");
+        for (HANDLE own : {m_out, m_err, m_in})
+            SetHandleInformation(own, HANDLE_FLAG_INHERIT, 0);
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = inRead;
+        startup.hStdOutput = outWrite;
+        startup.hStdError = errWrite;
+        std::string commandLine = "\"" + ClassProgramPath() + "\" " + arguments;
+        const BOOL started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                            &startup, &m_process);
+        for (HANDLE theirs : {outWrite, errWrite, inRead})
+            CloseHandle(theirs);
+        if (!started)
+            throw std::runtime_error("cannot start " + commandLine);
+        m_outReader = std::thread([this] { Read(m_out, m_outText); });
+        m_errReader = std::thread([this] { Read(m_err, m_errText); });
+    }
+    ~ClassChild()
+    {
+        if (!m_ended)
+            Terminate();
+    }
+
+    void Write(const std::string& text)
+    {
+        DWORD written = 0;
+        WriteFile(m_in, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    }
+    void CloseInput()
+    {
+        if (m_in)
+            CloseHandle(m_in);
+        m_in = nullptr;
+    }
+
+    // Waits until the output holds `text` after `from`; the position after it.
+    std::optional<std::size_t> WaitForOutput(const std::string& text, std::size_t from = 0)
+    {
+        std::unique_lock lock(m_mutex);
+        std::size_t at = std::string::npos;
+        m_more.wait_for(lock, 30s, [&] { return (at = m_outText.find(text, from)) != std::string::npos || m_outDone; });
+        if (at == std::string::npos)
+            return std::nullopt;
+        return at + text.size();
+    }
+
+    void Terminate()
+    {
+        TerminateProcess(m_process.hProcess, 0xDEAD);
+        Wait();
+    }
+
+    // Waits up to a minute for the end; the exit status.
+    DWORD Wait()
+    {
+        CloseInput();
+        if (WaitForSingleObject(m_process.hProcess, 60'000) != WAIT_OBJECT_0) {
+            ADD_FAILURE() << "the program did not end within a minute";
+            TerminateProcess(m_process.hProcess, 0xFFFF);
+            WaitForSingleObject(m_process.hProcess, INFINITE);
+        }
+        m_outReader.join();
+        m_errReader.join();
+        DWORD status = 0;
+        GetExitCodeProcess(m_process.hProcess, &status);
+        CloseHandle(m_process.hThread);
+        CloseHandle(m_process.hProcess);
+        m_ended = true;
+        return status;
+    }
+
+    std::string Out()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_outText;
+    }
+    std::string Err()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_errText;
+    }
+
+private:
+    void Read(HANDLE pipe, std::string& text)
+    {
+        char chunk[4096];
+        DWORD read = 0;
+        while (ReadFile(pipe, chunk, sizeof chunk, &read, nullptr) && read > 0) {
+            std::lock_guard lock(m_mutex);
+            text.append(chunk, read);
+            m_more.notify_all();
+        }
+        CloseHandle(pipe);
+        std::lock_guard lock(m_mutex);
+        if (&text == &m_outText)
+            m_outDone = true;
+        m_more.notify_all();
+    }
+
+    PROCESS_INFORMATION m_process{};
+    HANDLE m_out = nullptr, m_err = nullptr, m_in = nullptr;
+    std::mutex m_mutex;
+    std::condition_variable m_more;
+    std::string m_outText, m_errText;
+    bool m_outDone = false;
+    bool m_ended = false;
+    std::thread m_outReader, m_errReader;
+};
+
+int Counted(const std::string& output)
+{
+    static const std::regex line(R"(^question \d+(?: round \d+)?: (\d+) counted\r?$)");
+    int total = 0;
+    std::istringstream lines(output);
+    for (std::string text; std::getline(lines, text);) {
+        std::smatch match;
+        if (std::regex_match(text, match, line))
+            total += std::stoi(match[1]);
+    }
+    return total;
+}
+
+class ClassProgramOnWindows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() / ("ombrivote-class-" + std::to_string(GetCurrentProcessId()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::string Quoted(const fs::path& path) const { return "\"" + path.string() + "\""; }
+
+    fs::path m_dir;
+};
+
+TEST_F(ClassProgramOnWindows, ADemoLessonDrivenFromStandardInputExportsAsCsvAndJson)
+{
+    const fs::path lesson = m_dir / "demo.lesson";
+    {
+        ClassChild child("run --demo --class 7B --lesson " + Quoted(lesson));
+        ASSERT_TRUE(child.WaitForOutput("lesson file: ")) << child.Err();
+        child.Write("open\r\n");
+        const auto opened = child.WaitForOutput("question 1 open");
+        ASSERT_TRUE(opened) << child.Out() << child.Err();
+        ASSERT_TRUE(child.WaitForOutput("question 1: ", *opened)) << child.Out();
+        child.Write("close\r\nkey A\r\nquit\r\n");
+        EXPECT_EQ(child.Wait(), static_cast<DWORD>(votelog::ExitStatus::Ok)) << child.Err();
+        EXPECT_NE(child.Out().find("question 1 key: A"), std::string::npos) << child.Out();
+        EXPECT_NE(child.Out().find("lesson ended: 1 question"), std::string::npos) << child.Out();
+    }
+
+    ClassChild scores("export " + Quoted(lesson) + " --format scores");
+    ASSERT_EQ(scores.Wait(), static_cast<DWORD>(votelog::ExitStatus::Ok)) << scores.Err();
+    const votelog::CsvReadResult read = votelog::ReadCsv(scores.Out());
+    ASSERT_EQ(read.error, "");
+    ASSERT_GE(read.records.size(), 2u) << scores.Out();
+    EXPECT_EQ(read.records[0].fields, (std::vector<std::string>{"name", "student_id", "email", "id_code", "Q1",
+                                                                 "Q1 points", "total", "answered", "attendance"}));
+    for (std::size_t k = 1; k < read.records.size(); ++k) {
+        const std::vector<std::string>& row = read.records[k].fields;
+        ASSERT_EQ(row.size(), 9u);
+        EXPECT_EQ(row[5], row[4] == "A" ? "1" : "0") << row[4];
+    }
+    // LF only, as on Linux.
+    EXPECT_EQ(scores.Out().find('\r'), std::string::npos);
+
+    const fs::path json = m_dir / "demo.json";
+    ClassChild whole("export " + Quoted(lesson) + " --format json --output " + Quoted(json));
+    ASSERT_EQ(whole.Wait(), static_cast<DWORD>(votelog::ExitStatus::Ok)) << whole.Err();
+    std::string error;
+    const std::optional<lesson::Lesson> kept = lesson::LoadLessonFile(lesson, error);
+    ASSERT_TRUE(kept) << error;
+    EXPECT_EQ(kept->className, "7B");
+    EXPECT_EQ(kept->questions.at(0).key.Text(), "A");
+    EXPECT_GT(fs::file_size(json), 100u);
+}
+
+TEST_F(ClassProgramOnWindows, TerminatedRightAfterItSaidVotesWereCountedTheFileHoldsThemAll)
+{
+    const fs::path lesson = m_dir / "crash.lesson";
+    ClassChild child("run --demo --lesson " + Quoted(lesson));
+    ASSERT_TRUE(child.WaitForOutput("lesson file: ")) << child.Err();
+    child.Write("open\r\n");
+    std::optional<std::size_t> at = child.WaitForOutput("question 1 open");
+    ASSERT_TRUE(at);
+    for (int reports = 0; reports < 2 && at; ++reports)
+        if (const auto next = child.WaitForOutput("question 1: ", *at))
+            at = child.WaitForOutput(" counted", *next).value_or(*next);
+    const std::string said = child.Out().substr(0, *at);
+    child.Terminate();
+    const int counted = Counted(said);
+    ASSERT_GT(counted, 0) << said;
+
+    EXPECT_EQ(testing::IntegrityCheck(lesson), "ok");
+
+    std::string error;
+    const std::optional<lesson::Lesson> kept = lesson::LoadLessonFile(lesson, error);
+    ASSERT_TRUE(kept) << error;
+    ASSERT_EQ(kept->questions.size(), 1u);
+    EXPECT_GE(kept->questions[0].rounds.at(0).votes.size(), static_cast<std::size_t>(counted)) << said;
+}
+
+}  // namespace
+}  // namespace ombrivote

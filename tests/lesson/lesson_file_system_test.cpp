@@ -1,0 +1,214 @@
+// The lesson file on a full disk and in a read-only place, on small tmpfs
+// mounts (root, as the tests run): the one line, no vote counted that is not
+// in the file, and the votes saved once space is freed.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "lesson/lesson_store.h"
+#include "tests/lesson/lesson_rig.h"
+
+namespace ombrivote::lesson {
+namespace {
+
+// A tmpfs of `size` mounted on a fresh folder, unmounted at the end.
+class SmallDisk {
+public:
+    explicit SmallDisk(const char* size)
+    {
+        if (::mount("tmpfs", m_folder.Path().c_str(), "tmpfs", 0, ("size=" + std::string(size) + ",mode=0700").c_str())
+            != 0)
+            m_whyNot = std::strerror(errno);
+    }
+    ~SmallDisk()
+    {
+        if (m_whyNot.empty())
+            ::umount2(m_folder.Path().c_str(), MNT_DETACH);
+    }
+    bool Mounted() const { return m_whyNot.empty(); }
+    const std::string& WhyNot() const { return m_whyNot; }
+    const fs::path& Path() const { return m_folder.Path(); }
+    bool ReadOnly() { return ::mount(nullptr, m_folder.Path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
+    // Writes a file until the disk is full.
+    void Fill(const fs::path& filler)
+    {
+        std::ofstream out(filler, std::ios::binary);
+        const std::string block(4096, 'x');
+        while (out.write(block.data(), static_cast<std::streamsize>(block.size())))
+            out.flush();
+    }
+
+private:
+    LessonFolder m_folder;
+    std::string m_whyNot;
+};
+
+#define MOUNT_OR_SKIP(disk) \
+    if (!(disk).Mounted())  \
+    GTEST_SKIP() << "cannot mount a tmpfs here (needs root): " << (disk).WhyNot()
+
+bool PassesIntegrityCheck(const fs::path& file)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr);
+    const bool ok = sqlite3_step(statement) == SQLITE_ROW
+                    && std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))) == "ok";
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return ok;
+}
+
+TEST(LessonFileSystem, AFullDiskKeepsTheVotesInMemoryUntilThereIsSpace)
+{
+    SmallDisk disk("512k");
+    MOUNT_OR_SKIP(disk);
+    LessonRig lesson(ClassLesson(), disk.Path());
+    ASSERT_TRUE(lesson.engine->Start());
+    RunScript(lesson, {"open", "press 12ABCD a", "poll 1"});
+    const fs::path filler = disk.Path() / "filler";
+    disk.Fill(filler);
+
+    // 300 votes need more pages than the WAL has.
+    const std::size_t linesBefore = lesson.lines.size();
+    for (std::uint32_t k = 1; k <= 300; ++k)
+        lesson.Press(0x200000 + k, 'b');
+    lesson.Polls(3);
+    EXPECT_EQ(lesson.engine->VotesHeld(), 300u);
+    ASSERT_EQ(lesson.lines.size(), linesBefore + 1);
+    EXPECT_EQ(lesson.lines.back(), "cannot save the votes to the lesson file '" + lesson.File().string()
+                                       + "': the disk is full; 300 votes kept in memory, saved again at every poll");
+    EXPECT_EQ(lesson.engine->AnswersInOpenRound(), 1);
+    EXPECT_FALSE(lesson.countedBeforeCommit);
+
+    fs::remove(filler);
+    lesson.Polls(1);
+    EXPECT_EQ(lesson.engine->VotesHeld(), 0u);
+    EXPECT_EQ(lesson.lines.back(), "question 1: 300 counted");
+    EXPECT_EQ(lesson.VotesInFile(), 301u);
+    EXPECT_EQ(lesson.engine->AnswersInOpenRound(), 301);
+    EXPECT_FALSE(lesson.countedBeforeCommit);
+    EXPECT_TRUE(lesson.engine->CloseQuestion());
+    EXPECT_TRUE(PassesIntegrityCheck(lesson.File()));
+}
+
+TEST(LessonFileSystem, NoLessonFileIsMadeOnAFullDisk)
+{
+    SmallDisk disk("64k");
+    MOUNT_OR_SKIP(disk);
+    disk.Fill(disk.Path() / "filler");
+    const fs::path file = disk.Path() / "lesson.lesson";
+    const LessonStore::Result made = LessonStore::Create(file, ClassLesson());
+    EXPECT_FALSE(made.store);
+    EXPECT_EQ(made.error.rfind("cannot create the lesson file '" + file.string() + "': ", 0), 0u) << made.error;
+    EXPECT_NE(made.error.find("full"), std::string::npos) << made.error;
+    EXPECT_FALSE(fs::exists(file));
+}
+
+TEST(LessonFileSystem, AReadOnlyPlaceIsSaidAndTheFileStaysReadable)
+{
+    SmallDisk disk("1m");
+    MOUNT_OR_SKIP(disk);
+    const fs::path file = disk.Path() / "lesson.lesson";
+    {
+        LessonStore::Result made = LessonStore::Create(file, ClassLesson());
+        ASSERT_TRUE(made.store) << made.error;
+        const std::vector<VoteRecord> votes = {{0, 0, {1, static_cast<std::int32_t>(Ann), "12ABCD74", 1}}};
+        ASSERT_TRUE(made.store->CommitVotes(votes));
+    }
+    ASSERT_TRUE(disk.ReadOnly()) << std::strerror(errno);
+
+    const LessonStore::Result opened = LessonStore::Open(file);
+    EXPECT_FALSE(opened.store);
+    EXPECT_EQ(opened.error.rfind("cannot open the lesson file '" + file.string() + "': ", 0), 0u) << opened.error;
+    EXPECT_NE(opened.error.find("read-only"), std::string::npos) << opened.error;
+
+    const fs::path other = disk.Path() / "new.lesson";
+    const LessonStore::Result made = LessonStore::Create(other, ClassLesson());
+    EXPECT_FALSE(made.store);
+    EXPECT_EQ(made.error, "cannot create the lesson file '" + other.string() + "': Read-only file system");
+
+    // An old lesson on a read-only medium can still be read.
+    std::string error;
+    const std::optional<Lesson> lesson = LoadLessonFile(file, error);
+    ASSERT_TRUE(lesson) << error;
+    EXPECT_EQ(lesson->betweenQuestions.size(), 1u);
+}
+
+TEST(LessonFileSystem, TheDefaultFolderFollowsXdgAndIsMadeForItsOwnerOnly)
+{
+    const std::string savedData = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+    const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const struct {
+        const char* data;  // null: unset
+        const char* home;
+        const char* folder;
+    } cases[] = {
+        {"/srv/data", "/home/ann", "/srv/data/ombrivote/lessons"},
+        {nullptr, "/home/ann", "/home/ann/.local/share/ombrivote/lessons"},
+        // A relative XDG_DATA_HOME is ignored, as the XDG rules say.
+        {"data", "/home/ann", "/home/ann/.local/share/ombrivote/lessons"},
+        {nullptr, nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        c.data ? ::setenv("XDG_DATA_HOME", c.data, 1) : ::unsetenv("XDG_DATA_HOME");
+        c.home ? ::setenv("HOME", c.home, 1) : ::unsetenv("HOME");
+        EXPECT_EQ(DefaultLessonFolder().string(), c.folder);
+    }
+    savedData.empty() ? ::unsetenv("XDG_DATA_HOME") : ::setenv("XDG_DATA_HOME", savedData.c_str(), 1);
+    savedHome.empty() ? ::unsetenv("HOME") : ::setenv("HOME", savedHome.c_str(), 1);
+
+    LessonFolder folder;
+    const fs::path lessons = folder / "share/ombrivote/lessons";
+    std::string error;
+    ASSERT_TRUE(MakeLessonFolder(lessons, error)) << error;
+    for (const fs::path& made : {folder / "share", folder / "share/ombrivote", lessons})
+        EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
+    // A folder there already is left as it is.
+    EXPECT_TRUE(MakeLessonFolder(lessons, error)) << error;
+    fs::path blocked = folder / "file";
+    std::ofstream(blocked) << "x";
+    EXPECT_FALSE(MakeLessonFolder(blocked / "lessons", error));
+    EXPECT_EQ(error.rfind("cannot make the folder '" + (blocked / "lessons").string() + "': ", 0), 0u) << error;
+}
+
+// What a second program makes of a lesson file: 0 when it could open it,
+// 1 when it was told the lesson is open elsewhere, 2 otherwise.
+int OpenInAnotherProcess(const fs::path& file)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const LessonStore::Result opened = LessonStore::Open(file);
+        ::_exit(opened.store ? 0 : opened.error.find("open in another ombrivote-class") != std::string::npos ? 1 : 2);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 3;
+}
+
+TEST(LessonFileSystem, AnotherProgramCannotOpenARunningLesson)
+{
+    LessonFolder folder;
+    const fs::path file = folder / "lesson.lesson";
+    LessonStore::Result running = LessonStore::Create(file, ClassLesson());
+    ASSERT_TRUE(running.store) << running.error;
+    EXPECT_EQ(OpenInAnotherProcess(file), 1);
+    // Reading it here meanwhile leaves the running store's locks alone.
+    std::string error;
+    EXPECT_TRUE(LoadLessonFile(file, error)) << error;
+    EXPECT_EQ(OpenInAnotherProcess(file), 1);
+    running.store.reset();
+    EXPECT_EQ(OpenInAnotherProcess(file), 0);
+}
+
+}  // namespace
+}  // namespace ombrivote::lesson

@@ -1,0 +1,66 @@
+// A write that fails part way (a full disk, here the file size limit) cuts
+// the output file back to its last whole line, so that the next run goes on
+// from there.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "votelog/output_file.h"
+#include "votelog/vote_record.h"
+
+namespace ombrivote::votelog {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Get(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+TEST(OutputFileOnLinux, AFailedWriteIsCutBackToTheLastWholeLine)
+{
+    const fs::path path = fs::temp_directory_path() / ("ombrivote-output-cut-" + std::to_string(::getpid()) + ".csv");
+    const std::string line = "2026-12-22T09:15:02.345+01:00,12ABCD74,A,1\n";
+    // A last line cut by hand: the failed poll's LF before it goes too.
+    const std::string before = std::string(ByteOrderMark) + std::string(CsvHeader(false)) + line + "2026-12";
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << before;
+    }
+    std::string poll;
+    for (int k = 0; k < 100; ++k)
+        poll += line;
+    const OutputFile::Request request{path.string(), OutputMode::Append, {false, CsvHeader(false)}, std::nullopt, ""};
+
+    // In a child, where the file may grow by 100 bytes only: the write is
+    // taken in part, then refused.
+    const auto writeWithLimit = [&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const auto most = static_cast<rlim_t>(before.size() + 100);
+        const rlimit limit{most, most};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const OutputFile::Opened opened = OutputFile::Open(request);
+        std::_Exit(opened.file && !opened.file->Write(poll) ? 0 : 1);
+    };
+    EXPECT_EXIT(writeWithLimit(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(Get(path), before);
+
+    // The next run starts on a line of its own.
+    const OutputFile::Opened opened = OutputFile::Open(request);
+    ASSERT_TRUE(opened.file) << opened.error;
+    EXPECT_TRUE(opened.file->Write(line));
+    EXPECT_EQ(Get(path), before + "\n" + line);
+    fs::remove(path);
+}
+
+}  // namespace
+}  // namespace ombrivote::votelog
