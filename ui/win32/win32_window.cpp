@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "ui/win32/dpi_calls.h"
+#include "ui/win32/win32_answer_chart.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_not_made.h"
 #include "ui/window_rules.h"
@@ -62,6 +63,9 @@ ControlClass ClassOf(const ControlLayout& control)
         return {L"EDIT", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
     case ControlKind::Frame:
         return {L"BUTTON", BS_GROUPBOX, 0};
+    case ControlKind::Chart:
+        // Drawn by the window at WM_DRAWITEM (PaintAnswerChartBuffered).
+        return {L"STATIC", SS_OWNERDRAW, 0};
     case ControlKind::Label:
     case ControlKind::Timer:
         break;
@@ -449,6 +453,16 @@ void Win32Window::SetEnabled(std::string_view control, bool enabled)
         EnableWindow(target->window, enabled ? TRUE : FALSE);
 }
 
+void Win32Window::SetChart(std::string_view chart, const chart::ChartCounts& counts)
+{
+    for (BuiltControl& control : m_controls) {
+        if (control.layout->name == chart && control.layout->kind == ControlKind::Chart) {
+            control.chart = counts;
+            InvalidateRect(control.window, nullptr, FALSE);
+        }
+    }
+}
+
 bool Win32Window::Checked(std::string_view checkBox) const
 {
     const BuiltControl* target = Find(checkBox);
@@ -554,6 +568,14 @@ LRESULT Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return reinterpret_cast<LRESULT>(control->background);
         }
         break;
+    }
+    case WM_DRAWITEM: {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        const BuiltControl* control = FindByWindow(item->hwndItem);
+        if (!control || control->layout->kind != ControlKind::Chart)
+            break;
+        PaintAnswerChartBuffered(item->hDC, item->rcItem, control->chart);
+        return TRUE;
     }
     case WM_COMMAND: {
         // From a control of this window only (lParam is its window); the

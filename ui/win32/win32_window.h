@@ -64,6 +64,7 @@ public:
     void SetText(std::string_view control, std::string_view text) override;
     void SetVisible(std::string_view control, bool visible) override;
     void SetEnabled(std::string_view control, bool enabled) override;
+    void SetChart(std::string_view chart, const chart::ChartCounts& counts) override;
     bool Checked(std::string_view checkBox) const override;
     void SetTimerOn(std::string_view timer, bool on) override;
     bool TimerOn(std::string_view timer) const override;
@@ -76,6 +77,7 @@ private:
         const ControlLayout* layout = nullptr;
         HWND window = nullptr;
         HBRUSH background = nullptr;
+        chart::ChartCounts chart{};  // a chart's counts, drawn at WM_DRAWITEM
     };
 
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
