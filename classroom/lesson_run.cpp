@@ -31,15 +31,10 @@ std::ostream& Complain(std::ostream& err)
     return err << ProgramName << ": ";
 }
 
-// The lesson file and the lesson in it: the one of --lesson when it exists
-// (to go on with it), else a new one.
-struct OpenedLesson {
-    std::unique_ptr<LessonStore> store;
-    Lesson lesson;
-    bool created = false;
-};
+}  // namespace
 
-std::optional<OpenedLesson> OpenLesson(const ClassOptions& options, const ClassSystem& system, std::ostream& err)
+std::optional<OpenedLesson> OpenLesson(const ClassOptions& options, const ClassSystem& system, std::ostream& err,
+                                       std::vector<Pupil> rosterWithoutOne)
 {
     OpenedLesson opened;
     std::error_code ignored;
@@ -70,6 +65,8 @@ std::optional<OpenedLesson> OpenLesson(const ClassOptions& options, const ClassS
         if (!pupils)
             return std::nullopt;
         lesson.roster = std::move(*pupils);
+    } else {
+        lesson.roster = std::move(rosterWithoutOne);
     }
     lesson.className = options.className ? *options.className
                        : options.rosterPath ? fs::path(*options.rosterPath).stem().string()
@@ -101,6 +98,18 @@ std::optional<OpenedLesson> OpenLesson(const ClassOptions& options, const ClassS
     opened.created = true;
     return opened;
 }
+
+void DropUnusedLesson(OpenedLesson& opened)
+{
+    const fs::path file = opened.store->File();
+    opened.store.reset();
+    std::error_code ignored;
+    if (opened.created)
+        for (const char* suffix : {"", "-wal", "-shm"})
+            fs::remove(fs::path(file.string() + suffix), ignored);
+}
+
+namespace {
 
 // Prints `line` at once: a reader of the output (a screen reader, a test)
 // sees each line as it happens.
@@ -192,14 +201,8 @@ int RunLesson(const ClassOptions& options, const ClassSystem& system, std::istre
                    [&out](const EngineEvent& event) { Say(out, event.Line()); });
     if (!engine->Start()) {
         err << votelog::NoBaseText << std::flush;
-        // A lesson file made for this run holds nothing yet.
         engine.reset();
-        const bool created = opened->created;
-        opened->store.reset();
-        std::error_code ignored;
-        if (created)
-            for (const char* suffix : {"", "-wal", "-shm"})
-                fs::remove(fs::path(file.string() + suffix), ignored);
+        DropUnusedLesson(*opened);
         return NoBase;
     }
     Say(out, "lesson file: " + file.string());

@@ -392,15 +392,21 @@ bool QtWindow::TimerOn(std::string_view timer) const
 
 void QtWindow::ShowWindow()
 {
+    const bool first = !m_placement.Shown();
     const std::optional<ScreenPoint> at = m_placement.AtShow(WorkArea(), OuterSize());
-    if (!at) {
-        show();
-        return;
-    }
-    move(at->x, at->y);
+    if (at)
+        move(at->x, at->y);
     show();
     // Shown, the window may have its frame: centred again with it.
-    CentreOnWorkArea();
+    if (at)
+        CentreOnWorkArea();
+    // The focus starts where the tab chain does, as a dialog's does.
+    if (first) {
+        const std::vector<const ControlLayout*> chain = TabChain(m_layout);
+        if (!chain.empty())
+            if (QWidget* control = Control(chain.front()->name))
+                control->setFocus();
+    }
 }
 
 void QtWindow::HideWindow()
