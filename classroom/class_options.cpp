@@ -26,23 +26,23 @@ constexpr unsigned Bit(ClassCommand command)
 {
     return 1u << static_cast<unsigned>(command);
 }
-struct OptionSpec {
+struct KnownOption {
     std::string_view name;
     Takes takes;
     unsigned commands;  // Bit() of each command that takes it
 };
 constexpr std::array Options{
-    OptionSpec{"--demo", Takes::Nothing, Bit(ClassCommand::Run)},
-    OptionSpec{"--anonymous", Takes::Nothing, Bit(ClassCommand::Run)},
-    OptionSpec{"--first-vote", Takes::Nothing, Bit(ClassCommand::Run)},
-    OptionSpec{"--roster", Takes::Value, Bit(ClassCommand::Run)},
-    OptionSpec{"--class", Takes::Value, Bit(ClassCommand::Run)},
-    OptionSpec{"--lesson", Takes::Value, Bit(ClassCommand::Run) | Bit(ClassCommand::Export)},
-    OptionSpec{"--folder", Takes::Value,
+    KnownOption{"--demo", Takes::Nothing, Bit(ClassCommand::Run)},
+    KnownOption{"--anonymous", Takes::Nothing, Bit(ClassCommand::Run)},
+    KnownOption{"--first-vote", Takes::Nothing, Bit(ClassCommand::Run)},
+    KnownOption{"--roster", Takes::Value, Bit(ClassCommand::Run)},
+    KnownOption{"--class", Takes::Value, Bit(ClassCommand::Run)},
+    KnownOption{"--lesson", Takes::Value, Bit(ClassCommand::Run) | Bit(ClassCommand::Export)},
+    KnownOption{"--folder", Takes::Value,
                Bit(ClassCommand::Run) | Bit(ClassCommand::Export) | Bit(ClassCommand::List) | Bit(ClassCommand::Forget)},
-    OptionSpec{"--format", Takes::Value, Bit(ClassCommand::Export)},
-    OptionSpec{"--output", Takes::Value, Bit(ClassCommand::Export)},
-    OptionSpec{"--older-than", Takes::Value, Bit(ClassCommand::Forget)},
+    KnownOption{"--format", Takes::Value, Bit(ClassCommand::Export)},
+    KnownOption{"--output", Takes::Value, Bit(ClassCommand::Export)},
+    KnownOption{"--older-than", Takes::Value, Bit(ClassCommand::Forget)},
 };
 
 std::optional<int> Days(std::string_view text)
@@ -111,17 +111,17 @@ ParsedClassCommandLine ParseClassCommandLine(std::span<const std::string_view> a
             inlineValue = name.substr(equals + 1);
             name = name.substr(0, equals);
         }
-        const auto spec =
-            std::find_if(Options.begin(), Options.end(), [&](const OptionSpec& s) { return s.name == name; });
-        if (spec == Options.end())
+        const auto known =
+            std::find_if(Options.begin(), Options.end(), [&](const KnownOption& s) { return s.name == name; });
+        if (known == Options.end())
             return usage("unknown option '" + std::string(arguments[k]) + "'");
         const std::string option(name);
-        if ((spec->commands & Bit(o.command)) == 0)
+        if ((known->commands & Bit(o.command)) == 0)
             return usage(commandWord + " takes no " + option);
-        if (!seen.insert(spec->name).second)
+        if (!seen.insert(known->name).second)
             return usage(option + " given twice");
 
-        if (spec->takes == Takes::Nothing) {
+        if (known->takes == Takes::Nothing) {
             if (inlineValue)
                 return usage(option + " takes no value");
             (name == "--demo" ? o.demo : name == "--anonymous" ? o.anonymous : o.firstVote) = true;

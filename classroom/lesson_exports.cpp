@@ -65,6 +65,14 @@ std::string UnknownName()
     return "(unknown)";
 }
 
+// Starts the next object of an array.
+void OpenItem(std::string& json)
+{
+    if (json.back() != '[')
+        json.push_back(',');
+    json.push_back('{');
+}
+
 void Key(std::string& json, std::string_view name)
 {
     if (json.back() != '{')
@@ -100,9 +108,7 @@ void VotesJson(std::string& json, const std::vector<Vote>& votes, bool anonymous
 {
     json.push_back('[');
     for (const Vote& vote : votes) {
-        if (json.back() != '[')
-            json.push_back(',');
-        json.push_back('{');
+        OpenItem(json);
         TimeField(json, "time", vote.time);
         Field(json, anonymous ? "pseudonym" : "id_code", vote.voter);
         Field(json, "answer", LetterOf(vote.code));
@@ -236,9 +242,7 @@ std::string LessonJson(const Lesson& lesson)
     Key(json, "roster");
     json.push_back('[');
     for (const Pupil& pupil : lesson.roster) {
-        if (json.back() != '[')
-            json.push_back(',');
-        json.push_back('{');
+        OpenItem(json);
         Field(json, "id_code", pupil.idCode);
         Field(json, "name", pupil.name);
         Field(json, "student_id", pupil.studentID);
@@ -250,9 +254,7 @@ std::string LessonJson(const Lesson& lesson)
     Key(json, "questions");
     json.push_back('[');
     for (const Question& question : lesson.questions) {
-        if (json.back() != '[')
-            json.push_back(',');
-        json.push_back('{');
+        OpenItem(json);
         Field(json, "number", question.number);
         Field(json, "title", question.title);
         Field(json, "key", question.key.Text());
@@ -261,10 +263,8 @@ std::string LessonJson(const Lesson& lesson)
         Key(json, "rounds");
         json.push_back('[');
         for (const Round& round : question.rounds) {
-            if (json.back() != '[')
-                json.push_back(',');
             const RoundTally tally = TallyRound(lesson, question, round);
-            json.push_back('{');
+            OpenItem(json);
             Field(json, "round", round.number);
             TimeField(json, "opened", round.opened);
             TimeField(json, "closed", round.closed);
@@ -290,9 +290,7 @@ std::string LessonJson(const Lesson& lesson)
     Key(json, "pupils");
     json.push_back('[');
     for (const PupilResult& pupil : results.pupils) {
-        if (json.back() != '[')
-            json.push_back(',');
-        json.push_back('{');
+        OpenItem(json);
         Field(json, lesson.anonymous ? "pseudonym" : "id_code", pupil.voter);
         if (pupil.pupil) {
             Field(json, "name", pupil.pupil->name);
@@ -304,9 +302,7 @@ std::string LessonJson(const Lesson& lesson)
         json.push_back('[');
         for (std::size_t k = 0; k < pupil.answers.size(); ++k) {
             const QuestionAnswer& answer = pupil.answers[k];
-            if (json.back() != '[')
-                json.push_back(',');
-            json.push_back('{');
+            OpenItem(json);
             Field(json, "question", lesson.questions[k].number);
             Field(json, "answer", answer.code ? LetterOf(*answer.code) : "");
             Field(json, "outcome", OutcomeName(answer.outcome));

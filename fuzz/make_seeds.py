@@ -125,6 +125,7 @@ roster_seeds = {
     "duplicates": b"\x00" + b"id_code,name,student_id,email\n12ABCD74,Ann,1,a@x\n0A1B2C3D,Bo,2,A@X\n",
     "header_twice": b"\x00" + b"name,id_code,Name\n",
     "open_quote": b"\x00" + b'12ABCD74,"Ann\n',
+    "utf16": b"\x00" + "\ufeffID Code\tName\r\n12ABCD74\tAnn\r\n".encode("utf-16-le"),
 }
 
 for target, seeds in {

@@ -9,8 +9,9 @@
 // Properties:
 // - a text gives a roster or a fault with its line (from 1), never both;
 //   a message and a note are UTF-8 without control characters (C0, DEL,
-//   C1), so that they cannot move a terminal; a text that is not UTF-8 is
-//   said to have been read as Windows-1252, and only such a text;
+//   C1), so that they cannot move a terminal; a UTF-16 text is refused; a
+//   text that is not UTF-8 is said to have been read as Windows-1252, and
+//   only such a text;
 // - every pupil has an 8-character upper-case ID code whose remote ID it
 //   gives, a name that is not empty, not "(unknown)" and trimmed, trimmed
 //   student_id and email, all UTF-8; remote IDs, student_ids and emails
@@ -141,8 +142,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(Plain(parsed.error));
     for (const std::string& note : parsed.notes)
         FUZZ_CHECK(Plain(note));
+    const bool utf16 = text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF");
+    FUZZ_CHECK(!utf16 || (!parsed.roster && parsed.notes.empty()));
     const bool utf8 = IsValidUtf8(text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text);
-    FUZZ_CHECK(std::count(parsed.notes.begin(), parsed.notes.end(), "not UTF-8, read as Windows-1252") == !utf8);
+    FUZZ_CHECK(utf16 ||
+               std::count(parsed.notes.begin(), parsed.notes.end(), "not UTF-8, read as Windows-1252") == !utf8);
     if (!parsed.roster)
         return 0;
     CheckPupils(*parsed.roster);

@@ -1,7 +1,7 @@
 // What the windows' behaviour needs of the toolkit beyond one window: modal
 // message boxes and the list of loaded windows. (Delivering pending events
 // once is the EventPump, link/event_pump.h; ending the program at once is the
-// ProgramEnd, ui/program_end.h.)
+// ProgramEnd, program/program_end.h.)
 #pragma once
 
 #include <memory>

@@ -140,23 +140,21 @@ constexpr CommandLineOption Options[] = {
      "remotes). Further votes of the last poll are not printed.",
      TakeCount},
     {"--roster", "", "FILE",
-     "CSV of id_code,name: each vote carries the pupil's name, a remote not on the roster is marked (unknown)",
+     "the class roster (CSV of id_code,name, or a spreadsheet's table with a header): each vote carries the "
+     "pupil's name, a remote not on the roster is marked (unknown)",
      "Read the class roster from\n"
-     ".IR FILE ,\n"
-     "a CSV file of\n"
-     ".B id_code,name\n"
-     "lines (UTF-8). A first line that names an\n"
-     ".B id_code\n"
-     "and a\n"
-     ".B name\n"
-     "column is taken as a header, and then those columns are read and any\n"
-     "others ignored: the CSV output of a\n"
+     ".IR FILE :\n"
+     "lines of\n"
+     ".BR id_code,name ,\n"
+     "or a table saved from a spreadsheet whose header names its columns (see\n"
+     ".B Roster\n"
+     "above). The CSV output of a\n"
      ".B \\-\\-unique\n"
      "run with a\n"
      ".B name\n"
-     "column added and filled in serves as a roster. Each ID code must carry its\n"
-     "correct check digits. A malformed line is an error naming the line\n"
-     "(status 1) before the base is touched.",
+     "column added and filled in serves as a roster. A roster that cannot be\n"
+     "read or is malformed is an error naming the line (status 1) before the\n"
+     "base is touched.",
      TakePath<&VotesOptions::rosterPath>},
     {"--tally", "", "",
      "at the end, how many remotes gave each answer, on standard error (and as a last JSON line with --json): "

@@ -211,13 +211,15 @@ struct HeaderColumns {
 };
 
 // Whether the first line is a header: it names a column and holds no field
-// that could be an ID code (hex digits, or a number a spreadsheet made).
+// that could be an ID code (8 hex digits, or a number a spreadsheet made of
+// one), so that a first pupil with a wrong check digit is named as such.
 bool IsHeader(const CsvRecord& first)
 {
     bool names = false;
     for (const std::string& field : first.fields) {
         const std::string_view text = Trimmed(field);
-        if (AllOf(text, isxdigit) || !CodesReadAsScientific(text).empty())
+        if ((text.size() == 8 && AllOf(text, isxdigit)) || AllOf(text, isdigit) ||
+            !CodesReadAsScientific(text).empty())
             return false;
         names = names || ColumnNamed(text).has_value();
     }
@@ -314,6 +316,13 @@ std::optional<std::int32_t> RemoteIDOfCode(std::string_view code)
 Roster::ParseResult Roster::Parse(std::string_view bytes)
 {
     ParseResult result;
+    // Excel's "Unicode Text" is UTF-16; read byte by byte it would give
+    // nothing but faults.
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        result.errorLine = 1;
+        result.error = "the roster is UTF-16 (\"Unicode Text\"); save it as CSV (\"CSV UTF-8\" where offered)";
+        return result;
+    }
     bool windows1252 = false;
     const std::string text = Utf8Text(bytes, windows1252);
     if (windows1252)
@@ -348,6 +357,8 @@ Roster::ParseResult Roster::Parse(std::string_view bytes)
     };
 
     Roster roster;
+    roster.m_entries.reserve(static_cast<std::size_t>(csv.records.end() - record));
+    roster.m_byRemote.reserve(roster.m_entries.capacity());
     std::map<std::string, std::size_t> emailsOn;
     for (; record != csv.records.end(); ++record) {
         if (Blank(*record))

@@ -6,18 +6,21 @@
 //
 // The text is UTF-8, with or without a byte order mark; a text that is not
 // valid UTF-8 is taken as Windows-1252 (what spreadsheets save as "CSV" on
-// Windows) and converted, and the reader says so. Fields are separated by
-// `,`, `;` or tab, whichever the first line holds most of (ties go to tab,
-// then `;`), and quoted as in RFC 4180. Lines end in LF, CR LF or CR.
+// Windows) and converted, and the reader says so; a UTF-16 text (Excel's
+// "Unicode Text") is refused with what to save instead. Fields are
+// separated by `,`, `;` or tab, whichever the first line holds most of
+// (ties go to tab, then `;`), and quoted as in RFC 4180. Lines end in LF,
+// CR LF or CR.
 //
-// When the first line is a header (it names columns and holds no ID code),
-// its columns are found by their names in any order and case: the ID code
-// ("id_code", "ID Code", "remote", "clicker", ...), the name ("name",
-// "pupil", "student", ... or "first name" with "last name"), "student_id"
-// ("student number", "ID number", "SIS User ID", ...) and "email"; other
-// columns are ignored, so the vote log's CSV output with a name column
-// serves as it is. Without a header every line has two to four fields:
-// id_code, name[, student_id[, email]].
+// When the first line is a header (it names columns and holds nothing
+// that could be an ID code), its columns are found by their names in any
+// order and case: the ID code ("id_code", "ID Code", "remote", "clicker",
+// ...), the name ("name", "pupil", "student", ... or "first name" with
+// "last name", joined), "student_id" ("student number", "ID number", "SIS
+// User ID", ...) and "email"; other columns are ignored, so the vote log's
+// CSV output with a name column serves as it is. Without a header every
+// line has exactly two fields, id_code and name: a third is more likely an
+// unquoted comma in a name than a student_id.
 //
 // Fields are trimmed of spaces and tabs. Blank lines are skipped. An ID code
 // is 8 hex digits, either case, whose last two are the check digits of the

@@ -56,11 +56,9 @@ RosterFileRead ReadRosterFile(const std::string& path)
 {
     RosterFileRead read;
     const std::wstring widePath = Wide(path);
+    // A folder does not open without FILE_FLAG_BACKUP_SEMANTICS (it would
+    // say "access denied"); anything else is judged by what CreateFileW says.
     const DWORD attributes = GetFileAttributesW(widePath.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES && GetLastError() != ERROR_SHARING_VIOLATION) {
-        read.error = Reason(GetLastError());
-        return read;
-    }
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         read.error = "Is a directory";
         return read;

@@ -57,8 +57,8 @@ public:
     int Run();
 
     // Prints the votes in the store as lines, in its order, writes them at
-    // once, and empties the store. With --lcd and `echo`, the
-    // latest vote then goes to the LCD.
+    // once, and empties the store. With --lcd and `echo`, the latest vote
+    // then goes to the LCD.
     void PrintStore(bool echo);
 
     std::int64_t VotesPrinted() const { return m_printed; }

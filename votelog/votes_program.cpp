@@ -1,8 +1,6 @@
 #include "votelog/votes_program.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <memory>
 #include <optional>
 
 #include "votelog/console_base.h"

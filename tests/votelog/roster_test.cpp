@@ -131,6 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "columns taken from the header: \"REMOTE ID\" as id_code, \"NAME\" as name; ignored: "
                    "\"first name\"",
                    {"12ABCD74", 0x12ABCD, "Smith Ann", "", "", 4}},
+        // A column whose title is a hex word still makes a header.
+        HeaderCase{"hex_word_title", "Name,ID Code,Face\nAnn,12ABCD74,:-)\n",
+                   "columns taken from the header: \"ID Code\" as id_code, \"Name\" as name; ignored: \"Face\"",
+                   {"12ABCD74", 0x12ABCD, "Ann", "", "", 2}},
         HeaderCase{"platform_names", " Pupil \tRemote code\tSIS User ID\tEmail Address\n"
                                      "Ann\t12ABCD74\t  S-7 \tann@school.example\n",
                    "columns taken from the header: \"Remote code\" as id_code, \"Pupil\" as name, "
@@ -228,6 +232,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadRoster{"open_quote", "12ABCD74,\"Ann\n", 1, "a quoted field is not closed"},
         BadRoster{"wrong_check_digits", "12ABCD75,Ann\n", 1,
                   "check digits 75 do not match 12ABCD; its ID code is 12ABCD74"},
+        // A first pupil named like a column is no header.
+        BadRoster{"first_pupil_named_like_a_column", "12ABCD75,Student\n", 1,
+                  "check digits 75 do not match 12ABCD; its ID code is 12ABCD74"},
         BadRoster{"wrong_check_digits_lower_case", "id_code;name\n12abcd75;Ann\n", 2,
                   "check digits 75 do not match 12ABCD; its ID code is 12ABCD74"},
         BadRoster{"scientific", "id_code,name\n1.2345E+82,Ann\n", 2,
@@ -252,6 +259,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "student_id \"S1\" is listed already on line 2"},
         BadRoster{"email_twice", "id_code,name,email\n12ABCD74,Ann,ann@x.example\n0A1B2C3D,Bo,Ann@X.example\n", 3,
                   "email \"Ann@X.example\" is listed already on line 2"},
+        BadRoster{"utf16", std::string("\xFF\xFEI\0D\0\t\0N\0", 10), 1,
+                  "the roster is UTF-16 (\"Unicode Text\"); save it as CSV (\"CSV UTF-8\" where offered)"},
         BadRoster{"column_twice", "name,id_code,Name\n", 1,
                   "the header has two name columns: \"name\" and \"Name\""},
         BadRoster{"header_without_id_code", "Name,Class\nAnn,5B\n", 1,
