@@ -14,8 +14,6 @@
 #include "lesson/lesson_engine.h"
 #include "program/base_stack.h"
 #include "program/program_end.h"
-#include "sim/simulated_base.h"
-#include "sim/simulated_hid_bus.h"
 #include "ui/qt/qt_event_pump.h"
 #include "ui/qt/qt_lesson_window.h"
 #include "votelog/exit_status.h"
@@ -23,24 +21,7 @@
 
 namespace ombrivote {
 
-namespace {
-
-// The simulated base of the demo with its class answering on it.
-struct DemoBase {
-    sim::SimulatedBase base;
-    sim::SimulatedHidBus bus;
-    std::optional<classroom::DemoClass> pupils;
-
-    DemoBase()
-    {
-        bus.AddBase(base);
-        pupils.emplace(base);
-    }
-};
-
-}  // namespace
-
-int RunLessonWindow(const classroom::ClassOptions& given, const classroom::ClassSystem& system, std::ostream& err)
+int RunLessonWindow(const classroom::ClassOptions& options, const classroom::ClassSystem& system, std::ostream& err)
 {
     using votelog::ExitStatus::FileError;
     using votelog::ExitStatus::NoBase;
@@ -49,21 +30,12 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
     QtArguments arguments(classroom::ProgramName.data());
     QApplication app(arguments.argc, arguments.argv);
 
-    classroom::ClassOptions options = given;
-    if (options.demo && !options.className && !options.rosterPath)
-        options.className = "Demo class";
-    std::optional<classroom::OpenedLesson> opened = classroom::OpenLesson(
-        options, system, err, options.demo ? classroom::DemoClass::Roster() : std::vector<lesson::Pupil>{});
+    std::optional<classroom::OpenedLesson> opened = OpenWindowLesson(options, system, err);
     if (!opened)
         return FileError;
 
-    std::optional<DemoBase> demo;
-    std::unique_ptr<API_USB::Backend> hid;
-    if (options.demo)
-        demo.emplace();
-    else
-        hid = system.hidBackend();
-    API_USB::Backend& backend = demo ? static_cast<API_USB::Backend&>(demo->bus) : *hid;
+    LessonWindowBase base(options.demo, system);
+    API_USB::Backend& backend = base.Backend();
 
     ProcessEnd end;
     QtEventPump pump(end);

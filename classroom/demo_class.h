@@ -10,12 +10,14 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <thread>
 #include <vector>
 
 #include "lesson/lesson_model.h"
 #include "sim/simulated_base.h"
+#include "sim/simulated_hid_bus.h"
 
 namespace ombrivote::classroom {
 
@@ -43,6 +45,20 @@ private:
     std::condition_variable m_wake;
     bool m_stopping = false;
     std::thread m_thread;
+};
+
+// The simulated base of the lesson demo on a bus of its own, with the class
+// answering on it from the start.
+struct DemoClassBase {
+    sim::SimulatedBase base;
+    sim::SimulatedHidBus bus;
+    std::optional<DemoClass> pupils;
+
+    DemoClassBase()
+    {
+        bus.AddBase(base);
+        pupils.emplace(base);
+    }
 };
 
 }  // namespace ombrivote::classroom

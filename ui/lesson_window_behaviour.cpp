@@ -115,76 +115,94 @@ void LessonWindowBehaviour::ShowBanner(std::string text, std::optional<UnixMs> u
     m_bannerUntil = until;
 }
 
-void LessonWindowBehaviour::Click(std::string_view control)
+void LessonWindowBehaviour::Do(std::function<void()> step)
 {
     if (m_finished)
         return;
+    if (m_busy) {
+        m_pending.push_back(std::move(step));
+        return;
+    }
+    m_busy = true;
+    step();
+    while (!m_pending.empty() && !m_finished) {
+        const std::function<void()> next = std::move(m_pending.front());
+        m_pending.pop_front();
+        next();
+    }
+    m_pending.clear();
+    m_busy = false;
+    if (m_closePending) {
+        Finish();
+        m_view.HideWindow();
+    }
+}
+
+void LessonWindowBehaviour::Click(std::string_view control)
+{
     if (control == btnOpen)
-        OpenOrClose();
+        Do([this] { OpenOrClose(); });
     else if (control == btnNext)
-        Next();
+        Do([this] { Next(); });
     else if (control == btnRevote)
-        Revote();
+        Do([this] { Revote(); });
     else if (control == btnResults)
-        ToggleResults();
+        Do([this] { ToggleResults(); });
     else if (control == btnRule)
-        ToggleRule();
+        Do([this] { ToggleRule(); });
     else
         for (char letter = 'A'; letter <= 'F'; ++letter)
             if (control == KeyButton(letter))
-                ToggleKey(letter);
+                Do([this, letter] { ToggleKey(letter); });
 }
 
 void LessonWindowBehaviour::Changed(std::string_view textBox)
 {
-    if (m_finished || textBox != txtTitle)
+    if (textBox != txtTitle)
         return;
-    const Question* question = m_engine.Model().FindQuestion(m_engine.CurrentQuestion());
-    const std::string title = m_view.Text(txtTitle);
-    // The program's own setting of the text comes back here too.
-    if ((question ? question->title : std::string()) == title)
-        return;
-    if (!m_engine.SetTitle(0, title))
-        Refused();
+    Do([this] {
+        const Question* question = m_engine.Model().FindQuestion(m_engine.CurrentQuestion());
+        const std::string title = m_view.Text(txtTitle);
+        // The program's own setting of the text comes back here too.
+        if ((question ? question->title : std::string()) == title)
+            return;
+        if (!m_engine.SetTitle(0, title))
+            Refused();
+    });
 }
 
 bool LessonWindowBehaviour::KeyPressed(const KeyPress& key)
 {
     if (m_finished)
         return false;
+    std::function<void()> step;
     switch (key.key) {
     case KeyPress::Named::Space:
-        OpenOrClose();
-        return true;
+        step = [this] { OpenOrClose(); };
+        break;
     case KeyPress::Named::Right:
-        Next();
-        return true;
+        step = [this] { Next(); };
+        break;
     case KeyPress::Named::Escape:
     case KeyPress::Named::F11:
         return false;
     case KeyPress::Named::Letter:
+        if (key.letter == 'N')
+            step = [this] { Next(); };
+        else if (key.letter == 'R')
+            step = [this] { Revote(); };
+        else if (key.letter == 'S')
+            step = [this] { ToggleResults(); };
+        else if (key.letter == 'L')
+            step = [this] { ToggleRule(); };
+        else if (key.letter >= 'A' && key.letter <= 'F')
+            step = [this, letter = key.letter] { ToggleKey(letter); };
+        else
+            return false;
         break;
     }
-    switch (key.letter) {
-    case 'N':
-        Next();
-        return true;
-    case 'R':
-        Revote();
-        return true;
-    case 'S':
-        ToggleResults();
-        return true;
-    case 'L':
-        ToggleRule();
-        return true;
-    default:
-        if (key.letter >= 'A' && key.letter <= 'F') {
-            ToggleKey(key.letter);
-            return true;
-        }
-        return false;
-    }
+    Do(std::move(step));
+    return true;
 }
 
 void LessonWindowBehaviour::OpenOrClose()
@@ -260,27 +278,40 @@ void LessonWindowBehaviour::Refused()
 
 void LessonWindowBehaviour::Timer(std::string_view timer)
 {
-    if (timer != tmrPoll || m_finished)
+    // A tick during a step is skipped: the next one polls.
+    if (timer != tmrPoll || m_finished || m_busy)
         return;
-    m_engine.Poll();
-    if (m_bannerUntil && m_now() >= *m_bannerUntil) {
-        m_view.SetVisible(lblBanner, false);
-        m_bannerUntil.reset();
-    }
-    Refresh();
+    Do([this] {
+        m_engine.Poll();
+        if (m_bannerUntil && m_now() >= *m_bannerUntil) {
+            m_view.SetVisible(lblBanner, false);
+            m_bannerUntil.reset();
+        }
+        Refresh();
+    });
 }
 
 bool LessonWindowBehaviour::CloseRequested(CloseOrigin origin)
 {
     (void)origin;
+    if (m_busy && !m_finished) {
+        // Ended once the running step is done.
+        m_closePending = true;
+        return false;
+    }
+    Finish();
+    return true;
+}
+
+void LessonWindowBehaviour::Finish()
+{
     if (m_finished)
-        return true;
+        return;
     m_view.SetTimerOn(tmrPoll, false);
     m_finished = true;
     m_kept = m_engine.Finish();
     if (!m_kept)
         m_desktop.ShowMessageBox(NotKeptMessage);
-    return true;
 }
 
 void LessonWindowBehaviour::Refresh()

@@ -12,8 +12,15 @@
 // that the first votes do not lead the class, and shown at the close.
 // A-F: toggles a correct letter of the key, before the question opens or
 // once it is closed. L: counts each remote's last or first vote.
+//
+// The base's waits deliver the window's events while a step runs (a close
+// takes the votes still in the base, an LCD line is followed by its pause).
+// A key or click that comes then is done after the step, in its order; a
+// poll that comes then is left to the next tick; a close that comes then
+// ends the lesson once the step is done.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -58,6 +65,11 @@ public:
     bool CloseRequested(CloseOrigin origin) override;
 
 private:
+    // Runs `step` now, or after the step that is running.
+    void Do(std::function<void()> step);
+    // Closes the open question, commits, writes the LCD's closing text and
+    // resets voting, once.
+    void Finish();
     void OpenOrClose();
     void Next();
     void Revote();
@@ -80,6 +92,9 @@ private:
     std::optional<chart::ChartCounts> m_chartCounts;  // what the chart was last given
     int m_titleOf = 0;  // the question whose title the text box shows
     std::optional<lesson::UnixMs> m_bannerUntil;  // a passing banner's end
+    bool m_busy = false;                          // a step is running
+    std::deque<std::function<void()>> m_pending;  // keys and clicks that came meanwhile
+    bool m_closePending = false;
     bool m_finished = false;
     bool m_kept = true;
 };

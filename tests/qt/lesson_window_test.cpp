@@ -13,9 +13,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "lesson/lesson_engine.h"
-#include "lesson/lesson_store.h"
 #include "tests/lesson/lesson_rig.h"
+#include "tests/lesson/sim_lesson.h"
 #include "tests/support/sim_rig.h"
 #include "tests/support/ui_rig.h"
 #include "ui/lesson_window_layout.h"
@@ -30,24 +29,11 @@ using namespace lesson_window;
 using testing::RunUntil;
 
 struct QtLessonRig {
-    testing::LessonFolder folder;
-    fs::path file = folder / "lesson.lesson";
-    testing::SimRig rig;
-    std::unique_ptr<lesson::LessonStore> store;
-    std::unique_ptr<lesson::LessonEngine> engine;
-    std::unique_ptr<QtLessonWindow> window;
-
-    QtLessonRig()
-    {
-        lesson::LessonStore::Result made = lesson::LessonStore::Create(file, lesson::ClassLesson());
-        EXPECT_TRUE(made.store) << made.error;
-        store = std::move(made.store);
-        const auto now = [this] { return static_cast<lesson::UnixMs>(rig.time.NowMs()); };
-        engine = std::make_unique<lesson::LessonEngine>(
-            lesson::EngineParts{rig.link, rig.comms, rig.api, rig.time, now}, *store, lesson::ClassLesson(),
-            [this](const lesson::EngineEvent& event) { window->Behaviour().OnEngineEvent(event); }, 3);
-        window = std::make_unique<QtLessonWindow>(*engine, now);
-    }
+    lesson::SimLesson lesson{lesson::ClassLesson(),
+                             [this](const lesson::EngineEvent& event) { window->Behaviour().OnEngineEvent(event); }};
+    testing::SimRig& rig = lesson.rig;
+    const fs::path& file = lesson.file;
+    std::unique_ptr<QtLessonWindow> window = std::make_unique<QtLessonWindow>(*lesson.engine, lesson.Clock());
 
     template <typename T>
     T* Child(std::string_view name) const

@@ -12,6 +12,7 @@
 #include "lesson/lesson_engine.h"
 #include "lesson/lesson_store.h"
 #include "tests/lesson/lesson_rig.h"
+#include "tests/lesson/sim_lesson.h"
 #include "tests/support/command_frames.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/sim_rig.h"
@@ -25,30 +26,23 @@ using namespace lesson_window;
 using lesson::ClassLesson;
 using lesson::Lesson;
 using lesson::LessonEngine;
-using lesson::LessonStore;
 namespace fs = std::filesystem;
 
 // The window on a lesson of the simulated base, its file in a fresh folder.
 struct LessonWindowRig {
-    testing::LessonFolder folder;
-    fs::path file = folder / "lesson.lesson";
-    testing::SimRig rig;
-    std::unique_ptr<LessonStore> store;
-    std::unique_ptr<LessonEngine> engine;
+    lesson::SimLesson lesson;
+    testing::SimRig& rig = lesson.rig;
+    const fs::path& file = lesson.file;
+    std::unique_ptr<LessonEngine>& engine = lesson.engine;
     testing::FakeWindow view{LessonWindowLayout()};
     testing::FakeDesktop desktop;
     std::unique_ptr<LessonWindowBehaviour> window;
 
-    explicit LessonWindowRig(Lesson lesson = ClassLesson(), bool withBase = true) : rig(withBase)
+    explicit LessonWindowRig(Lesson started = ClassLesson(), bool withBase = true)
+        : lesson(std::move(started), [this](const lesson::EngineEvent& event) { window->OnEngineEvent(event); },
+                 withBase)
     {
-        LessonStore::Result made = LessonStore::Create(file, lesson);
-        EXPECT_TRUE(made.store) << made.error;
-        store = std::move(made.store);
-        const auto now = [this] { return static_cast<lesson::UnixMs>(rig.time.NowMs()); };
-        engine = std::make_unique<LessonEngine>(
-            lesson::EngineParts{rig.link, rig.comms, rig.api, rig.time, now}, *store, std::move(lesson),
-            [this](const lesson::EngineEvent& event) { window->OnEngineEvent(event); }, 7);
-        window = std::make_unique<LessonWindowBehaviour>(*engine, view, desktop, now);
+        window = std::make_unique<LessonWindowBehaviour>(*engine, view, desktop, lesson.Clock());
         view.Bind(*window);
     }
 
@@ -61,13 +55,7 @@ struct LessonWindowRig {
         }
     }
 
-    Lesson FileLesson() const
-    {
-        std::string error;
-        std::optional<Lesson> lesson = lesson::LoadLessonFile(file, error);
-        EXPECT_TRUE(lesson) << error;
-        return lesson.value_or(Lesson{});
-    }
+    Lesson FileLesson() const { return lesson.FileLesson(); }
 };
 
 // Runs steps on the window: a key ("Space", "Right", "Esc", or a letter),
@@ -259,6 +247,45 @@ TEST(LessonWindow, ClosingTheWindowClosesTheOpenQuestionAndLeavesTheBaseIdle)
     EXPECT_FALSE(r.view.PressLetter('R'));
     EXPECT_TRUE(r.view.Close(CloseOrigin::Program));
     EXPECT_EQ(r.FileLesson().questions[0].rounds.size(), 1u);
+}
+
+// The base's waits deliver the window's events while a step runs (here:
+// the close, which takes the votes still in the base and writes the LCD).
+// What comes then is done after the step, in its order.
+TEST(LessonWindow, KeysAndACloseThatComeDuringAStepAreDoneAfterIt)
+{
+    LessonWindowRig r;
+    ASSERT_TRUE(r.window->Start());
+    RunSteps(r, {"Space", "press 12ABCD a", "poll 1"});
+    bool nested = false;
+    r.rig.time.Soon([&] {
+        nested = true;
+        EXPECT_TRUE(r.view.PressLetter('N'));
+        EXPECT_TRUE(r.view.Press({KeyPress::Named::Space}));
+        // A poll tick meanwhile is left to the next one.
+        EXPECT_TRUE(r.view.Fire(tmrPoll));
+    });
+    RunSteps(r, {"Space"});
+    ASSERT_TRUE(nested) << "no event came during the close";
+    RunSteps(r, {"lblQuestion=Question 2", "btnOpen=Close (Space)", "press 0A1B2C b", "poll 1",
+                 "lblCount=1 of 2 answered"});
+    Lesson file = r.FileLesson();
+    ASSERT_EQ(file.questions.size(), 2u);
+    ASSERT_EQ(file.questions[0].rounds.size(), 1u);
+    EXPECT_TRUE(file.questions[0].rounds[0].closed);
+    EXPECT_EQ(file.questions[0].rounds[0].votes.size(), 1u);
+    EXPECT_EQ(file.questions[1].rounds.at(0).votes.size(), 1u);
+
+    // A close during a step: refused then, done once the step is over.
+    bool refused = false;
+    r.rig.time.Soon([&] { refused = !r.view.Close(CloseOrigin::WindowSystem); });
+    RunSteps(r, {"Space"});
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(r.window->Finished());
+    EXPECT_FALSE(r.view.Shown());
+    file = r.FileLesson();
+    EXPECT_TRUE(file.ended);
+    EXPECT_TRUE(file.questions[1].rounds.at(0).closed);
 }
 
 TEST(LessonWindow, WithoutABaseNothingIsShown)

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <QCoreApplication>
+
 #include "ui/lesson_window_layout.h"
 
 namespace ombrivote {
@@ -10,6 +12,13 @@ QtLessonWindow::QtLessonWindow(lesson::LessonEngine& engine, std::function<lesso
     : QtWindow(LessonWindowLayout(), parent), m_behaviour(engine, *this, m_desktop, std::move(now))
 {
     Bind(m_behaviour);
+}
+
+void QtLessonWindow::HideWindow()
+{
+    QtWindow::HideWindow();
+    if (m_behaviour.Finished())
+        QCoreApplication::quit();
 }
 
 }  // namespace ombrivote

@@ -21,6 +21,10 @@ public:
 
     LessonWindowBehaviour& Behaviour() { return m_behaviour; }
 
+    // Hidden by its behaviour once the lesson has ended (a close that came
+    // during a step): the program ends as at the window's own close.
+    void HideWindow() override;
+
 private:
     QtDesktop m_desktop;
     LessonWindowBehaviour m_behaviour;

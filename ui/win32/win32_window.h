@@ -80,6 +80,14 @@ private:
         chart::ChartCounts chart{};  // a chart's counts, drawn at WM_DRAWITEM
     };
 
+public:
+    // A key pressed in one of the program's windows: offered to the
+    // behaviour of its window (WindowEvents::KeyPressed) unless a text box
+    // has the focus. True when the behaviour took it: the message goes no
+    // further. The message loop and the pump offer every WM_KEYDOWN.
+    static bool OfferKey(const MSG& message);
+
+private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
