@@ -55,9 +55,10 @@ int RunLessonWindow(const classroom::ClassOptions& options, const classroom::Cla
     shown.emplace(*engine, system.now);
     window = &*shown;
     if (!shown->Behaviour().Start()) {
-        err << votelog::NoBaseText << std::flush;
+        const std::string noBase = votelog::NoUsableBaseText(stack.api, classroom::ProgramName);
+        err << noBase << std::flush;
         QMessageBox::warning(nullptr, QCoreApplication::translate("LessonWindow", "Ombrivote lesson"),
-                             QString::fromStdString(votelog::NoBaseText).trimmed());
+                             QString::fromStdString(noBase).trimmed());
         window = nullptr;
         shown.reset();
         engine.reset();

@@ -68,8 +68,9 @@ int RunLessonWindow(const classroom::ClassOptions& options, const classroom::Cla
         desktop.AddWindow(view);
 
         if (!behaviour->Start()) {
-            err << votelog::NoBaseText << std::flush;
-            desktop.ShowMessageBox({"", votelog::NoBaseText, MessageIcon::Information});
+            const std::string noBase = votelog::NoUsableBaseText(stack.api, classroom::ProgramName);
+            err << noBase << std::flush;
+            desktop.ShowMessageBox({"", noBase, MessageIcon::Information});
             desktop.RemoveWindow(view);
             window = nullptr;
             behaviour.reset();

@@ -193,14 +193,15 @@ int RunLesson(const ClassOptions& options, const ClassSystem& system, std::istre
         return FileError;
     const fs::path file = opened->store->File();
 
-    votelog::ConsoleBase base(options.demo, system.hidBackend, system.events, ProgramName, err);
+    votelog::ConsoleBase base(options.demo, system.hidBackend, system.events);
     MonotonicClock& clock = base.stack.clock;
 
     std::optional<LessonEngine> engine;
     engine.emplace(EngineParts{base.stack.link, base.stack.comms, base.stack.api, base.stack.clock, system.now}, *opened->store, std::move(opened->lesson),
                    [&out](const EngineEvent& event) { Say(out, event.Line()); });
     if (!engine->Start()) {
-        err << votelog::NoBaseText << std::flush;
+        err << votelog::NoUsableBaseText(base.stack.api, ProgramName) << std::flush;
+        // A lesson file made for this run holds nothing yet.
         engine.reset();
         DropUnusedLesson(*opened);
         return NoBase;

@@ -37,7 +37,8 @@ struct HIDP_CAPS {
 // A device that is present but that the latest attempt could not open.
 struct UnopenedDevice {
     std::string path;
-    std::string reason;  // why the open failed, in words for the user
+    std::string reason;  // why the open failed, in words for the user ("permission denied")
+    std::string remedy;  // what the user can do about it, lower case, or "" when there is nothing to say
 };
 
 enum class OpenMode {

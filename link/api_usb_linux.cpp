@@ -109,12 +109,12 @@ std::optional<std::pair<std::uint16_t, std::uint16_t>> UeventIDs(const std::file
     return std::nullopt;
 }
 
-std::string OpenFailureReason(int error)
+UnopenedDevice OpenFailure(const std::string& path, int error)
 {
     if (error == EACCES || error == EPERM)
-        return "permission denied (install the udev rule 70-ombrivote-base.rules, "
-               "see step 3 of the Getting Started Guide)";
-    return std::strerror(error);
+        return {path, "permission denied",
+                "install the udev rule 70-ombrivote-base.rules, see step 3 of the Getting Started Guide"};
+    return {path, std::strerror(error), ""};
 }
 
 }  // namespace
@@ -401,7 +401,7 @@ std::optional<UnopenedDevice> LinuxHidraw::FindUnopenedDevice(std::uint16_t vend
         const std::string path = m_deviceRoot + "/" + name;
         const auto error = m_openErrors.find(path);
         if (error != m_openErrors.end())
-            return UnopenedDevice{path, OpenFailureReason(error->second)};
+            return OpenFailure(path, error->second);
     }
     return std::nullopt;
 }

@@ -9,7 +9,9 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -42,6 +44,27 @@ std::string DevicePathOf(HDEVINFO set, SP_DEVICE_INTERFACE_DATA& interfaceData)
     detail->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A);
     SetupDiGetDeviceInterfaceDetailA(set, &interfaceData, detail, needed, &needed, nullptr);
     return std::string(detail->DevicePath);
+}
+
+// The system's text of a Win32 error, in UTF-8, without its final full stop.
+std::string SystemText(DWORD error)
+{
+    wchar_t* wide = nullptr;
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&wide), 0, nullptr);
+    std::string text;
+    if (length > 0) {
+        const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+        text.resize(static_cast<std::size_t>(std::max(bytes, 0)));
+        WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(length), text.data(), bytes, nullptr, nullptr);
+    }
+    LocalFree(wide);
+    while (!text.empty() && (std::isspace(static_cast<unsigned char>(text.back())) || text.back() == '.'))
+        text.pop_back();
+    if (text.empty())
+        text = "system error";
+    return text;
 }
 
 }  // namespace
@@ -184,8 +207,11 @@ Handle WindowsHid::OpenDevice(const std::string& path, OpenMode mode)
     const DWORD flags = mode == OpenMode::NonBlocking ? FILE_FLAG_OVERLAPPED : 0;
     const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     nullptr, OPEN_EXISTING, flags, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    if (file == INVALID_HANDLE_VALUE) {
+        m_openErrors[path] = GetLastError();
         return InvalidHandle;
+    }
+    m_openErrors.erase(path);
     auto open = std::make_unique<OpenFile>();
     open->file = file;
     open->mode = mode;
@@ -266,6 +292,35 @@ std::size_t WindowsHid::TakeReport(Handle handle, std::uint8_t* data, std::size_
     if (!open || !open->read || length == 0)
         return 0;
     return open->read->Take(data, length);
+}
+
+bool WindowsHid::PathNames(const std::string& path, std::uint16_t vendorID, std::uint16_t productID)
+{
+    std::string lower(path);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    char ids[20];
+    std::snprintf(ids, sizeof ids, "vid_%04x&pid_%04x", unsigned{vendorID}, unsigned{productID});
+    return lower.find(ids) != std::string::npos;
+}
+
+UnopenedDevice WindowsHid::OpenFailure(const std::string& path, unsigned long error)
+{
+    if (error == ERROR_SHARING_VIOLATION)
+        return {path, "another program is using it",
+                "close the other program (another Ombrivote program, for example), then start this one again"};
+    return {path, SystemText(error) + " (error " + std::to_string(error) + ")", ""};
+}
+
+std::optional<UnopenedDevice> WindowsHid::FindUnopenedDevice(std::uint16_t vendorID, std::uint16_t productID)
+{
+    for (const std::string& path : EnumerateDevicePaths()) {
+        if (!PathNames(path, vendorID, productID))
+            continue;
+        const auto error = m_openErrors.find(path);
+        if (error != m_openErrors.end())
+            return OpenFailure(path, error->second);
+    }
+    return std::nullopt;
 }
 
 }  // namespace ombrivote::API_USB

@@ -20,6 +20,11 @@
 // A write is one WriteFile on a synchronous handle; an overlapped handle
 // writes nothing.
 //
+// A failed open keeps its Win32 error for the path (a successful open
+// clears it), as the Linux backend keeps errno: FindUnopenedDevice names
+// the first listed path whose vendor and product IDs, as the path spells
+// them ("vid_1881&pid_0150"), match and whose latest open failed.
+//
 // Takes: each overlapped handle keeps one ReadFile pending, into a buffer
 // and an OVERLAPPED record (with a manual-reset event) that live as long as
 // the handle. A take asks, without waiting, whether that read has completed
@@ -63,6 +68,16 @@ public:
     void SetNumInputBuffers(Handle handle, int count) override;
     void WriteReport(Handle handle, const std::uint8_t* data, std::size_t length) override;
     std::size_t TakeReport(Handle handle, std::uint8_t* data, std::size_t length) override;
+    std::optional<UnopenedDevice> FindUnopenedDevice(std::uint16_t vendorID, std::uint16_t productID) override;
+
+    // Whether an interface path names these IDs ("vid_1881&pid_0150", in
+    // any case).
+    static bool PathNames(const std::string& path, std::uint16_t vendorID, std::uint16_t productID);
+    // What FindUnopenedDevice says of a path whose open failed with a Win32
+    // error: a sharing violation (another program holds the device) as
+    // such, with what to do; any other error as the system's text and its
+    // number.
+    static UnopenedDevice OpenFailure(const std::string& path, unsigned long error);
 
 private:
     class PendingRead;
@@ -71,6 +86,9 @@ private:
     OpenFile* Find(Handle handle);
 
     std::map<Handle, std::unique_ptr<OpenFile>> m_files;
+    // The Win32 error of the latest failed open of each path; a successful
+    // open removes its path.
+    std::map<std::string, unsigned long> m_openErrors;
 };
 
 }  // namespace ombrivote::API_USB

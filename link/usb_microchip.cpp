@@ -68,18 +68,31 @@ void USB_Microchip::SetDiagnosticReporter(DiagnosticReporter reporter)
     m_reporter = std::move(reporter);
 }
 
+std::optional<API_USB::UnopenedDevice> USB_Microchip::UnopenedBase()
+{
+    return m_backend.FindUnopenedDevice(VendorID, ProductID);
+}
+
 void USB_Microchip::ReportUnopenedBase()
 {
     if (!m_reporter)
         return;
-    const auto device = m_backend.FindUnopenedDevice(VendorID, ProductID);
+    const auto device = UnopenedBase();
     if (!device)
         return;
-    std::string line = "the base at " + device->path + " cannot be opened: " + device->reason;
+    std::string line = UnopenedBaseLine(*device);
     if (line == m_lastDiagnostic)
         return;
     m_lastDiagnostic = line;
     m_reporter(m_lastDiagnostic);
+}
+
+std::string UnopenedBaseLine(const API_USB::UnopenedDevice& device)
+{
+    std::string line = "the base at " + device.path + " cannot be opened: " + device.reason;
+    if (!device.remedy.empty())
+        line += " (" + device.remedy + ")";
+    return line;
 }
 
 void USB_Microchip::ReadDeviceCaps()

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "link/api_usb.h"
@@ -39,11 +40,16 @@ public:
     bool OpenBaseDevice();
 
     // After a failed discovery, when the backend sees a base that it could
-    // not open, `reporter` gets "the base at <node> cannot be opened:
-    // <reason>". A line is not passed again until it changes or a discovery
-    // succeeds, so the two discoveries at start give one line. Without a
-    // reporter nothing is looked up.
+    // not open, `reporter` gets its UnopenedBaseLine. A line is not passed
+    // again until it changes or a discovery succeeds, so the two
+    // discoveries at start give one line. Without a reporter nothing is
+    // looked up.
     void SetDiagnosticReporter(DiagnosticReporter reporter);
+
+    // After a failed discovery: the base that the backend sees plugged in
+    // but could not open, with the reason. Nothing when no base is there,
+    // or when the backend cannot tell.
+    std::optional<API_USB::UnopenedDevice> UnopenedBase();
 
     // Fills both report lengths from the device behind HIDHandle.
     void ReadDeviceCaps();
@@ -96,5 +102,10 @@ private:
     DiagnosticReporter m_reporter;
     std::string m_lastDiagnostic;
 };
+
+// "the base at <path> cannot be opened: <reason> (<remedy>)", the line
+// that names a base that is plugged in but cannot be opened; without a
+// remedy, no brackets.
+std::string UnopenedBaseLine(const API_USB::UnopenedDevice& device);
 
 }  // namespace ombrivote

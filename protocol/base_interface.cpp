@@ -26,6 +26,11 @@ bool BaseInterface::FindBase()
     return m_link.OpenBaseDevice();
 }
 
+std::optional<API_USB::UnopenedDevice> BaseInterface::UnopenedBase()
+{
+    return m_link.UnopenedBase();
+}
+
 void BaseInterface::StartPolling()
 {
     m_comms.BeginPolling();

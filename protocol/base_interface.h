@@ -16,6 +16,9 @@ public:
 
     // Finds and opens the base; true when it was found.
     bool FindBase();
+    // After FindBase returned false: the base that is plugged in but could
+    // not be opened, with the reason, if the system can tell.
+    std::optional<API_USB::UnopenedDevice> UnopenedBase();
     // BeginPolling, nothing else.
     void StartPolling();
     // Pause(50), then 01 10 (0x21 + f1) (0x41 + f2), awaited. The codes are

@@ -119,4 +119,18 @@ std::size_t SimulatedHidBus::TakeReport(API_USB::Handle handle, std::uint8_t* da
     return length;
 }
 
+std::optional<API_USB::UnopenedDevice> SimulatedHidBus::FindUnopenedDevice(std::uint16_t vendorID,
+                                                                           std::uint16_t productID)
+{
+    for (const Device& device : m_devices) {
+        const bool present = !device.base || device.base->Plugged();
+        const bool refused = std::any_of(m_opens.begin(), m_opens.end(),
+                                         [&](const OpenRecord& open) { return open.path == device.path; });
+        if (present && !device.opens && refused && !device.refusalReason.empty() && device.vendorID == vendorID
+            && device.productID == productID)
+            return API_USB::UnopenedDevice{device.path, device.refusalReason, device.refusalRemedy};
+    }
+    return std::nullopt;
+}
+
 }  // namespace ombrivote::sim

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ public:
         bool answersAttributes = true;   // false: the attributes query fails
         bool answersCaps = true;         // false: reading the report lengths fails
         SimulatedBase* base = nullptr;   // the model behind a base; null for others
+        // Of a device that does not open: why, as a system backend that can
+        // tell says it (empty: the bus cannot tell), and what to do.
+        std::string refusalReason;
+        std::string refusalRemedy;
     };
 
     // Adds a device at the end of the enumeration order; returns its index.
@@ -51,6 +56,9 @@ public:
     void SetNumInputBuffers(API_USB::Handle handle, int count) override;
     void WriteReport(API_USB::Handle handle, const std::uint8_t* data, std::size_t length) override;
     std::size_t TakeReport(API_USB::Handle handle, std::uint8_t* data, std::size_t length) override;
+    // The first present device with these IDs that refused an open and has
+    // a refusalReason.
+    std::optional<API_USB::UnopenedDevice> FindUnopenedDevice(std::uint16_t vendorID, std::uint16_t productID) override;
 
 private:
     struct OpenHandle {

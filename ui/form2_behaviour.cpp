@@ -1,5 +1,6 @@
 #include "ui/form2_behaviour.h"
 
+#include <cctype>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -29,6 +30,20 @@ const MessageBoxText NoBaseMessage{
     std::string(base_texts::NoBaseLine1) + "\r\n" + std::string(base_texts::NoBaseLine2),
     MessageIcon::Information,
 };
+
+// In place of the no-base message when a base is plugged in but cannot be
+// opened: where it is, why, and what to do (or where to read about it).
+MessageBoxText UnopenedBaseMessage(const API_USB::UnopenedDevice& base)
+{
+    std::string advice(base_texts::NoBaseLine2);
+    if (!base.remedy.empty()) {
+        advice = base.remedy + ".";
+        advice[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(advice[0])));
+    }
+    return {"Ombrivote receiver (base) cannot be opened",
+            "The Ombrivote receiver (base) at " + base.path + " cannot be opened: " + base.reason + ". \r\n" + advice,
+            MessageIcon::Information};
+}
 
 }  // namespace
 
@@ -84,7 +99,8 @@ void Form2Behaviour::Timer(std::string_view timer)
 void Form2Behaviour::Form_Load()
 {
     if (!m_base.FindBase()) {
-        m_desktop.ShowMessageBox(NoBaseMessage);
+        const auto unopened = m_base.UnopenedBase();
+        m_desktop.ShowMessageBox(unopened ? UnopenedBaseMessage(*unopened) : NoBaseMessage);
         m_end.EndNow();
         return;
     }

@@ -1,8 +1,8 @@
 // The base of a console program and the link and protocol on it: the
 // system's HID devices, or with --demo a simulated base on a bus of its own
-// with the demo's remotes voting on it from the start. A base that is
-// plugged in but cannot be opened is named on `err` (before the no-base
-// text).
+// with the demo's remotes voting on it from the start. When no base can be
+// used, the program says NoUsableBaseText (vote_log.h): the line that names
+// a base that is plugged in but cannot be opened, or else the no-base text.
 #pragma once
 
 #include <functional>
@@ -35,12 +35,9 @@ struct DemoBase {
 
 class ConsoleBase {
 public:
-    ConsoleBase(bool demo, const std::function<std::unique_ptr<API_USB::Backend>()>& systemBackend,
-                EventPump& events, std::string_view program, std::ostream& err)
+    ConsoleBase(bool demo, const std::function<std::unique_ptr<API_USB::Backend>()>& systemBackend, EventPump& events)
         : m_backend(demo ? nullptr : systemBackend()), stack(Backend(demo), events)
     {
-        stack.link.SetDiagnosticReporter(
-            [program = std::string(program), &err](const std::string& line) { err << program << ": " << line << '\n'; });
     }
     ConsoleBase(const ConsoleBase&) = delete;
     ConsoleBase& operator=(const ConsoleBase&) = delete;

@@ -15,10 +15,17 @@ VoteLog::VoteLog(const VotesOptions& options, const Roster* roster, VoteLogParts
 {
 }
 
+std::string NoUsableBaseText(BaseInterface& api, std::string_view program)
+{
+    if (const auto unopened = api.UnopenedBase())
+        return std::string(program) + ": " + UnopenedBaseLine(*unopened) + "\n";
+    return NoBaseText;
+}
+
 int VoteLog::Run()
 {
     if (!m_parts.api.FindBase()) {
-        m_err << NoBaseText << std::flush;
+        m_err << NoUsableBaseText(m_parts.api, ProgramName) << std::flush;
         return ExitStatus::NoBase;
     }
     m_parts.comms.ResetVoting();

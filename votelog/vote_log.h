@@ -16,6 +16,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "link/usb_microchip.h"
 #include "protocol/base_communications.h"
@@ -33,6 +34,12 @@ namespace ombrivote::votelog {
 // The no-base message of the ID window, as printed on standard error.
 inline const std::string NoBaseText =
     std::string(base_texts::NoBaseLine1) + "\n" + std::string(base_texts::NoBaseLine2) + "\n";
+
+// What a console program prints when FindBase found no base it can use:
+// the line that names a base that is plugged in but cannot be opened
+// ("<program>: the base at ... cannot be opened: ..."), or else the no-base
+// text.
+std::string NoUsableBaseText(BaseInterface& api, std::string_view program);
 
 struct VoteLogParts {
     USB_Microchip& link;

@@ -68,7 +68,7 @@ int RunVotesProgram(std::span<const std::string_view> arguments, const ProgramSy
             Complain(err) << "writing to '" << file->Path() << "'\n" << std::flush;
     }
 
-    ConsoleBase base(options.demo, system.hidBackend, system.events, ProgramName, err);
+    ConsoleBase base(options.demo, system.hidBackend, system.events);
     VoteLog log(options, roster ? &*roster : nullptr,
                 {base.stack.link, base.stack.comms, base.stack.api, system.events, base.stack.clock, system.timestamp},
                 file ? static_cast<VoteOutput&>(*file) : standardOutput, err, !file || file->NeedsHeader());

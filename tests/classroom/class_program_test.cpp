@@ -20,13 +20,14 @@
 #include <vector>
 
 #include "lesson/lesson_store.h"
-#include "tests/classroom/integrity_check.h"
 #include "program/remote_id_code.h"
+#include "tests/classroom/integrity_check.h"
 #include "tests/classroom/read_back.h"
 #include "tests/support/base_frames.h"
 #include "tests/support/child_program.h"
 #include "tests/support/hidraw_nodes.h"
 #include "votelog/exit_status.h"
+#include "votelog/vote_log.h"
 
 namespace ombrivote {
 namespace {
@@ -249,6 +250,53 @@ TEST_F(ClassProgram, KilledRightAfterItSaidVotesWereCountedTheFileHoldsThemAll)
     ASSERT_EQ(lesson->questions[0].rounds.size(), 1u);
     EXPECT_GE(lesson->questions[0].rounds[0].votes.size(), static_cast<std::size_t>(counted)) << said;
 }
+
+// No base it can use: the no-base text, or, for a base that is plugged in
+// but whose node refuses to open, one line that names it instead; status 2
+// either way, and no lesson file left behind.
+struct WithoutBaseCase {
+    const char* name;
+    bool basePlugged;
+    std::string err;
+
+    friend void PrintTo(const WithoutBaseCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ClassProgramWithoutBase : public ::testing::TestWithParam<WithoutBaseCase> {};
+
+TEST_P(ClassProgramWithoutBase, SaysWhyAndLeavesNoLessonFile)
+{
+    sim::SimulatedBase base;
+    std::vector nodes{DeviceNode(0, 0x046D, 0xC31C)};
+    if (GetParam().basePlugged) {
+        nodes.push_back(BaseNode(1, &base));
+        nodes.back().opens = false;
+    }
+    std::unique_ptr<FuseHidraw> fixture;
+    MOUNT_HIDRAW_OR_SKIP(fixture, nodes);
+    const fs::path dir = fs::temp_directory_path() / ("ombrivote-class-no-base-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ChildProgram child(*fixture, OMBRIVOTE_CLASS_PATH, {"run", "--lesson", (dir / "lesson.lesson").string()}, dir,
+                       WithInput());
+    const Finished finished = child.Wait();
+    const bool fileLeft = fs::exists(dir / "lesson.lesson");
+    fs::remove_all(dir);
+    if (finished.status == NoNamespace)
+        GTEST_SKIP() << "cannot make a mount namespace here (needs root)";
+    EXPECT_EQ(finished.status, votelog::ExitStatus::NoBase);
+    EXPECT_EQ(finished.err, GetParam().err);
+    EXPECT_FALSE(fileLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClassProgramWithoutBase,
+    ::testing::Values(WithoutBaseCase{"no_base", false, votelog::NoBaseText},
+                      WithoutBaseCase{"base_without_access", true,
+                                      "ombrivote-class: the base at /dev/hidraw1 cannot be opened: permission denied "
+                                      "(install the udev rule 70-ombrivote-base.rules, see step 3 of the Getting "
+                                      "Started Guide)\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ClassProgram, TheDemoRunsALessonThatExportsAsScores)
 {

@@ -60,6 +60,10 @@ public:
             ++m_takesFound;
         return taken;
     }
+    std::optional<API_USB::UnopenedDevice> FindUnopenedDevice(std::uint16_t vendorID, std::uint16_t productID) override
+    {
+        return m_inner.FindUnopenedDevice(vendorID, productID);
+    }
 
 private:
     API_USB::Backend& m_inner;

@@ -218,5 +218,77 @@ TEST_F(Form2BehaviourTest, TerminateWritesLine1WithoutAPauseAndUnloadsTheOtherWi
     EXPECT_EQ(end.Ends(), 0);
 }
 
+// ---- a load that finds no base it can use ----
+
+// The no-base box, exactly; or, when the system tells of a base that is
+// plugged in but refused to open, a box that says where it is, why, and
+// what to do (or, with nothing to do, where to read). Either way the program
+// ends after the box, with nothing sent and the window never shown.
+struct NoUsableBaseCase {
+    const char* name;
+    bool basePlugged;
+    std::string refusalReason;  // as the system backend gives it; "" when it cannot tell
+    std::string refusalRemedy;
+    std::string title;
+    std::string text;
+
+    friend void PrintTo(const NoUsableBaseCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class Form2LoadWithoutUsableBase : public ::testing::TestWithParam<NoUsableBaseCase> {};
+
+TEST_P(Form2LoadWithoutUsableBase, ShowsOneBoxThenEnds)
+{
+    const NoUsableBaseCase& c = GetParam();
+    SimRig rig(false);
+    if (c.basePlugged) {
+        sim::SimulatedHidBus::Device& device = rig.bus.DeviceAt(rig.bus.AddBase(rig.base, "/dev/hidraw3"));
+        device.opens = false;
+        device.refusalReason = c.refusalReason;
+        device.refusalRemedy = c.refusalRemedy;
+    }
+    FakeWindow window{Form2Layout()};
+    FakeDesktop desktop;
+    desktop.Load(window);
+    testing::RecordedEnd end;
+    int endsWhileShown = -1;
+    desktop.onShow = [&](const MessageBoxText&) { endsWhileShown = end.Ends(); };
+    Form2Behaviour form{rig.api, rig.comms, rig.time, end, window, desktop};
+    window.Bind(form);
+
+    form.MakeVisible();
+
+    ASSERT_EQ(desktop.Boxes().size(), 1u);
+    EXPECT_EQ(desktop.Boxes()[0].title, c.title);
+    EXPECT_EQ(desktop.Boxes()[0].text, c.text);
+    EXPECT_EQ(desktop.Boxes()[0].icon, MessageIcon::Information);
+    EXPECT_EQ(endsWhileShown, 0) << "the program ended before the box was dismissed";
+    EXPECT_EQ(end.Ends(), 1);
+    EXPECT_FALSE(window.Shown());
+    EXPECT_TRUE(rig.recorder.Writes().empty());
+}
+
+const std::string NoBaseTitle = "No Ombrivote receiver (base) found";
+const std::string NoBaseText =
+    "An Ombrivote receiver (base) must be connected to your computer through a USB port before continuing. \r\n"
+    "See the Getting Started Guide or User Guide for further instructions.";
+const std::string UnopenedTitle = "Ombrivote receiver (base) cannot be opened";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Form2LoadWithoutUsableBase,
+    ::testing::Values(
+        NoUsableBaseCase{"no_base", false, "", "", NoBaseTitle, NoBaseText},
+        // A system that cannot tell why: as without a base.
+        NoUsableBaseCase{"refused_without_a_reason", true, "", "", NoBaseTitle, NoBaseText},
+        NoUsableBaseCase{"refused_with_a_remedy", true, "permission denied",
+                         "install the udev rule 70-ombrivote-base.rules, see step 3 of the Getting Started Guide",
+                         UnopenedTitle,
+                         "The Ombrivote receiver (base) at /dev/hidraw3 cannot be opened: permission denied. \r\n"
+                         "Install the udev rule 70-ombrivote-base.rules, see step 3 of the Getting Started Guide."},
+        NoUsableBaseCase{"refused_without_a_remedy", true, "Device or resource busy", "", UnopenedTitle,
+                         "The Ombrivote receiver (base) at /dev/hidraw3 cannot be opened: Device or resource busy. "
+                         "\r\nSee the Getting Started Guide or User Guide for further instructions."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace ombrivote

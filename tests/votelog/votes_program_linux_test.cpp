@@ -192,12 +192,14 @@ TEST_F(VotesProgram, UnplugEndsWithStatus3AndSaysSoOnce)
     EXPECT_EQ(finished.out.substr(finished.out.size() - 14), ",12ABCD74,E,5\n");
 }
 
-// No base, or a base whose node refuses to open: the no-base text and
-// status 2; the second is told apart by a line before the text.
+// No base: the no-base text and status 2. A base whose node refuses to
+// open: status 2 and one line that names it and says why, instead of the
+// no-base text.
 struct WithoutBaseCase {
     const char* name;
     bool basePlugged;
-    std::string lineBefore;
+    int openError;  // of the base's node
+    std::string err;
 
     friend void PrintTo(const WithoutBaseCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -211,6 +213,7 @@ TEST_P(VotesProgramWithoutBase, PrintsTheMessageAndExits2)
     if (GetParam().basePlugged) {
         nodes.push_back(BaseNode(1, &base));
         nodes.back().opens = false;
+        nodes.back().openError = GetParam().openError;
     }
     std::unique_ptr<FuseHidraw> fixture;
     MOUNT_HIDRAW_OR_SKIP(fixture, nodes);
@@ -219,16 +222,19 @@ TEST_P(VotesProgramWithoutBase, PrintsTheMessageAndExits2)
     SKIP_WITHOUT_NAMESPACE(finished);
     EXPECT_EQ(finished.status, ExitStatus::NoBase);
     EXPECT_EQ(finished.out, "");
-    EXPECT_EQ(finished.err, GetParam().lineBefore + std::string(NoBaseText));
+    EXPECT_EQ(finished.err, GetParam().err);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, VotesProgramWithoutBase,
-    ::testing::Values(WithoutBaseCase{"no_base", false, ""},
-                      WithoutBaseCase{"base_without_access", true,
+    ::testing::Values(WithoutBaseCase{"no_base", false, 0, NoBaseText},
+                      WithoutBaseCase{"base_without_access", true, EACCES,
                                       "ombrivote-votes: the base at /dev/hidraw1 cannot be opened: permission denied "
                                       "(install the udev rule 70-ombrivote-base.rules, see step 3 of the Getting "
-                                      "Started Guide)\n"}),
+                                      "Started Guide)\n"},
+                      WithoutBaseCase{"base_busy", true, EBUSY,
+                                      "ombrivote-votes: the base at /dev/hidraw1 cannot be opened: Device or resource "
+                                      "busy\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct EarlyCase {

@@ -74,7 +74,8 @@ inline PROCESS_INFORMATION StartProgram(const std::string& arguments, HANDLE& ou
 }
 
 // Reads both pipes on threads of their own while the program runs, so that
-// neither fills up and holds it, and waits up to a minute for its exit; a
+// neither fills up and holds it, and waits up to 20 s for its exit (well
+// within the test program's own time limit, so the message shows); a
 // program that has not ended by then is ended, which closes its pipes.
 inline Finished WaitForProgram(PROCESS_INFORMATION process, HANDLE out, HANDLE err)
 {
@@ -83,8 +84,8 @@ inline Finished WaitForProgram(PROCESS_INFORMATION process, HANDLE out, HANDLE e
         return finished;
     std::thread outReader([&] { finished.out = ReadAll(out); });
     std::thread errReader([&] { finished.err = ReadAll(err); });
-    if (WaitForSingleObject(process.hProcess, 60'000) != WAIT_OBJECT_0) {
-        ADD_FAILURE() << "the program did not end within a minute";
+    if (WaitForSingleObject(process.hProcess, 20'000) != WAIT_OBJECT_0) {
+        ADD_FAILURE() << "the program did not end within 20 s";
         TerminateProcess(process.hProcess, 0xFFFF);
     }
     outReader.join();
