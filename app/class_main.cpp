@@ -4,10 +4,12 @@
 
 #include <chrono>
 #include <iostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/class_window.h"
+#include "app/command_line_arguments.h"
 #include "classroom/class_options.h"
 #include "classroom/class_program.h"
 #include "votelog/system_console.h"
@@ -16,7 +18,8 @@ int main(int argc, char** argv)
 {
     using namespace ombrivote;
 
-    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const std::vector<std::string> utf8 = CommandLineArguments(argc, argv);
+    const std::vector<std::string_view> arguments(utf8.begin(), utf8.end());
     votelog::SystemConsole console;
     const classroom::ClassSystem system{console, votelog::MakeSystemHidBackend, [] {
                                             using namespace std::chrono;

@@ -244,7 +244,7 @@ run: a lesson driven by commands on standard input, one a line:
   points [N] P   the points of a right answer, 0 to 100 (1 by default)
   rule [N] last|first  which vote of each remote counts (last by default)
   next           close the open question and go to the next one
-  reopen         a new round of the last closed question
+  reopen         a new round of the question just closed (before next)
   quit           close the open question and end the lesson (as the end
                  of the input, Ctrl-C and SIGTERM do)
 and one line on standard output per command done and per poll that brought

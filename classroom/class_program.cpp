@@ -13,6 +13,7 @@
 #include "classroom/lesson_exports.h"
 #include "classroom/lesson_run.h"
 #include "classroom/output_file.h"
+#include "lesson/lesson_files.h"
 #include "lesson/lesson_store.h"
 #include "votelog/exit_status.h"
 #include "votelog/system_console.h"
@@ -35,7 +36,7 @@ std::ostream& Complain(std::ostream& err)
 std::optional<fs::path> LessonFolder(const ClassOptions& options, std::ostream& err)
 {
     if (options.folder)
-        return fs::path(*options.folder);
+        return lesson::PathOfText(*options.folder);
     fs::path folder = lesson::DefaultLessonFolder();
     if (folder.empty()) {
         Complain(err) << "no lesson folder: neither the data folder nor the home folder is known; give --folder DIR\n";
@@ -48,14 +49,14 @@ std::optional<fs::path> LessonFolder(const ClassOptions& options, std::ostream& 
 // lesson folder (with or without its extension).
 fs::path LessonFile(const ClassOptions& options, std::ostream& err)
 {
-    const fs::path given = fs::path(*options.lessonPath);
+    const fs::path given = lesson::PathOfText(*options.lessonPath);
     std::error_code ignored;
     if (fs::exists(given, ignored) || given.has_parent_path())
         return given;
     const std::optional<fs::path> folder = LessonFolder(options, err);
     if (!folder)
         return given;
-    for (fs::path candidate : {*folder / given, *folder / (given.string() + std::string(lesson::LessonFileExtension))})
+    for (fs::path candidate : {*folder / given, *folder / lesson::PathOfText(lesson::Shown(given) + std::string(lesson::LessonFileExtension))})
         if (fs::exists(candidate, ignored))
             return candidate;
     return given;
@@ -65,12 +66,12 @@ std::optional<std::string> ReadWholeFile(const fs::path& path, std::string_view 
 {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        Complain(err) << "cannot read " << what << " '" << path.string() << "': " << std::strerror(errno) << '\n';
+        Complain(err) << "cannot read " << what << " '" << lesson::Shown(path) << "': " << std::strerror(errno) << '\n';
         return std::nullopt;
     }
     std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     if (file.bad()) {
-        Complain(err) << "cannot read " << what << " '" << path.string() << "'\n";
+        Complain(err) << "cannot read " << what << " '" << lesson::Shown(path) << "'\n";
         return std::nullopt;
     }
     return text;
@@ -87,9 +88,17 @@ int Export(const ClassOptions& options, std::ostream& out, std::ostream& err)
     }
     const bool grades = options.format == ExportFormat::Moodle || options.format == ExportFormat::Canvas;
     if (grades && lesson->anonymous) {
-        Complain(err) << "the lesson '" << file.string() << "' is anonymous: it has no pupils to grade\n";
+        Complain(err) << "the lesson '" << lesson::Shown(file) << "' is anonymous: it has no pupils to grade\n";
         return FileError;
     }
+
+    // Said once the export is made: a failure stays one line.
+    const auto sayStrangersLeftOut = [&] {
+        const int strangers = grades ? RemotesNotOnRoster(*lesson) : 0;
+        if (strangers > 0)
+            Complain(err) << strangers << (strangers == 1 ? " remote" : " remotes")
+                          << " not on the roster left out: add them to the roster to grade them\n";
+    };
 
     std::string text;
     switch (options.format) {
@@ -111,13 +120,13 @@ int Export(const ClassOptions& options, std::ostream& out, std::ostream& err)
         break;
     }
     case ExportFormat::Canvas: {
-        const fs::path gradebookPath = fs::path(options.canvasPath);
+        const fs::path gradebookPath = lesson::PathOfText(options.canvasPath);
         const std::optional<std::string> gradebook = ReadWholeFile(gradebookPath, "the Canvas gradebook", err);
         if (!gradebook)
             return FileError;
         CanvasFillResult filled = FillCanvasGradebook(*gradebook, CanvasGradesOf(*lesson));
         if (!filled.error.empty()) {
-            Complain(err) << "the Canvas gradebook '" << gradebookPath.string() << "'";
+            Complain(err) << "the Canvas gradebook '" << lesson::Shown(gradebookPath) << "'";
             if (filled.errorLine > 0)
                 err << " line " << filled.errorLine;
             err << ": " << filled.error << '\n';
@@ -136,20 +145,24 @@ int Export(const ClassOptions& options, std::ostream& out, std::ostream& err)
 
     if (!options.outputPath) {
         out << text << std::flush;
-        return out ? Ok : FileError;
+        if (!out)
+            return FileError;
+        sayStrangersLeftOut();
+        return Ok;
     }
-    const fs::path outputPath = fs::path(*options.outputPath);
+    const fs::path outputPath = lesson::PathOfText(*options.outputPath);
     // The export must not take the place of the lesson it was made from.
     std::error_code ignored;
     if (fs::equivalent(outputPath, file, ignored)) {
-        Complain(err) << "the output '" << outputPath.string() << "' is the lesson file itself; give another --output\n";
+        Complain(err) << "the output '" << lesson::Shown(outputPath) << "' is the lesson file itself; give another --output\n";
         return FileError;
     }
     error = WriteOwnerOnlyFile(outputPath, text);
     if (!error.empty()) {
-        Complain(err) << "cannot write '" << outputPath.string() << "': " << error << '\n';
+        Complain(err) << "cannot write '" << lesson::Shown(outputPath) << "': " << error << '\n';
         return FileError;
     }
+    sayStrangersLeftOut();
     return Ok;
 }
 
@@ -175,10 +188,10 @@ int List(const ClassOptions& options, std::ostream& out, std::ostream& err)
     std::error_code missing;
     if (!fs::is_directory(*folder, missing)) {
         if (options.folder) {
-            Complain(err) << "no lesson folder '" << folder->string() << "'\n";
+            Complain(err) << "no lesson folder '" << lesson::Shown(*folder) << "'\n";
             return FileError;
         }
-        out << "no lessons yet in " << folder->string() << '\n' << std::flush;
+        out << "no lessons yet in " << lesson::Shown(*folder) << '\n' << std::flush;
         return Ok;
     }
     const lesson::FolderListing listing = lesson::ListLessons(*folder);
@@ -186,10 +199,10 @@ int List(const ClassOptions& options, std::ostream& out, std::ostream& err)
         out << LocalMinute(summary.started) << "  " << summary.className << "  "
             << Plural(summary.questions, "question", "questions") << "  "
             << Plural(summary.pupils, "pupil", "pupils") << (summary.anonymous ? " (anonymous)" : "") << "  "
-            << summary.file.filename().string() << '\n';
+            << lesson::Shown(summary.file.filename()) << '\n';
     }
     if (listing.lessons.empty())
-        out << "no lessons in " << folder->string() << '\n';
+        out << "no lessons in " << lesson::Shown(*folder) << '\n';
     out << std::flush;
     for (const std::string& line : listing.errors)
         Complain(err) << line << '\n';
@@ -203,7 +216,7 @@ int Forget(const ClassOptions& options, const ClassSystem& system, std::ostream&
         return FileError;
     std::error_code missing;
     if (!fs::is_directory(*folder, missing)) {
-        Complain(err) << "no lesson folder '" << folder->string() << "'\n";
+        Complain(err) << "no lesson folder '" << lesson::Shown(*folder) << "'\n";
         return FileError;
     }
 
@@ -211,7 +224,7 @@ int Forget(const ClassOptions& options, const ClassSystem& system, std::ostream&
     if (options.olderThanDays) {
         const lesson::DeleteResult deleted = lesson::DeleteLessonsOlderThan(*folder, *options.olderThanDays, system.now());
         for (const fs::path& file : deleted.deleted)
-            out << "deleted " << file.filename().string() << '\n';
+            out << "deleted " << lesson::Shown(file.filename()) << '\n';
         out << "deleted " << Plural(static_cast<int>(deleted.deleted.size()), "lesson", "lessons") << " older than "
             << Plural(*options.olderThanDays, "day", "days") << '\n'
             << std::flush;
@@ -236,11 +249,11 @@ int Forget(const ClassOptions& options, const ClassSystem& system, std::ostream&
         if (forgotten.pupils == 0 && forgotten.votes == 0)
             continue;
         ++lessons;
-        out << summary.file.filename().string() << ": removed " << Plural(forgotten.pupils, "name", "names")
+        out << lesson::Shown(summary.file.filename()) << ": removed " << Plural(forgotten.pupils, "name", "names")
             << " and " << Plural(forgotten.votes, "answer", "answers") << '\n';
     }
     if (lessons == 0)
-        out << *options.pupil << " is in no lesson in " << folder->string() << '\n';
+        out << *options.pupil << " is in no lesson in " << lesson::Shown(*folder) << '\n';
     else
         out << "removed " << *options.pupil << " from " << Plural(lessons, "lesson", "lessons") << '\n';
     out << std::flush;

@@ -1,5 +1,6 @@
 #include "classroom/lesson_exports.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <initializer_list>
@@ -225,6 +226,13 @@ CanvasGrades CanvasGradesOf(const Lesson& lesson)
         if (pupil.pupil && !pupil.pupil->studentID.empty())
             grades.gradeByStudentId[pupil.pupil->studentID] = std::to_string(pupil.total);
     return grades;
+}
+
+int RemotesNotOnRoster(const Lesson& lesson)
+{
+    const LessonResults results = ComputeResults(lesson);
+    return static_cast<int>(std::count_if(results.pupils.begin(), results.pupils.end(),
+                                          [](const PupilResult& pupil) { return !pupil.pupil; }));
 }
 
 std::string LessonJson(const Lesson& lesson)

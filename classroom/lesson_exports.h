@@ -45,6 +45,10 @@ MoodleExport MoodleCsv(const lesson::Lesson& lesson);
 // pupil with a student_id, under the lesson's title.
 CanvasGrades CanvasGradesOf(const lesson::Lesson& lesson);
 
+// Remotes that answered but are not on the roster: a gradebook has no row
+// for them, so the grade exports leave them out.
+int RemotesNotOnRoster(const lesson::Lesson& lesson);
+
 // The whole lesson as one JSON object, ending in LF: the class, the times,
 // the roster, every question with its rounds and votes, the votes between
 // questions and the results per pupil.

@@ -8,6 +8,7 @@
 #include "classroom/lesson_roster.h"
 #include "classroom/run_commands.h"
 #include "lesson/lesson_engine.h"
+#include "lesson/lesson_files.h"
 #include "lesson/lesson_store.h"
 #include "votelog/console_base.h"
 #include "votelog/exit_status.h"
@@ -38,11 +39,11 @@ std::optional<OpenedLesson> OpenLesson(const ClassOptions& options, const ClassS
 {
     OpenedLesson opened;
     std::error_code ignored;
-    if (options.lessonPath && fs::exists(fs::path(*options.lessonPath), ignored)) {
+    if (options.lessonPath && fs::exists(PathOfText(*options.lessonPath), ignored)) {
         if (options.rosterPath || options.anonymous || options.className)
             Complain(err) << "going on with the lesson '" << *options.lessonPath
                           << "': its class, roster and anonymity stay as they are\n";
-        LessonStore::Result result = LessonStore::Open(fs::path(*options.lessonPath));
+        LessonStore::Result result = LessonStore::Open(PathOfText(*options.lessonPath));
         if (!result.store) {
             Complain(err) << result.error << '\n';
             return std::nullopt;
@@ -69,14 +70,14 @@ std::optional<OpenedLesson> OpenLesson(const ClassOptions& options, const ClassS
         lesson.roster = std::move(rosterWithoutOne);
     }
     lesson.className = options.className ? *options.className
-                       : options.rosterPath ? fs::path(*options.rosterPath).stem().string()
+                       : options.rosterPath ? Shown(PathOfText(*options.rosterPath).stem())
                                             : std::string("class");
 
     fs::path file;
     if (options.lessonPath) {
-        file = fs::path(*options.lessonPath);
+        file = PathOfText(*options.lessonPath);
     } else {
-        fs::path folder = options.folder ? fs::path(*options.folder) : DefaultLessonFolder();
+        fs::path folder = options.folder ? PathOfText(*options.folder) : DefaultLessonFolder();
         if (folder.empty()) {
             Complain(err) << "no lesson folder: neither the data folder nor the home folder is known; give --folder DIR "
                              "or --lesson FILE\n";
@@ -87,7 +88,7 @@ std::optional<OpenedLesson> OpenLesson(const ClassOptions& options, const ClassS
             Complain(err) << error << '\n';
             return std::nullopt;
         }
-        file = folder / LessonFileName(lesson.started, lesson.className);
+        file = folder / PathOfText(LessonFileName(lesson.started, lesson.className));
     }
     LessonStore::Result result = LessonStore::Create(file, lesson);
     if (!result.store) {
@@ -106,7 +107,7 @@ void DropUnusedLesson(OpenedLesson& opened)
     std::error_code ignored;
     if (opened.created)
         for (const char* suffix : {"", "-wal", "-shm"})
-            fs::remove(fs::path(file.string() + suffix), ignored);
+            fs::remove(PathOfText(Shown(file) + suffix), ignored);
 }
 
 namespace {
@@ -206,7 +207,7 @@ int RunLesson(const ClassOptions& options, const ClassSystem& system, std::istre
         DropUnusedLesson(*opened);
         return NoBase;
     }
-    Say(out, "lesson file: " + file.string());
+    Say(out, "lesson file: " + Shown(file));
 
     CommandLines commands(in);
     double nextPoll = clock.NowMs();
@@ -234,7 +235,7 @@ int RunLesson(const ClassOptions& options, const ClassSystem& system, std::istre
     const bool kept = engine->Finish();
     const int questions = static_cast<int>(engine->Model().questions.size());
     if (!kept) {
-        Complain(err) << "the last votes could not be kept in the lesson file '" << file.string() << "': "
+        Complain(err) << "the last votes could not be kept in the lesson file '" << Shown(file) << "': "
                       << opened->store->Error() << '\n'
                       << std::flush;
         return FileError;

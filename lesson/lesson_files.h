@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "lesson/lesson_model.h"
 
@@ -15,6 +16,9 @@ namespace ombrivote::lesson {
 
 // A path as the messages show it (UTF-8).
 std::string Shown(const std::filesystem::path& path);
+// The path of a UTF-8 text (an argument, a file name the program made):
+// the inverse of Shown.
+std::filesystem::path PathOfText(std::string_view utf8);
 
 // Makes a new, empty file readable and writable by its owner only. False
 // with the cause in `why` when it exists already or cannot be made.

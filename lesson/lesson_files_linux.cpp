@@ -46,6 +46,11 @@ std::string Shown(const std::filesystem::path& path)
     return path.string();
 }
 
+std::filesystem::path PathOfText(std::string_view utf8)
+{
+    return std::filesystem::path(utf8);
+}
+
 std::string SystemErrorText(int error)
 {
     return std::strerror(error);

@@ -30,6 +30,12 @@ std::string Shown(const std::filesystem::path& path)
     return std::string(text.begin(), text.end());
 }
 
+std::filesystem::path PathOfText(std::string_view utf8)
+{
+    // A narrow path would be read in the ANSI code page.
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
 std::string SystemErrorText(int error)
 {
     wchar_t* text = nullptr;

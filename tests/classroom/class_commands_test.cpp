@@ -94,7 +94,9 @@ TEST_F(ClassCommands, MoodleSaysWhoIsLeftOut)
 {
     const Ran ran = Run({"export", m_lesson.string(), "--format", "moodle"});
     EXPECT_EQ(ran.status, votelog::ExitStatus::Ok);
-    EXPECT_EQ(ran.err, "ombrivote-class: 1 pupil left out: no student_id and no email in the roster\n");
+    // The remote not on the roster answered too and has no row either.
+    EXPECT_EQ(ran.err, "ombrivote-class: 1 pupil left out: no student_id and no email in the roster\n"
+                       "ombrivote-class: 1 remote not on the roster left out: add them to the roster to grade them\n");
 }
 
 TEST_F(ClassCommands, TheCanvasGradebookGetsTheLessonsColumnAndKeepsTheRest)
@@ -108,7 +110,8 @@ TEST_F(ClassCommands, TheCanvasGradebookGetsTheLessonsColumnAndKeepsTheRest)
     const Ran ran = Run({"export", m_lesson.string(), "--format", "canvas:" + (m_dir / "Grades.csv").string(),
                          "--output", output.string()});
     EXPECT_EQ(ran.status, votelog::ExitStatus::Ok) << ran.err;
-    EXPECT_EQ(ran.err, "ombrivote-class: not in the Canvas gradebook: S-1002\n");
+    EXPECT_EQ(ran.err, "ombrivote-class: not in the Canvas gradebook: S-1002\n"
+                       "ombrivote-class: 1 remote not on the roster left out: add them to the roster to grade them\n");
     const std::string filled = FileText(output);
     // Read back, the lesson's column follows the others.
     const CsvRows rows = ReadCsvBack(filled);

@@ -9,12 +9,15 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "lesson/lesson_files.h"
 #include "lesson/lesson_store.h"
 #include "tests/classroom/integrity_check.h"
 #include "votelog/csv.h"
@@ -52,14 +55,18 @@ public:
             throw std::runtime_error("CreatePipe failed");
         for (HANDLE own : {m_out, m_err, m_in})
             SetHandleInformation(own, HANDLE_FLAG_INHERIT, 0);
-        STARTUPINFOA startup{};
+        STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESTDHANDLES;
         startup.hStdInput = inRead;
         startup.hStdOutput = outWrite;
         startup.hStdError = errWrite;
-        std::string commandLine = "\"" + ClassProgramPath() + "\" " + arguments;
-        const BOOL started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+        // UTF-8 arguments, handed over as UTF-16 as a shell does.
+        const std::string commandLine = "\"" + ClassProgramPath() + "\" " + arguments;
+        std::wstring wide(commandLine.size() + 1, L'\0');
+        wide.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, commandLine.c_str(), -1, wide.data(),
+                                                                 static_cast<int>(wide.size()))));
+        const BOOL started = CreateProcessW(nullptr, wide.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                                             &startup, &m_process);
         for (HANDLE theirs : {outWrite, errWrite, inRead})
             CloseHandle(theirs);
@@ -183,7 +190,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
-    std::string Quoted(const fs::path& path) const { return "\"" + path.string() + "\""; }
+    std::string Quoted(const fs::path& path) const { return "\"" + lesson::Shown(path) + "\""; }
 
     fs::path m_dir;
 };
@@ -253,6 +260,37 @@ TEST_F(ClassProgramOnWindows, TerminatedRightAfterItSaidVotesWereCountedTheFileH
     ASSERT_TRUE(kept) << error;
     ASSERT_EQ(kept->questions.size(), 1u);
     EXPECT_GE(kept->questions[0].rounds.at(0).votes.size(), static_cast<std::size_t>(counted)) << said;
+}
+
+TEST_F(ClassProgramOnWindows, FoldersRostersAndClassesNamedOutsideTheAnsiCodePageStayAsNamed)
+{
+    // "Şule" has no place in the ANSI code pages of western Europe, "ß" has.
+    const fs::path folder = m_dir / lesson::PathOfText("Stunden Şule ü");
+    const fs::path roster = m_dir / lesson::PathOfText("Klasse 7ß.csv");
+    std::ofstream(roster) << "id_code,name,student_id\n";
+    {
+        ClassChild child("run --demo --roster " + Quoted(roster) + " --folder " + Quoted(folder));
+        ASSERT_TRUE(child.WaitForOutput("lesson file: ")) << child.Err();
+        child.Write("open\r\nquit\r\n");
+        ASSERT_EQ(child.Wait(), static_cast<DWORD>(votelog::ExitStatus::Ok)) << child.Err();
+        EXPECT_NE(child.Out().find("lesson file: " + lesson::Shown(folder)), std::string::npos) << child.Out();
+    }
+    ASSERT_TRUE(fs::is_directory(folder));
+    std::vector<fs::path> lessons;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        lessons.push_back(entry.path());
+    ASSERT_EQ(lessons.size(), 1u);
+    const std::string name = lesson::Shown(lessons[0].filename());
+    EXPECT_NE(name.find("_Klasse-7ß.lesson"), std::string::npos) << name;
+
+    const fs::path output = folder / lesson::PathOfText("Noten ü.csv");
+    ClassChild exported("export " + Quoted(lessons[0]) + " --format results --output " + Quoted(output));
+    ASSERT_EQ(exported.Wait(), static_cast<DWORD>(votelog::ExitStatus::Ok)) << exported.Err();
+    EXPECT_TRUE(fs::exists(output));
+    std::string error;
+    const std::optional<lesson::Lesson> kept = lesson::LoadLessonFile(lessons[0], error);
+    ASSERT_TRUE(kept) << error;
+    EXPECT_EQ(kept->className, "Klasse 7ß");
 }
 
 }  // namespace

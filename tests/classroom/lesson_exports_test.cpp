@@ -75,6 +75,8 @@ TEST(LessonExports, CanvasGradesAreTheTotalsOfPupilsWithAStudentId)
     EXPECT_EQ(grades.column, "7B Physics 2026-12-24 09:30");
     EXPECT_EQ(grades.pointsPossible, "3");
     EXPECT_EQ(grades.gradeByStudentId, (std::map<std::string, std::string, std::less<>>{{"S-1001", "2"}, {"S-1002", "1"}}));
+    // Stranger scored but has no roster row: both grade exports say so.
+    EXPECT_EQ(RemotesNotOnRoster(MakeLesson()), 1);
 }
 
 TEST(LessonExports, JsonHoldsTheWholeLesson)
