@@ -143,5 +143,24 @@ TEST(Win32LessonWindow, TheChartAndTheListsFollowTheWindowsSize)
     SendMessageW(r.view.Handle(), WM_CLOSE, 0, 0);
 }
 
+// The remotes not on the roster in their own colour on the window's ground,
+// as Qt draws them, though the label has no background of its own; a label
+// with neither keeps the system's colours.
+TEST(Win32LessonWindow, ALabelsOwnTextColourWithoutABackground)
+{
+    Win32LessonRig r;
+    HDC dc = CreateCompatibleDC(nullptr);
+    SetTextColor(dc, RGB(4, 5, 6));
+    const LRESULT brush = SendMessageW(r.view.Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                                       reinterpret_cast<LPARAM>(r.view.Control(lblUnknown)));
+    EXPECT_NE(brush, 0);
+    EXPECT_EQ(GetTextColor(dc), RGB(0xa0, 0x10, 0x10));
+    SetTextColor(dc, RGB(4, 5, 6));
+    SendMessageW(r.view.Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                 reinterpret_cast<LPARAM>(r.view.Control(lblWaiting)));
+    EXPECT_NE(GetTextColor(dc), RGB(0xa0, 0x10, 0x10));
+    DeleteDC(dc);
+}
+
 }  // namespace
 }  // namespace ombrivote::win32
