@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
@@ -193,6 +194,24 @@ int OpenInAnotherProcess(const fs::path& file)
     int status = 0;
     ::waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 3;
+}
+
+TEST(LessonFileSystem, TheLessonFileAndItsJournalAreTheOwnersOnlyWhateverTheUmask)
+{
+    LessonFolder folder;
+    const fs::path file = folder / "lesson.lesson";
+    const mode_t umaskBefore = ::umask(0);
+    LessonStore::Result running = LessonStore::Create(file, ClassLesson());
+    ::umask(umaskBefore);
+    ASSERT_TRUE(running.store) << running.error;
+    // While the lesson runs, SQLite's write-ahead log and shared memory
+    // beside the file hold its latest votes too.
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const fs::path part = file.string() + suffix;
+        ASSERT_TRUE(fs::exists(part)) << part;
+        EXPECT_EQ(fs::status(part).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
+            << part;
+    }
 }
 
 TEST(LessonFileSystem, AnotherProgramCannotOpenARunningLesson)

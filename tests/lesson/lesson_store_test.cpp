@@ -111,14 +111,13 @@ TEST(LessonStore, WhatIsWrittenLoadsBack)
     EXPECT_EQ(lesson->betweenQuestions[0].code, 3);
 }
 
-TEST(LessonStore, FileIsForItsOwnerOnlyAndInWalMode)
+// That the file is its owner's only is checked on Linux, in
+// lesson_file_system_linux_test.cpp; on Windows it takes the access rules of
+// the user's own folder.
+TEST(LessonStore, FileIsInWalMode)
 {
     LessonFolder folder;
     const fs::path file = WrittenLesson(folder);
-#ifndef _WIN32
-    // On Windows the file takes the access rules of the user's own folder.
-    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
-#endif
     // WAL: the header's read and write versions are 2.
     const std::string bytes = Bytes(file);
     ASSERT_GT(bytes.size(), 20u);

@@ -1,0 +1,126 @@
+// An export's file is never open to other users, not even for the moment
+// between its creation and its first byte: an open made in that moment
+// keeps its access when the rights are narrowed later. fanotify holds every
+// open of a file in the folder until the test has looked at the file's
+// rights as they are at that open.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/fanotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "classroom/output_file.h"
+
+namespace ombrivote::classroom {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RightsAtEveryOpen {
+public:
+    explicit RightsAtEveryOpen(const fs::path& folder)
+    {
+        m_fd = ::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY);
+        if (m_fd >= 0
+            && ::fanotify_mark(m_fd, FAN_MARK_ADD, FAN_OPEN_PERM | FAN_EVENT_ON_CHILD, AT_FDCWD, folder.c_str()) != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+        if (m_fd < 0)
+            m_why = std::strerror(errno);
+    }
+    ~RightsAtEveryOpen() { Stop(); }
+
+    bool Watching() const { return m_fd >= 0; }
+    const std::string& Why() const { return m_why; }
+
+    // Answers the opens (each allowed, its file's rights kept) until `done`
+    // or 10 s have passed.
+    void AnswerUntil(const std::atomic<bool>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done && std::chrono::steady_clock::now() < deadline) {
+            pollfd readable{m_fd, POLLIN, 0};
+            if (::poll(&readable, 1, 50) <= 0)
+                continue;
+            alignas(fanotify_event_metadata) char buffer[4096];
+            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            auto* event = reinterpret_cast<fanotify_event_metadata*>(buffer);
+            for (ssize_t left = n; FAN_EVENT_OK(event, left); event = FAN_EVENT_NEXT(event, left)) {
+                if (event->fd < 0)
+                    continue;
+                struct stat info {};
+                if (::fstat(event->fd, &info) == 0)
+                    rights.push_back(info.st_mode & 07777);
+                const fanotify_response allow{event->fd, FAN_ALLOW};
+                EXPECT_EQ(::write(m_fd, &allow, sizeof allow), static_cast<ssize_t>(sizeof allow));
+                ::close(event->fd);
+            }
+        }
+        EXPECT_TRUE(done) << "the file was not written within 10 s";
+    }
+    // Closing the group lets every open still held go on.
+    void Stop()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+    std::vector<mode_t> rights;
+
+private:
+    int m_fd = -1;
+    std::string m_why;
+};
+
+TEST(ExportFile, IsTheOwnersOnlyFromItsCreation)
+{
+    const fs::path folder = fs::temp_directory_path() / ("ombrivote-export-rights-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    ASSERT_TRUE(fs::create_directory(folder));
+    const fs::path file = folder / "scores.csv";
+    // With no umask, what the file is made with is what others get.
+    const mode_t umaskBefore = ::umask(0);
+    {
+        RightsAtEveryOpen watch(folder);
+        if (!watch.Watching()) {
+            ::umask(umaskBefore);
+            fs::remove_all(folder);
+            GTEST_SKIP() << "fanotify is not available here (needs root): " << watch.Why();
+        }
+        std::atomic<bool> done = false;
+        std::string error = "not written";
+        std::thread writer([&] {
+            error = WriteOwnerOnlyFile(file, "name,points\nAnn,3\n");
+            done = true;
+        });
+        watch.AnswerUntil(done);
+        watch.Stop();
+        writer.join();
+        ::umask(umaskBefore);
+        EXPECT_EQ(error, "");
+        ASSERT_FALSE(watch.rights.empty()) << "no open of the file was seen";
+        for (const mode_t rights : watch.rights)
+            EXPECT_EQ(rights, 0600u) << "an open found the file with rights 0" << std::oct << rights;
+    }
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "name,points\nAnn,3\n");
+    fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace ombrivote::classroom
