@@ -1,5 +1,6 @@
-// ombrivote-class: runs a lesson with the base from a terminal and exports
-// its results for a gradebook. See ombrivote-class(1).
+// ombrivote-class: runs a lesson with the base, in the teacher's window
+// (started without a command) or from a terminal, and exports its results
+// for a gradebook. See ombrivote-class(1).
 
 #include <chrono>
 #include <iostream>
@@ -7,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/class_window.h"
 #include "app/command_line_arguments.h"
+#include "classroom/class_options.h"
 #include "classroom/class_program.h"
 #include "votelog/system_console.h"
 
@@ -23,5 +26,15 @@ int main(int argc, char** argv)
                                             return duration_cast<milliseconds>(system_clock::now().time_since_epoch())
                                                 .count();
                                         }};
-    return classroom::RunClassProgram(arguments, system, std::cin, std::cout, std::cerr);
+    // No command, only the options of a lesson: the window.
+    const bool window = arguments.empty() || (arguments.front().starts_with("--") && arguments.front() != "--help" &&
+                                              arguments.front() != "--version");
+    if (!window)
+        return classroom::RunClassProgram(arguments, system, std::cin, std::cout, std::cerr);
+    std::vector<std::string_view> run{"run"};
+    run.insert(run.end(), arguments.begin(), arguments.end());
+    const classroom::ParsedClassCommandLine parsed = classroom::ParseClassCommandLine(run);
+    if (parsed.action != classroom::ParsedClassCommandLine::Action::Run)
+        return classroom::RunClassProgram(run, system, std::cin, std::cout, std::cerr);
+    return RunLessonWindow(parsed.options, system, std::cerr);
 }

@@ -223,13 +223,18 @@ ParsedClassCommandLine ParseClassCommandLine(std::span<const std::string_view> a
 
 std::string ClassHelpText()
 {
-    return R"(Usage: ombrivote-class run [--demo] [OPTION]...
+    return R"(Usage: ombrivote-class [--demo] [OPTION]...
+       ombrivote-class run [--demo] [OPTION]...
        ombrivote-class export LESSON --format FORMAT [--output FILE]
        ombrivote-class list [FOLDER]
        ombrivote-class forget ID_CODE|STUDENT_ID [FOLDER]
        ombrivote-class forget --older-than DAYS [FOLDER]
 Run a lesson with the Ombrivote base and keep its questions, answers and
 scores in a lesson file; export them for a gradebook.
+
+Without a command: the teacher's window on a new lesson, with run's
+options (keys: Space open/close, N next, R re-vote, S the chart, A-F the
+right answers, L the counting rule).
 
 run: a lesson driven by commands on standard input, one a line:
   open [TITLE]   open the question (the next one after a close)

@@ -32,15 +32,10 @@ std::ostream& Complain(std::ostream& err)
     return err << ProgramName << ": ";
 }
 
-// The lesson file and the lesson in it: the one of --lesson when it exists
-// (to go on with it), else a new one.
-struct OpenedLesson {
-    std::unique_ptr<LessonStore> store;
-    Lesson lesson;
-    bool created = false;
-};
+}  // namespace
 
-std::optional<OpenedLesson> OpenLesson(const ClassOptions& options, const ClassSystem& system, std::ostream& err)
+std::optional<OpenedLesson> OpenLesson(const ClassOptions& options, const ClassSystem& system, std::ostream& err,
+                                       std::vector<Pupil> rosterWithoutOne)
 {
     OpenedLesson opened;
     std::error_code ignored;
@@ -71,6 +66,8 @@ std::optional<OpenedLesson> OpenLesson(const ClassOptions& options, const ClassS
         if (!pupils)
             return std::nullopt;
         lesson.roster = std::move(*pupils);
+    } else {
+        lesson.roster = std::move(rosterWithoutOne);
     }
     lesson.className = options.className ? *options.className
                        : options.rosterPath ? Shown(PathOfText(*options.rosterPath).stem())
@@ -102,6 +99,18 @@ std::optional<OpenedLesson> OpenLesson(const ClassOptions& options, const ClassS
     opened.created = true;
     return opened;
 }
+
+void DropUnusedLesson(OpenedLesson& opened)
+{
+    const fs::path file = opened.store->File();
+    opened.store.reset();
+    std::error_code ignored;
+    if (opened.created)
+        for (const char* suffix : {"", "-wal", "-shm"})
+            fs::remove(PathOfText(Shown(file) + suffix), ignored);
+}
+
+namespace {
 
 // Prints `line` at once: a reader of the output (a screen reader, a test)
 // sees each line as it happens.
@@ -195,12 +204,7 @@ int RunLesson(const ClassOptions& options, const ClassSystem& system, std::istre
         err << votelog::NoUsableBaseText(base.stack.api, ProgramName) << std::flush;
         // A lesson file made for this run holds nothing yet.
         engine.reset();
-        const bool created = opened->created;
-        opened->store.reset();
-        std::error_code ignored;
-        if (created)
-            for (const char* suffix : {"", "-wal", "-shm"})
-                fs::remove(PathOfText(Shown(file) + suffix), ignored);
+        DropUnusedLesson(*opened);
         return NoBase;
     }
     Say(out, "lesson file: " + Shown(file));

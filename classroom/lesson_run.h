@@ -7,12 +7,31 @@
 #pragma once
 
 #include <istream>
+#include <memory>
+#include <optional>
 #include <ostream>
+#include <vector>
 
 #include "classroom/class_options.h"
 #include "classroom/class_program.h"
+#include "lesson/lesson_store.h"
 
 namespace ombrivote::classroom {
+
+// The lesson file and the lesson in it: the one of --lesson when it exists
+// (to go on with it), else a new one, with the roster of --roster or else
+// `rosterWithoutOne`. Nothing, after saying why on `err`, when it cannot be
+// opened or made.
+struct OpenedLesson {
+    std::unique_ptr<lesson::LessonStore> store;
+    lesson::Lesson lesson;
+    bool created = false;
+};
+std::optional<OpenedLesson> OpenLesson(const ClassOptions& options, const ClassSystem& system, std::ostream& err,
+                                       std::vector<lesson::Pupil> rosterWithoutOne = {});
+// Closes the lesson file of a lesson that did not start (no base): one made
+// for this run holds nothing yet and is removed.
+void DropUnusedLesson(OpenedLesson& opened);
 
 // Returns the exit status.
 int RunLesson(const ClassOptions& options, const ClassSystem& system, std::istream& in, std::ostream& out,

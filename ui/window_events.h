@@ -14,6 +14,16 @@ enum class CloseOrigin {
     Program,       // the program's own unload of the window
 };
 
+// A key pressed in the window while no text box has the focus: a letter
+// (upper case), or one of the other keys a window acts on.
+struct KeyPress {
+    enum class Named { Letter, Space, Right, Escape, F11 };
+    Named key = Named::Letter;
+    char letter = 0;  // 'A'..'Z' for a letter, else 0
+
+    bool operator==(const KeyPress&) const = default;
+};
+
 class WindowEvents {
 public:
     virtual ~WindowEvents() = default;
@@ -30,6 +40,15 @@ public:
     // A timer that is on has fired. The toolkit leaves it on; the handler
     // turns it off itself where it wants.
     virtual void Timer(std::string_view timer) = 0;
+
+    // A key was pressed (KeyPress). True: the window acted on it and the
+    // toolkit does nothing else with it; false: the toolkit handles it as
+    // usual (Space clicks the focused button, say).
+    virtual bool KeyPressed(const KeyPress& key)
+    {
+        (void)key;
+        return false;
+    }
 
     // Someone asks the window to close. True: the toolkit closes (hides) the
     // window; false: it stays as it is. The handlers of the close have run

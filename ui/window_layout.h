@@ -29,6 +29,7 @@ enum class ControlKind {
     TextBox,
     Frame,  // a group box with a caption; it holds the controls that name it as parent
     Timer,  // not drawn; `interval` only
+    Chart,  // an answer chart (ui/answer_chart.h), drawn from the counts the view is given
 };
 
 enum class HorizontalAlign { Left, Centre };
@@ -85,6 +86,17 @@ struct ControlLayout {
     // in it but take no focus.
     int tabIndex = -1;
     int intervalMs = 0;         // timers: off at start, this interval once on
+    // What a screen reader says for the control where its text says too
+    // little or nothing (a chart); empty: its text.
+    std::string_view accessibleName{};
+    // In a window that can be resized: the control keeps its distance to
+    // the window's right edge by growing wider (growsWide) or by moving
+    // (followsRight), and to its bottom edge by growing taller (growsTall)
+    // or by moving (followsBottom). Otherwise it keeps its place and size.
+    bool followsRight = false;
+    bool followsBottom = false;
+    bool growsWide = false;
+    bool growsTall = false;
 };
 
 enum class StartPosition {

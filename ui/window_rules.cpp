@@ -60,4 +60,19 @@ TextUpdate UpdateForText(const ControlLayout& control, std::string_view shown, s
     return control.kind == ControlKind::Label && control.sizesToText ? TextUpdate::SetAndMeasure : TextUpdate::Set;
 }
 
+ScreenRect PlaceInClient(const ScreenRect& designPlace, ScreenSize designClient, ScreenSize client,
+                         const ControlLayout& control)
+{
+    ScreenRect place = designPlace;
+    if (control.followsRight)
+        place.left += client.width - designClient.width;
+    if (control.followsBottom)
+        place.top += client.height - designClient.height;
+    if (control.growsWide)
+        place.width = std::max(1, designPlace.width + client.width - designClient.width);
+    if (control.growsTall)
+        place.height = std::max(1, designPlace.height + client.height - designClient.height);
+    return place;
+}
+
 }  // namespace ombrivote

@@ -74,6 +74,15 @@ private:
     bool m_shown = false;
 };
 
+// ---- Resizing ----
+
+// Where a control stands in a window whose client area is `client`
+// pixels, laid out for `designClient`: it keeps its distance to the right
+// or bottom edge where its layout says so (followsRight, followsBottom,
+// growsWide, growsTall); a growing control never shrinks below a pixel.
+ScreenRect PlaceInClient(const ScreenRect& designPlace, ScreenSize designClient, ScreenSize client,
+                         const ControlLayout& control);
+
 // ---- Setting a text ----
 
 enum class TextUpdate {

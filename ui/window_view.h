@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/answer_chart.h"
+
 namespace ombrivote {
 
 class WindowView {
@@ -28,6 +30,9 @@ public:
     // Lets one control take input, or not (drawn greyed, as the toolkit
     // draws a disabled control).
     virtual void SetEnabled(std::string_view control, bool enabled) = 0;
+
+    // The counts an answer chart shows; it is drawn again with them.
+    virtual void SetChart(std::string_view chart, const chart::ChartCounts& counts) = 0;
 
     // Whether the check box is ticked.
     virtual bool Checked(std::string_view checkBox) const = 0;

@@ -27,6 +27,8 @@ public:
         bool enabled = true;
         bool timerOn = false;
         int timerStarts = 0;  // how often the timer was turned on
+        chart::ChartCounts chart{};  // what a chart was last given
+        int chartUpdates = 0;
     };
 
     explicit FakeWindow(const WindowLayout& layout) : m_layout(layout)
@@ -44,6 +46,12 @@ public:
     void SetText(std::string_view control, std::string_view text) override { At(control).text = text; }
     void SetVisible(std::string_view control, bool visible) override { At(control).visible = visible; }
     void SetEnabled(std::string_view control, bool enabled) override { At(control).enabled = enabled; }
+    void SetChart(std::string_view chart, const chart::ChartCounts& counts) override
+    {
+        Control& c = At(chart);
+        c.chart = counts;
+        ++c.chartUpdates;
+    }
     bool Checked(std::string_view checkBox) const override { return At(checkBox).checked; }
     void SetTimerOn(std::string_view timer, bool on) override
     {
@@ -82,6 +90,10 @@ public:
         m_events->Click(control);
         return true;
     }
+    // Presses a key with no text box focused: true when the window took it.
+    bool Press(const KeyPress& key) { return m_events->KeyPressed(key); }
+    bool PressLetter(char letter) { return Press({KeyPress::Named::Letter, letter}); }
+
     // Types a text into a text box, as the user would.
     void Type(std::string_view textBox, std::string_view text)
     {

@@ -122,5 +122,36 @@ TEST(UpdateForText, UnchangedKeepsASelfSizingLabelIsMeasuredAgain)
     }
 }
 
+TEST(PlaceInClient, ControlsFollowOrGrowWithTheEdgesTheirLayoutNames)
+{
+    const ScreenRect design{10, 20, 100, 50};
+    const ScreenSize designClient{400, 300};
+    struct Case {
+        const char* what;
+        ControlLayout control;
+        ScreenSize client;
+        ScreenRect expected;
+    };
+    const Case cases[] = {
+        {"stays", {.name = "a"}, {600, 500}, {10, 20, 100, 50}},
+        {"grows wide", {.name = "a", .growsWide = true}, {600, 500}, {10, 20, 300, 50}},
+        {"grows tall", {.name = "a", .growsTall = true}, {600, 500}, {10, 20, 100, 250}},
+        {"follows the right edge", {.name = "a", .followsRight = true}, {600, 500}, {210, 20, 100, 50}},
+        {"follows the bottom, grows wide", {.name = "a", .followsBottom = true, .growsWide = true}, {350, 280},
+         {10, 0, 50, 50}},
+        {"never narrower than a pixel", {.name = "a", .growsWide = true, .growsTall = true}, {100, 100},
+         {10, 20, 1, 1}},
+        {"the design size: the design place",
+         {.name = "a", .followsRight = true, .followsBottom = true, .growsWide = true, .growsTall = true},
+         designClient, design},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScreenRect place = PlaceInClient(design, designClient, c.client, c.control);
+        EXPECT_EQ((std::vector<int>{place.left, place.top, place.width, place.height}),
+                  (std::vector<int>{c.expected.left, c.expected.top, c.expected.width, c.expected.height}));
+    }
+}
+
 }  // namespace
 }  // namespace ombrivote

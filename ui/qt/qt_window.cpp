@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
@@ -14,10 +16,12 @@
 #include <QMoveEvent>
 #include <QPalette>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
 
 #include "ui/qt/drawn_as_enabled_style.h"
+#include "ui/qt/qt_answer_chart.h"
 #include "ui/qt/ui_fonts.h"
 #include "ui/window_rules.h"
 
@@ -82,6 +86,8 @@ QWidget* MakeWidget(const ControlLayout& control, const QString& text, QWidget* 
     }
     case ControlKind::Frame:
         return new QGroupBox(text, parent);
+    case ControlKind::Chart:
+        return new QtAnswerChart(parent);
     case ControlKind::Timer:
         break;
     }
@@ -119,6 +125,34 @@ void Place(QWidget& widget, const ControlLayout& control)
     }
 }
 
+// The key as the behaviour names it; nothing for a key it never acts on,
+// or one pressed with Ctrl, Alt or Meta (the toolkit's own shortcuts).
+std::optional<KeyPress> KeyOf(const QKeyEvent& event)
+{
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return std::nullopt;
+    const int key = event.key();
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return KeyPress{KeyPress::Named::Letter, static_cast<char>('A' + (key - Qt::Key_A))};
+    switch (key) {
+    case Qt::Key_Space:
+        return KeyPress{KeyPress::Named::Space};
+    case Qt::Key_Right:
+        return KeyPress{KeyPress::Named::Right};
+    case Qt::Key_Escape:
+        return KeyPress{KeyPress::Named::Escape};
+    case Qt::Key_F11:
+        return KeyPress{KeyPress::Named::F11};
+    default:
+        return std::nullopt;
+    }
+}
+
+ScreenRect ToScreenRect(const QRect& rect)
+{
+    return {rect.x(), rect.y(), rect.width(), rect.height()};
+}
+
 Qt::WindowFlags FlagsFor(const WindowLayout& layout)
 {
     if (layout.minMaxButtons && !layout.fixedBorder)
@@ -153,6 +187,7 @@ QtWindow::QtWindow(const WindowLayout& layout, QWidget* parent)
     for (const ControlLayout& control : layout.controls)
         CreateControl(control);
     SetTabOrder();
+    installEventFilter(this);
 
     if (!layout.enabled) {
         setEnabled(false);
@@ -177,6 +212,13 @@ void QtWindow::CreateControl(const ControlLayout& control)
         widget->setVisible(false);
     if (!control.enabled)
         widget->setEnabled(false);
+    if (!control.accessibleName.empty()) {
+        const std::string context(m_layout.name);
+        widget->setAccessibleName(
+            QCoreApplication::translate(context.c_str(), std::string(control.accessibleName).c_str()));
+    }
+    if (!qobject_cast<QLineEdit*>(widget))
+        widget->installEventFilter(this);
     Wire(*widget, control);
     m_controls.emplace(std::string(control.name), widget);
 }
@@ -320,6 +362,12 @@ void QtWindow::SetEnabled(std::string_view control, bool enabled)
         widget->setEnabled(enabled);
 }
 
+void QtWindow::SetChart(std::string_view chart, const chart::ChartCounts& counts)
+{
+    if (auto* drawn = dynamic_cast<QtAnswerChart*>(Control(chart)))
+        drawn->SetCounts(counts);
+}
+
 bool QtWindow::Checked(std::string_view checkBox) const
 {
     auto* box = qobject_cast<QCheckBox*>(Control(checkBox));
@@ -344,15 +392,21 @@ bool QtWindow::TimerOn(std::string_view timer) const
 
 void QtWindow::ShowWindow()
 {
+    const bool first = !m_placement.Shown();
     const std::optional<ScreenPoint> at = m_placement.AtShow(WorkArea(), OuterSize());
-    if (!at) {
-        show();
-        return;
-    }
-    move(at->x, at->y);
+    if (at)
+        move(at->x, at->y);
     show();
     // Shown, the window may have its frame: centred again with it.
-    CentreOnWorkArea();
+    if (at)
+        CentreOnWorkArea();
+    // The focus starts where the tab chain does, as a dialog's does.
+    if (first) {
+        const std::vector<const ControlLayout*> chain = TabChain(m_layout);
+        if (!chain.empty())
+            if (QWidget* control = Control(chain.front()->name))
+                control->setFocus();
+    }
 }
 
 void QtWindow::HideWindow()
@@ -380,6 +434,33 @@ void QtWindow::moveEvent(QMoveEvent* event)
         CentreOnWorkArea();
         m_centredOuterSize = QSize();
     }
+}
+
+void QtWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_layout.fixedBorder)
+        return;
+    const ScreenSize design{TwipsToPixels(m_layout.clientWidth), TwipsToPixels(m_layout.clientHeight)};
+    const ScreenSize client{width(), height()};
+    for (const ControlLayout& control : m_layout.controls) {
+        if (!control.followsRight && !control.followsBottom && !control.growsWide && !control.growsTall)
+            continue;
+        if (QWidget* widget = Control(control.name)) {
+            const ScreenRect place = PlaceInClient(ToScreenRect(Pixels(control.place)), design, client, control);
+            widget->setGeometry(place.left, place.top, place.width, place.height);
+        }
+    }
+}
+
+bool QtWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && m_events && isEnabled()) {
+        if (const std::optional<KeyPress> key = KeyOf(*static_cast<QKeyEvent*>(event)))
+            if (m_events->KeyPressed(*key))
+                return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 ScreenRect QtWindow::WorkArea() const

@@ -20,6 +20,7 @@
 class QCloseEvent;
 class QString;
 class QMoveEvent;
+class QResizeEvent;
 class QTimer;
 
 namespace ombrivote {
@@ -40,6 +41,7 @@ public:
     void SetText(std::string_view control, std::string_view text) override;
     void SetVisible(std::string_view control, bool visible) override;
     void SetEnabled(std::string_view control, bool enabled) override;
+    void SetChart(std::string_view chart, const chart::ChartCounts& counts) override;
     bool Checked(std::string_view checkBox) const override;
     void SetTimerOn(std::string_view timer, bool on) override;
     bool TimerOn(std::string_view timer) const override;
@@ -53,6 +55,13 @@ protected:
     // behaviour, which accepts or refuses them.
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    // In a resizable window, the controls that follow or grow with its
+    // edges are placed again (PlaceInClient).
+    void resizeEvent(QResizeEvent* event) override;
+    // Keys pressed in the window or any of its controls other than a text
+    // box go to the behaviour first (WindowEvents::KeyPressed); those it
+    // takes go no further.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControl(const ControlLayout& control);

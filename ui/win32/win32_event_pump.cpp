@@ -2,10 +2,14 @@
 
 #include <cmath>
 
+#include "ui/win32/win32_window.h"
+
 namespace ombrivote::win32 {
 
 void DeliverMessage(MSG& message)
 {
+    if (Win32Window::OfferKey(message))
+        return;
     if (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST && message.hwnd) {
         HWND root = GetAncestor(message.hwnd, GA_ROOT);
         if (root && (GetWindowLongPtrW(root, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) && IsDialogMessageW(root, &message))

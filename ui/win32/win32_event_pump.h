@@ -9,7 +9,8 @@
 
 namespace ombrivote::win32 {
 
-// Hands one message to its window: keys that move between controls (Tab,
+// Hands one message to its window: a key pressed goes first to the
+// behaviour of its window (Win32Window::OfferKey); keys that move between controls (Tab,
 // the arrows, Space on a check box) go through IsDialogMessage of the
 // message's top-level window, everything else through TranslateMessage and
 // DispatchMessage. The message loop and the pump both deliver this way.

@@ -47,10 +47,12 @@ public:
     Win32EventPump& Pump() { return m_pump; }
     BaseStack& Stack() { return m_stack; }
 
-private:
     // The common controls of version 6 and the 1 ms timer resolution, before
-    // any window or timer exists.
+    // any window or timer exists; once per process (every program of
+    // windows calls it).
     static bool PrepareSystem();
+
+private:
 
     bool m_systemPrepared = PrepareSystem();
     Win32EventPump m_pump;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <optional>
 
 #include "link/wide_text_windows.h"
 #include "ui/win32/dpi_calls.h"
+#include "ui/win32/win32_answer_chart.h"
 #include "ui/win32/window_not_made.h"
 #include "ui/window_rules.h"
 
@@ -62,6 +64,9 @@ ControlClass ClassOf(const ControlLayout& control)
         return {L"EDIT", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
     case ControlKind::Frame:
         return {L"BUTTON", BS_GROUPBOX, 0};
+    case ControlKind::Chart:
+        // Drawn by the window at WM_DRAWITEM (PaintAnswerChartBuffered).
+        return {L"STATIC", SS_OWNERDRAW, 0};
     case ControlKind::Label:
     case ControlKind::Timer:
         break;
@@ -193,7 +198,10 @@ void Win32Window::CreateControls()
         // window's, placed at the frame's offset.
         const int id = ControlId(m_layout, layout.name);
         BuiltControl control{&layout, nullptr, nullptr};
-        control.window = CreateWindowExW(controlClass.exStyle, controlClass.className, Widen(layout.text).c_str(),
+        // A control that shows no text of its own (a chart) carries its
+        // accessible name as its text, for screen readers.
+        const std::string_view text = layout.text.empty() ? layout.accessibleName : layout.text;
+        control.window = CreateWindowExW(controlClass.exStyle, controlClass.className, Widen(text).c_str(),
                                          style, 0, 0, 0, 0, m_window,
                                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                          GetModuleHandleW(nullptr), nullptr);
@@ -283,6 +291,15 @@ RECT Win32Window::PlaceOf(const BuiltControl& control) const
     RECT pixels{Pixels(place.left), Pixels(place.top), 0, 0};
     pixels.right = pixels.left + Pixels(place.width);
     pixels.bottom = pixels.top + Pixels(place.height);
+    if (!m_layout.fixedBorder && (layout.followsRight || layout.followsBottom || layout.growsWide || layout.growsTall)) {
+        // In a window resized from its design size.
+        RECT client{};
+        GetClientRect(m_window, &client);
+        const ScreenRect at = PlaceInClient(
+            {pixels.left, pixels.top, pixels.right - pixels.left, pixels.bottom - pixels.top},
+            {Pixels(m_layout.clientWidth), Pixels(m_layout.clientHeight)}, {client.right, client.bottom}, layout);
+        pixels = {at.left, at.top, at.left + at.width, at.top + at.height};
+    }
     if (layout.sizesToText) {
         // As wide and high as its text in its font, from its top left.
         HDC dc = GetDC(control.window);
@@ -310,6 +327,8 @@ void Win32Window::LayOut()
         const RECT place = PlaceOf(control);
         SetWindowPos(control.window, nullptr, place.left, place.top, place.right - place.left,
                      place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        if (control.layout->kind == ControlKind::Chart)
+            InvalidateRect(control.window, nullptr, FALSE);
     }
 }
 
@@ -449,6 +468,16 @@ void Win32Window::SetEnabled(std::string_view control, bool enabled)
         EnableWindow(target->window, enabled ? TRUE : FALSE);
 }
 
+void Win32Window::SetChart(std::string_view chart, const chart::ChartCounts& counts)
+{
+    for (BuiltControl& control : m_controls) {
+        if (control.layout->name == chart && control.layout->kind == ControlKind::Chart) {
+            control.chart = counts;
+            InvalidateRect(control.window, nullptr, FALSE);
+        }
+    }
+}
+
 bool Win32Window::Checked(std::string_view checkBox) const
 {
     const BuiltControl* target = Find(checkBox);
@@ -499,6 +528,51 @@ void Win32Window::RequestClose(CloseOrigin origin)
 {
     if (m_events && m_events->CloseRequested(origin))
         HideWindow();
+}
+
+namespace {
+
+// The key as the behaviour names it; nothing for a key it never acts on, or
+// one pressed with Ctrl or Alt (the system's own shortcuts).
+std::optional<KeyPress> KeyOf(WPARAM key)
+{
+    if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0)
+        return std::nullopt;
+    if (key >= 'A' && key <= 'Z')
+        return KeyPress{KeyPress::Named::Letter, static_cast<char>(key)};
+    switch (key) {
+    case VK_SPACE:
+        return KeyPress{KeyPress::Named::Space};
+    case VK_RIGHT:
+        return KeyPress{KeyPress::Named::Right};
+    case VK_ESCAPE:
+        return KeyPress{KeyPress::Named::Escape};
+    case VK_F11:
+        return KeyPress{KeyPress::Named::F11};
+    default:
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+bool Win32Window::OfferKey(const MSG& message)
+{
+    if (message.message != WM_KEYDOWN || !message.hwnd)
+        return false;
+    HWND root = GetAncestor(message.hwnd, GA_ROOT);
+    // Only the windows of this class carry their object.
+    wchar_t className[64] = {};
+    if (!root || !GetClassNameW(root, className, 64) || std::wcscmp(className, WindowClass) != 0)
+        return false;
+    auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(root, GWLP_USERDATA));
+    if (!self || !self->m_events || !IsWindowEnabled(root))
+        return false;
+    const BuiltControl* focused = self->FindByWindow(message.hwnd);
+    if (focused && focused->layout->kind == ControlKind::TextBox)
+        return false;
+    const std::optional<KeyPress> key = KeyOf(message.wParam);
+    return key && self->m_events->KeyPressed(*key);
 }
 
 LRESULT CALLBACK Win32Window::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -553,7 +627,22 @@ LRESULT Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
             SetBkColor(dc, ColourOf(*control->layout->background));
             return reinterpret_cast<LRESULT>(control->background);
         }
+        if (control && control->layout->foreground && control->layout->kind == ControlKind::Label) {
+            // Its own text colour on the window's ground.
+            HDC dc = reinterpret_cast<HDC>(wParam);
+            SetTextColor(dc, ColourOf(*control->layout->foreground));
+            SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+        }
         break;
+    }
+    case WM_DRAWITEM: {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        const BuiltControl* control = FindByWindow(item->hwndItem);
+        if (!control || control->layout->kind != ControlKind::Chart)
+            break;
+        PaintAnswerChartBuffered(item->hDC, item->rcItem, control->chart);
+        return TRUE;
     }
     case WM_COMMAND: {
         // From a control of this window only (lParam is its window); the
@@ -569,6 +658,11 @@ LRESULT Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
             m_events->Changed(control->layout->name);
         return 0;
     }
+    case WM_SIZE:
+        // A resizable window: the controls that follow its edges.
+        if (m_made && !m_layout.fixedBorder && wParam != SIZE_MINIMIZED)
+            LayOut();
+        break;
     case WM_CLOSE:
         // Never destroyed here: the behaviour decides, and the window object
         // lives as long as its owner.

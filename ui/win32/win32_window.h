@@ -64,6 +64,7 @@ public:
     void SetText(std::string_view control, std::string_view text) override;
     void SetVisible(std::string_view control, bool visible) override;
     void SetEnabled(std::string_view control, bool enabled) override;
+    void SetChart(std::string_view chart, const chart::ChartCounts& counts) override;
     bool Checked(std::string_view checkBox) const override;
     void SetTimerOn(std::string_view timer, bool on) override;
     bool TimerOn(std::string_view timer) const override;
@@ -76,8 +77,17 @@ private:
         const ControlLayout* layout = nullptr;
         HWND window = nullptr;
         HBRUSH background = nullptr;
+        chart::ChartCounts chart{};  // a chart's counts, drawn at WM_DRAWITEM
     };
 
+public:
+    // A key pressed in one of the program's windows: offered to the
+    // behaviour of its window (WindowEvents::KeyPressed) unless a text box
+    // has the focus. True when the behaviour took it: the message goes no
+    // further. The message loop and the pump offer every WM_KEYDOWN.
+    static bool OfferKey(const MSG& message);
+
+private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -1,0 +1,43 @@
+// ombrivote-class started without a command: the teacher's window, on the
+// base or, with --demo, on the simulated base with the demo's class.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <ostream>
+
+#include "classroom/class_options.h"
+#include "classroom/class_program.h"
+#include "classroom/demo_class.h"
+#include "classroom/lesson_run.h"
+#include "link/api_usb.h"
+
+namespace ombrivote {
+
+// The lesson the window runs, as run's options give it; the demo's is
+// "Demo class" with the demo roster unless they name another.
+std::optional<classroom::OpenedLesson> OpenWindowLesson(const classroom::ClassOptions& options,
+                                                       const classroom::ClassSystem& system, std::ostream& err);
+
+// The base the window runs on: the system's HID devices, or with --demo
+// the simulated base with the demo's class answering on it.
+class LessonWindowBase {
+public:
+    LessonWindowBase(bool demo, const classroom::ClassSystem& system)
+    {
+        if (demo)
+            m_demo.emplace();
+        else
+            m_hid = system.hidBackend();
+    }
+    API_USB::Backend& Backend() { return m_demo ? static_cast<API_USB::Backend&>(m_demo->bus) : *m_hid; }
+
+private:
+    std::optional<classroom::DemoClassBase> m_demo;
+    std::unique_ptr<API_USB::Backend> m_hid;
+};
+
+// Runs the lesson in the window until it is closed; returns the exit status.
+int RunLessonWindow(const classroom::ClassOptions& options, const classroom::ClassSystem& system, std::ostream& err);
+
+}  // namespace ombrivote

@@ -1,0 +1,76 @@
+// The teacher's window in Qt.
+#include "app/class_window.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "app/qt_arguments.h"
+#include "classroom/demo_class.h"
+#include "classroom/lesson_run.h"
+#include "lesson/lesson_engine.h"
+#include "program/base_stack.h"
+#include "program/program_end.h"
+#include "ui/qt/qt_event_pump.h"
+#include "ui/qt/qt_lesson_window.h"
+#include "votelog/exit_status.h"
+#include "votelog/vote_log.h"
+
+namespace ombrivote {
+
+int RunLessonWindow(const classroom::ClassOptions& options, const classroom::ClassSystem& system, std::ostream& err)
+{
+    using votelog::ExitStatus::FileError;
+    using votelog::ExitStatus::NoBase;
+    using votelog::ExitStatus::Ok;
+
+    QtArguments arguments(classroom::ProgramName.data());
+    QApplication app(arguments.argc, arguments.argv);
+
+    std::optional<classroom::OpenedLesson> opened = OpenWindowLesson(options, system, err);
+    if (!opened)
+        return FileError;
+
+    LessonWindowBase base(options.demo, system);
+    API_USB::Backend& backend = base.Backend();
+
+    ProcessEnd end;
+    QtEventPump pump(end);
+    BaseStack stack(backend, pump);
+    stack.link.SetDiagnosticReporter([&err](const std::string& line) {
+        err << classroom::ProgramName << ": " << line << '\n';
+    });
+
+    QtLessonWindow* window = nullptr;
+    std::optional<lesson::LessonEngine> engine;
+    engine.emplace(lesson::EngineParts{stack.link, stack.comms, stack.api, stack.clock, system.now}, *opened->store,
+                   std::move(opened->lesson), [&window](const lesson::EngineEvent& event) {
+                       if (window)
+                           window->Behaviour().OnEngineEvent(event);
+                   });
+    std::optional<QtLessonWindow> shown;
+    shown.emplace(*engine, system.now);
+    window = &*shown;
+    if (!shown->Behaviour().Start()) {
+        const std::string noBase = votelog::NoUsableBaseText(stack.api, classroom::ProgramName);
+        err << noBase << std::flush;
+        QMessageBox::warning(nullptr, QCoreApplication::translate("LessonWindow", "Ombrivote lesson"),
+                             QString::fromStdString(noBase).trimmed());
+        window = nullptr;
+        shown.reset();
+        engine.reset();
+        classroom::DropUnusedLesson(*opened);
+        return NoBase;
+    }
+    app.exec();
+    // Ended other than by the window's close: the lesson is ended as well.
+    if (!shown->Behaviour().Finished())
+        shown->close();
+    window = nullptr;
+    return shown->Behaviour().Kept() ? Ok : FileError;
+}
+
+}  // namespace ombrivote

@@ -1,0 +1,93 @@
+// The teacher's window in Win32.
+#include "app/class_window.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "classroom/demo_class.h"
+#include "classroom/lesson_run.h"
+#include "lesson/lesson_engine.h"
+#include "program/base_stack.h"
+#include "ui/lesson_window_behaviour.h"
+#include "ui/lesson_window_layout.h"
+#include "ui/win32/win32_desktop.h"
+#include "ui/win32/win32_event_pump.h"
+#include "ui/win32/win32_program.h"
+#include "ui/win32/win32_program_end.h"
+#include "ui/win32/win32_window.h"
+#include "ui/win32/window_not_made.h"
+#include "votelog/exit_status.h"
+#include "votelog/vote_log.h"
+
+namespace ombrivote {
+
+namespace {
+
+const std::string WindowTitle = "Ombrivote lesson";
+
+}  // namespace
+
+int RunLessonWindow(const classroom::ClassOptions& options, const classroom::ClassSystem& system, std::ostream& err)
+{
+    using votelog::ExitStatus::FileError;
+    using votelog::ExitStatus::NoBase;
+    using votelog::ExitStatus::Ok;
+
+    std::optional<classroom::OpenedLesson> opened = OpenWindowLesson(options, system, err);
+    if (!opened)
+        return FileError;
+
+    return win32::RunWithWindows(WindowTitle, [&] {
+        win32::Win32Program::PrepareSystem();
+        LessonWindowBase base(options.demo, system);
+        API_USB::Backend& backend = base.Backend();
+
+        win32::Win32ProcessEnd end;
+        win32::Win32EventPump pump(end);
+        BaseStack stack(backend, pump);
+        stack.link.SetDiagnosticReporter([&err](const std::string& line) {
+            err << classroom::ProgramName << ": " << line << '\n';
+        });
+
+        win32::Win32Desktop desktop(WindowTitle);
+        win32::Win32Window view(LessonWindowLayout());
+        LessonWindowBehaviour* window = nullptr;
+        std::optional<lesson::LessonEngine> engine;
+        engine.emplace(lesson::EngineParts{stack.link, stack.comms, stack.api, stack.clock, system.now},
+                       *opened->store, std::move(opened->lesson), [&window](const lesson::EngineEvent& event) {
+                           if (window)
+                               window->OnEngineEvent(event);
+                       });
+        std::optional<LessonWindowBehaviour> behaviour;
+        behaviour.emplace(*engine, view, desktop, system.now);
+        window = &*behaviour;
+        view.Bind(*behaviour);
+        desktop.AddWindow(view);
+
+        if (!behaviour->Start()) {
+            const std::string noBase = votelog::NoUsableBaseText(stack.api, classroom::ProgramName);
+            err << noBase << std::flush;
+            desktop.ShowMessageBox({"", noBase, MessageIcon::Information});
+            desktop.RemoveWindow(view);
+            window = nullptr;
+            behaviour.reset();
+            engine.reset();
+            classroom::DropUnusedLesson(*opened);
+            return NoBase;
+        }
+        // Until the window is closed: closing it ends the lesson.
+        MSG message;
+        while (!behaviour->Finished() && GetMessageW(&message, nullptr, 0, 0) > 0)
+            win32::DeliverMessage(message);
+        if (!behaviour->Finished())
+            behaviour->CloseRequested(CloseOrigin::Program);
+        desktop.RemoveWindow(view);
+        window = nullptr;
+        return behaviour->Kept() ? Ok : FileError;
+    });
+}
+
+}  // namespace ombrivote

@@ -1,0 +1,125 @@
+// The teacher's window in Qt, offscreen, on the simulated base: one
+// question run from the keyboard alone, the keys going to the window from
+// its focused button but not from the title being typed, the chart drawn
+// with the counts, and the window following its size.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "tests/lesson/lesson_rig.h"
+#include "tests/lesson/sim_lesson.h"
+#include "tests/support/sim_rig.h"
+#include "tests/support/ui_rig.h"
+#include "ui/lesson_window_layout.h"
+#include "ui/qt/qt_answer_chart.h"
+#include "ui/qt/qt_lesson_window.h"
+
+namespace ombrivote {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace lesson_window;
+using testing::RunUntil;
+
+struct QtLessonRig {
+    lesson::SimLesson lesson{lesson::ClassLesson(),
+                             [this](const lesson::EngineEvent& event) { window->Behaviour().OnEngineEvent(event); }};
+    testing::SimRig& rig = lesson.rig;
+    const fs::path& file = lesson.file;
+    std::unique_ptr<QtLessonWindow> window = std::make_unique<QtLessonWindow>(*lesson.engine, lesson.Clock());
+
+    template <typename T>
+    T* Child(std::string_view name) const
+    {
+        return window->findChild<T*>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    }
+    std::string Text(std::string_view label) const { return Child<QLabel>(label)->text().toStdString(); }
+
+    // A key pressed where the keyboard's focus is.
+    void Key(Qt::Key key)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window.get(), key);
+    }
+};
+
+TEST(QtLessonWindow, OneQuestionFromTheKeyboardAlone)
+{
+    QtLessonRig r;
+    ASSERT_TRUE(r.window->Behaviour().Start());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(r.window.get()));
+    r.window->activateWindow();
+    // The keys reach the window from its first control in the tab chain.
+    ASSERT_TRUE(RunUntil([] { return QApplication::focusWidget() != nullptr; }, 5000));
+    ASSERT_EQ(QApplication::focusWidget(), r.Child<QPushButton>(btnOpen));
+    auto* chartView = r.Child<QtAnswerChart>(chtAnswers);
+    ASSERT_NE(chartView, nullptr);
+    EXPECT_EQ(chartView->accessibleName(), "Answers per letter");
+
+    r.Key(Qt::Key_Space);
+    EXPECT_EQ(r.Child<QPushButton>(btnOpen)->text().toStdString(), "Close (Space)");
+    EXPECT_FALSE(chartView->isVisible());
+    ASSERT_TRUE(r.rig.base.Press(lesson::Ann, 'c'));
+    ASSERT_TRUE(r.rig.base.Press(lesson::Bob, 'a'));
+    // The poll timer brings them in.
+    ASSERT_TRUE(RunUntil([&] { return r.Text(lblCount) == "2 of 2 answered"; }, 10000)) << r.Text(lblCount);
+    EXPECT_FALSE(chartView->isVisible());
+
+    r.Key(Qt::Key_S);
+    EXPECT_TRUE(chartView->isVisible());
+    EXPECT_EQ(chartView->Counts().votes, (std::array<int, 6>{1, 0, 1, 0, 0, 0}));
+
+    // Typed into the title, letters are the title's, not keys. Shift+Tab
+    // goes back round the chain to it, the last.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), r.Child<QLineEdit>(txtTitle));
+    QTest::keyClicks(r.Child<QLineEdit>(txtTitle), "Bees");
+    EXPECT_TRUE(chartView->isVisible());
+    EXPECT_EQ(r.Child<QPushButton>(btnOpen)->text().toStdString(), "Close (Space)");
+
+    // Tab goes round to the first button again.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), r.Child<QPushButton>(btnOpen));
+    r.Key(Qt::Key_Space);
+    EXPECT_EQ(r.Child<QPushButton>(btnOpen)->text().toStdString(), "Open (Space)");
+    r.Key(Qt::Key_C);
+    EXPECT_EQ(chartView->Counts().correct, 0b100);
+    EXPECT_EQ(r.Child<QPushButton>(KeyButton('C'))->text().toStdString(), "C \u2713");
+
+    r.window->close();
+    EXPECT_TRUE(r.window->Behaviour().Finished());
+    std::string error;
+    const std::optional<lesson::Lesson> file = lesson::LoadLessonFile(r.file, error);
+    ASSERT_TRUE(file) << error;
+    ASSERT_EQ(file->questions.size(), 1u);
+    EXPECT_EQ(file->questions[0].title, "Bees");
+    EXPECT_EQ(file->questions[0].key.Text(), "C");
+    EXPECT_EQ(file->questions[0].rounds.at(0).votes.size(), 2u);
+    EXPECT_TRUE(file->ended);
+}
+
+TEST(QtLessonWindow, TheChartAndTheListsGrowWithTheWindow)
+{
+    QtLessonRig r;
+    ASSERT_TRUE(r.window->Behaviour().Start());
+    auto* chartView = r.Child<QtAnswerChart>(chtAnswers);
+    const QRect chartBefore = chartView->geometry();
+    const QRect waitingBefore = r.Child<QLabel>(lblWaiting)->geometry();
+    const QRect openBefore = r.Child<QPushButton>(btnOpen)->geometry();
+    r.window->resize(r.window->width() + 200, r.window->height() + 100);
+    QApplication::processEvents();
+    EXPECT_EQ(chartView->geometry(), chartBefore.adjusted(0, 0, 200, 100));
+    EXPECT_EQ(r.Child<QLabel>(lblWaiting)->geometry(), waitingBefore.translated(200, 0).adjusted(0, 0, 0, 100));
+    EXPECT_EQ(r.Child<QPushButton>(btnOpen)->geometry(), openBefore);
+    r.window->close();
+}
+
+}  // namespace
+}  // namespace ombrivote

@@ -1,0 +1,300 @@
+// The teacher's window on the fake window, with the lesson engine on the
+// simulated base and a real lesson file: lessons run from the keys and the
+// buttons, checked in the window and in the file; the chart hidden and
+// shown; the banners; closing with a question open.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "lesson/lesson_engine.h"
+#include "lesson/lesson_store.h"
+#include "tests/lesson/lesson_rig.h"
+#include "tests/lesson/sim_lesson.h"
+#include "tests/support/command_frames.h"
+#include "tests/support/fake_window.h"
+#include "tests/support/sim_rig.h"
+#include "ui/lesson_window_behaviour.h"
+#include "ui/lesson_window_layout.h"
+
+namespace ombrivote {
+namespace {
+
+using namespace lesson_window;
+using lesson::ClassLesson;
+using lesson::Lesson;
+using lesson::LessonEngine;
+namespace fs = std::filesystem;
+
+// The window on a lesson of the simulated base, its file in a fresh folder.
+struct LessonWindowRig {
+    lesson::SimLesson lesson;
+    testing::SimRig& rig = lesson.rig;
+    const fs::path& file = lesson.file;
+    std::unique_ptr<LessonEngine>& engine = lesson.engine;
+    testing::FakeWindow view{LessonWindowLayout()};
+    testing::FakeDesktop desktop;
+    std::unique_ptr<LessonWindowBehaviour> window;
+
+    explicit LessonWindowRig(Lesson started = ClassLesson(), bool withBase = true)
+        : lesson(std::move(started), [this](const lesson::EngineEvent& event) { window->OnEngineEvent(event); },
+                 withBase)
+    {
+        window = std::make_unique<LessonWindowBehaviour>(*engine, view, desktop, lesson.Clock());
+        view.Bind(*window);
+    }
+
+    // The poll timer firing `count` times, 200 ms apart.
+    void Polls(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            rig.time.RunFor(LessonEngine::PollIntervalMs);
+            ASSERT_TRUE(view.Fire(tmrPoll));
+        }
+    }
+
+    Lesson FileLesson() const { return lesson.FileLesson(); }
+};
+
+// Runs steps on the window: a key ("Space", "Right", "Esc", or a letter),
+// "click CONTROL", "press HEXID letter" (a remote's button), "poll N", and
+// checks: "CONTROL=text", "CONTROL shown|hidden|enabled|disabled",
+// "chart A B C D E F correct" (counts, and the key as letters or "-"),
+// "ignored KEY" (a key the window leaves to the toolkit).
+void RunSteps(LessonWindowRig& r, const std::vector<std::string>& steps)
+{
+    for (const std::string& step : steps) {
+        SCOPED_TRACE(step);
+        const std::size_t equals = step.find('=');
+        if (equals != std::string::npos) {
+            EXPECT_EQ(r.view.Text(step.substr(0, equals)), step.substr(equals + 1));
+            continue;
+        }
+        std::istringstream words(step);
+        std::string first, second;
+        words >> first >> second;
+        if (second == "shown" || second == "hidden") {
+            EXPECT_EQ(r.view.Visible(first), second == "shown");
+        } else if (second == "enabled" || second == "disabled") {
+            EXPECT_EQ(r.view.State(first).enabled, second == "enabled");
+        } else if (first == "click") {
+            EXPECT_TRUE(r.view.Click(second)) << "disabled";
+        } else if (first == "press") {
+            char answer = 0;
+            words >> answer;
+            EXPECT_TRUE(r.rig.base.Press(static_cast<std::uint32_t>(std::stoul(second, nullptr, 16)), answer));
+        } else if (first == "poll") {
+            r.Polls(std::stoi(second));
+        } else if (first == "chart") {
+            chart::ChartCounts wanted;
+            wanted.votes[0] = std::stoi(second);
+            for (int k = 1; k < chart::Answers; ++k)
+                words >> wanted.votes[k];
+            std::string correct;
+            words >> correct;
+            if (correct != "-")
+                wanted.correct = lesson::AnswerKey::Parse(correct)->Mask();
+            const chart::ChartCounts& shown = r.view.State(chtAnswers).chart;
+            EXPECT_EQ(shown.votes, wanted.votes);
+            EXPECT_EQ(shown.correct, wanted.correct);
+        } else {
+            const bool ignored = first == "ignored";
+            const std::string key = ignored ? second : first;
+            KeyPress press{KeyPress::Named::Letter, key.size() == 1 ? key[0] : '\0'};
+            if (key == "Space")
+                press = {KeyPress::Named::Space};
+            else if (key == "Right")
+                press = {KeyPress::Named::Right};
+            else if (key == "Esc")
+                press = {KeyPress::Named::Escape};
+            else
+                ASSERT_EQ(key.size(), 1u) << "unknown step";
+            EXPECT_EQ(r.view.Press(press), !ignored);
+        }
+    }
+}
+
+TEST(LessonWindow, LessonsRunFromTheKeys)
+{
+    const struct {
+        const char* what;
+        std::vector<std::string> steps;
+    } cases[] = {
+        {"one question: open, votes counted at each poll, the chart hidden until S, shown at the close, the key",
+         {"lblQuestion=Question 1", "lblState=Not open yet", "lblCount=0 of 2 answered", "btnNext disabled",
+          "Space", "btnOpen=Close (Space)", "lblState=Open for 0:00", "chtAnswers hidden", "btnKeyA disabled",
+          "press 12ABCD a", "lblCount=0 of 2 answered", "poll 1", "lblCount=1 of 2 answered", "lblWaiting=Bob",
+          "chart 1 0 0 0 0 0 -", "chtAnswers hidden", "S", "chtAnswers shown", "btnResults=Hide results (S)", "S",
+          "chtAnswers hidden", "press 0A1B2C c", "poll 5", "lblState=Open for 0:02", "lblCount=2 of 2 answered",
+          "lblWaiting=Everyone has answered.", "Space", "btnOpen=Open (Space)", "chtAnswers shown",
+          "lblState=Closed after 0:02", "btnRevote enabled", "B", "btnKeyB=B \u2713", "chart 1 0 1 0 0 0 B", "B",
+          "btnKeyB=B", "chart 1 0 1 0 0 0 -", "C", "chart 1 0 1 0 0 0 C",
+          // Space after the close: the next question, opened.
+          "Space", "lblQuestion=Question 2", "lblState=Open for 0:00", "chtAnswers hidden", "chart 0 0 0 0 0 0 -",
+          "lblWaiting=Ann, Bob"}},
+        {"the key is set before the open or after the close, not while open",
+         {"A", "btnKeyA=A \u2713", "click btnKeyF", "btnKeyF=F \u2713", "chart 0 0 0 0 0 0 AF", "Space", "B",
+          "btnKeyB=B", "lblStatus=The correct answers are marked before the question opens or once it is closed.",
+          "Space", "lblStatus=", "A", "btnKeyA=A", "chart 0 0 0 0 0 0 F"}},
+        {"a re-vote: a new round, counted from nothing, the chart hidden again",
+         {"Space", "press 12ABCD a", "press 0A1B2C a", "poll 1", "Space", "R", "lblState=Re-vote 1: open for 0:00",
+          "lblCount=0 of 2 answered", "chtAnswers hidden", "chart 0 0 0 0 0 0 -", "press 12ABCD d", "poll 1",
+          "chart 0 0 0 1 0 0 -", "lblWaiting=Bob", "Space", "lblState=Re-vote 1: closed after 0:00"}},
+        {"next by N and by Right; refusals are said in the status line",
+         {"N", "lblStatus=Question 1 has not been opened yet", "R", "lblStatus=Question 1 has not been opened yet",
+          "Space", "lblStatus=", "Right", "lblQuestion=Question 2", "lblState=Not open yet", "btnNext disabled",
+          "Space", "N", "lblQuestion=Question 3", "btnOpen=Open (Space)"}},
+        {"the counting rule: L counts each remote's first vote",
+         {"L", "btnRule=Counting: first vote (L)", "Space", "press 12ABCD a", "poll 1", "press 12ABCD b", "poll 1",
+          "chart 1 0 0 0 0 0 -", "L", "btnRule=Counting: last vote (L)", "chart 0 1 0 0 0 0 -"}},
+        {"remotes not on the roster are flagged and not counted as pupils",
+         {"Space", "lblUnknown hidden", "press 010203 e", "poll 1", "lblUnknown shown",
+          "lblUnknown=Not on the roster: 01020300", "lblCount=0 of 2 answered", "lblWaiting=Ann, Bob",
+          "chart 0 0 0 0 1 0 -"}},
+        {"the buttons do what their keys do",
+         {"click btnOpen", "btnOpen=Close (Space)", "click btnResults", "chtAnswers shown", "click btnOpen",
+          "click btnRevote", "lblState=Re-vote 1: open for 0:00", "click btnNext", "lblQuestion=Question 2",
+          "click btnRule", "btnRule=Counting: first vote (L)"}},
+        {"keys the window does not act on go to the toolkit",
+         {"ignored Esc", "ignored G", "ignored Z", "lblState=Not open yet"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LessonWindowRig r;
+        ASSERT_TRUE(r.window->Start());
+        EXPECT_TRUE(r.view.Shown());
+        EXPECT_TRUE(r.view.TimerOn(tmrPoll));
+        RunSteps(r, c.steps);
+        // What the window showed is what the file holds.
+        EXPECT_EQ(r.FileLesson().questions.size(), r.engine->Model().questions.size());
+    }
+}
+
+TEST(LessonWindow, WhatTheWindowShowsIsInTheFile)
+{
+    LessonWindowRig r;
+    ASSERT_TRUE(r.window->Start());
+    RunSteps(r, {"Space", "press 12ABCD a", "press 0A1B2C b", "poll 1", "Space", "B"});
+    r.view.Type(txtTitle, "Photosynthesis");
+    RunSteps(r, {"Space", "txtTitle=", "press 12ABCD c", "poll 1", "lblCount=1 of 2 answered"});
+    const Lesson file = r.FileLesson();
+    ASSERT_EQ(file.questions.size(), 2u);
+    EXPECT_EQ(file.questions[0].title, "Photosynthesis");
+    EXPECT_EQ(file.questions[0].key.Text(), "B");
+    ASSERT_EQ(file.questions[0].rounds.size(), 1u);
+    EXPECT_EQ(file.questions[0].rounds[0].votes.size(), 2u);
+    EXPECT_TRUE(file.questions[0].rounds[0].closed);
+    ASSERT_EQ(file.questions[1].rounds.size(), 1u);
+    EXPECT_EQ(file.questions[1].rounds[0].votes.size(), 1u);
+}
+
+TEST(LessonWindow, WithoutARosterItCountsRemotesAndNamesThoseSeenBefore)
+{
+    Lesson lesson = ClassLesson();
+    lesson.roster.clear();
+    LessonWindowRig r(lesson);
+    ASSERT_TRUE(r.window->Start());
+    RunSteps(r, {"lblCount=0 answered", "Space", "press 12ABCD a", "press 010203 b", "poll 1", "lblCount=2 answered",
+            "lblUnknown hidden", "Space", "Space", "press 010203 c", "poll 1", "lblCount=1 answered",
+            "lblWaiting=12ABCD74"});
+}
+
+TEST(LessonWindow, ABannerSaysTheBaseIsLostAndBack)
+{
+    LessonWindowRig r;
+    ASSERT_TRUE(r.window->Start());
+    RunSteps(r, {"lblBanner hidden", "Space", "press 12ABCD a", "poll 1"});
+    r.rig.base.Unplug();
+    RunSteps(r, {"poll 1", "lblBanner shown", "lblCount=1 of 2 answered", "btnOpen=Close (Space)"});
+    EXPECT_NE(r.view.Text(lblBanner).find("The base is not answering"), std::string::npos);
+    r.rig.base.Replug();
+    RunSteps(r, {"poll 6", "lblBanner shown", "lblBanner=The base is back: the lesson goes on.", "press 0A1B2C b",
+            "poll 1", "lblCount=2 of 2 answered"});
+    // It passes after a few seconds.
+    r.Polls(static_cast<int>(LessonWindowBehaviour::PassingBannerMs / LessonEngine::PollIntervalMs) + 1);
+    EXPECT_FALSE(r.view.Visible(lblBanner));
+}
+
+TEST(LessonWindow, ClosingTheWindowClosesTheOpenQuestionAndLeavesTheBaseIdle)
+{
+    LessonWindowRig r;
+    ASSERT_TRUE(r.window->Start());
+    RunSteps(r, {"Space", "press 12ABCD a", "poll 1"});
+    // A vote still in the base at the close is kept too.
+    r.rig.base.Press(lesson::Bob, 'b');
+    r.rig.recorder.Clear();
+    EXPECT_TRUE(r.view.Close(CloseOrigin::WindowSystem));
+    EXPECT_TRUE(r.window->Finished());
+    EXPECT_TRUE(r.window->Kept());
+    EXPECT_FALSE(r.view.TimerOn(tmrPoll));
+    EXPECT_TRUE(r.desktop.Boxes().empty());
+
+    const Lesson file = r.FileLesson();
+    ASSERT_EQ(file.questions.size(), 1u);
+    ASSERT_EQ(file.questions[0].rounds.size(), 1u);
+    EXPECT_TRUE(file.questions[0].rounds[0].closed);
+    EXPECT_EQ(file.questions[0].rounds[0].votes.size(), 2u);
+    EXPECT_TRUE(file.ended);
+    EXPECT_EQ(r.rig.base.LcdLines()[0], "Ombrivote System");
+    EXPECT_FALSE(r.rig.base.Polling());
+    const auto frames = r.rig.Frames(testing::ResetVotingFrame.size());
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames.back(), testing::ResetVotingFrame);
+
+    // After the close the window acts on nothing.
+    EXPECT_FALSE(r.view.PressLetter('R'));
+    EXPECT_TRUE(r.view.Close(CloseOrigin::Program));
+    EXPECT_EQ(r.FileLesson().questions[0].rounds.size(), 1u);
+}
+
+// The base's waits deliver the window's events while a step runs (here:
+// the close, which takes the votes still in the base and writes the LCD).
+// What comes then is done after the step, in its order.
+TEST(LessonWindow, KeysAndACloseThatComeDuringAStepAreDoneAfterIt)
+{
+    LessonWindowRig r;
+    ASSERT_TRUE(r.window->Start());
+    RunSteps(r, {"Space", "press 12ABCD a", "poll 1"});
+    bool nested = false;
+    r.rig.time.Soon([&] {
+        nested = true;
+        EXPECT_TRUE(r.view.PressLetter('N'));
+        EXPECT_TRUE(r.view.Press({KeyPress::Named::Space}));
+        // A poll tick meanwhile is left to the next one.
+        EXPECT_TRUE(r.view.Fire(tmrPoll));
+    });
+    RunSteps(r, {"Space"});
+    ASSERT_TRUE(nested) << "no event came during the close";
+    RunSteps(r, {"lblQuestion=Question 2", "btnOpen=Close (Space)", "press 0A1B2C b", "poll 1",
+                 "lblCount=1 of 2 answered"});
+    Lesson file = r.FileLesson();
+    ASSERT_EQ(file.questions.size(), 2u);
+    ASSERT_EQ(file.questions[0].rounds.size(), 1u);
+    EXPECT_TRUE(file.questions[0].rounds[0].closed);
+    EXPECT_EQ(file.questions[0].rounds[0].votes.size(), 1u);
+    EXPECT_EQ(file.questions[1].rounds.at(0).votes.size(), 1u);
+
+    // A close during a step: refused then, done once the step is over.
+    bool refused = false;
+    r.rig.time.Soon([&] { refused = !r.view.Close(CloseOrigin::WindowSystem); });
+    RunSteps(r, {"Space"});
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(r.window->Finished());
+    EXPECT_FALSE(r.view.Shown());
+    file = r.FileLesson();
+    EXPECT_TRUE(file.ended);
+    EXPECT_TRUE(file.questions[1].rounds.at(0).closed);
+}
+
+TEST(LessonWindow, WithoutABaseNothingIsShown)
+{
+    LessonWindowRig r(ClassLesson(), false);
+    EXPECT_FALSE(r.window->Start());
+    EXPECT_FALSE(r.view.Shown());
+    EXPECT_FALSE(r.view.TimerOn(tmrPoll));
+}
+
+}  // namespace
+}  // namespace ombrivote

@@ -1,0 +1,166 @@
+// The teacher's window in Win32 under Wine (or on Windows), on the
+// simulated base: one question run from the keyboard alone through the
+// program's pump, keys typed into the title staying the title's, the chart
+// shown and hidden, the controls following the window's size, the close.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <windows.h>
+
+#include "tests/lesson/lesson_rig.h"
+#include "tests/lesson/sim_lesson.h"
+#include "tests/support/recorded_end.h"
+#include "tests/support/sim_rig.h"
+#include "ui/lesson_window_behaviour.h"
+#include "ui/lesson_window_layout.h"
+#include "ui/win32/win32_desktop.h"
+#include "ui/win32/win32_event_pump.h"
+#include "ui/win32/win32_program.h"
+#include "ui/win32/win32_window.h"
+
+namespace ombrivote::win32 {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace lesson_window;
+
+RECT PlaceIn(HWND control)
+{
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+struct Win32LessonRig {
+    bool prepared = Win32Program::PrepareSystem();
+    lesson::SimLesson lesson{lesson::ClassLesson(),
+                             [this](const lesson::EngineEvent& event) { window->OnEngineEvent(event); }};
+    testing::SimRig& rig = lesson.rig;
+    const fs::path& file = lesson.file;
+    testing::RecordedEnd end;
+    Win32EventPump pump{end};
+    Win32Desktop desktop{"Ombrivote lesson"};
+    Win32Window view{LessonWindowLayout()};
+    std::unique_ptr<LessonWindowBehaviour> window;
+
+    Win32LessonRig()
+    {
+        window = std::make_unique<LessonWindowBehaviour>(*lesson.engine, view, desktop, lesson.Clock());
+        view.Bind(*window);
+        desktop.AddWindow(view);
+    }
+    ~Win32LessonRig() { desktop.RemoveWindow(view); }
+
+    bool PumpUntil(const std::function<bool()>& done, int limitMs = 10000)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            pump.WaitForEvents(10);
+        }
+        return true;
+    }
+    // A key pressed on `control`, through the pump as the keyboard's come.
+    void Key(HWND control, WPARAM key)
+    {
+        SetFocus(control);
+        PostMessageW(control, WM_KEYDOWN, key, 1);
+        PostMessageW(control, WM_KEYUP, key, 0xC0000001);
+        PumpUntil([] { return false; }, 100);
+    }
+    bool Shown(std::string_view control) const { return IsWindowVisible(view.Control(control)); }
+};
+
+TEST(Win32LessonWindow, OneQuestionFromTheKeyboardAlone)
+{
+    Win32LessonRig r;
+    ASSERT_TRUE(r.window->Start());
+    ASSERT_TRUE(IsWindowVisible(r.view.Handle()));
+    HWND open = r.view.Control(btnOpen);
+
+    r.Key(open, VK_SPACE);
+    EXPECT_EQ(r.view.Text(btnOpen), "Close (Space)");
+    EXPECT_FALSE(r.Shown(chtAnswers));
+    ASSERT_TRUE(r.rig.base.Press(lesson::Ann, 'c'));
+    ASSERT_TRUE(r.rig.base.Press(lesson::Bob, 'a'));
+    ASSERT_TRUE(r.PumpUntil([&] { return r.view.Text(lblCount) == "2 of 2 answered"; })) << r.view.Text(lblCount);
+
+    r.Key(open, 'S');
+    EXPECT_TRUE(r.Shown(chtAnswers));
+    // Typed into the title, a letter is the title's, not a key.
+    r.Key(r.view.Control(txtTitle), 'S');
+    EXPECT_TRUE(r.Shown(chtAnswers));
+    EXPECT_EQ(r.view.Text(btnOpen), "Close (Space)");
+
+    r.Key(open, VK_SPACE);
+    EXPECT_EQ(r.view.Text(btnOpen), "Open (Space)");
+    r.Key(open, 'C');
+    EXPECT_EQ(r.view.Text(KeyButton('C')), "C \u2713");
+
+    SendMessageW(r.view.Handle(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(r.window->Finished());
+    EXPECT_FALSE(IsWindowVisible(r.view.Handle()));
+    std::string error;
+    const std::optional<lesson::Lesson> lesson = lesson::LoadLessonFile(r.file, error);
+    ASSERT_TRUE(lesson) << error;
+    ASSERT_EQ(lesson->questions.size(), 1u);
+    EXPECT_EQ(lesson->questions[0].key.Text(), "C");
+    EXPECT_EQ(lesson->questions[0].rounds.at(0).votes.size(), 2u);
+    EXPECT_TRUE(lesson->ended);
+}
+
+TEST(Win32LessonWindow, TheChartAndTheListsFollowTheWindowsSize)
+{
+    Win32LessonRig r;
+    ASSERT_TRUE(r.window->Start());
+    const RECT chart = PlaceIn(r.view.Control(chtAnswers));
+    const RECT waiting = PlaceIn(r.view.Control(lblWaiting));
+    const RECT open = PlaceIn(r.view.Control(btnOpen));
+    RECT outer{};
+    GetWindowRect(r.view.Handle(), &outer);
+    RECT before{};
+    GetClientRect(r.view.Handle(), &before);
+    SetWindowPos(r.view.Handle(), nullptr, 0, 0, outer.right - outer.left + 80, outer.bottom - outer.top + 60,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    RECT after{};
+    GetClientRect(r.view.Handle(), &after);
+    const LONG wider = after.right - before.right;
+    const LONG taller = after.bottom - before.bottom;
+    ASSERT_GT(wider, 0);
+    ASSERT_GT(taller, 0);
+    const RECT grown = PlaceIn(r.view.Control(chtAnswers));
+    EXPECT_EQ(grown.right - chart.right, wider);
+    EXPECT_EQ(grown.bottom - chart.bottom, taller);
+    EXPECT_EQ(grown.left, chart.left);
+    EXPECT_EQ(PlaceIn(r.view.Control(lblWaiting)).left - waiting.left, wider);
+    EXPECT_EQ(PlaceIn(r.view.Control(btnOpen)).left, open.left);
+    SendMessageW(r.view.Handle(), WM_CLOSE, 0, 0);
+}
+
+// The remotes not on the roster in their own colour on the window's ground,
+// as Qt draws them, though the label has no background of its own; a label
+// with neither keeps the system's colours.
+TEST(Win32LessonWindow, ALabelsOwnTextColourWithoutABackground)
+{
+    Win32LessonRig r;
+    HDC dc = CreateCompatibleDC(nullptr);
+    SetTextColor(dc, RGB(4, 5, 6));
+    const LRESULT brush = SendMessageW(r.view.Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                                       reinterpret_cast<LPARAM>(r.view.Control(lblUnknown)));
+    EXPECT_NE(brush, 0);
+    EXPECT_EQ(GetTextColor(dc), RGB(0xa0, 0x10, 0x10));
+    SetTextColor(dc, RGB(4, 5, 6));
+    SendMessageW(r.view.Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                 reinterpret_cast<LPARAM>(r.view.Control(lblWaiting)));
+    EXPECT_NE(GetTextColor(dc), RGB(0xa0, 0x10, 0x10));
+    DeleteDC(dc);
+}
+
+}  // namespace
+}  // namespace ombrivote::win32

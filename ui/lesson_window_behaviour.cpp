@@ -1,0 +1,425 @@
+#include "ui/lesson_window_behaviour.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "ui/desktop.h"
+#include "ui/lesson_window_layout.h"
+#include "ui/window_view.h"
+
+namespace ombrivote {
+
+namespace {
+
+using namespace lesson_window;
+using lesson::CountingRule;
+using lesson::EngineEvent;
+using lesson::Question;
+using lesson::Round;
+using lesson::UnixMs;
+
+// "0:42", "12:05", "1:02:05".
+std::string Duration(UnixMs ms)
+{
+    const long long seconds = std::max<UnixMs>(ms, 0) / 1000;
+    const long long hours = seconds / 3600;
+    const long long minutes = seconds / 60 % 60;
+    const long long rest = seconds % 60;
+    auto two = [](long long n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+    return hours > 0 ? std::to_string(hours) + ":" + two(minutes) + ":" + two(rest)
+                     : std::to_string(minutes) + ":" + two(rest);
+}
+
+std::string Capitalised(std::string line)
+{
+    if (!line.empty() && line[0] >= 'a' && line[0] <= 'z')
+        line[0] = static_cast<char>(line[0] - 'a' + 'A');
+    return line;
+}
+
+std::string Joined(const std::vector<std::string>& items)
+{
+    std::string text;
+    for (const std::string& item : items)
+        text += (text.empty() ? "" : ", ") + item;
+    return text;
+}
+
+bool SameCounts(const chart::ChartCounts& a, const chart::ChartCounts& b)
+{
+    return a.votes == b.votes && a.correct == b.correct;
+}
+
+bool Opened(const Question* question)
+{
+    return question && !question->rounds.empty();
+}
+
+const MessageBoxText NotKeptMessage{
+    "",
+    "The last votes of the lesson could not be saved in the lesson file. The votes shown before were saved.",
+    MessageIcon::Information,
+};
+
+}  // namespace
+
+LessonWindowBehaviour::LessonWindowBehaviour(lesson::LessonEngine& engine, WindowView& view, Desktop& desktop,
+                                             std::function<UnixMs()> now)
+    : m_engine(engine), m_view(view), m_desktop(desktop), m_now(std::move(now))
+{
+}
+
+bool LessonWindowBehaviour::Start()
+{
+    if (!m_engine.Start())
+        return false;
+    Refresh();
+    m_view.ShowWindow();
+    m_view.SetTimerOn(tmrPoll, true);
+    return true;
+}
+
+void LessonWindowBehaviour::OnEngineEvent(const EngineEvent& event)
+{
+    switch (event.kind) {
+    case EngineEvent::Kind::BaseLost:
+        ShowBanner("The base is not answering. The lesson stays open and every vote shown is kept; "
+                   "looking for the base…",
+                   std::nullopt);
+        break;
+    case EngineEvent::Kind::BaseBack:
+        ShowBanner("The base is back: the lesson goes on.", m_now() + PassingBannerMs);
+        break;
+    case EngineEvent::Kind::CommitFailed:
+        ShowBanner(std::to_string(event.count) + (event.count == 1 ? " vote is" : " votes are") +
+                       " not saved yet and saving is tried again at every poll: " + event.text,
+                   std::nullopt);
+        break;
+    case EngineEvent::Kind::CommitDone:
+        ShowBanner("The votes are saved now.", m_now() + PassingBannerMs);
+        break;
+    case EngineEvent::Kind::Counted:
+    case EngineEvent::Kind::QuestionOpened:
+    case EngineEvent::Kind::QuestionClosed:
+        break;
+    }
+}
+
+void LessonWindowBehaviour::ShowBanner(std::string text, std::optional<UnixMs> until)
+{
+    m_view.SetText(lblBanner, text);
+    m_view.SetVisible(lblBanner, true);
+    m_bannerUntil = until;
+}
+
+void LessonWindowBehaviour::Do(std::function<void()> step)
+{
+    if (m_finished)
+        return;
+    if (m_busy) {
+        m_pending.push_back(std::move(step));
+        return;
+    }
+    m_busy = true;
+    step();
+    while (!m_pending.empty() && !m_finished) {
+        const std::function<void()> next = std::move(m_pending.front());
+        m_pending.pop_front();
+        next();
+    }
+    m_pending.clear();
+    m_busy = false;
+    if (m_closePending) {
+        Finish();
+        m_view.HideWindow();
+    }
+}
+
+void LessonWindowBehaviour::Click(std::string_view control)
+{
+    if (control == btnOpen)
+        Do([this] { OpenOrClose(); });
+    else if (control == btnNext)
+        Do([this] { Next(); });
+    else if (control == btnRevote)
+        Do([this] { Revote(); });
+    else if (control == btnResults)
+        Do([this] { ToggleResults(); });
+    else if (control == btnRule)
+        Do([this] { ToggleRule(); });
+    else
+        for (char letter = 'A'; letter <= 'F'; ++letter)
+            if (control == KeyButton(letter))
+                Do([this, letter] { ToggleKey(letter); });
+}
+
+void LessonWindowBehaviour::Changed(std::string_view textBox)
+{
+    if (textBox != txtTitle)
+        return;
+    Do([this] {
+        const Question* question = m_engine.Model().FindQuestion(m_engine.CurrentQuestion());
+        const std::string title = m_view.Text(txtTitle);
+        // The program's own setting of the text comes back here too.
+        if ((question ? question->title : std::string()) == title)
+            return;
+        if (!m_engine.SetTitle(0, title))
+            Refused();
+    });
+}
+
+bool LessonWindowBehaviour::KeyPressed(const KeyPress& key)
+{
+    if (m_finished)
+        return false;
+    std::function<void()> step;
+    switch (key.key) {
+    case KeyPress::Named::Space:
+        step = [this] { OpenOrClose(); };
+        break;
+    case KeyPress::Named::Right:
+        step = [this] { Next(); };
+        break;
+    case KeyPress::Named::Escape:
+    case KeyPress::Named::F11:
+        return false;
+    case KeyPress::Named::Letter:
+        if (key.letter == 'N')
+            step = [this] { Next(); };
+        else if (key.letter == 'R')
+            step = [this] { Revote(); };
+        else if (key.letter == 'S')
+            step = [this] { ToggleResults(); };
+        else if (key.letter == 'L')
+            step = [this] { ToggleRule(); };
+        else if (key.letter >= 'A' && key.letter <= 'F')
+            step = [this, letter = key.letter] { ToggleKey(letter); };
+        else
+            return false;
+        break;
+    }
+    Do(std::move(step));
+    return true;
+}
+
+void LessonWindowBehaviour::OpenOrClose()
+{
+    m_view.SetText(lblStatus, "");
+    if (m_engine.QuestionOpen()) {
+        if (!m_engine.CloseQuestion())
+            return Refused();
+        m_chartShown = true;
+    } else {
+        // After a close, the next question.
+        if (Opened(m_engine.Model().FindQuestion(m_engine.CurrentQuestion())) && !m_engine.NextQuestion())
+            return Refused();
+        if (!m_engine.OpenQuestion())
+            return Refused();
+        m_chartShown = false;
+    }
+    Refresh();
+}
+
+void LessonWindowBehaviour::Next()
+{
+    m_view.SetText(lblStatus, "");
+    if (!m_engine.NextQuestion())
+        return Refused();
+    m_chartShown = false;
+    Refresh();
+}
+
+void LessonWindowBehaviour::Revote()
+{
+    m_view.SetText(lblStatus, "");
+    if (!m_engine.Reopen())
+        return Refused();
+    m_chartShown = false;
+    Refresh();
+}
+
+void LessonWindowBehaviour::ToggleResults()
+{
+    m_chartShown = !m_chartShown;
+    Refresh();
+}
+
+void LessonWindowBehaviour::ToggleRule()
+{
+    const Question* question = m_engine.Model().FindQuestion(m_engine.CurrentQuestion());
+    const CountingRule rule = question ? question->rule : CountingRule::Last;
+    if (!m_engine.SetRule(0, rule == CountingRule::Last ? CountingRule::First : CountingRule::Last))
+        return Refused();
+    Refresh();
+}
+
+void LessonWindowBehaviour::ToggleKey(char letter)
+{
+    if (m_engine.QuestionOpen()) {
+        m_view.SetText(lblStatus, "The correct answers are marked before the question opens or once it is closed.");
+        return;
+    }
+    const Question* question = m_engine.Model().FindQuestion(m_engine.CurrentQuestion());
+    lesson::AnswerKey key = question ? question->key : lesson::AnswerKey{};
+    key.Toggle(*lesson::CodeOfLetter(letter));
+    if (!m_engine.SetKey(0, key))
+        return Refused();
+    Refresh();
+}
+
+void LessonWindowBehaviour::Refused()
+{
+    m_view.SetText(lblStatus, Capitalised(m_engine.Refusal()));
+    Refresh();
+}
+
+void LessonWindowBehaviour::Timer(std::string_view timer)
+{
+    // A tick during a step is skipped: the next one polls.
+    if (timer != tmrPoll || m_finished || m_busy)
+        return;
+    Do([this] {
+        m_engine.Poll();
+        if (m_bannerUntil && m_now() >= *m_bannerUntil) {
+            m_view.SetVisible(lblBanner, false);
+            m_bannerUntil.reset();
+        }
+        Refresh();
+    });
+}
+
+bool LessonWindowBehaviour::CloseRequested(CloseOrigin origin)
+{
+    (void)origin;
+    if (m_busy && !m_finished) {
+        // Ended once the running step is done.
+        m_closePending = true;
+        return false;
+    }
+    Finish();
+    return true;
+}
+
+void LessonWindowBehaviour::Finish()
+{
+    if (m_finished)
+        return;
+    m_view.SetTimerOn(tmrPoll, false);
+    m_finished = true;
+    m_kept = m_engine.Finish();
+    if (!m_kept)
+        m_desktop.ShowMessageBox(NotKeptMessage);
+}
+
+void LessonWindowBehaviour::Refresh()
+{
+    const int number = m_engine.CurrentQuestion();
+    const Question* question = m_engine.Model().FindQuestion(number);
+    const bool open = m_engine.QuestionOpen();
+    const bool opened = Opened(question);
+
+    m_view.SetText(lblQuestion, "Question " + std::to_string(number));
+    if (m_titleOf != number) {
+        m_titleOf = number;
+        m_view.SetText(txtTitle, question ? question->title : "");
+    }
+    m_view.SetText(btnOpen, open ? "Close (Space)" : "Open (Space)");
+    m_view.SetEnabled(btnNext, opened);
+    m_view.SetEnabled(btnRevote, opened && !open);
+    const CountingRule rule = question ? question->rule : CountingRule::Last;
+    m_view.SetText(btnRule, rule == CountingRule::Last ? "Counting: last vote (L)" : "Counting: first vote (L)");
+    for (char letter = 'A'; letter <= 'F'; ++letter) {
+        const bool correct = question && question->key.Contains(*lesson::CodeOfLetter(letter));
+        const std::string button = KeyButton(letter);
+        m_view.SetText(button, correct ? std::string(1, letter) + " \u2713" : std::string(1, letter));
+        m_view.SetEnabled(button, !open);
+    }
+
+    std::string state = "Not open yet";
+    if (opened) {
+        const Round& round = question->rounds.back();
+        const std::string revote = round.number > 1 ? "Re-vote " + std::to_string(round.number - 1) + ": " : "";
+        state = open ? revote + "open for " + Duration(m_now() - round.opened)
+                     : revote + "closed after " + Duration(*round.closed - round.opened);
+        state[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(state[0])));
+    }
+    m_view.SetText(lblState, state);
+
+    RefreshAnswers(question);
+    RefreshChart(question);
+}
+
+void LessonWindowBehaviour::RefreshAnswers(const Question* question)
+{
+    const lesson::Lesson& lesson = m_engine.Model();
+    std::vector<lesson::CountedVote> counted;
+    if (Opened(question))
+        counted = lesson::CountedVotes(question->rounds.back(), question->rule);
+    std::set<std::string> answered;
+    for (const lesson::CountedVote& vote : counted)
+        answered.insert(vote.voter);
+
+    // With a roster: how many of its pupils answered (remotes not on it are
+    // listed apart); without one: every remote that answered.
+    const bool withRoster = !lesson.roster.empty() && !lesson.anonymous;
+    if (withRoster) {
+        const auto pupils = std::count_if(lesson.roster.begin(), lesson.roster.end(),
+                                          [&](const lesson::Pupil& pupil) { return answered.count(pupil.idCode) > 0; });
+        m_view.SetText(lblCount, std::to_string(pupils) + " of " + std::to_string(lesson.roster.size()) + " answered");
+    } else {
+        m_view.SetText(lblCount, std::to_string(counted.size()) + " answered");
+    }
+
+    // Who has not answered: the roster's pupils, or without a roster the
+    // remotes seen earlier in the lesson. An anonymous lesson names nobody.
+    std::vector<std::string> waiting;
+    if (lesson.anonymous) {
+        m_view.SetText(lblWaiting, "Nobody is named in an anonymous lesson.");
+    } else {
+        if (withRoster) {
+            for (const lesson::Pupil& pupil : lesson.roster)
+                if (!answered.count(pupil.idCode))
+                    waiting.push_back(pupil.name.empty() ? pupil.idCode : pupil.name);
+        } else {
+            std::set<std::string> seen;
+            for (const Question& earlier : lesson.questions)
+                for (const Round& round : earlier.rounds)
+                    for (const lesson::Vote& vote : round.votes)
+                        if (!answered.count(vote.voter) && seen.insert(vote.voter).second)
+                            waiting.push_back(vote.voter);
+        }
+        m_view.SetText(lblWaiting, !waiting.empty()       ? Joined(waiting)
+                                   : Opened(question)     ? "Everyone has answered."
+                                                          : "");
+    }
+
+    std::vector<std::string> unknown;
+    if (withRoster)
+        for (const lesson::CountedVote& vote : counted)
+            if (!lesson.PupilOf(vote.voter))
+                unknown.push_back(vote.voter);
+    m_view.SetText(lblUnknown, unknown.empty() ? "" : "Not on the roster: " + Joined(unknown));
+    m_view.SetVisible(lblUnknown, !unknown.empty());
+}
+
+void LessonWindowBehaviour::RefreshChart(const Question* question)
+{
+    chart::ChartCounts counts;
+    if (Opened(question)) {
+        const lesson::RoundTally tally = lesson::TallyRound(m_engine.Model(), *question, question->rounds.back());
+        std::copy(tally.perLetter.begin(), tally.perLetter.end(), counts.votes.begin());
+    }
+    if (question)
+        counts.correct = question->key.Mask();
+    if (!m_chartCounts || !SameCounts(*m_chartCounts, counts)) {
+        m_view.SetChart(chtAnswers, counts);
+        m_chartCounts = counts;
+    }
+    m_view.SetVisible(chtAnswers, m_chartShown);
+    m_view.SetText(btnResults, m_chartShown ? "Hide results (S)" : "Show results (S)");
+}
+
+}  // namespace ombrivote

@@ -1,0 +1,102 @@
+// The teacher's window of ombrivote-class as behaviour: runs a lesson on the
+// lesson engine with one key per step, shows the question bar, the count of
+// answers, who has not answered yet and the answer chart, and ends the
+// lesson when it is closed. Toolkit-free: it sees its window through a
+// WindowView built from LessonWindowLayout() and gets its events as
+// WindowEvents.
+//
+// Keys (with no text box focused): Space opens the question, or closes the
+// open one; after a close it goes on to the next question and opens it.
+// N or Right: next question. R: re-vote (a new round of the closed
+// question). S: shows or hides the chart; it is hidden at each open, so
+// that the first votes do not lead the class, and shown at the close.
+// A-F: toggles a correct letter of the key, before the question opens or
+// once it is closed. L: counts each remote's last or first vote.
+//
+// The base's waits deliver the window's events while a step runs (a close
+// takes the votes still in the base, an LCD line is followed by its pause).
+// A key or click that comes then is done after the step, in its order; a
+// poll that comes then is left to the next tick; a close that comes then
+// ends the lesson once the step is done.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "lesson/lesson_engine.h"
+#include "ui/answer_chart.h"
+#include "ui/window_events.h"
+
+namespace ombrivote {
+
+class Desktop;
+class WindowView;
+
+class LessonWindowBehaviour final : public WindowEvents {
+public:
+    // How long the base-back and saved-again banners stay.
+    static constexpr lesson::UnixMs PassingBannerMs = 5000;
+
+    // `now` is the wall clock the engine stamps its rounds with.
+    LessonWindowBehaviour(lesson::LessonEngine& engine, WindowView& view, Desktop& desktop,
+                          std::function<lesson::UnixMs()> now);
+
+    // Starts the lesson on the base, shows the window and starts polling.
+    // False when no base is found: nothing is shown.
+    bool Start();
+
+    // What the engine reports (its Reporter calls this).
+    void OnEngineEvent(const lesson::EngineEvent& event);
+
+    // Whether the lesson has ended (the window was closed), and whether
+    // every vote was kept then.
+    bool Finished() const { return m_finished; }
+    bool Kept() const { return m_kept; }
+
+    void Click(std::string_view control) override;
+    void Changed(std::string_view textBox) override;
+    void Timer(std::string_view timer) override;
+    bool KeyPressed(const KeyPress& key) override;
+    // Closes the open question, commits, writes the LCD's closing text and
+    // resets voting; the window always closes.
+    bool CloseRequested(CloseOrigin origin) override;
+
+private:
+    // Runs `step` now, or after the step that is running.
+    void Do(std::function<void()> step);
+    // Closes the open question, commits, writes the LCD's closing text and
+    // resets voting, once.
+    void Finish();
+    void OpenOrClose();
+    void Next();
+    void Revote();
+    void ToggleResults();
+    void ToggleRule();
+    void ToggleKey(char letter);
+    void Refused();
+    void ShowBanner(std::string text, std::optional<lesson::UnixMs> until);
+    // Shows the lesson's state in every control.
+    void Refresh();
+    void RefreshChart(const lesson::Question* question);
+    void RefreshAnswers(const lesson::Question* question);
+
+    lesson::LessonEngine& m_engine;
+    WindowView& m_view;
+    Desktop& m_desktop;
+    std::function<lesson::UnixMs()> m_now;
+
+    bool m_chartShown = false;
+    std::optional<chart::ChartCounts> m_chartCounts;  // what the chart was last given
+    int m_titleOf = 0;  // the question whose title the text box shows
+    std::optional<lesson::UnixMs> m_bannerUntil;  // a passing banner's end
+    bool m_busy = false;                          // a step is running
+    std::deque<std::function<void()>> m_pending;  // keys and clicks that came meanwhile
+    bool m_closePending = false;
+    bool m_finished = false;
+    bool m_kept = true;
+};
+
+}  // namespace ombrivote

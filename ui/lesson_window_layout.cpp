@@ -1,0 +1,110 @@
+// The teacher's window, laid out in twips at 15 per pixel: the question bar
+// and the answer key across the top, the count above the chart, who has not
+// answered yet on the right, a status line at the bottom. The chart and the
+// lists grow with the window.
+#include "ui/lesson_window_layout.h"
+
+namespace ombrivote {
+
+namespace lesson_window {
+
+std::string KeyButton(char letter)
+{
+    return std::string("btnKey") + letter;
+}
+
+}  // namespace lesson_window
+
+namespace {
+
+using namespace lesson_window;
+
+// Places given in pixels at 96 dpi, kept in twips.
+constexpr TwipsRect Px(int left, int top, int width, int height)
+{
+    return {left * TwipsPerPixel, top * TwipsPerPixel, width * TwipsPerPixel, height * TwipsPerPixel};
+}
+
+constexpr LayoutFont Sans(double points, bool bold = false)
+{
+    return {"MS Sans Serif", points, bold};
+}
+
+constexpr Rgb BannerYellow{0xff, 0xe5, 0x8f};
+constexpr Rgb Black{0, 0, 0};
+constexpr Rgb UnknownRed{0xa0, 0x10, 0x10};
+
+constexpr int KeyLeft = 226;
+constexpr int KeyStep = 52;
+
+constexpr ControlLayout KeyButtonLayout(std::string_view name, std::string_view letter, int index)
+{
+    return {.name = name, .kind = ControlKind::Button, .text = letter, .place = Px(KeyLeft + KeyStep * index, 92, 46, 30),
+            .font = Sans(11, true), .tabIndex = 5 + index};
+}
+
+// clang-format off
+constexpr ControlLayout Controls[] = {
+    {.name = tmrPoll, .kind = ControlKind::Timer, .intervalMs = 200},
+    {.name = lblQuestion, .kind = ControlKind::Label, .text = "Question 1", .place = Px(12, 10, 170, 32),
+     .font = Sans(16, true), .verticalAlign = VerticalAlign::Centre},
+    {.name = lblTitle, .kind = ControlKind::Label, .text = "Title:", .place = Px(188, 14, 44, 24),
+     .verticalAlign = VerticalAlign::Centre},
+    {.name = txtTitle, .kind = ControlKind::TextBox, .place = Px(234, 12, 360, 28), .maxLength = 200,
+     .tabIndex = 11, .accessibleName = "Question title"},
+    {.name = lblState, .kind = ControlKind::Label, .text = "Not open yet", .place = Px(608, 12, 280, 28),
+     .font = Sans(12, true), .verticalAlign = VerticalAlign::Centre, .growsWide = true},
+    {.name = btnOpen, .kind = ControlKind::Button, .text = "Open (Space)", .place = Px(12, 52, 150, 32), .tabIndex = 0},
+    {.name = btnNext, .kind = ControlKind::Button, .text = "Next (N)", .place = Px(170, 52, 120, 32), .enabled = false,
+     .tabIndex = 1},
+    {.name = btnRevote, .kind = ControlKind::Button, .text = "Re-vote (R)", .place = Px(298, 52, 130, 32),
+     .enabled = false, .tabIndex = 2},
+    {.name = btnResults, .kind = ControlKind::Button, .text = "Show results (S)", .place = Px(436, 52, 170, 32),
+     .tabIndex = 3},
+    {.name = btnRule, .kind = ControlKind::Button, .text = "Counting: last vote (L)", .place = Px(614, 52, 220, 32),
+     .tabIndex = 4},
+    {.name = lblKey, .kind = ControlKind::Label, .text = "Correct answers (A-F):", .place = Px(12, 92, 210, 30),
+     .verticalAlign = VerticalAlign::Centre},
+    KeyButtonLayout("btnKeyA", "A", 0),
+    KeyButtonLayout("btnKeyB", "B", 1),
+    KeyButtonLayout("btnKeyC", "C", 2),
+    KeyButtonLayout("btnKeyD", "D", 3),
+    KeyButtonLayout("btnKeyE", "E", 4),
+    KeyButtonLayout("btnKeyF", "F", 5),
+    {.name = lblBanner, .kind = ControlKind::Label, .place = Px(12, 130, 876, 30), .font = Sans(10, true),
+     .verticalAlign = VerticalAlign::Centre, .background = BannerYellow, .foreground = Black, .visible = false,
+     .growsWide = true},
+    {.name = lblCount, .kind = ControlKind::Label, .place = Px(12, 166, 600, 36), .font = Sans(18, true),
+     .verticalAlign = VerticalAlign::Centre},
+    {.name = chtAnswers, .kind = ControlKind::Chart, .place = Px(12, 208, 600, 380), .visible = false,
+     .accessibleName = "Answers per letter", .growsWide = true, .growsTall = true},
+    {.name = lblWaitingCaption, .kind = ControlKind::Label, .text = "Not answered yet:", .place = Px(624, 170, 264, 28),
+     .font = Sans(10, true), .verticalAlign = VerticalAlign::Centre, .followsRight = true},
+    {.name = lblWaiting, .kind = ControlKind::Label, .place = Px(624, 208, 264, 280), .font = Sans(10), .wraps = true,
+     .followsRight = true, .growsTall = true},
+    {.name = lblUnknown, .kind = ControlKind::Label, .place = Px(624, 496, 264, 92), .font = Sans(10, true),
+     .wraps = true, .foreground = UnknownRed, .visible = false, .followsRight = true, .followsBottom = true},
+    {.name = lblStatus, .kind = ControlKind::Label, .place = Px(12, 598, 876, 24), .verticalAlign = VerticalAlign::Centre,
+     .followsBottom = true, .growsWide = true},
+};
+// clang-format on
+
+constexpr WindowLayout Layout{
+    .name = "LessonWindow",
+    .caption = "Ombrivote lesson",
+    .clientWidth = 900 * TwipsPerPixel,
+    .clientHeight = 630 * TwipsPerPixel,
+    .font = Sans(10),
+    .start = StartPosition::CentreScreen,
+    .cogwheelIcon = true,
+    .controls = Controls,
+};
+
+}  // namespace
+
+const WindowLayout& LessonWindowLayout()
+{
+    return Layout;
+}
+
+}  // namespace ombrivote

@@ -1,0 +1,24 @@
+#include "ui/qt/qt_lesson_window.h"
+
+#include <utility>
+
+#include <QCoreApplication>
+
+#include "ui/lesson_window_layout.h"
+
+namespace ombrivote {
+
+QtLessonWindow::QtLessonWindow(lesson::LessonEngine& engine, std::function<lesson::UnixMs()> now, QWidget* parent)
+    : QtWindow(LessonWindowLayout(), parent), m_behaviour(engine, *this, m_desktop, std::move(now))
+{
+    Bind(m_behaviour);
+}
+
+void QtLessonWindow::HideWindow()
+{
+    QtWindow::HideWindow();
+    if (m_behaviour.Finished())
+        QCoreApplication::quit();
+}
+
+}  // namespace ombrivote

@@ -1,0 +1,33 @@
+// The teacher's window of ombrivote-class in Qt: the window built from
+// LessonWindowLayout() with its behaviour (LessonWindowBehaviour) bound to
+// it, resizable, its chart drawn by QtAnswerChart.
+#pragma once
+
+#include <functional>
+
+#include "ui/lesson_window_behaviour.h"
+#include "ui/qt/qt_desktop.h"
+#include "ui/qt/qt_window.h"
+
+namespace ombrivote {
+
+class QtLessonWindow : public QtWindow {
+    Q_OBJECT
+
+public:
+    // Hidden until Behaviour().Start(); the engine's reports go to
+    // Behaviour().OnEngineEvent.
+    QtLessonWindow(lesson::LessonEngine& engine, std::function<lesson::UnixMs()> now, QWidget* parent = nullptr);
+
+    LessonWindowBehaviour& Behaviour() { return m_behaviour; }
+
+    // Hidden by its behaviour once the lesson has ended (a close that came
+    // during a step): the program ends as at the window's own close.
+    void HideWindow() override;
+
+private:
+    QtDesktop m_desktop;
+    LessonWindowBehaviour m_behaviour;
+};
+
+}  // namespace ombrivote
