@@ -21,14 +21,15 @@ int main(int argc, char** argv)
     const std::vector<std::string> utf8 = CommandLineArguments(argc, argv);
     const std::vector<std::string_view> arguments(utf8.begin(), utf8.end());
     votelog::SystemConsole console;
-    const classroom::ClassSystem system{console, votelog::MakeSystemHidBackend, [] {
-                                            using namespace std::chrono;
-                                            return duration_cast<milliseconds>(system_clock::now().time_since_epoch())
-                                                .count();
-                                        }};
+    const classroom::ClassSystem system{
+        console, votelog::MakeSystemHidBackend, [] {
+            using namespace std::chrono;
+            return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+        }};
     // No command, only the options of a lesson: the window.
-    const bool window = arguments.empty() || (arguments.front().starts_with("--") && arguments.front() != "--help" &&
-                                              arguments.front() != "--version");
+    const bool window =
+        arguments.empty()
+        || (arguments.front().starts_with("--") && arguments.front() != "--help" && arguments.front() != "--version");
     if (!window)
         return classroom::RunClassProgram(arguments, system, std::cin, std::cout, std::cerr);
     std::vector<std::string_view> run{"run"};

@@ -7,7 +7,7 @@
 namespace ombrivote {
 
 std::optional<classroom::OpenedLesson> OpenWindowLesson(const classroom::ClassOptions& given,
-                                                       const classroom::ClassSystem& system, std::ostream& err)
+                                                        const classroom::ClassSystem& system, std::ostream& err)
 {
     classroom::ClassOptions options = given;
     if (options.demo && !options.className && !options.rosterPath)

@@ -17,7 +17,7 @@ namespace ombrivote {
 // The lesson the window runs, as run's options give it; the demo's is
 // "Demo class" with the demo roster unless they name another.
 std::optional<classroom::OpenedLesson> OpenWindowLesson(const classroom::ClassOptions& options,
-                                                       const classroom::ClassSystem& system, std::ostream& err);
+                                                        const classroom::ClassSystem& system, std::ostream& err);
 
 // The base the window runs on: the system's HID devices, or with --demo
 // the simulated base with the demo's class answering on it.

@@ -40,9 +40,8 @@ int RunLessonWindow(const classroom::ClassOptions& options, const classroom::Cla
     ProcessEnd end;
     QtEventPump pump(end);
     BaseStack stack(backend, pump);
-    stack.link.SetDiagnosticReporter([&err](const std::string& line) {
-        err << classroom::ProgramName << ": " << line << '\n';
-    });
+    stack.link.SetDiagnosticReporter(
+        [&err](const std::string& line) { err << classroom::ProgramName << ": " << line << '\n'; });
 
     QtLessonWindow* window = nullptr;
     std::optional<lesson::LessonEngine> engine;

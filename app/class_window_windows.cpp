@@ -48,16 +48,15 @@ int RunLessonWindow(const classroom::ClassOptions& options, const classroom::Cla
         win32::Win32ProcessEnd end;
         win32::Win32EventPump pump(end);
         BaseStack stack(backend, pump);
-        stack.link.SetDiagnosticReporter([&err](const std::string& line) {
-            err << classroom::ProgramName << ": " << line << '\n';
-        });
+        stack.link.SetDiagnosticReporter(
+            [&err](const std::string& line) { err << classroom::ProgramName << ": " << line << '\n'; });
 
         win32::Win32Desktop desktop(WindowTitle);
         win32::Win32Window view(LessonWindowLayout());
         LessonWindowBehaviour* window = nullptr;
         std::optional<lesson::LessonEngine> engine;
-        engine.emplace(lesson::EngineParts{stack.link, stack.comms, stack.api, stack.clock, system.now},
-                       *opened->store, std::move(opened->lesson), [&window](const lesson::EngineEvent& event) {
+        engine.emplace(lesson::EngineParts{stack.link, stack.comms, stack.api, stack.clock, system.now}, *opened->store,
+                       std::move(opened->lesson), [&window](const lesson::EngineEvent& event) {
                            if (window)
                                window->OnEngineEvent(event);
                        });

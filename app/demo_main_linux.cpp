@@ -7,8 +7,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "app/qt_demo_windows.h"
 #include "app/qt_arguments.h"
+#include "app/qt_demo_windows.h"
 #include "program/program_end.h"
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"

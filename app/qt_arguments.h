@@ -9,10 +9,7 @@ namespace ombrivote {
 // its environment (DISPLAY, WAYLAND_DISPLAY, QT_QPA_PLATFORM, ...) to reach
 // the screen.
 struct QtArguments {
-    explicit QtArguments(const char* programName)
-        : argv{const_cast<char*>(programName), nullptr}
-    {
-    }
+    explicit QtArguments(const char* programName) : argv{const_cast<char*>(programName), nullptr} {}
 
     int argc = 1;
     char* argv[2];

@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "link/event_pump.h"
-#include "tests/support/recorded_end.h"
 #include "program/program_end.h"
+#include "tests/support/recorded_end.h"
 
 namespace ombrivote::bench {
 

@@ -72,8 +72,10 @@ bool MakeLessonFile(const fs::path& file)
             for (int p = 0; p < Pupils; ++p) {
                 const Pupil& pupil = lesson.roster[static_cast<std::size_t>(p)];
                 for (int again = 0; again < (p % 10 == 0 ? 2 : 1); ++again)
-                    votes.push_back({q, round, {now += 10, pupil.remoteID, pupil.idCode,
-                                                static_cast<std::int16_t>(1 + (p + q + again + round) % 6)}});
+                    votes.push_back({q,
+                                     round,
+                                     {now += 10, pupil.remoteID, pupil.idCode,
+                                      static_cast<std::int16_t>(1 + (p + q + again + round) % 6)}});
             }
             if (!store.CommitVotes(votes) || !store.CloseRound(q, round, now += 1000)) {
                 std::fprintf(stderr, "%s\n", store.Error().c_str());
@@ -132,9 +134,10 @@ int Run(int argc, char** argv)
 
     std::printf("export --format scores, %d pupils x %d questions (%zu bytes of CSV), %d runs:\n", Pupils, Questions,
                 bytes, Runs);
-    std::printf("  the whole command (file read, scored, CSV): median %.1f ms, best %.1f ms, worst %.1f ms "
-                "(target: under 200 ms)\n",
-                command.median, command.best, command.worst);
+    std::printf(
+        "  the whole command (file read, scored, CSV): median %.1f ms, best %.1f ms, worst %.1f ms "
+        "(target: under 200 ms)\n",
+        command.median, command.best, command.worst);
     std::printf("  scoring and CSV alone:                      median %.1f ms, best %.1f ms, worst %.1f ms\n",
                 scoring.median, scoring.best, scoring.worst);
     for (const char* suffix : {"", "-wal", "-shm"})

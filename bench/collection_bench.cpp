@@ -2,12 +2,12 @@
 // taken from the simulated base and stored. Target: under 20 us each.
 #include <benchmark/benchmark.h>
 
+#include "link/usb_microchip.h"
 #include "program/base_stack.h"
 #include "protocol/base_communications.h"
-#include "tests/support/real_time_pump.h"
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"
-#include "link/usb_microchip.h"
+#include "tests/support/real_time_pump.h"
 
 namespace ombrivote {
 namespace {

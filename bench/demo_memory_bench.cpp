@@ -75,7 +75,8 @@ int main(int argc, char* argv[])
             return 1;
         }
         if (t == 1 || t == 5 || t % 10 == 0 || t == seconds)
-            std::printf("%6d  %10ld  %10ld  %12.2f\n", t, StatusKb(pid, "VmHWM"), StatusKb(pid, "VmRSS"), CpuSeconds(pid));
+            std::printf("%6d  %10ld  %10ld  %12.2f\n", t, StatusKb(pid, "VmHWM"), StatusKb(pid, "VmRSS"),
+                        CpuSeconds(pid));
         std::fflush(stdout);
     }
     std::printf("peak resident memory after %d s of polling: %ld kB\n", seconds, StatusKb(pid, "VmHWM"));

@@ -12,15 +12,15 @@
 #include <string>
 
 #include "link/api_usb_linux.h"
+#include "link/usb_microchip.h"
 #include "program/base_stack.h"
 #include "protocol/base_communications.h"
 #include "protocol/base_interface.h"
+#include "protocol/monotonic_clock.h"
+#include "sim/simulated_base.h"
 #include "tests/support/fuse_hidraw.h"
 #include "tests/support/hid_descriptors.h"
 #include "tests/support/real_time_pump.h"
-#include "protocol/monotonic_clock.h"
-#include "sim/simulated_base.h"
-#include "link/usb_microchip.h"
 
 namespace ombrivote {
 namespace {
@@ -44,7 +44,8 @@ std::vector<FuseHidraw::Node> Nodes(unsigned baseAt, sim::SimulatedBase& base)
         } else {
             node.vendorID = 0x046D;
             node.productID = static_cast<std::uint16_t>(0xC300 + n);
-            node.descriptor = n % 2 ? testing::descriptors::BootKeyboard() : testing::descriptors::CompositeWithReportIDs();
+            node.descriptor =
+                n % 2 ? testing::descriptors::BootKeyboard() : testing::descriptors::CompositeWithReportIDs();
         }
         nodes.push_back(std::move(node));
     }
@@ -53,7 +54,9 @@ std::vector<FuseHidraw::Node> Nodes(unsigned baseAt, sim::SimulatedBase& base)
 
 void SetPerIteration(benchmark::State& state, const FuseHidraw::Counts& counts)
 {
-    const auto perIteration = [](std::size_t n) { return benchmark::Counter(static_cast<double>(n), benchmark::Counter::kAvgIterations); };
+    const auto perIteration = [](std::size_t n) {
+        return benchmark::Counter(static_cast<double>(n), benchmark::Counter::kAvgIterations);
+    };
     state.counters["node_calls"] = perIteration(counts.Total());
     state.counters["opens"] = perIteration(counts.opens);
     state.counters["closes"] = perIteration(counts.releases);

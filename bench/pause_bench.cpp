@@ -6,11 +6,11 @@
 
 #include <ctime>
 
+#include "link/usb_microchip.h"
 #include "program/base_stack.h"
 #include "protocol/base_communications.h"
-#include "tests/support/real_time_pump.h"
 #include "sim/simulated_hid_bus.h"
-#include "link/usb_microchip.h"
+#include "tests/support/real_time_pump.h"
 
 namespace ombrivote {
 namespace {
@@ -53,8 +53,16 @@ void BM_Pause1000(benchmark::State& state)
     state.counters["overshoot_ms"] = wall / state.iterations() - 1000.0;
 }
 
-BENCHMARK(BM_Pause1000<testing::RealTimePump>)->Name("Pause1000/sleeping")->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Pause1000<SpinningPump>)->Name("Pause1000/spinning")->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pause1000<testing::RealTimePump>)
+    ->Name("Pause1000/sleeping")
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pause1000<SpinningPump>)
+    ->Name("Pause1000/spinning")
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ombrivote

@@ -13,16 +13,16 @@
 #include <QTimer>
 
 #include "bench/caption_watch_pump.h"
+#include "link/usb_microchip.h"
 #include "program/base_stack.h"
+#include "program/program_end.h"
 #include "protocol/base_communications.h"
 #include "protocol/base_interface.h"
-#include "ui/qt/form2.h"
 #include "protocol/monotonic_clock.h"
-#include "program/program_end.h"
-#include "ui/qt/qt_event_pump.h"
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"
-#include "link/usb_microchip.h"
+#include "ui/qt/form2.h"
+#include "ui/qt/qt_event_pump.h"
 
 namespace {
 

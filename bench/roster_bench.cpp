@@ -21,13 +21,13 @@ namespace {
 // hold; `accent` is the names' "é" in the text's encoding.
 std::string RosterText(std::int32_t pupils, std::size_t limit, const std::string& accent, char separator)
 {
-    std::string text = std::string("ID Code") + separator + "Name" + separator + "Student number" + separator +
-                       "E-mail\r\n";
+    std::string text =
+        std::string("ID Code") + separator + "Name" + separator + "Student number" + separator + "E-mail\r\n";
     for (std::int32_t k = 0; k < pupils; ++k) {
         char line[160];
-        const int length = std::snprintf(line, sizeof line, "%s%cRen%se Pupil %d%cS-%06d%cp%d@school.example\r\n",
-                                         IdCodeText(0x100000 + k).c_str(), separator, accent.c_str(), k, separator, k,
-                                         separator, k);
+        const int length =
+            std::snprintf(line, sizeof line, "%s%cRen%se Pupil %d%cS-%06d%cp%d@school.example\r\n",
+                          IdCodeText(0x100000 + k).c_str(), separator, accent.c_str(), k, separator, k, separator, k);
         if (text.size() + static_cast<std::size_t>(length) > limit)
             break;
         text.append(line, static_cast<std::size_t>(length));

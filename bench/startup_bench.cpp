@@ -89,9 +89,9 @@ int main()
         app.removeEventFilter(&watch);
         std::printf("%3d  %24.2f  %23.2f\n", run, toShown.back(), wholeLoad.back());
     }
-    std::printf("median: to ID window shown %.2f ms (fixed pauses %.0f ms, overhead %.2f ms)\n",
-                Median(toShown), PausesToIdWindowShown, Median(toShown) - PausesToIdWindowShown);
-    std::printf("median: whole Load handler %.2f ms (fixed pauses %.0f ms, overhead %.2f ms)\n",
-                Median(wholeLoad), PausesOfWholeLoad, Median(wholeLoad) - PausesOfWholeLoad);
+    std::printf("median: to ID window shown %.2f ms (fixed pauses %.0f ms, overhead %.2f ms)\n", Median(toShown),
+                PausesToIdWindowShown, Median(toShown) - PausesToIdWindowShown);
+    std::printf("median: whole Load handler %.2f ms (fixed pauses %.0f ms, overhead %.2f ms)\n", Median(wholeLoad),
+                PausesOfWholeLoad, Median(wholeLoad) - PausesOfWholeLoad);
     return 0;
 }

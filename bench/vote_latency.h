@@ -68,8 +68,8 @@ inline void PrintVoteLatencies(std::vector<double> latencies)
     };
     std::printf("vote to caption over %zu votes, pressed at random moments of the %.0f ms poll cycle\n",
                 latencies.size(), CycleMs);
-    std::printf("  min %.2f ms  median %.2f ms  mean %.2f ms  p99 %.2f ms  max %.2f ms\n", latencies.front(),
-                rank(0.5), mean, rank(0.99), latencies.back());
+    std::printf("  min %.2f ms  median %.2f ms  mean %.2f ms  p99 %.2f ms  max %.2f ms\n", latencies.front(), rank(0.5),
+                mean, rank(0.99), latencies.back());
     std::printf("  bound: %.0f ms to the vote counted (tick rest %.0f + timer %.0f + next tick's pause %.0f)\n",
                 BoundToCountMs, MissedTickRestMs, PollTimerMs, NextTickPauseMs);
     std::printf("         %.0f ms to the caption (+ StopPolling's pauses %.0f)\n", BoundToCaptionMs, StopPollingMs);

@@ -41,7 +41,8 @@ void InProcess()
     std::ostringstream outStream, err;
     votelog::StreamOutput out(outStream);
     votelog::VoteLog log(options, nullptr,
-                         {stack.link, stack.comms, stack.api, console, clock, [] { return votelog::LocalTimestamp(std::chrono::system_clock::now()); }},
+                         {stack.link, stack.comms, stack.api, console, clock,
+                          [] { return votelog::LocalTimestamp(std::chrono::system_clock::now()); }},
                          out, err, true);
     const double cpuStart = bench::ProcessCpuSeconds();
     const double wallStart = clock.NowMs();

@@ -10,12 +10,12 @@
 
 #include "link/usb_microchip.h"
 #include "program/base_stack.h"
+#include "program/remote_id_code.h"
 #include "protocol/base_communications.h"
 #include "protocol/base_interface.h"
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"
 #include "tests/support/sim_rig.h"
-#include "program/remote_id_code.h"
 #include "votelog/vote_log.h"
 #include "votelog/vote_record.h"
 
@@ -72,7 +72,8 @@ void PrintPoll(benchmark::State& state, bool json, bool withRoster, bool collect
     std::ostream outStream(&dropping), err(&dropping);
     votelog::StreamOutput out(outStream);
     votelog::VoteLog log(options, withRoster ? &roster : nullptr,
-                         {stack.link, stack.comms, stack.api, console, clock, [] { return std::string("2026-12-22T09:15:02.345+01:00"); }},
+                         {stack.link, stack.comms, stack.api, console, clock,
+                          [] { return std::string("2026-12-22T09:15:02.345+01:00"); }},
                          out, err, false);
     const std::vector<sim::Report> packets = Packets();
 
@@ -94,12 +95,30 @@ void PrintPoll(benchmark::State& state, bool json, bool withRoster, bool collect
     state.counters["votes/poll"] = 770;
 }
 
-void BM_PrintCsv(benchmark::State& state) { PrintPoll(state, false, false, false); }
-void BM_PrintJson(benchmark::State& state) { PrintPoll(state, true, false, false); }
-void BM_PrintCsvWithRoster(benchmark::State& state) { PrintPoll(state, false, true, false); }
-void BM_PrintJsonWithRoster(benchmark::State& state) { PrintPoll(state, true, true, false); }
-void BM_CollectAndPrintCsv(benchmark::State& state) { PrintPoll(state, false, false, true); }
-void BM_CollectAndPrintJson(benchmark::State& state) { PrintPoll(state, true, false, true); }
+void BM_PrintCsv(benchmark::State& state)
+{
+    PrintPoll(state, false, false, false);
+}
+void BM_PrintJson(benchmark::State& state)
+{
+    PrintPoll(state, true, false, false);
+}
+void BM_PrintCsvWithRoster(benchmark::State& state)
+{
+    PrintPoll(state, false, true, false);
+}
+void BM_PrintJsonWithRoster(benchmark::State& state)
+{
+    PrintPoll(state, true, true, false);
+}
+void BM_CollectAndPrintCsv(benchmark::State& state)
+{
+    PrintPoll(state, false, false, true);
+}
+void BM_CollectAndPrintJson(benchmark::State& state)
+{
+    PrintPoll(state, true, false, true);
+}
 
 BENCHMARK(BM_PrintCsv)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PrintJson)->Unit(benchmark::kMicrosecond);

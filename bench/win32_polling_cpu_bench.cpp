@@ -73,10 +73,10 @@ int main()
 
     std::printf("Win32 ID window polling %d s with no votes             CPU (%% of one core)  wall (s)  reports\n",
                 PollingMs / 1000);
-    std::printf("  Win32 pump (MsgWaitForMultipleObjectsEx to the deadline)  %10.2f  %8.2f  %7zu\n",
-                asBuilt.cpuPercent, asBuilt.wallSeconds, asBuilt.polls);
-    std::printf("  spinning pause                                            %10.2f  %8.2f  %7zu\n",
-                spun.cpuPercent, spun.wallSeconds, spun.polls);
+    std::printf("  Win32 pump (MsgWaitForMultipleObjectsEx to the deadline)  %10.2f  %8.2f  %7zu\n", asBuilt.cpuPercent,
+                asBuilt.wallSeconds, asBuilt.polls);
+    std::printf("  spinning pause                                            %10.2f  %8.2f  %7zu\n", spun.cpuPercent,
+                spun.wallSeconds, spun.polls);
     std::printf("  target: under 1 %% of one core\n");
     return 0;
 }

@@ -52,7 +52,7 @@ int main()
     for (int vote = 0; vote < Votes; ++vote) {
         runUntil([&] {
             return idWindow.TimerOn(form2::Timer1) && !idWindow.TimerOn(form2::tmrShowID)
-                && idWindow.Text(form2::lblFobcode).empty();
+                   && idWindow.Text(form2::lblFobcode).empty();
         });
         pump.Reset();
         latencies.push_back(bench::OneVoteLatency(base, pump, vote, moment(random), runUntil));

@@ -36,7 +36,7 @@ bool NamesLessonColumn(std::string_view header, std::string_view lesson)
         return false;
     const std::string_view rest = header.substr(lesson.size());
     return rest.size() > 3 && rest.starts_with(" (") && rest.ends_with(")")
-        && std::all_of(rest.begin() + 2, rest.end() - 1, [](char c) { return c >= '0' && c <= '9'; });
+           && std::all_of(rest.begin() + 2, rest.end() - 1, [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string Cell(std::string_view value)

@@ -32,11 +32,11 @@ struct CanvasGrades {
 };
 
 struct CanvasFillResult {
-    std::string text;              // the gradebook with the lesson's column
-    std::string error;             // empty when the file could be used
-    std::size_t errorLine = 0;     // the line of the fault, from 1, or 0
-    bool columnAdded = false;      // false: an existing column was filled in
-    std::size_t rowsFilled = 0;    // pupils' rows that took a grade
+    std::string text;            // the gradebook with the lesson's column
+    std::string error;           // empty when the file could be used
+    std::size_t errorLine = 0;   // the line of the fault, from 1, or 0
+    bool columnAdded = false;    // false: an existing column was filled in
+    std::size_t rowsFilled = 0;  // pupils' rows that took a grade
     // The lesson's ID numbers that no row of the gradebook holds.
     std::vector<std::string> notInGradebook;
 };

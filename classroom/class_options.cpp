@@ -38,8 +38,9 @@ constexpr std::array Options{
     KnownOption{"--roster", Takes::Value, Bit(ClassCommand::Run)},
     KnownOption{"--class", Takes::Value, Bit(ClassCommand::Run)},
     KnownOption{"--lesson", Takes::Value, Bit(ClassCommand::Run) | Bit(ClassCommand::Export)},
-    KnownOption{"--folder", Takes::Value,
-               Bit(ClassCommand::Run) | Bit(ClassCommand::Export) | Bit(ClassCommand::List) | Bit(ClassCommand::Forget)},
+    KnownOption{
+        "--folder", Takes::Value,
+        Bit(ClassCommand::Run) | Bit(ClassCommand::Export) | Bit(ClassCommand::List) | Bit(ClassCommand::Forget)},
     KnownOption{"--format", Takes::Value, Bit(ClassCommand::Export)},
     KnownOption{"--output", Takes::Value, Bit(ClassCommand::Export)},
     KnownOption{"--older-than", Takes::Value, Bit(ClassCommand::Forget)},
@@ -81,12 +82,11 @@ ParsedClassCommandLine ParseClassCommandLine(std::span<const std::string_view> a
     }
     if (arguments.empty())
         return usage("a command is needed: run, export, list or forget");
-    const auto command = std::find_if(Commands.begin(), Commands.end(),
-                                      [&](const CommandName& c) { return c.name == arguments[0]; });
+    const auto command =
+        std::find_if(Commands.begin(), Commands.end(), [&](const CommandName& c) { return c.name == arguments[0]; });
     if (command == Commands.end()) {
         if (arguments[0].starts_with("-"))
-            return usage("a command is needed before '" + std::string(arguments[0]) +
-                         "': run, export, list or forget");
+            return usage("a command is needed before '" + std::string(arguments[0]) + "': run, export, list or forget");
         return usage("unknown command '" + std::string(arguments[0]) + "'");
     }
     o.command = command->command;
@@ -142,8 +142,10 @@ ParsedClassCommandLine ParseClassCommandLine(std::span<const std::string_view> a
         } else if (name == "--format") {
             format = value;
         } else if (value.empty()) {
-            return usage(option + (name == "--folder" ? " needs a folder" : name == "--class" ? " needs a name"
-                                                                                                : " needs a file name"));
+            return usage(option
+                         + (name == "--folder"  ? " needs a folder"
+                            : name == "--class" ? " needs a name"
+                                                : " needs a file name"));
         } else if (name == "--roster") {
             o.rosterPath = std::string(value);
         } else if (name == "--class") {
@@ -193,8 +195,7 @@ ParsedClassCommandLine ParseClassCommandLine(std::span<const std::string_view> a
         } else if (*format == "canvas" || *format == "canvas:")
             return usage("--format canvas needs the gradebook exported from Canvas: canvas:FILE");
         else
-            return usage("unknown format '" + std::string(*format) +
-                         "': results, scores, moodle, canvas:FILE or json");
+            return usage("unknown format '" + std::string(*format) + "': results, scores, moodle, canvas:FILE or json");
         break;
     case ClassCommand::List:
         if (auto error = tooMany(o.folder ? 0 : 1))

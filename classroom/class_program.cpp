@@ -56,7 +56,9 @@ fs::path LessonFile(const ClassOptions& options, std::ostream& err)
     const std::optional<fs::path> folder = LessonFolder(options, err);
     if (!folder)
         return given;
-    for (fs::path candidate : {*folder / given, *folder / lesson::PathOfText(lesson::Shown(given) + std::string(lesson::LessonFileExtension))})
+    for (fs::path candidate :
+         {*folder / given,
+          *folder / lesson::PathOfText(lesson::Shown(given) + std::string(lesson::LessonFileExtension))})
         if (fs::exists(candidate, ignored))
             return candidate;
     return given;
@@ -154,7 +156,8 @@ int Export(const ClassOptions& options, std::ostream& out, std::ostream& err)
     // The export must not take the place of the lesson it was made from.
     std::error_code ignored;
     if (fs::equivalent(outputPath, file, ignored)) {
-        Complain(err) << "the output '" << lesson::Shown(outputPath) << "' is the lesson file itself; give another --output\n";
+        Complain(err) << "the output '" << lesson::Shown(outputPath)
+                      << "' is the lesson file itself; give another --output\n";
         return FileError;
     }
     error = WriteOwnerOnlyFile(outputPath, text);
@@ -197,9 +200,8 @@ int List(const ClassOptions& options, std::ostream& out, std::ostream& err)
     const lesson::FolderListing listing = lesson::ListLessons(*folder);
     for (const lesson::LessonSummary& summary : listing.lessons) {
         out << LocalMinute(summary.started) << "  " << summary.className << "  "
-            << Plural(summary.questions, "question", "questions") << "  "
-            << Plural(summary.pupils, "pupil", "pupils") << (summary.anonymous ? " (anonymous)" : "") << "  "
-            << lesson::Shown(summary.file.filename()) << '\n';
+            << Plural(summary.questions, "question", "questions") << "  " << Plural(summary.pupils, "pupil", "pupils")
+            << (summary.anonymous ? " (anonymous)" : "") << "  " << lesson::Shown(summary.file.filename()) << '\n';
     }
     if (listing.lessons.empty())
         out << "no lessons in " << lesson::Shown(*folder) << '\n';
@@ -222,7 +224,8 @@ int Forget(const ClassOptions& options, const ClassSystem& system, std::ostream&
 
     bool failed = false;
     if (options.olderThanDays) {
-        const lesson::DeleteResult deleted = lesson::DeleteLessonsOlderThan(*folder, *options.olderThanDays, system.now());
+        const lesson::DeleteResult deleted =
+            lesson::DeleteLessonsOlderThan(*folder, *options.olderThanDays, system.now());
         for (const fs::path& file : deleted.deleted)
             out << "deleted " << lesson::Shown(file.filename()) << '\n';
         out << "deleted " << Plural(static_cast<int>(deleted.deleted.size()), "lesson", "lessons") << " older than "

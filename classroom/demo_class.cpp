@@ -20,12 +20,11 @@ using std::chrono::milliseconds;
 constexpr milliseconds LookEvery{100};
 
 constexpr std::string_view Names[] = {
-    "Ann Smith",       "Ben Okafor",     "Chloé Dubois",   "Dmitri Ivanov",       "Emma Johansson",
-    "Farah Haddad",    "George O'Neill", "Hana Tanaka",    "Isabel García",       "Jürgen Müller",
-    "Kwame Mensah",    "Lena Schmidt",   "Mateo Rossi",    "Nguyễn Thị Lan",      "Olivia Brown",
-    "Priya Patel",     "Quentin Leroy",  "Rosa Fernández", "Seán Murphy",         "Søren Nielsen",
-    "Tomasz Wójcik",   "Uma Rao",        "Valentina Costa", "Wei Zhang 张伟",     "Ξένια Παπαδοπούλου",
-    "Yusuf Demir",     "Zoë Martin",     "Aiko Sato",
+    "Ann Smith",          "Ben Okafor",     "Chloé Dubois",  "Dmitri Ivanov", "Emma Johansson",  "Farah Haddad",
+    "George O'Neill",     "Hana Tanaka",    "Isabel García", "Jürgen Müller", "Kwame Mensah",    "Lena Schmidt",
+    "Mateo Rossi",        "Nguyễn Thị Lan", "Olivia Brown",  "Priya Patel",   "Quentin Leroy",   "Rosa Fernández",
+    "Seán Murphy",        "Søren Nielsen",  "Tomasz Wójcik", "Uma Rao",       "Valentina Costa", "Wei Zhang 张伟",
+    "Ξένια Παπαδοπούλου", "Yusuf Demir",    "Zoë Martin",    "Aiko Sato",
 };
 static_assert(std::size(Names) == DemoClass::Remotes - DemoClass::NotOnTheRoster);
 

@@ -121,10 +121,14 @@ void VotesJson(std::string& json, const std::vector<Vote>& votes, bool anonymous
 std::string OutcomeName(Outcome outcome)
 {
     switch (outcome) {
-    case Outcome::NotAnswered: return "not answered";
-    case Outcome::Correct: return "correct";
-    case Outcome::Wrong: return "wrong";
-    case Outcome::Unscored: return "no key";
+    case Outcome::NotAnswered:
+        return "not answered";
+    case Outcome::Correct:
+        return "correct";
+    case Outcome::Wrong:
+        return "wrong";
+    case Outcome::Unscored:
+        return "no key";
     }
     return {};
 }

@@ -69,7 +69,7 @@ std::optional<OpenedLesson> OpenLesson(const ClassOptions& options, const ClassS
     } else {
         lesson.roster = std::move(rosterWithoutOne);
     }
-    lesson.className = options.className ? *options.className
+    lesson.className = options.className    ? *options.className
                        : options.rosterPath ? Shown(PathOfText(*options.rosterPath).stem())
                                             : std::string("class");
 
@@ -79,8 +79,9 @@ std::optional<OpenedLesson> OpenLesson(const ClassOptions& options, const ClassS
     } else {
         fs::path folder = options.folder ? PathOfText(*options.folder) : DefaultLessonFolder();
         if (folder.empty()) {
-            Complain(err) << "no lesson folder: neither the data folder nor the home folder is known; give --folder DIR "
-                             "or --lesson FILE\n";
+            Complain(err)
+                << "no lesson folder: neither the data folder nor the home folder is known; give --folder DIR "
+                   "or --lesson FILE\n";
             return std::nullopt;
         }
         std::string error;
@@ -164,8 +165,8 @@ bool Carry(LessonEngine& engine, const ClassOptions& options, const RunCommand& 
     case RunCommand::Kind::Key:
         if (!engine.SetKey(command.question, command.key))
             return refused();
-        Say(out, QuestionName(engine, command.question) + " key: " +
-                     (command.key.Empty() ? std::string("none") : command.key.Text()));
+        Say(out, QuestionName(engine, command.question)
+                     + " key: " + (command.key.Empty() ? std::string("none") : command.key.Text()));
         return true;
     case RunCommand::Kind::Points:
         if (!engine.SetPoints(command.question, command.points))
@@ -175,8 +176,8 @@ bool Carry(LessonEngine& engine, const ClassOptions& options, const RunCommand& 
     case RunCommand::Kind::Rule:
         if (!engine.SetRule(command.question, command.rule))
             return refused();
-        Say(out, QuestionName(engine, command.question) + " counts each remote's " +
-                     std::string(RuleName(command.rule)) + " vote");
+        Say(out, QuestionName(engine, command.question) + " counts each remote's " + std::string(RuleName(command.rule))
+                     + " vote");
         return true;
     case RunCommand::Kind::Quit:
         return false;
@@ -198,7 +199,8 @@ int RunLesson(const ClassOptions& options, const ClassSystem& system, std::istre
     MonotonicClock& clock = base.stack.clock;
 
     std::optional<LessonEngine> engine;
-    engine.emplace(EngineParts{base.stack.link, base.stack.comms, base.stack.api, base.stack.clock, system.now}, *opened->store, std::move(opened->lesson),
+    engine.emplace(EngineParts{base.stack.link, base.stack.comms, base.stack.api, base.stack.clock, system.now},
+                   *opened->store, std::move(opened->lesson),
                    [&out](const EngineEvent& event) { Say(out, event.Line()); });
     if (!engine->Start()) {
         err << votelog::NoUsableBaseText(base.stack.api, ProgramName) << std::flush;
@@ -235,8 +237,8 @@ int RunLesson(const ClassOptions& options, const ClassSystem& system, std::istre
     const bool kept = engine->Finish();
     const int questions = static_cast<int>(engine->Model().questions.size());
     if (!kept) {
-        Complain(err) << "the last votes could not be kept in the lesson file '" << Shown(file) << "': "
-                      << opened->store->Error() << '\n'
+        Complain(err) << "the last votes could not be kept in the lesson file '" << Shown(file)
+                      << "': " << opened->store->Error() << '\n'
                       << std::flush;
         return FileError;
     }

@@ -16,7 +16,7 @@ namespace ombrivote::classroom {
 struct RunCommand {
     enum class Kind { None, Open, Close, Key, Points, Rule, Next, Reopen, Quit };
     Kind kind = Kind::None;
-    int question = 0;  // 0: the current question
+    int question = 0;   // 0: the current question
     std::string title;  // Open
     lesson::AnswerKey key;
     int points = 1;

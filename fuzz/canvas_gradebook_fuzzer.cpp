@@ -67,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ombrivote::votelog::CsvReadResult before = ombrivote::votelog::ReadCsv(text);
     FUZZ_CHECK(before.error.empty());
     FUZZ_CHECK(filled.rowsFilled <= before.records.size());
-    FUZZ_CHECK(std::find(filled.notInGradebook.begin(), filled.notInGradebook.end(), "") != filled.notInGradebook.end());
+    FUZZ_CHECK(std::find(filled.notInGradebook.begin(), filled.notInGradebook.end(), "")
+               != filled.notInGradebook.end());
     if (filled.columnAdded) {
         FUZZ_CHECK(Subsequence(text, filled.text));
         const ombrivote::votelog::CsvReadResult after = ombrivote::votelog::ReadCsv(filled.text);

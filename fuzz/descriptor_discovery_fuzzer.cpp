@@ -120,7 +120,7 @@ Lengths Parse(const std::vector<std::uint8_t>& d)
 bool Fits(const Lengths& lengths)
 {
     return lengths->InputReportByteLength <= MaxInputReportByteLength
-        && lengths->OutputReportByteLength <= MaxOutputReportByteLength;
+           && lengths->OutputReportByteLength <= MaxOutputReportByteLength;
 }
 
 // One discovery with the base serving `descriptor`, then one command and

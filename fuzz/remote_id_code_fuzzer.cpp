@@ -101,7 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::vector<std::uint8_t> buffer(4, Untouched);
         Hex2Bytes(padded.substr(0, 6), buffer);
         FUZZ_CHECK(buffer[0] == Untouched);
-        FUZZ_CHECK(buffer[1] == ((bits >> 16) & 0xFF) && buffer[2] == ((bits >> 8) & 0xFF) && buffer[3] == (bits & 0xFF));
+        FUZZ_CHECK(buffer[1] == ((bits >> 16) & 0xFF) && buffer[2] == ((bits >> 8) & 0xFF)
+                   && buffer[3] == (bits & 0xFF));
         FUZZ_CHECK(std::stoul(padded.substr(6), nullptr, 16) == unsigned(buffer[1] ^ buffer[2] ^ buffer[3]));
         std::vector<std::uint8_t> fromShort(4, Untouched);
         Hex2Bytes(code.substr(0, code.size() - 2), fromShort);

@@ -26,8 +26,8 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
-#include "protocol/utf8.h"
 #include "program/remote_id_code.h"
+#include "protocol/utf8.h"
 #include "votelog/roster.h"
 #include "votelog/vote_record.h"
 
@@ -55,7 +55,8 @@ bool Trimmed(std::string_view text)
 
 std::string Lower(std::string text)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 
@@ -101,7 +102,7 @@ std::string WrittenBack(const Roster& roster, std::uint8_t how)
 {
     static constexpr char Separators[] = {',', ';', '\t', ','};
     static constexpr std::string_view Titles[2][4] = {{"id_code", "name", "student_id", "email"},
-                                                       {"ID Code", "Pupil", "Student number", "E-mail"}};
+                                                      {"ID Code", "Pupil", "Student number", "E-mail"}};
     static constexpr int Orders[4][4] = {{0, 1, 2, 3}, {3, 2, 1, 0}, {1, 0, 3, 2}, {2, 3, 0, 1}};
     const char separator = Separators[how & 3];
     const auto& titles = Titles[(how >> 2) & 1];
@@ -123,8 +124,8 @@ bool SamePupils(const Roster& a, const Roster& b)
 {
     return std::equal(a.Entries().begin(), a.Entries().end(), b.Entries().begin(), b.Entries().end(),
                       [](const RosterEntry& x, const RosterEntry& y) {
-                          return x.idCode == y.idCode && x.remoteID == y.remoteID && x.name == y.name &&
-                                 x.studentID == y.studentID && x.email == y.email;
+                          return x.idCode == y.idCode && x.remoteID == y.remoteID && x.name == y.name
+                                 && x.studentID == y.studentID && x.email == y.email;
                       });
 }
 
@@ -145,8 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool utf16 = text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF");
     FUZZ_CHECK(!utf16 || (!parsed.roster && parsed.notes.empty()));
     const bool utf8 = IsValidUtf8(text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text);
-    FUZZ_CHECK(utf16 ||
-               std::count(parsed.notes.begin(), parsed.notes.end(), "not UTF-8, read as Windows-1252") == !utf8);
+    FUZZ_CHECK(utf16
+               || std::count(parsed.notes.begin(), parsed.notes.end(), "not UTF-8, read as Windows-1252") == !utf8);
     if (!parsed.roster)
         return 0;
     CheckPupils(*parsed.roster);

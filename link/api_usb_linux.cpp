@@ -101,8 +101,8 @@ std::optional<std::pair<std::uint16_t, std::uint16_t>> UeventIDs(const std::file
             continue;
         unsigned bus = 0, vendor = 0, product = 0;
         char end = 0;
-        if (std::sscanf(line.c_str() + key.size(), "%x:%x:%x%c", &bus, &vendor, &product, &end) != 3
-            || vendor > 0xFFFF || product > 0xFFFF)
+        if (std::sscanf(line.c_str() + key.size(), "%x:%x:%x%c", &bus, &vendor, &product, &end) != 3 || vendor > 0xFFFF
+            || product > 0xFFFF)
             return std::nullopt;
         return std::pair{static_cast<std::uint16_t>(vendor), static_cast<std::uint16_t>(product)};
     }
@@ -123,8 +123,7 @@ UnopenedDevice OpenFailure(const std::string& path, int error)
 
 class LinuxHidraw::InputReader {
 public:
-    InputReader(int fd, bool numbered, std::size_t capacity)
-        : m_fd(fd), m_numbered(numbered), m_capacity(capacity)
+    InputReader(int fd, bool numbered, std::size_t capacity) : m_fd(fd), m_numbered(numbered), m_capacity(capacity)
     {
         m_wake = ::eventfd(0, EFD_CLOEXEC);
         if (m_wake >= 0)

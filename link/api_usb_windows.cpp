@@ -1,10 +1,13 @@
 #include "link/api_usb_windows.h"
 
+// <windows.h> before the headers that build on it.
 #include <windows.h>
+
 #include <setupapi.h>
 
 extern "C" {
 #include <hidsdi.h>
+
 #include <hidpi.h>
 }
 

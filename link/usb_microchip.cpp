@@ -15,10 +15,7 @@ constexpr std::size_t ClearedOnEmptyTake = 9;
 
 }  // namespace
 
-USB_Microchip::USB_Microchip(API_USB::Backend& backend, EventPump& pump)
-    : m_backend(backend), m_pump(pump)
-{
-}
+USB_Microchip::USB_Microchip(API_USB::Backend& backend, EventPump& pump) : m_backend(backend), m_pump(pump) {}
 
 USB_Microchip::~USB_Microchip()
 {
@@ -113,7 +110,7 @@ void USB_Microchip::ReadDeviceCaps()
 bool USB_Microchip::CapsFitBuffer() const
 {
     return m_caps.OutputReportByteLength <= MaxOutputReportByteLength
-        && m_caps.InputReportByteLength <= MaxInputReportByteLength;
+           && m_caps.InputReportByteLength <= MaxInputReportByteLength;
 }
 
 void USB_Microchip::ReplaceHIDHandle(API_USB::Handle handle)

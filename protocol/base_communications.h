@@ -5,21 +5,20 @@
 
 #include <cstdint>
 
-#include "protocol/command_frame.h"
 #include "link/event_pump.h"
-#include "protocol/monotonic_clock.h"
 #include "link/report_buffer.h"
 #include "link/usb_microchip.h"
+#include "protocol/command_frame.h"
+#include "protocol/monotonic_clock.h"
 #include "protocol/vote_store.h"
 
 namespace ombrivote {
 
-
 // Offsets of a vote packet in the input report (index 0 is the report ID).
 namespace VotePacket {
-inline constexpr std::size_t Marker = 1;       // 0x02
-inline constexpr std::size_t Code = 2;         // 0x18
-inline constexpr std::size_t MoreFlag = 3;     // 1: more packets follow
+inline constexpr std::size_t Marker = 1;    // 0x02
+inline constexpr std::size_t Code = 2;      // 0x18
+inline constexpr std::size_t MoreFlag = 3;  // 1: more packets follow
 inline constexpr std::size_t Number = 5;
 inline constexpr std::size_t NextNumber = 6;
 inline constexpr std::size_t RecordCount = 7;

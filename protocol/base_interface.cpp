@@ -16,10 +16,7 @@ constexpr std::uint8_t SecondFrequencyBase = 0x41;
 
 }  // namespace
 
-BaseInterface::BaseInterface(USB_Microchip& link, BaseCommunications& comms)
-    : m_link(link), m_comms(comms)
-{
-}
+BaseInterface::BaseInterface(USB_Microchip& link, BaseCommunications& comms) : m_link(link), m_comms(comms) {}
 
 bool BaseInterface::FindBase()
 {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string_view>
 
-#include "protocol/base_communications.h"
 #include "link/usb_microchip.h"
+#include "protocol/base_communications.h"
 
 namespace ombrivote {
 

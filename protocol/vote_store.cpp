@@ -2,10 +2,7 @@
 
 namespace ombrivote {
 
-VoteStore::VoteStore()
-    : m_remoteIDs(new std::int32_t[Slots]()), m_voteCodes(new std::int16_t[Slots]())
-{
-}
+VoteStore::VoteStore() : m_remoteIDs(new std::int32_t[Slots]()), m_voteCodes(new std::int16_t[Slots]()) {}
 
 void VoteStore::Append(std::int32_t remoteID, std::int16_t answerCode)
 {

@@ -136,7 +136,8 @@ void SimulatedBase::AnswerVoteRequest(std::uint8_t number)
     }
 }
 
-Report SimulatedBase::MakeVotePacket(std::uint8_t number, std::uint8_t next, bool more, std::size_t first, std::size_t count) const
+Report SimulatedBase::MakeVotePacket(std::uint8_t number, std::uint8_t next, bool more, std::size_t first,
+                                     std::size_t count) const
 {
     Report packet(InputReportByteLength, 0);
     packet[1] = ToComputer;

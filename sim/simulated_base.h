@@ -68,7 +68,7 @@ public:
 
     std::vector<Report> OutputReports() const;
     void ClearOutputReports();
-    std::array<std::string, 2> LcdLines() const;  // 16 bytes each, as received
+    std::array<std::string, 2> LcdLines() const;                  // 16 bytes each, as received
     std::pair<std::uint8_t, std::uint8_t> FrequencyPair() const;  // frame bytes 2, 3
     bool Polling() const;
     std::size_t QueuedReports() const;
@@ -109,7 +109,8 @@ private:
 
     void HandleCommand(const std::uint8_t* frame, std::size_t length);
     void AnswerVoteRequest(std::uint8_t number);
-    Report MakeVotePacket(std::uint8_t number, std::uint8_t next, bool more, std::size_t first, std::size_t count) const;
+    Report MakeVotePacket(std::uint8_t number, std::uint8_t next, bool more, std::size_t first,
+                          std::size_t count) const;
     void Acknowledge(std::uint8_t code);
     // Returns true when the report joined the queue.
     bool Enqueue(Report report);

@@ -19,10 +19,10 @@ public:
         std::uint16_t vendorID = 0;
         std::uint16_t productID = 0;
         API_USB::HIDP_CAPS caps;
-        bool opens = true;               // false: the platform refuses to open it
-        bool answersAttributes = true;   // false: the attributes query fails
-        bool answersCaps = true;         // false: reading the report lengths fails
-        SimulatedBase* base = nullptr;   // the model behind a base; null for others
+        bool opens = true;              // false: the platform refuses to open it
+        bool answersAttributes = true;  // false: the attributes query fails
+        bool answersCaps = true;        // false: reading the report lengths fails
+        SimulatedBase* base = nullptr;  // the model behind a base; null for others
         // Of a device that does not open: why, as a system backend that can
         // tell says it (empty: the bus cannot tell), and what to do.
         std::string refusalReason;

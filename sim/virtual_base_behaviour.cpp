@@ -18,7 +18,10 @@ constexpr std::size_t RemoteIDDigits = 6;
 
 // The IDs the remotes carry when the window opens; each can be edited.
 constexpr std::array<std::uint32_t, RemoteCount> StartRemoteIDs = {
-    0x12ABCD, 0x0A1B2C, 0x3C4D5E, 0x7F0011,
+    0x12ABCD,
+    0x0A1B2C,
+    0x3C4D5E,
+    0x7F0011,
 };
 
 constexpr std::uint8_t FirstFrequencyByte = 0x21;

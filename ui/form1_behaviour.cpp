@@ -3,13 +3,13 @@
 #include <string>
 #include <utility>
 
+#include "program/int16_text.h"
+#include "program/program_end.h"
 #include "protocol/base_communications.h"
 #include "protocol/base_interface.h"
 #include "ui/desktop.h"
 #include "ui/form1_layout.h"
 #include "ui/form2_behaviour.h"
-#include "program/int16_text.h"
-#include "program/program_end.h"
 #include "ui/window_view.h"
 
 namespace ombrivote {

@@ -23,8 +23,8 @@ class WindowView;
 class Form1Behaviour final : public WindowEvents {
 public:
     // `idWindow` gives the ID window, creating it on its first call.
-    Form1Behaviour(BaseInterface& base, BaseCommunications& comms, ProgramEnd& end, WindowView& view,
-                   Desktop& desktop, std::function<Form2Behaviour&()> idWindow);
+    Form1Behaviour(BaseInterface& base, BaseCommunications& comms, ProgramEnd& end, WindowView& view, Desktop& desktop,
+                   std::function<Form2Behaviour&()> idWindow);
 
     // What the toolkit does with the start-up window: runs the Load handler,
     // then shows the window, disabled, unless the program ended meanwhile.

@@ -6,14 +6,14 @@
 #include <optional>
 
 #include "link/event_pump.h"
-#include "protocol/base_communications.h"
-#include "protocol/base_interface.h"
-#include "ui/desktop.h"
-#include "ui/form2_layout.h"
 #include "program/base_texts.h"
 #include "program/handler_steps.h"
 #include "program/program_end.h"
 #include "program/remote_id_code.h"
+#include "protocol/base_communications.h"
+#include "protocol/base_interface.h"
+#include "ui/desktop.h"
+#include "ui/form2_layout.h"
 #include "ui/window_view.h"
 
 namespace ombrivote {
@@ -105,40 +105,40 @@ void Form2Behaviour::Form_Load()
         return;
     }
     RunSteps(m_end, {
-        [this] { m_comms.ResetVoting(); },
-        [this] { m_base.StartPolling(); },
-        [this] { Reset_LCD(); },
-        [this] {
-            m_view.SetTimerOn(Timer1, true);
-            m_view.SetTimerOn(tmrShowID, false);
-        },
-    });
+                        [this] { m_comms.ResetVoting(); },
+                        [this] { m_base.StartPolling(); },
+                        [this] { Reset_LCD(); },
+                        [this] {
+                            m_view.SetTimerOn(Timer1, true);
+                            m_view.SetTimerOn(tmrShowID, false);
+                        },
+                    });
 }
 
 void Form2Behaviour::Reset_LCD()
 {
     RunSteps(m_end, {
-        [this] { m_comms.Pause(LcdLinePauseMs); },
-        [this] { m_base.WriteLCD1(base_texts::IdleLine1); },
-        [this] { m_comms.Pause(LcdLinePauseMs); },
-        [this] { m_base.WriteLCD2(base_texts::IdleLine2); },
-        [this] { m_comms.Pause(LcdLinePauseMs); },
-        [this] {
-            m_view.SetVisible(Label3, true);
-            m_view.SetText(lblFobcode, "");
-            m_view.SetText(lblVote, "");
-        },
-    });
+                        [this] { m_comms.Pause(LcdLinePauseMs); },
+                        [this] { m_base.WriteLCD1(base_texts::IdleLine1); },
+                        [this] { m_comms.Pause(LcdLinePauseMs); },
+                        [this] { m_base.WriteLCD2(base_texts::IdleLine2); },
+                        [this] { m_comms.Pause(LcdLinePauseMs); },
+                        [this] {
+                            m_view.SetVisible(Label3, true);
+                            m_view.SetText(lblFobcode, "");
+                            m_view.SetText(lblVote, "");
+                        },
+                    });
 }
 
 void Form2Behaviour::Timer1_Timer()
 {
     RunSteps(m_end, {
-        [this] { m_view.SetTimerOn(Timer1, false); },
-        [this] { m_pump.ProcessPendingEvents(); },
-        [this] { ShowLatestVote(); },
-        [this] { m_pump.ProcessPendingEvents(); },
-    });
+                        [this] { m_view.SetTimerOn(Timer1, false); },
+                        [this] { m_pump.ProcessPendingEvents(); },
+                        [this] { ShowLatestVote(); },
+                        [this] { m_pump.ProcessPendingEvents(); },
+                    });
 }
 
 void Form2Behaviour::ShowLatestVote()
@@ -187,26 +187,26 @@ void Form2Behaviour::EchoVoteOnLcd()
     // Each caption is read at the moment of its write: a nested end of the
     // showing state empties them in between.
     RunSteps(m_end, {
-        [this] { m_comms.Pause(LcdLinePauseMs); },
-        [this] { m_base.WriteLCD1(base_texts::VoteEchoLine1(m_view.Text(lblVote))); },
-        [this] { m_comms.Pause(LcdLinePauseMs); },
-        [this] { m_base.WriteLCD2(base_texts::VoteEchoLine2(m_view.Text(lblFobcode))); },
-        [this] { m_comms.Pause(LcdLinePauseMs); },
-    });
+                        [this] { m_comms.Pause(LcdLinePauseMs); },
+                        [this] { m_base.WriteLCD1(base_texts::VoteEchoLine1(m_view.Text(lblVote))); },
+                        [this] { m_comms.Pause(LcdLinePauseMs); },
+                        [this] { m_base.WriteLCD2(base_texts::VoteEchoLine2(m_view.Text(lblFobcode))); },
+                        [this] { m_comms.Pause(LcdLinePauseMs); },
+                    });
 }
 
 void Form2Behaviour::tmrShowID_Timer()
 {
     RunSteps(m_end, {
-        [this] { m_view.SetTimerOn(tmrShowID, false); },
-        [this] { m_pump.ProcessPendingEvents(); },
-        [this] {
-            m_comms.Votes.VoteCount = 0;
-            Reset_LCD();
-        },
-        [this] { m_comms.BeginPolling(); },
-        [this] { m_view.SetTimerOn(Timer1, true); },
-    });
+                        [this] { m_view.SetTimerOn(tmrShowID, false); },
+                        [this] { m_pump.ProcessPendingEvents(); },
+                        [this] {
+                            m_comms.Votes.VoteCount = 0;
+                            Reset_LCD();
+                        },
+                        [this] { m_comms.BeginPolling(); },
+                        [this] { m_view.SetTimerOn(Timer1, true); },
+                    });
 }
 
 void Form2Behaviour::ckLCD_Click()
@@ -217,11 +217,11 @@ void Form2Behaviour::ckLCD_Click()
         // The idle prompt, without the closing pause; the window keeps what
         // it shows.
         RunSteps(m_end, {
-            [this] { m_comms.Pause(LcdLinePauseMs); },
-            [this] { m_base.WriteLCD1(base_texts::IdleLine1); },
-            [this] { m_comms.Pause(LcdLinePauseMs); },
-            [this] { m_base.WriteLCD2(base_texts::IdleLine2); },
-        });
+                            [this] { m_comms.Pause(LcdLinePauseMs); },
+                            [this] { m_base.WriteLCD1(base_texts::IdleLine1); },
+                            [this] { m_comms.Pause(LcdLinePauseMs); },
+                            [this] { m_base.WriteLCD2(base_texts::IdleLine2); },
+                        });
         return;
     }
     if (m_view.TimerOn(tmrShowID) && !m_view.Text(lblVote).empty() && !m_view.Text(lblFobcode).empty())
@@ -243,21 +243,21 @@ void Form2Behaviour::Form_Unload(int& cancel)
 {
     (void)cancel;
     RunSteps(m_end, {
-        [this] { m_view.SetTimerOn(Timer1, false); },
-        [this] { m_comms.StopPolling(); },
-        [this] { m_comms.Pause(LcdLinePauseMs); },
-        [this] { m_base.WriteLCD1(base_texts::ClosingLine1); },
-        [this] { m_comms.Pause(LcdLinePauseMs); },
-        [this] { m_base.WriteLCD2(base_texts::ClosingLine2); },
-        [this] { m_comms.Pause(LcdLinePauseMs); },
-        [this] { m_pump.ProcessPendingEvents(); },
-        [this] { m_comms.ResetVoting(); },
-        [this] {
-            m_view.SetTimerOn(Timer1, false);
-            m_view.SetTimerOn(tmrShowID, false);
-            m_end.EndNow();
-        },
-    });
+                        [this] { m_view.SetTimerOn(Timer1, false); },
+                        [this] { m_comms.StopPolling(); },
+                        [this] { m_comms.Pause(LcdLinePauseMs); },
+                        [this] { m_base.WriteLCD1(base_texts::ClosingLine1); },
+                        [this] { m_comms.Pause(LcdLinePauseMs); },
+                        [this] { m_base.WriteLCD2(base_texts::ClosingLine2); },
+                        [this] { m_comms.Pause(LcdLinePauseMs); },
+                        [this] { m_pump.ProcessPendingEvents(); },
+                        [this] { m_comms.ResetVoting(); },
+                        [this] {
+                            m_view.SetTimerOn(Timer1, false);
+                            m_view.SetTimerOn(tmrShowID, false);
+                            m_end.EndNow();
+                        },
+                    });
 }
 
 void Form2Behaviour::Release()
@@ -274,24 +274,25 @@ void Form2Behaviour::Form_Terminate()
     // Unlike the Unload handler: no pause before the first line, no events
     // delivered before ResetVoting, and the other windows are unloaded
     // instead of the program being ended.
-    RunSteps(m_end, {
-        [this] { m_view.SetTimerOn(Timer1, false); },
-        [this] { m_comms.StopPolling(); },
-        [this] { m_base.WriteLCD1(base_texts::ClosingLine1); },
-        [this] { m_comms.Pause(LcdLinePauseMs); },
-        [this] { m_base.WriteLCD2(base_texts::ClosingLine2); },
-        [this] { m_comms.Pause(LcdLinePauseMs); },
-        [this] { m_comms.ResetVoting(); },
-        [this] {
-            // This window is being released, so it is no longer among the
-            // loaded ones; the others are unloaded in the toolkit's order.
-            m_view.HideWindow();
-            for (const std::shared_ptr<LoadedWindow>& window : m_desktop.LoadedWindowsOtherThan(m_view)) {
-                if (!Ended())
-                    window->Unload();
-            }
-        },
-    });
+    RunSteps(m_end,
+             {
+                 [this] { m_view.SetTimerOn(Timer1, false); },
+                 [this] { m_comms.StopPolling(); },
+                 [this] { m_base.WriteLCD1(base_texts::ClosingLine1); },
+                 [this] { m_comms.Pause(LcdLinePauseMs); },
+                 [this] { m_base.WriteLCD2(base_texts::ClosingLine2); },
+                 [this] { m_comms.Pause(LcdLinePauseMs); },
+                 [this] { m_comms.ResetVoting(); },
+                 [this] {
+                     // This window is being released, so it is no longer among the
+                     // loaded ones; the others are unloaded in the toolkit's order.
+                     m_view.HideWindow();
+                     for (const std::shared_ptr<LoadedWindow>& window : m_desktop.LoadedWindowsOtherThan(m_view)) {
+                         if (!Ended())
+                             window->Unload();
+                     }
+                 },
+             });
 }
 
 }  // namespace ombrivote

@@ -23,8 +23,8 @@ class Form2Behaviour final : public WindowEvents {
 public:
     // The window starts unloaded and hidden; nothing reaches the base until
     // MakeVisible.
-    Form2Behaviour(BaseInterface& base, BaseCommunications& comms, EventPump& pump, ProgramEnd& end,
-                   WindowView& view, Desktop& desktop);
+    Form2Behaviour(BaseInterface& base, BaseCommunications& comms, EventPump& pump, ProgramEnd& end, WindowView& view,
+                   Desktop& desktop);
 
     // Makes the window visible: the first call loads it (the Load handler,
     // which may end the program when no base is found; then the window is

@@ -86,16 +86,17 @@ void LessonWindowBehaviour::OnEngineEvent(const EngineEvent& event)
 {
     switch (event.kind) {
     case EngineEvent::Kind::BaseLost:
-        ShowBanner("The base is not answering. The lesson stays open and every vote shown is kept; "
-                   "looking for the base…",
-                   std::nullopt);
+        ShowBanner(
+            "The base is not answering. The lesson stays open and every vote shown is kept; "
+            "looking for the base…",
+            std::nullopt);
         break;
     case EngineEvent::Kind::BaseBack:
         ShowBanner("The base is back: the lesson goes on.", m_now() + PassingBannerMs);
         break;
     case EngineEvent::Kind::CommitFailed:
-        ShowBanner(std::to_string(event.count) + (event.count == 1 ? " vote is" : " votes are") +
-                       " not saved yet and saving is tried again at every poll: " + event.text,
+        ShowBanner(std::to_string(event.count) + (event.count == 1 ? " vote is" : " votes are")
+                       + " not saved yet and saving is tried again at every poll: " + event.text,
                    std::nullopt);
         break;
     case EngineEvent::Kind::CommitDone:
@@ -391,9 +392,9 @@ void LessonWindowBehaviour::RefreshAnswers(const Question* question)
                         if (!answered.count(vote.voter) && seen.insert(vote.voter).second)
                             waiting.push_back(vote.voter);
         }
-        m_view.SetText(lblWaiting, !waiting.empty()       ? Joined(waiting)
-                                   : Opened(question)     ? "Everyone has answered."
-                                                          : "");
+        m_view.SetText(lblWaiting, !waiting.empty()   ? Joined(waiting)
+                                   : Opened(question) ? "Everyone has answered."
+                                                      : "");
     }
 
     std::vector<std::string> unknown;

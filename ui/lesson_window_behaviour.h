@@ -90,10 +90,10 @@ private:
 
     bool m_chartShown = false;
     std::optional<chart::ChartCounts> m_chartCounts;  // what the chart was last given
-    int m_titleOf = 0;  // the question whose title the text box shows
-    std::optional<lesson::UnixMs> m_bannerUntil;  // a passing banner's end
-    bool m_busy = false;                          // a step is running
-    std::deque<std::function<void()>> m_pending;  // keys and clicks that came meanwhile
+    int m_titleOf = 0;                                // the question whose title the text box shows
+    std::optional<lesson::UnixMs> m_bannerUntil;      // a passing banner's end
+    bool m_busy = false;                              // a step is running
+    std::deque<std::function<void()>> m_pending;      // keys and clicks that came meanwhile
     bool m_closePending = false;
     bool m_finished = false;
     bool m_kept = true;

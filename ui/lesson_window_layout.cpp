@@ -39,8 +39,12 @@ constexpr int KeyStep = 52;
 
 constexpr ControlLayout KeyButtonLayout(std::string_view name, std::string_view letter, int index)
 {
-    return {.name = name, .kind = ControlKind::Button, .text = letter, .place = Px(KeyLeft + KeyStep * index, 92, 46, 30),
-            .font = Sans(11, true), .tabIndex = 5 + index};
+    return {.name = name,
+            .kind = ControlKind::Button,
+            .text = letter,
+            .place = Px(KeyLeft + KeyStep * index, 92, 46, 30),
+            .font = Sans(11, true),
+            .tabIndex = 5 + index};
 }
 
 // clang-format off

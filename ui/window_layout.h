@@ -68,24 +68,24 @@ inline constexpr LayoutFont DefaultFont{"MS Sans Serif", 8};
 struct ControlLayout {
     std::string_view name{};
     ControlKind kind = ControlKind::Label;
-    std::string_view text{};    // caption or text at start (UTF-8)
-    TwipsRect place{};          // ignored for timers
-    std::string_view parent{};  // empty: the window; otherwise the name of a Frame
+    std::string_view text{};           // caption or text at start (UTF-8)
+    TwipsRect place{};                 // ignored for timers
+    std::string_view parent{};         // empty: the window; otherwise the name of a Frame
     std::optional<LayoutFont> font{};  // none: the window's font
     HorizontalAlign align = HorizontalAlign::Left;
     VerticalAlign verticalAlign = VerticalAlign::Top;
-    bool wraps = false;         // a label's text wraps within its width
-    bool sizesToText = false;   // a label takes the size of its text, keeping left and top
+    bool wraps = false;               // a label's text wraps within its width
+    bool sizesToText = false;         // a label takes the size of its text, keeping left and top
     std::optional<Rgb> background{};  // none: the toolkit's default
     std::optional<Rgb> foreground{};
     bool visible = true;
-    bool enabled = true;        // false: the control takes no input, drawn greyed
-    bool checked = false;       // a check box ticked at start
-    int maxLength = 0;          // a text box's limit in characters; 0: none
+    bool enabled = true;   // false: the control takes no input, drawn greyed
+    bool checked = false;  // a check box ticked at start
+    int maxLength = 0;     // a text box's limit in characters; 0: none
     // The design's tab order; -1: none. Labels and frames keep their place
     // in it but take no focus.
     int tabIndex = -1;
-    int intervalMs = 0;         // timers: off at start, this interval once on
+    int intervalMs = 0;  // timers: off at start, this interval once on
     // What a screen reader says for the control where its text says too
     // little or nothing (a chart); empty: its text.
     std::string_view accessibleName{};
@@ -110,11 +110,11 @@ struct WindowLayout {
     int clientWidth = 0;   // twips
     int clientHeight = 0;  // twips
     LayoutFont font = DefaultFont;
-    bool fixedBorder = false;       // the user cannot resize it
-    bool minMaxButtons = true;      // false: close button only
+    bool fixedBorder = false;   // the user cannot resize it
+    bool minMaxButtons = true;  // false: close button only
     StartPosition start = StartPosition::SystemDefault;
-    bool enabled = true;            // false: drawn as enabled, takes no input
-    bool cogwheelIcon = false;      // the program's own icon; otherwise the toolkit's default
+    bool enabled = true;                        // false: drawn as enabled, takes no input
+    bool cogwheelIcon = false;                  // the program's own icon; otherwise the toolkit's default
     std::span<const ControlLayout> controls{};  // in the window's own order
 
     // The control named `name`; nullptr for none.

@@ -45,7 +45,7 @@ struct CsvRecord {
 // line is a record with one empty field.
 struct CsvReadResult {
     std::vector<CsvRecord> records;
-    std::string error;       // empty when the text was well formed
+    std::string error;  // empty when the text was well formed
     std::size_t errorLine = 0;
 };
 CsvReadResult ReadCsv(std::string_view text, char separator = ',');

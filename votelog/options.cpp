@@ -78,8 +78,8 @@ Taken TakeVersion(ParsedCommandLine& parsed, std::string_view)
 }
 
 constexpr CommandLineOption Options[] = {
-    {"--json", "", "", "one JSON object per line (JSON Lines) instead of CSV",
-     "Print JSON Lines instead of CSV.", TakeFlag<&VotesOptions::json>},
+    {"--json", "", "", "one JSON object per line (JSON Lines) instead of CSV", "Print JSON Lines instead of CSV.",
+     TakeFlag<&VotesOptions::json>},
     {"--unique", "", "",
      "each remote only at its first vote; the number of remotes seen at the end (and on {count}) on standard error",
      "Print each remote only at its first vote, for registering a class. At the\n"

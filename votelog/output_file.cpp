@@ -24,8 +24,8 @@ bool ReadAt(int descriptor, std::int64_t offset, std::size_t size, std::string& 
     out.resize(size);
     std::size_t got = 0;
     while (got < size) {
-        const std::int64_t n = sys::ReadOnce(descriptor, offset + static_cast<std::int64_t>(got), out.data() + got,
-                                             size - got);
+        const std::int64_t n =
+            sys::ReadOnce(descriptor, offset + static_cast<std::int64_t>(got), out.data() + got, size - got);
         if (n < 0)
             return false;
         if (n == 0)
@@ -156,8 +156,8 @@ OutputFile::Opened OutputFile::Open(const Request& request)
     const bool wholeLine = lineEnd != std::string_view::npos || size <= static_cast<std::int64_t>(head.size());
     const std::string why = WhyNotAppendable(first, wholeLine, request.kind);
     if (!why.empty()) {
-        return refuse("the output file " + Quoted(path) + " " + why +
-                      ": give --new for a new file beside it, or --overwrite to replace it");
+        return refuse("the output file " + Quoted(path) + " " + why
+                      + ": give --new for a new file beside it, or --overwrite to replace it");
     }
     std::string last;
     if (!ReadAt(opened.descriptor, size - 1, 1, last))

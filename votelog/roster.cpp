@@ -25,8 +25,8 @@ constexpr std::string_view ImportAsText =
 // The columns a roster's header may name.
 enum class Column { IdCode, Name, FirstName, LastName, StudentID, Email };
 constexpr std::size_t ColumnCount = 6;
-constexpr std::array<std::string_view, ColumnCount> ColumnTitles = {"id_code", "name", "first name",
-                                                                     "last name", "student_id", "email"};
+constexpr std::array<std::string_view, ColumnCount> ColumnTitles = {"id_code",   "name",       "first name",
+                                                                    "last name", "student_id", "email"};
 
 // A header's column name in lower case without spaces, '_', '-' and '.',
 // so that "ID Code", "id_code" and "Id-code" are one.
@@ -46,18 +46,24 @@ std::string Folded(std::string_view title)
 std::optional<Column> ColumnNamed(std::string_view title)
 {
     static const std::map<std::string, Column, std::less<>> Names = {
-        {"idcode", Column::IdCode},         {"remote", Column::IdCode},         {"remotecode", Column::IdCode},
-        {"remoteid", Column::IdCode},       {"remoteidcode", Column::IdCode},   {"clicker", Column::IdCode},
-        {"clickerid", Column::IdCode},      {"clickercode", Column::IdCode},    {"clickeridcode", Column::IdCode},
-        {"name", Column::Name},             {"fullname", Column::Name},         {"pupil", Column::Name},
-        {"pupilname", Column::Name},        {"student", Column::Name},          {"studentname", Column::Name},
-        {"displayname", Column::Name},      {"firstname", Column::FirstName},   {"givenname", Column::FirstName},
-        {"forename", Column::FirstName},    {"lastname", Column::LastName},     {"surname", Column::LastName},
-        {"familyname", Column::LastName},   {"studentid", Column::StudentID},   {"studentnumber", Column::StudentID},
-        {"studentno", Column::StudentID},   {"studentnr", Column::StudentID},   {"pupilid", Column::StudentID},
-        {"pupilnumber", Column::StudentID}, {"pupilno", Column::StudentID},     {"idnumber", Column::StudentID},
-        {"sisuserid", Column::StudentID},   {"sisid", Column::StudentID},       {"email", Column::Email},
-        {"emailaddress", Column::Email},    {"mail", Column::Email},            {"mailaddress", Column::Email},
+        {"idcode", Column::IdCode},        {"remote", Column::IdCode},
+        {"remotecode", Column::IdCode},    {"remoteid", Column::IdCode},
+        {"remoteidcode", Column::IdCode},  {"clicker", Column::IdCode},
+        {"clickerid", Column::IdCode},     {"clickercode", Column::IdCode},
+        {"clickeridcode", Column::IdCode}, {"name", Column::Name},
+        {"fullname", Column::Name},        {"pupil", Column::Name},
+        {"pupilname", Column::Name},       {"student", Column::Name},
+        {"studentname", Column::Name},     {"displayname", Column::Name},
+        {"firstname", Column::FirstName},  {"givenname", Column::FirstName},
+        {"forename", Column::FirstName},   {"lastname", Column::LastName},
+        {"surname", Column::LastName},     {"familyname", Column::LastName},
+        {"studentid", Column::StudentID},  {"studentnumber", Column::StudentID},
+        {"studentno", Column::StudentID},  {"studentnr", Column::StudentID},
+        {"pupilid", Column::StudentID},    {"pupilnumber", Column::StudentID},
+        {"pupilno", Column::StudentID},    {"idnumber", Column::StudentID},
+        {"sisuserid", Column::StudentID},  {"sisid", Column::StudentID},
+        {"email", Column::Email},          {"emailaddress", Column::Email},
+        {"mail", Column::Email},           {"mailaddress", Column::Email},
     };
     const auto found = Names.find(Folded(title));
     return found == Names.end() ? std::nullopt : std::optional<Column>(found->second);
@@ -184,20 +190,20 @@ std::string CodeFault(std::string_view code)
     if (code.size() == 8 && AllOf(code, isxdigit)) {
         const std::string upper = Upper(code);
         const auto remoteID = static_cast<std::int32_t>(std::stoul(upper.substr(0, 6), nullptr, 16));
-        return "check digits " + upper.substr(6) + " do not match " + upper.substr(0, 6) + "; its ID code is " +
-               IdCodeText(remoteID);
+        return "check digits " + upper.substr(6) + " do not match " + upper.substr(0, 6) + "; its ID code is "
+               + IdCodeText(remoteID);
     }
     const std::string quoted = "'" + QuotedRosterText(code) + "'";
     if (const std::vector<std::string> codes = CodesReadAsScientific(code); !codes.empty()) {
         const std::string was = codes.size() == 1 ? "the ID code " + codes[0] : "an ID code such as " + codes[0];
-        return quoted + " is not an ID code: a spreadsheet took " + was + " for a number and wrote it in " +
-               "scientific notation" + std::string(ImportAsText);
+        return quoted + " is not an ID code: a spreadsheet took " + was + " for a number and wrote it in "
+               + "scientific notation" + std::string(ImportAsText);
     }
     if (code.size() < 8 && AllOf(code, isdigit)) {
         const std::string padded = std::string(8 - code.size(), '0') + std::string(code);
         if (RemoteIDOfCode(padded))
-            return quoted + " is not an ID code: a spreadsheet took the ID code " + padded +
-                   " for a number and dropped its leading zeros" + std::string(ImportAsText);
+            return quoted + " is not an ID code: a spreadsheet took the ID code " + padded
+                   + " for a number and dropped its leading zeros" + std::string(ImportAsText);
     }
     return quoted + " is not an ID code (8 hex digits, the last two the check digits)";
 }
@@ -218,8 +224,7 @@ bool IsHeader(const CsvRecord& first)
     bool names = false;
     for (const std::string& field : first.fields) {
         const std::string_view text = Trimmed(field);
-        if ((text.size() == 8 && AllOf(text, isxdigit)) || AllOf(text, isdigit) ||
-            !CodesReadAsScientific(text).empty())
+        if ((text.size() == 8 && AllOf(text, isxdigit)) || AllOf(text, isdigit) || !CodesReadAsScientific(text).empty())
             return false;
         names = names || ColumnNamed(text).has_value();
     }
@@ -232,8 +237,7 @@ std::string Quoted(std::string_view title)
 }
 
 // The header's columns, or the fault; adds to `notes` which were taken.
-std::optional<HeaderColumns> ReadHeader(const CsvRecord& header, std::vector<std::string>& notes,
-                                        std::string& error)
+std::optional<HeaderColumns> ReadHeader(const CsvRecord& header, std::vector<std::string>& notes, std::string& error)
 {
     HeaderColumns columns;
     std::string ignored;
@@ -245,8 +249,8 @@ std::optional<HeaderColumns> ReadHeader(const CsvRecord& header, std::vector<std
             continue;
         }
         if (const std::optional<std::size_t> before = columns[*column]) {
-            error = "the header has two " + std::string(ColumnTitles[static_cast<std::size_t>(*column)]) +
-                    " columns: " + Quoted(header.fields[*before]) + " and " + Quoted(header.fields[k]);
+            error = "the header has two " + std::string(ColumnTitles[static_cast<std::size_t>(*column)])
+                    + " columns: " + Quoted(header.fields[*before]) + " and " + Quoted(header.fields[k]);
             return std::nullopt;
         }
         columns[*column] = k;
@@ -271,8 +275,8 @@ std::optional<HeaderColumns> ReadHeader(const CsvRecord& header, std::vector<std
     std::string taken;
     for (std::size_t c = 0; c < ColumnCount; ++c) {
         if (columns.at[c])
-            taken += (taken.empty() ? "" : ", ") + Quoted(header.fields[*columns.at[c]]) + " as " +
-                     std::string(ColumnTitles[c]);
+            taken += (taken.empty() ? "" : ", ") + Quoted(header.fields[*columns.at[c]]) + " as "
+                     + std::string(ColumnTitles[c]);
     }
     notes.push_back("columns taken from the header: " + taken + (ignored.empty() ? "" : "; ignored: " + ignored));
     return columns;
@@ -370,8 +374,8 @@ Roster::ParseResult Roster::Parse(std::string_view bytes)
         // Without a header only the two columns are known: a third field
         // is more likely a name's comma than a student_id.
         if (!header && fields != 2)
-            return fail(line, "expected 2 fields (id_code,name), found " + std::to_string(fields) +
-                                  (fields > 2 ? "; a roster with more columns needs a header line" : ""));
+            return fail(line, "expected 2 fields (id_code,name), found " + std::to_string(fields)
+                                  + (fields > 2 ? "; a roster with more columns needs a header line" : ""));
         RosterEntry entry;
         entry.line = line;
         const std::string_view code = field(*record, Column::IdCode, 0);
@@ -393,18 +397,18 @@ Roster::ParseResult Roster::Parse(std::string_view bytes)
         if (entry.name == UnknownName)
             return fail(line, "the name " + std::string(UnknownName) + " marks remotes not on the roster");
         if (const auto found = roster.m_byRemote.find(*remoteID); found != roster.m_byRemote.end())
-            return fail(line, std::string(code) + " is listed already on line " +
-                                  std::to_string(roster.m_entries[found->second].line));
+            return fail(line, std::string(code) + " is listed already on line "
+                                  + std::to_string(roster.m_entries[found->second].line));
         if (!entry.studentID.empty()) {
             if (const auto found = roster.m_byStudentID.find(entry.studentID); found != roster.m_byStudentID.end())
-                return fail(line, "student_id " + Quoted(entry.studentID) + " is listed already on line " +
-                                      std::to_string(roster.m_entries[found->second].line));
+                return fail(line, "student_id " + Quoted(entry.studentID) + " is listed already on line "
+                                      + std::to_string(roster.m_entries[found->second].line));
         }
         if (!entry.email.empty()) {
             // Mail systems take an address in any case.
             if (const auto [at, added] = emailsOn.emplace(Lower(entry.email), line); !added)
-                return fail(line, "email " + Quoted(entry.email) + " is listed already on line " +
-                                      std::to_string(at->second));
+                return fail(
+                    line, "email " + Quoted(entry.email) + " is listed already on line " + std::to_string(at->second));
         }
         roster.m_byRemote.emplace(*remoteID, roster.m_entries.size());
         if (!entry.studentID.empty())

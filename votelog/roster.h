@@ -52,12 +52,12 @@ std::string QuotedRosterText(std::string_view text);
 
 // One pupil of the roster.
 struct RosterEntry {
-    std::string idCode;       // upper case, 8 characters, as the ID window shows it
+    std::string idCode;  // upper case, 8 characters, as the ID window shows it
     std::int32_t remoteID = 0;
     std::string name;
-    std::string studentID;    // empty when the roster gives none
-    std::string email;        // empty when the roster gives none
-    std::size_t line = 0;     // where the roster lists the pupil (from 1)
+    std::string studentID;  // empty when the roster gives none
+    std::string email;      // empty when the roster gives none
+    std::size_t line = 0;   // where the roster lists the pupil (from 1)
 
     bool operator==(const RosterEntry&) const = default;
 };
@@ -85,7 +85,7 @@ public:
 
 private:
     std::vector<RosterEntry> m_entries;
-    std::unordered_map<std::int32_t, std::size_t> m_byRemote;       // index into m_entries
+    std::unordered_map<std::int32_t, std::size_t> m_byRemote;  // index into m_entries
     std::unordered_map<std::string, std::size_t> m_byStudentID;
     bool m_hasStudentIDs = false;
     bool m_hasEmails = false;
@@ -94,7 +94,7 @@ private:
 struct Roster::ParseResult {
     std::optional<Roster> roster;  // nothing when malformed
     std::size_t errorLine = 0;
-    std::string error;             // what is wrong with that line
+    std::string error;  // what is wrong with that line
     // What the reader tells the user about how it read the text (taken as
     // Windows-1252, the columns of the header), one sentence each, without
     // a final newline; given also when the roster is malformed.

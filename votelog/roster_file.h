@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "votelog/roster.h"
 #include <string_view>
+#include "votelog/roster.h"
 
 namespace ombrivote::votelog {
 

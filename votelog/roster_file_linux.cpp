@@ -16,9 +16,9 @@ std::string NotRegular(mode_t mode)
 {
     if (S_ISDIR(mode))
         return std::strerror(EISDIR);
-    const char* kind = S_ISFIFO(mode)  ? "a FIFO"
-                       : S_ISCHR(mode) ? "a character device"
-                       : S_ISBLK(mode) ? "a block device"
+    const char* kind = S_ISFIFO(mode)   ? "a FIFO"
+                       : S_ISCHR(mode)  ? "a character device"
+                       : S_ISBLK(mode)  ? "a block device"
                        : S_ISSOCK(mode) ? "a socket"
                                         : "not a file";
     return std::string("not a regular file (") + kind + ")";

@@ -54,14 +54,15 @@ std::string LocalTimestamp(std::chrono::system_clock::time_point time)
     using namespace std::chrono;
     const auto sinceEpoch = time.time_since_epoch();
     const auto wholeSeconds = floor<seconds>(sinceEpoch);
-    const int milliseconds = static_cast<int>(duration_cast<std::chrono::milliseconds>(sinceEpoch - wholeSeconds).count());
+    const int milliseconds =
+        static_cast<int>(duration_cast<std::chrono::milliseconds>(sinceEpoch - wholeSeconds).count());
     const LocalTime local = LocalTimeOf(static_cast<std::time_t>(wholeSeconds.count()));
     const std::tm& f = local.fields;
     const long absolute = local.offsetMinutes < 0 ? -local.offsetMinutes : local.offsetMinutes;
     char text[96];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d%c%02ld:%02ld", f.tm_year + 1900,
-                  f.tm_mon + 1, f.tm_mday, f.tm_hour, f.tm_min, f.tm_sec, milliseconds,
-                  local.offsetMinutes < 0 ? '-' : '+', absolute / 60, absolute % 60);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d%c%02ld:%02ld", f.tm_year + 1900, f.tm_mon + 1,
+                  f.tm_mday, f.tm_hour, f.tm_min, f.tm_sec, milliseconds, local.offsetMinutes < 0 ? '-' : '+',
+                  absolute / 60, absolute % 60);
     return text;
 }
 

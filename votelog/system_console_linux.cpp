@@ -1,7 +1,7 @@
 // The Linux side of the console: signals through a self-pipe (an eventfd)
 // that a wait polls, local time from localtime_r, the hidraw backend.
-#include "votelog/system_console.h"
 #include "votelog/console_requests.h"
+#include "votelog/system_console.h"
 
 #include <poll.h>
 #include <pthread.h>

@@ -1,9 +1,9 @@
 // The Windows side of the console: the console's control events through a
 // handler that sets the requests and an event that a wait sleeps on, local
 // time from the C runtime, the HID backend on SetupAPI and hid.dll.
-#include "votelog/system_console.h"
 #include "votelog/console_control_windows.h"
 #include "votelog/console_requests.h"
+#include "votelog/system_console.h"
 
 #include <fcntl.h>
 #include <io.h>

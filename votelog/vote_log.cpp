@@ -147,10 +147,8 @@ void VoteLog::WriteLcd(std::string_view line1, std::string_view line2, bool stop
     BaseCommunications& comms = m_parts.comms;
     BaseInterface& api = m_parts.api;
     RunSteps([&] { return stoppable && m_parts.events.StopRequested(); },
-             {[&] { comms.Pause(base_texts::LcdLinePauseMs); },
-              [&] { api.WriteLCD1(line1); },
-              [&] { comms.Pause(base_texts::LcdLinePauseMs); },
-              [&] { api.WriteLCD2(line2); },
+             {[&] { comms.Pause(base_texts::LcdLinePauseMs); }, [&] { api.WriteLCD1(line1); },
+              [&] { comms.Pause(base_texts::LcdLinePauseMs); }, [&] { api.WriteLCD2(line2); },
               [&] { comms.Pause(base_texts::LcdLinePauseMs); }});
 }
 

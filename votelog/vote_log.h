@@ -20,10 +20,10 @@
 #include <string_view>
 
 #include "link/usb_microchip.h"
+#include "program/base_texts.h"
 #include "protocol/base_communications.h"
 #include "protocol/base_interface.h"
 #include "protocol/monotonic_clock.h"
-#include "program/base_texts.h"
 #include "votelog/console_events.h"
 #include "votelog/options.h"
 #include "votelog/remote_book.h"
@@ -58,8 +58,8 @@ public:
 
     // `roster` may be null; it must outlive the log. `csvHeader`: whether
     // the CSV output starts with its header line.
-    VoteLog(const VotesOptions& options, const Roster* roster, VoteLogParts parts, VoteOutput& out,
-            std::ostream& err, bool csvHeader);
+    VoteLog(const VotesOptions& options, const Roster* roster, VoteLogParts parts, VoteOutput& out, std::ostream& err,
+            bool csvHeader);
 
     // The whole run; returns the exit status.
     int Run();
@@ -94,7 +94,7 @@ private:
     bool m_outputFailed = false;
     bool m_outputClosed = false;   // the reader of a pipe has gone
     bool m_countAnswered = false;  // in this poll
-    std::string m_lines;  // the lines of one poll, written at once
+    std::string m_lines;           // the lines of one poll, written at once
 };
 
 }  // namespace ombrivote::votelog

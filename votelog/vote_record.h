@@ -18,10 +18,10 @@ namespace ombrivote::votelog {
 inline constexpr std::string_view UnknownName = "(unknown)";
 
 struct VoteRecord {
-    std::string_view time;     // local time, ISO 8601 with milliseconds and offset
-    std::string_view idCode;   // 8 characters, as the ID window shows it
-    std::int16_t code = 0;     // answer code 1..6
-    bool withName = false;     // a roster is in use
+    std::string_view time;              // local time, ISO 8601 with milliseconds and offset
+    std::string_view idCode;            // 8 characters, as the ID window shows it
+    std::int16_t code = 0;              // answer code 1..6
+    bool withName = false;              // a roster is in use
     const std::string* name = nullptr;  // the pupil, or null: not on the roster
 };
 

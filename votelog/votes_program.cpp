@@ -61,7 +61,9 @@ int RunVotesProgram(std::span<const std::string_view> arguments, const ProgramSy
     if (options.outputPath) {
         const OutputFile::Request request{
             *options.outputPath,
-            options.newFile ? OutputMode::New : options.overwrite ? OutputMode::Overwrite : OutputMode::Append,
+            options.newFile     ? OutputMode::New
+            : options.overwrite ? OutputMode::Overwrite
+                                : OutputMode::Append,
             {options.json, CsvHeader(roster.has_value())},
             options.rosterPath ? output_system::IdentityOf(*options.rosterPath) : std::nullopt,
             options.newFile ? system.timestamp() : std::string()};

@@ -53,24 +53,26 @@ TEST(CanvasGradebook, TheLessonsColumnIsFilledInWhereItStands)
     // Imported before, Canvas names it with its assignment number; a
     // pupil's row may stop short of it, a row that matches no one keeps
     // what it had.
-    const std::string gradebook = "Student,ID,Student ID,7B Physics 2026-12-24 09:30 (2002),Quiz 1 (1001)\n"
-                                  "Points Possible,,,4.00,10.00\n"
-                                  "Jane,101,S-1001,2.00,8.00\n"
-                                  "Pat,102,S-1002\n"
-                                  "Kim,104,S-1004,4.00,9.00\n"
-                                  "\n"
-                                  "Lee,105,S-1005,\"1,5\",7.00";
+    const std::string gradebook =
+        "Student,ID,Student ID,7B Physics 2026-12-24 09:30 (2002),Quiz 1 (1001)\n"
+        "Points Possible,,,4.00,10.00\n"
+        "Jane,101,S-1001,2.00,8.00\n"
+        "Pat,102,S-1002\n"
+        "Kim,104,S-1004,4.00,9.00\n"
+        "\n"
+        "Lee,105,S-1005,\"1,5\",7.00";
     const CanvasFillResult filled = FillCanvasGradebook(gradebook, Grades());
     ASSERT_EQ(filled.error, "");
     EXPECT_FALSE(filled.columnAdded);
     EXPECT_EQ(filled.rowsFilled, 2u);
-    EXPECT_EQ(filled.text, "Student,ID,Student ID,7B Physics 2026-12-24 09:30 (2002),Quiz 1 (1001)\n"
-                           "Points Possible,,,4.00,10.00\n"
-                           "Jane,101,S-1001,3,8.00\n"
-                           "Pat,102,S-1002,1\n"
-                           "Kim,104,S-1004,4.00,9.00\n"
-                           "\n"
-                           "Lee,105,S-1005,\"1,5\",7.00");
+    EXPECT_EQ(filled.text,
+              "Student,ID,Student ID,7B Physics 2026-12-24 09:30 (2002),Quiz 1 (1001)\n"
+              "Points Possible,,,4.00,10.00\n"
+              "Jane,101,S-1001,3,8.00\n"
+              "Pat,102,S-1002,1\n"
+              "Kim,104,S-1004,4.00,9.00\n"
+              "\n"
+              "Lee,105,S-1005,\"1,5\",7.00");
 }
 
 TEST(CanvasGradebook, ANewCellStandsUnderItsHeaderInRowsLongerOrShorterThanTheHeader)
@@ -78,7 +80,8 @@ TEST(CanvasGradebook, ANewCellStandsUnderItsHeaderInRowsLongerOrShorterThanTheHe
     const std::string gradebook = "Student,SIS User ID\nJane,S-1001,by hand\nPat\nBo,S-1002\n";
     const CanvasFillResult filled = FillCanvasGradebook(gradebook, Grades());
     ASSERT_EQ(filled.error, "");
-    EXPECT_EQ(filled.text, "Student,SIS User ID,7B Physics 2026-12-24 09:30\nJane,S-1001,3,by hand\nPat,,\nBo,S-1002,1\n");
+    EXPECT_EQ(filled.text,
+              "Student,SIS User ID,7B Physics 2026-12-24 09:30\nJane,S-1001,3,by hand\nPat,,\nBo,S-1002,1\n");
     // Filled in again, nothing moves.
     EXPECT_EQ(FillCanvasGradebook(filled.text, Grades()).text, filled.text);
 }
@@ -97,8 +100,9 @@ TEST(CanvasGradebook, AnotherColumnWhoseNameOnlyStartsLikeTheLessonIsNotIt)
     const CanvasFillResult filled = FillCanvasGradebook(gradebook, Grades());
     ASSERT_EQ(filled.error, "");
     EXPECT_TRUE(filled.columnAdded);
-    EXPECT_EQ(filled.text, "Student,SIS User ID,7B Physics 2026-12-24 09:30 retake,7B Physics 2026-12-24 09:30\n"
-                           "Jane,S-1001,5,3\n");
+    EXPECT_EQ(filled.text,
+              "Student,SIS User ID,7B Physics 2026-12-24 09:30 retake,7B Physics 2026-12-24 09:30\n"
+              "Jane,S-1001,5,3\n");
 }
 
 struct FaultCase {

@@ -72,7 +72,9 @@ TEST_F(ClassCommands, EachExportFromTheFileIsTheLessonsAndItsFileIsTheOwnersOnly
     const struct {
         const char* format;
         std::string expected;
-    } cases[] = {{"results", ResultsCsv(lesson)}, {"scores", ScoresCsv(lesson)}, {"moodle", MoodleCsv(lesson).csv},
+    } cases[] = {{"results", ResultsCsv(lesson)},
+                 {"scores", ScoresCsv(lesson)},
+                 {"moodle", MoodleCsv(lesson).csv},
                  {"json", LessonJson(lesson)}};
     for (const auto& c : cases) {
         const fs::path output = m_dir / (std::string(c.format) + ".out");
@@ -95,23 +97,26 @@ TEST_F(ClassCommands, MoodleSaysWhoIsLeftOut)
     const Ran ran = Run({"export", m_lesson.string(), "--format", "moodle"});
     EXPECT_EQ(ran.status, votelog::ExitStatus::Ok);
     // The remote not on the roster answered too and has no row either.
-    EXPECT_EQ(ran.err, "ombrivote-class: 1 pupil left out: no student_id and no email in the roster\n"
-                       "ombrivote-class: 1 remote not on the roster left out: add them to the roster to grade them\n");
+    EXPECT_EQ(ran.err,
+              "ombrivote-class: 1 pupil left out: no student_id and no email in the roster\n"
+              "ombrivote-class: 1 remote not on the roster left out: add them to the roster to grade them\n");
 }
 
 TEST_F(ClassCommands, TheCanvasGradebookGetsTheLessonsColumnAndKeepsTheRest)
 {
-    const std::string gradebook = "\xEF\xBB\xBFStudent,ID,SIS User ID,SIS Login ID,Section,Quiz (7),Current Score\r\n"
-                                  "    Points Possible,,,,,5.00,(read only)\r\n"
-                                  "\"=Ann\",1,S-1001,ann,7B,4.00,80.00\r\n"
-                                  "\"Kim, Jo\",2,S-2000,kim,7B,,0.00\r\n";
+    const std::string gradebook =
+        "\xEF\xBB\xBFStudent,ID,SIS User ID,SIS Login ID,Section,Quiz (7),Current Score\r\n"
+        "    Points Possible,,,,,5.00,(read only)\r\n"
+        "\"=Ann\",1,S-1001,ann,7B,4.00,80.00\r\n"
+        "\"Kim, Jo\",2,S-2000,kim,7B,,0.00\r\n";
     std::ofstream(m_dir / "Grades.csv", std::ios::binary) << gradebook;
     const fs::path output = m_dir / "Grades-filled.csv";
     const Ran ran = Run({"export", m_lesson.string(), "--format", "canvas:" + (m_dir / "Grades.csv").string(),
                          "--output", output.string()});
     EXPECT_EQ(ran.status, votelog::ExitStatus::Ok) << ran.err;
-    EXPECT_EQ(ran.err, "ombrivote-class: not in the Canvas gradebook: S-1002\n"
-                       "ombrivote-class: 1 remote not on the roster left out: add them to the roster to grade them\n");
+    EXPECT_EQ(ran.err,
+              "ombrivote-class: not in the Canvas gradebook: S-1002\n"
+              "ombrivote-class: 1 remote not on the roster left out: add them to the roster to grade them\n");
     const std::string filled = FileText(output);
     // Read back, the lesson's column follows the others.
     const CsvRows rows = ReadCsvBack(filled);
@@ -150,8 +155,8 @@ TEST_P(ClassCommandFaults, EndWithOneLineAndTheStatus)
 
     std::vector<std::string> words{"export"};
     for (std::string word : GetParam().arguments) {
-        for (const auto& [mark, path] : {std::pair{std::string("{lesson}"), m_lesson.string()},
-                                         std::pair{std::string("{dir}"), m_dir.string()}})
+        for (const auto& [mark, path] :
+             {std::pair{std::string("{lesson}"), m_lesson.string()}, std::pair{std::string("{dir}"), m_dir.string()}})
             if (const std::size_t at = word.find(mark); at != std::string::npos)
                 word.replace(at, mark.size(), path);
         words.push_back(word);
@@ -168,21 +173,33 @@ TEST_P(ClassCommandFaults, EndWithOneLineAndTheStatus)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClassCommandFaults,
     ::testing::Values(
-        ExportFault{"NotALessonFile", {"{dir}/notes.lesson", "--format", "json"}, 1,
+        ExportFault{"NotALessonFile",
+                    {"{dir}/notes.lesson", "--format", "json"},
+                    1,
                     "ombrivote-class: cannot open the lesson file '"},
-        ExportFault{"Missing", {"{dir}/gone.lesson", "--format", "json"}, 1,
-                    "ombrivote-class: cannot open the lesson file '"},
-        ExportFault{"AnonymousToMoodle", {"{dir}/anonymous.lesson", "--format", "moodle"}, 1,
+        ExportFault{
+            "Missing", {"{dir}/gone.lesson", "--format", "json"}, 1, "ombrivote-class: cannot open the lesson file '"},
+        ExportFault{
+            "AnonymousToMoodle", {"{dir}/anonymous.lesson", "--format", "moodle"}, 1, "ombrivote-class: the lesson '"},
+        ExportFault{"AnonymousToCanvas",
+                    {"{dir}/anonymous.lesson", "--format", "canvas:{dir}/broken.csv"},
+                    1,
                     "ombrivote-class: the lesson '"},
-        ExportFault{"AnonymousToCanvas", {"{dir}/anonymous.lesson", "--format", "canvas:{dir}/broken.csv"}, 1,
-                    "ombrivote-class: the lesson '"},
-        ExportFault{"NoGradebook", {"{lesson}", "--format", "canvas:{dir}/none.csv"}, 1,
+        ExportFault{"NoGradebook",
+                    {"{lesson}", "--format", "canvas:{dir}/none.csv"},
+                    1,
                     "ombrivote-class: cannot read the Canvas gradebook '"},
-        ExportFault{"BrokenGradebook", {"{lesson}", "--format", "canvas:{dir}/broken.csv"}, 1,
+        ExportFault{"BrokenGradebook",
+                    {"{lesson}", "--format", "canvas:{dir}/broken.csv"},
+                    1,
                     "ombrivote-class: the Canvas gradebook '"},
-        ExportFault{"OutputInAMissingFolder", {"{lesson}", "--format", "json", "--output", "{dir}/no/such/x.json"}, 1,
+        ExportFault{"OutputInAMissingFolder",
+                    {"{lesson}", "--format", "json", "--output", "{dir}/no/such/x.json"},
+                    1,
                     "ombrivote-class: cannot write '"},
-        ExportFault{"OutputOverTheLesson", {"{lesson}", "--format", "json", "--output", "{lesson}"}, 1,
+        ExportFault{"OutputOverTheLesson",
+                    {"{lesson}", "--format", "json", "--output", "{lesson}"},
+                    1,
                     "ombrivote-class: the output '"},
         ExportFault{"Usage", {"{lesson}", "--format", "pdf"}, 64, "ombrivote-class: unknown format 'pdf'"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -198,8 +215,9 @@ TEST_F(ClassCommands, ListShowsEachLessonAndNamesAFileItCannotRead)
 
     const Ran ran = Run({"list", m_dir.string()});
     EXPECT_EQ(ran.status, votelog::ExitStatus::FileError);
-    EXPECT_EQ(ran.out, "2026-12-17 09:30  6A  1 question  4 pupils  earlier.lesson\n"
-                       "2026-12-24 09:30  7B Physics  3 questions  4 pupils  2026-12-24_0930_7B-Physics.lesson\n");
+    EXPECT_EQ(ran.out,
+              "2026-12-17 09:30  6A  1 question  4 pupils  earlier.lesson\n"
+              "2026-12-24 09:30  7B Physics  3 questions  4 pupils  2026-12-24_0930_7B-Physics.lesson\n");
     EXPECT_NE(ran.err.find("damaged.lesson"), std::string::npos) << ran.err;
     EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 1) << ran.err;
 }
@@ -213,9 +231,10 @@ TEST_F(ClassCommands, ForgetRemovesAPupilFromEveryLessonFileByIdCodeOrStudentId)
     // Ann by her ID code, in lower case; Bo by his student_id.
     Ran ran = Run({"forget", "12abcd74", m_dir.string()});
     EXPECT_EQ(ran.status, votelog::ExitStatus::Ok) << ran.err;
-    EXPECT_EQ(ran.out, "2026-12-24_0930_7B-Physics.lesson: removed 1 name and 5 answers\n"
-                       "second.lesson: removed 1 name and 5 answers\n"
-                       "removed 12abcd74 from 2 lessons\n");
+    EXPECT_EQ(ran.out,
+              "2026-12-24_0930_7B-Physics.lesson: removed 1 name and 5 answers\n"
+              "second.lesson: removed 1 name and 5 answers\n"
+              "removed 12abcd74 from 2 lessons\n");
     ran = Run({"forget", "--folder", m_dir.string(), "S-1002"});
     EXPECT_EQ(ran.status, votelog::ExitStatus::Ok) << ran.err;
     EXPECT_NE(ran.out.find("removed S-1002 from 2 lessons\n"), std::string::npos) << ran.out;

@@ -20,8 +20,8 @@ ParsedClassCommandLine Parse(std::vector<std::string_view> arguments)
 TEST(ClassCommandLine, RunWithEveryOption)
 {
     const ParsedClassCommandLine parsed =
-        Parse({"run", "--demo", "--roster", "7b.csv", "--anonymous", "--class=7B Physics", "--first-vote",
-               "--lesson", "today.lesson", "--folder", "lessons"});
+        Parse({"run", "--demo", "--roster", "7b.csv", "--anonymous", "--class=7B Physics", "--first-vote", "--lesson",
+               "today.lesson", "--folder", "lessons"});
     ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
     const ClassOptions& o = parsed.options;
     EXPECT_EQ(o.command, ClassCommand::Run);
@@ -120,8 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UsageCase{{}, "a command is needed: run, export, list or forget"},
         UsageCase{{"--demo"}, "a command is needed before '--demo': run, export, list or forget"},
-        UsageCase{{"start"}, "unknown command 'start'"},
-        UsageCase{{"run", "--bogus"}, "unknown option '--bogus'"},
+        UsageCase{{"start"}, "unknown command 'start'"}, UsageCase{{"run", "--bogus"}, "unknown option '--bogus'"},
         UsageCase{{"run", "--format", "json"}, "run takes no --format"},
         UsageCase{{"list", "--demo"}, "list takes no --demo"},
         UsageCase{{"run", "--demo", "--demo"}, "--demo given twice"},

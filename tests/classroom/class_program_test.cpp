@@ -96,7 +96,8 @@ protected:
 
     std::unique_ptr<ChildProgram> StartRun(std::vector<std::string> more = {})
     {
-        std::vector<std::string> arguments{"run", "--lesson", m_lesson.string(), "--roster", (m_dir / "7B.csv").string()};
+        std::vector<std::string> arguments{"run", "--lesson", m_lesson.string(), "--roster",
+                                           (m_dir / "7B.csv").string()};
         arguments.insert(arguments.end(), more.begin(), more.end());
         return std::make_unique<ChildProgram>(*m_fixture, OMBRIVOTE_CLASS_PATH, arguments, m_dir, WithInput());
     }
@@ -119,12 +120,12 @@ protected:
     fs::path m_dir, m_lesson;
 };
 
-#define START_OR_SKIP(child)                                                                                   \
-    if (!(child)->WaitForOutput("lesson file: ")) {                                                            \
-        const Finished early = (child)->Wait(5s);                                                              \
-        if (early.status == NoNamespace)                                                                       \
-            GTEST_SKIP() << "cannot make a mount namespace here (needs root)";                                 \
-        FAIL() << "the lesson did not start: " << early.err;                                                   \
+#define START_OR_SKIP(child)                                                   \
+    if (!(child)->WaitForOutput("lesson file: ")) {                            \
+        const Finished early = (child)->Wait(5s);                              \
+        if (early.status == NoNamespace)                                       \
+            GTEST_SKIP() << "cannot make a mount namespace here (needs root)"; \
+        FAIL() << "the lesson did not start: " << early.err;                   \
     }
 
 TEST_F(ClassProgram, ThreeQuestionsOfFortyRemotesEveryVoteInTheFileOnce)
@@ -142,7 +143,8 @@ TEST_F(ClassProgram, ThreeQuestionsOfFortyRemotesEveryVoteInTheFileOnce)
             ASSERT_TRUE(m_base.Press(RemoteOf(k), AnswerOf(k, q)));
         ASSERT_TRUE(WaitForCounted(*child, q, Remotes)) << child->Output();
         ASSERT_TRUE(child->Write(q == 1 ? "close\nkey B\n" : "close\n"));
-        ASSERT_TRUE(child->WaitForOutput("question " + std::to_string(q) + " closed: 40 answered\n")) << child->Output();
+        ASSERT_TRUE(child->WaitForOutput("question " + std::to_string(q) + " closed: 40 answered\n"))
+            << child->Output();
     }
     ASSERT_TRUE(child->Write("quit\n"));
     const Finished finished = child->Wait();
@@ -166,7 +168,8 @@ TEST_F(ClassProgram, ThreeQuestionsOfFortyRemotesEveryVoteInTheFileOnce)
             EXPECT_TRUE(votes.emplace(vote.voter, vote.code).second) << "twice: " << vote.voter;
         ASSERT_EQ(votes.size(), static_cast<std::size_t>(Remotes)) << "question " << question.number;
         for (int k = 0; k < Remotes; ++k)
-            EXPECT_EQ(votes[IdCodeText(static_cast<std::int32_t>(RemoteOf(k)))], AnswerOf(k, question.number) - 'a' + 1);
+            EXPECT_EQ(votes[IdCodeText(static_cast<std::int32_t>(RemoteOf(k)))],
+                      AnswerOf(k, question.number) - 'a' + 1);
     }
     EXPECT_EQ(lesson->questions[0].key.Text(), "B");
     struct stat info {};
@@ -302,8 +305,8 @@ TEST_F(ClassProgram, TheDemoRunsALessonThatExportsAsScores)
 {
     // No base is touched: the demo's own simulated one votes.
     auto child = std::make_unique<ChildProgram>(
-        *m_fixture, OMBRIVOTE_CLASS_PATH, std::vector<std::string>{"run", "--demo", "--folder", m_dir.string(), "--class", "Demo"},
-        m_dir, WithInput());
+        *m_fixture, OMBRIVOTE_CLASS_PATH,
+        std::vector<std::string>{"run", "--demo", "--folder", m_dir.string(), "--class", "Demo"}, m_dir, WithInput());
     START_OR_SKIP(child);
     ASSERT_TRUE(child->Write("open Warm-up\n"));
     const auto opened = child->WaitForOutput("question 1 open\n");

@@ -64,10 +64,10 @@ public:
         // UTF-8 arguments, handed over as UTF-16 as a shell does.
         const std::string commandLine = "\"" + ClassProgramPath() + "\" " + arguments;
         std::wstring wide(commandLine.size() + 1, L'\0');
-        wide.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, commandLine.c_str(), -1, wide.data(),
-                                                                 static_cast<int>(wide.size()))));
-        const BOOL started = CreateProcessW(nullptr, wide.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                            &startup, &m_process);
+        wide.resize(static_cast<std::size_t>(
+            MultiByteToWideChar(CP_UTF8, 0, commandLine.c_str(), -1, wide.data(), static_cast<int>(wide.size()))));
+        const BOOL started =
+            CreateProcessW(nullptr, wide.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &m_process);
         for (HANDLE theirs : {outWrite, errWrite, inRead})
             CloseHandle(theirs);
         if (!started)
@@ -217,7 +217,7 @@ TEST_F(ClassProgramOnWindows, ADemoLessonDrivenFromStandardInputExportsAsCsvAndJ
     ASSERT_EQ(read.error, "");
     ASSERT_GE(read.records.size(), 2u) << scores.Out();
     EXPECT_EQ(read.records[0].fields, (std::vector<std::string>{"name", "student_id", "email", "id_code", "Q1",
-                                                                 "Q1 points", "total", "answered", "attendance"}));
+                                                                "Q1 points", "total", "answered", "attendance"}));
     for (std::size_t k = 1; k < read.records.size(); ++k) {
         const std::vector<std::string>& row = read.records[k].fields;
         ASSERT_EQ(row.size(), 9u);

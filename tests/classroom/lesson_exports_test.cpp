@@ -32,8 +32,8 @@ TEST(LessonExports, ResultsHaveOneRowPerQuestionAndRound)
          "2026-12-24T09:31:01.000+00:00", "0", "1", "1", "0", "0", "0", "2", "2", "1", "0.5"},
         {"1", "2", "Which gas, mostly?", "B", "2", "last", "2026-12-24T09:31:40.000+00:00",
          "2026-12-24T09:32:40.000+00:00", "0", "2", "1", "0", "0", "0", "2", "3", "2", "0.667"},
-        {"2", "1", "", "", "1", "last", "2026-12-24T09:33:20.000+00:00", "2026-12-24T09:34:20.000+00:00", "0", "0",
-         "0", "1", "0", "1", "2", "2", "", ""},
+        {"2", "1", "", "", "1", "last", "2026-12-24T09:33:20.000+00:00", "2026-12-24T09:34:20.000+00:00", "0", "0", "0",
+         "1", "0", "1", "2", "2", "", ""},
         {"3", "1", "'=1+1", "AC", "1", "first", "2026-12-24T09:35:00.000+00:00", "2026-12-24T09:36:00.000+00:00", "1",
          "0", "1", "0", "0", "0", "2", "2", "2", "1"},
     };
@@ -74,7 +74,8 @@ TEST(LessonExports, CanvasGradesAreTheTotalsOfPupilsWithAStudentId)
     const CanvasGrades grades = CanvasGradesOf(MakeLesson());
     EXPECT_EQ(grades.column, "7B Physics 2026-12-24 09:30");
     EXPECT_EQ(grades.pointsPossible, "3");
-    EXPECT_EQ(grades.gradeByStudentId, (std::map<std::string, std::string, std::less<>>{{"S-1001", "2"}, {"S-1002", "1"}}));
+    EXPECT_EQ(grades.gradeByStudentId,
+              (std::map<std::string, std::string, std::less<>>{{"S-1001", "2"}, {"S-1002", "1"}}));
     // Stranger scored but has no roster row: both grade exports say so.
     EXPECT_EQ(RemotesNotOnRoster(MakeLesson()), 1);
 }
@@ -82,17 +83,33 @@ TEST(LessonExports, CanvasGradesAreTheTotalsOfPupilsWithAStudentId)
 TEST(LessonExports, JsonHoldsTheWholeLesson)
 {
     const std::vector<std::string> values = ReadJsonBack(LessonJson(MakeLesson()));
-    for (const std::string& line : std::vector<std::string>{"class=7B Physics", "started=2026-12-24T09:30:00.000+00:00", "ended=2026-12-24T10:30:00.000+00:00",
-          "anonymous=false", "max_points=3", "roster.1.name=Lee, \"Bo\"", "roster.0.name==HYPERLINK(\"http://x.example\",\"Ann\")",
-          "roster.2.email=kim@school.example", "questions.0.rounds.1.counted.B=2", "questions.0.rounds.1.votes.3.answer=B",
-          "questions.0.rounds.1.votes.2.id_code=" + IdCodeText(Stranger), "questions.1.key=", "questions.2.rule=first",
-          "questions.2.rounds.0.closed=2026-12-24T09:36:00.000+00:00", "between_questions.0.answer=E",
-          "pupils.1.answers.0.outcome=wrong", "pupils.2.answers.0.outcome=not answered",
-          "pupils.0.answers.1.outcome=no key", "pupils.4.on_roster=false", "pupils.3.present=false", "pupils.0.total=2"})
+    for (const std::string& line :
+         std::vector<std::string>{"class=7B Physics",
+                                  "started=2026-12-24T09:30:00.000+00:00",
+                                  "ended=2026-12-24T10:30:00.000+00:00",
+                                  "anonymous=false",
+                                  "max_points=3",
+                                  "roster.1.name=Lee, \"Bo\"",
+                                  "roster.0.name==HYPERLINK(\"http://x.example\",\"Ann\")",
+                                  "roster.2.email=kim@school.example",
+                                  "questions.0.rounds.1.counted.B=2",
+                                  "questions.0.rounds.1.votes.3.answer=B",
+                                  "questions.0.rounds.1.votes.2.id_code=" + IdCodeText(Stranger),
+                                  "questions.1.key=",
+                                  "questions.2.rule=first",
+                                  "questions.2.rounds.0.closed=2026-12-24T09:36:00.000+00:00",
+                                  "between_questions.0.answer=E",
+                                  "pupils.1.answers.0.outcome=wrong",
+                                  "pupils.2.answers.0.outcome=not answered",
+                                  "pupils.0.answers.1.outcome=no key",
+                                  "pupils.4.on_roster=false",
+                                  "pupils.3.present=false",
+                                  "pupils.0.total=2"})
         EXPECT_NE(std::find(values.begin(), values.end(), line), values.end()) << line;
     // Twelve votes in the rounds, one between.
     const std::regex roundVote(R"(questions\.\d+\.rounds\.\d+\.votes\.\d+\.answer=.*)");
-    EXPECT_EQ(std::count_if(values.begin(), values.end(), [&](const std::string& v) { return std::regex_match(v, roundVote); }),
+    EXPECT_EQ(std::count_if(values.begin(), values.end(),
+                            [&](const std::string& v) { return std::regex_match(v, roundVote); }),
               12);
 }
 

@@ -19,12 +19,12 @@ using CsvRows = std::vector<std::vector<std::string>>;
 inline std::string ReadBack(const std::string& mode, const std::string& text)
 {
     static int files = 0;
-    const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                       ("ombrivote-read-back-" + std::to_string(::getpid()) + "-" +
-                                        std::to_string(++files));
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path()
+        / ("ombrivote-read-back-" + std::to_string(::getpid()) + "-" + std::to_string(++files));
     std::ofstream(file, std::ios::binary) << text;
-    const std::string command = std::string(OMBRIVOTE_PYTHON) + " " + OMBRIVOTE_READ_BACK + " " + mode + " '" +
-                                file.string() + "'";
+    const std::string command =
+        std::string(OMBRIVOTE_PYTHON) + " " + OMBRIVOTE_READ_BACK + " " + mode + " '" + file.string() + "'";
     std::string output;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) {

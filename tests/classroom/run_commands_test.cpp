@@ -27,25 +27,36 @@ TEST_P(RunCommandLines, AreRead)
     EXPECT_EQ(parsed.command.kind, c.kind);
     EXPECT_EQ(parsed.command.question, c.question);
     switch (c.kind) {
-    case Kind::Open: EXPECT_EQ(parsed.command.title, c.text); break;
-    case Kind::Key: EXPECT_EQ(parsed.command.key.Text(), c.text); break;
-    case Kind::Points: EXPECT_EQ(std::to_string(parsed.command.points), c.text); break;
-    case Kind::Rule: EXPECT_EQ(lesson::RuleName(parsed.command.rule), c.text); break;
-    default: break;
+    case Kind::Open:
+        EXPECT_EQ(parsed.command.title, c.text);
+        break;
+    case Kind::Key:
+        EXPECT_EQ(parsed.command.key.Text(), c.text);
+        break;
+    case Kind::Points:
+        EXPECT_EQ(std::to_string(parsed.command.points), c.text);
+        break;
+    case Kind::Rule:
+        EXPECT_EQ(lesson::RuleName(parsed.command.rule), c.text);
+        break;
+    default:
+        break;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunCommandLines,
     ::testing::Values(CommandCase{"open", Kind::Open, 0, ""},
-                      CommandCase{"  OPEN  Which gas do plants take in?\r", Kind::Open, 0, "Which gas do plants take in?"},
+                      CommandCase{"  OPEN  Which gas do plants take in?\r", Kind::Open, 0,
+                                  "Which gas do plants take in?"},
                       CommandCase{"close", Kind::Close, 0, ""}, CommandCase{"next", Kind::Next, 0, ""},
                       CommandCase{"reopen", Kind::Reopen, 0, ""}, CommandCase{"Quit", Kind::Quit, 0, ""},
                       CommandCase{"", Kind::None, 0, ""}, CommandCase{"   \t", Kind::None, 0, ""},
                       CommandCase{"key b", Kind::Key, 0, "B"}, CommandCase{"key A C", Kind::Key, 0, "AC"},
                       CommandCase{"key 3 EA", Kind::Key, 3, "AE"}, CommandCase{"key -", Kind::Key, 0, ""},
                       CommandCase{"key 2 -", Kind::Key, 2, ""}, CommandCase{"points 0", Kind::Points, 0, "0"},
-                      CommandCase{"points 4 2", Kind::Points, 4, "2"}, CommandCase{"rule first", Kind::Rule, 0, "first"},
+                      CommandCase{"points 4 2", Kind::Points, 4, "2"},
+                      CommandCase{"rule first", Kind::Rule, 0, "first"},
                       CommandCase{"rule 2 LAST", Kind::Rule, 2, "last"}));
 
 struct BadCase {
@@ -64,16 +75,16 @@ TEST_P(BadRunCommandLines, SayWhy)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadRunCommandLines,
-    ::testing::Values(
-        BadCase{"start", "unknown command 'start' (open, close, key, points, rule, next, reopen, quit)"},
-        BadCase{"close now", "close takes nothing after it"}, BadCase{"quit 1", "quit takes nothing after it"},
-        BadCase{"key", "key needs the right letters (A to F), or - for none: key B"},
-        BadCase{"key G", "key takes the letters A to F, or - for none, not 'G'"},
-        BadCase{"key 2 X", "key takes the letters A to F, or - for none, not 'X'"},
-        BadCase{"points", "points needs a whole number from 0 to 100: points 2"},
-        BadCase{"points 101", "points needs a whole number from 0 to 100, not '101'"},
-        BadCase{"points -1", "points needs a whole number from 0 to 100, not '-1'"},
-        BadCase{"rule fastest", "rule needs last or first, not 'fastest'"}));
+    ::testing::Values(BadCase{"start", "unknown command 'start' (open, close, key, points, rule, next, reopen, quit)"},
+                      BadCase{"close now", "close takes nothing after it"},
+                      BadCase{"quit 1", "quit takes nothing after it"},
+                      BadCase{"key", "key needs the right letters (A to F), or - for none: key B"},
+                      BadCase{"key G", "key takes the letters A to F, or - for none, not 'G'"},
+                      BadCase{"key 2 X", "key takes the letters A to F, or - for none, not 'X'"},
+                      BadCase{"points", "points needs a whole number from 0 to 100: points 2"},
+                      BadCase{"points 101", "points needs a whole number from 0 to 100, not '101'"},
+                      BadCase{"points -1", "points needs a whole number from 0 to 100, not '-1'"},
+                      BadCase{"rule fastest", "rule needs last or first, not 'fastest'"}));
 
 }  // namespace
 }  // namespace ombrivote::classroom

@@ -43,8 +43,9 @@ inline Lesson MakeLesson()
         {IdCodeText(Max), Max, "Max Ng", "", ""},
     };
     Question q1{1, "Which gas, mostly?", *AnswerKey::Parse("B"), 2, CountingRule::Last, {}};
-    q1.rounds = {R(1, 1000, {V(Ann, 'A', 1100), V(Bo, 'B', 1200), V(Ann, 'C', 1300)}),
-                 R(2, 100000, {V(Ann, 'B', 100100), V(Bo, 'C', 100200), V(Stranger, 'B', 100300), V(Ann, 'B', 100400)})};
+    q1.rounds = {
+        R(1, 1000, {V(Ann, 'A', 1100), V(Bo, 'B', 1200), V(Ann, 'C', 1300)}),
+        R(2, 100000, {V(Ann, 'B', 100100), V(Bo, 'C', 100200), V(Stranger, 'B', 100300), V(Ann, 'B', 100400)})};
     Question q2{2, "", AnswerKey(), 1, CountingRule::Last, {}};
     q2.rounds = {R(1, 200000, {V(Kim, 'D', 200100), V(Ann, 'F', 200200)})};
     Question q3{3, "=1+1", *AnswerKey::Parse("AC"), 1, CountingRule::First, {}};

@@ -40,13 +40,14 @@ TEST(OpenBaseDevice, NonMatchingDevicesAreOpenedQueriedAndClosedInOrder)
     SimRig rig(false);
     rig.bus.AddDevice(OtherDevice("/dev/hidraw0", 0x046D, 0xC077));
     rig.bus.AddDevice(OtherDevice("/dev/hidraw1", USB_Microchip::VendorID, 0x0151));  // right vendor only
-    rig.bus.AddDevice(OtherDevice("/dev/hidraw2", 0x0150, 0x1881));                  // IDs swapped
+    rig.bus.AddDevice(OtherDevice("/dev/hidraw2", 0x0150, 0x1881));                   // IDs swapped
     auto refused = OtherDevice("/dev/hidraw3", USB_Microchip::VendorID, USB_Microchip::ProductID);
     refused.opens = false;  // a base the platform will not open does not match either
     rig.bus.AddDevice(refused);
 
     EXPECT_FALSE(rig.link.OpenBaseDevice());
-    EXPECT_EQ(OpenedPaths(rig.bus), (std::vector<std::string>{"/dev/hidraw0", "/dev/hidraw1", "/dev/hidraw2", "/dev/hidraw3"}));
+    EXPECT_EQ(OpenedPaths(rig.bus),
+              (std::vector<std::string>{"/dev/hidraw0", "/dev/hidraw1", "/dev/hidraw2", "/dev/hidraw3"}));
     EXPECT_EQ(rig.bus.OpenHandleCount(), 0u);
     EXPECT_EQ(rig.link.HIDHandle(), API_USB::InvalidHandle);
 }
@@ -118,8 +119,7 @@ TEST(OpenBaseDevice, ABaseWithReportsLongerThanTheBufferIsNotServed)
         bool served;
     };
     const Case cases[] = {
-        {65, 65, true}, {66, 65, true}, {1, 1, true},
-        {67, 65, false}, {65, 66, false}, {1024, 1024, false},
+        {65, 65, true}, {66, 65, true}, {1, 1, true}, {67, 65, false}, {65, 66, false}, {1024, 1024, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "input " << c.input << ", output " << c.output);

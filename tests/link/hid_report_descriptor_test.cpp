@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "tests/support/hid_descriptors.h"
 #include "link/hid_report_descriptor.h"
+#include "tests/support/hid_descriptors.h"
 
 namespace ombrivote {
 namespace {
@@ -72,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         DescriptorCase{"report_ids_push_pop_long_item", CompositeWithReportIDs(), Lengths{5, 0, 9, true}},
         // Without report IDs every field of a kind joins the one report:
         // 8 + 64 bytes in, 1 + 64 bytes out.
-        DescriptorCase{"collections_share_unnumbered_report", Joined(BootKeyboard(), Base()), Lengths{73, 66, 0, false}},
+        DescriptorCase{"collections_share_unnumbered_report", Joined(BootKeyboard(), Base()),
+                       Lengths{73, 66, 0, false}},
         // With report IDs each report stands alone: the longest one counts.
         DescriptorCase{"numbered_reports_stand_alone",
                        Joined(Joined({0x85, 0x01}, BootKeyboard()), Joined({0x85, 0x02}, Base())),

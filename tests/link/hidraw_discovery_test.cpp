@@ -13,9 +13,9 @@
 #include <set>
 
 #include "link/api_usb_linux.h"
+#include "link/usb_microchip.h"
 #include "tests/support/hidraw_nodes.h"
 #include "tests/support/real_time_pump.h"
-#include "link/usb_microchip.h"
 
 namespace ombrivote {
 namespace {
@@ -59,7 +59,10 @@ struct DiscoveryCase {
 
 const NodeSetup Keyboard{4, 0x046D, 0xC31C, BootKeyboard()};
 const NodeSetup Mouse{9, 0x046D, 0xC077, CompositeWithReportIDs()};
-NodeSetup BaseSetup(unsigned number) { return {number, 0x1881, 0x0150, testing::descriptors::Base()}; }
+NodeSetup BaseSetup(unsigned number)
+{
+    return {number, 0x1881, 0x0150, testing::descriptors::Base()};
+}
 
 class DiscoveryAmongNodes : public ::testing::TestWithParam<DiscoveryCase> {};
 
@@ -113,8 +116,7 @@ NodeSetup Unopenable(NodeSetup setup)
 INSTANTIATE_TEST_SUITE_P(
     Nodes, DiscoveryAmongNodes,
     ::testing::Values(
-        DiscoveryCase{"no_hid_device", {}, -1, {}},
-        DiscoveryCase{"other_devices_only", {Keyboard, Mouse}, -1, {0, 1}},
+        DiscoveryCase{"no_hid_device", {}, -1, {}}, DiscoveryCase{"other_devices_only", {Keyboard, Mouse}, -1, {0, 1}},
         DiscoveryCase{"vendor_with_another_product", {{0, 0x1881, 0x0151, testing::descriptors::Base()}}, -1, {0}},
         DiscoveryCase{"base_after_other_devices", {Keyboard, BaseSetup(7), Mouse}, 1, {0, 1}},
         // hidraw2 comes before hidraw10, whatever the listing order.
@@ -122,10 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
         DiscoveryCase{"unopenable_device_before_base", {Unopenable(Keyboard), BaseSetup(6)}, 1, {0, 1}},
         // Present but not accessible: it cannot match.
         DiscoveryCase{"base_without_access", {Unopenable(BaseSetup(0))}, -1, {0}},
-        DiscoveryCase{"oversize_base_passed_over",
-                      {{1, 0x1881, 0x0150, VendorDefined(128, 64)}, BaseSetup(3)}, 1, {0, 1}},
-        DiscoveryCase{"oversize_output_only",
-                      {{1, 0x1881, 0x0150, VendorDefined(64, 65)}}, -1, {0}}),
+        DiscoveryCase{
+            "oversize_base_passed_over", {{1, 0x1881, 0x0150, VendorDefined(128, 64)}, BaseSetup(3)}, 1, {0, 1}},
+        DiscoveryCase{"oversize_output_only", {{1, 0x1881, 0x0150, VendorDefined(64, 65)}}, -1, {0}}),
     [](const ::testing::TestParamInfo<DiscoveryCase>& info) { return std::string(info.param.name); });
 
 // ---- a base that is present but cannot be opened ----
@@ -133,8 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct DiagnosticCase {
     const char* name;
     std::vector<NodeSetup> nodes;
-    int openError;    // of the nodes that do not open
-    int namedNode;    // index into nodes of the node the line names, or -1
+    int openError;  // of the nodes that do not open
+    int namedNode;  // index into nodes of the node the line names, or -1
     const char* reason;
 
     friend void PrintTo(const DiagnosticCase& c, std::ostream* os) { *os << c.name; }
@@ -170,7 +171,7 @@ TEST_P(UnopenedBaseDiagnostic, OneLineNamesTheNodeAndWhyAfterTheStartsTwoDiscove
     } else {
         EXPECT_FALSE(found);
         const std::string expected = "the base at " + fixture->DevicePath(static_cast<std::size_t>(c.namedNode))
-            + " cannot be opened: " + c.reason;
+                                     + " cannot be opened: " + c.reason;
         EXPECT_EQ(lines, std::vector<std::string>{expected});
     }
 }
@@ -184,15 +185,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DiagnosticCase{"no_rights_to_the_base", {Keyboard, Unopenable(BaseSetup(3))}, EACCES, 1, PermissionDenied},
         DiagnosticCase{"operation_not_permitted", {Unopenable(BaseSetup(0))}, EPERM, 0, PermissionDenied},
-        DiagnosticCase{"another_error_in_its_own_words", {Unopenable(BaseSetup(5))}, EBUSY, 0,
-                       "Device or resource busy"},
+        DiagnosticCase{
+            "another_error_in_its_own_words", {Unopenable(BaseSetup(5))}, EBUSY, 0, "Device or resource busy"},
         // The first base found in sysfs that failed to open is named.
-        DiagnosticCase{"two_bases_neither_opens", {Unopenable(BaseSetup(8)), Unopenable(BaseSetup(2))}, EACCES, 1,
+        DiagnosticCase{"two_bases_neither_opens",
+                       {Unopenable(BaseSetup(8)), Unopenable(BaseSetup(2))},
+                       EACCES,
+                       1,
                        PermissionDenied},
         DiagnosticCase{"no_base", {}, EACCES, -1, ""},
         DiagnosticCase{"only_other_devices_refuse", {Unopenable(Keyboard), Unopenable(Mouse)}, EACCES, -1, ""},
         DiagnosticCase{"same_vendor_other_product_refuses",
-                       {Unopenable({0, 0x1881, 0x0151, testing::descriptors::Base()})}, EACCES, -1, ""},
+                       {Unopenable({0, 0x1881, 0x0151, testing::descriptors::Base()})},
+                       EACCES,
+                       -1,
+                       ""},
         DiagnosticCase{"base_opens", {Unopenable(Keyboard), BaseSetup(1)}, EACCES, -1, ""},
         DiagnosticCase{"a_second_base_opens", {Unopenable(BaseSetup(1)), BaseSetup(4)}, EACCES, -1, ""},
         // Opened, but too long to serve: not a matter of access.

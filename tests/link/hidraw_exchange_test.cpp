@@ -12,10 +12,10 @@
 #include <thread>
 
 #include "link/api_usb_linux.h"
-#include "protocol/base_interface.h"
-#include "tests/support/hidraw_nodes.h"
-#include "protocol/monotonic_clock.h"
 #include "link/usb_microchip.h"
+#include "protocol/base_interface.h"
+#include "protocol/monotonic_clock.h"
+#include "tests/support/hidraw_nodes.h"
 
 namespace ombrivote {
 namespace {
@@ -115,14 +115,20 @@ INSTANTIATE_TEST_SUITE_P(
     Reports, TakenReport,
     ::testing::Values(
         // hidraw drops the ID 0 of an unnumbered report; the take puts it back.
-        ReportIDCase{"unnumbered", testing::descriptors::Base(), {0x00, 0x02, 0x18, 0x01}, 65,
+        ReportIDCase{"unnumbered",
+                     testing::descriptors::Base(),
+                     {0x00, 0x02, 0x18, 0x01},
+                     65,
                      Padded({0x00, 0x02, 0x18, 0x01}, 65)},
         // Shorter than asked: zero-padded to the length asked.
         ReportIDCase{"unnumbered_padded", testing::descriptors::Base(), {0x00, 0xAB}, 66, Padded({0x00, 0xAB}, 66)},
         // Longer than asked: cut, nothing written past the length.
         ReportIDCase{"unnumbered_cut", testing::descriptors::Base(), {0x00, 0x11, 0x22, 0x33}, 3, {0x00, 0x11, 0x22}},
         // A numbered report already begins with its ID.
-        ReportIDCase{"numbered", testing::descriptors::CompositeWithReportIDs(), {0x02, 0x34, 0x12}, 65,
+        ReportIDCase{"numbered",
+                     testing::descriptors::CompositeWithReportIDs(),
+                     {0x02, 0x34, 0x12},
+                     65,
                      Padded({0x02, 0x34, 0x12}, 65)}),
     [](const ::testing::TestParamInfo<ReportIDCase>& info) { return std::string(info.param.name); });
 
@@ -173,12 +179,11 @@ TEST_P(InputQueue, HoldsReportsWhileNoneIsTakenAndHandsThemOverInOrder)
     backend.CloseDevice(handle);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Queues, InputQueue,
-    ::testing::Values(QueueCase{"kernel_ring_alone", false, 200, 63},
-                      QueueCase{"reader_holds_200", true, 200, 200},
-                      QueueCase{"reader_full_drops_new", true, 300, 256}),
-    [](const ::testing::TestParamInfo<QueueCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Queues, InputQueue,
+                         ::testing::Values(QueueCase{"kernel_ring_alone", false, 200, 63},
+                                           QueueCase{"reader_holds_200", true, 200, 200},
+                                           QueueCase{"reader_full_drops_new", true, 300, 256}),
+                         [](const ::testing::TestParamInfo<QueueCase>& info) { return std::string(info.param.name); });
 
 // ---- unplug ----
 

@@ -10,12 +10,12 @@
 #include <thread>
 
 #include "link/api_usb_linux.h"
+#include "link/usb_microchip.h"
 #include "program/base_stack.h"
 #include "protocol/base_communications.h"
 #include "protocol/base_interface.h"
-#include "tests/support/hidraw_nodes.h"
 #include "protocol/monotonic_clock.h"
-#include "link/usb_microchip.h"
+#include "tests/support/hidraw_nodes.h"
 
 namespace ombrivote {
 namespace {

@@ -68,8 +68,8 @@ std::size_t OpenHandles()
     std::vector<std::uint8_t> buffer(1 << 16);
     NTSTATUS status;
     ULONG needed = 0;
-    while ((status = NtQuerySystemInformation(SystemHandleInformation, buffer.data(),
-                                              static_cast<ULONG>(buffer.size()), &needed))
+    while ((status = NtQuerySystemInformation(SystemHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()),
+                                              &needed))
            == InfoLengthMismatch)
         buffer.resize(buffer.size() * 2);
     if (status != 0)
@@ -259,13 +259,13 @@ TEST_P(FramesOut, ReachTheBaseByteForByte)
     EXPECT_EQ(buffer[65], frame[64]);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frames, FramesOut,
-    ::testing::Values(FrameCase{"vote_reset", {0x01, 0x17, 0x03}},
-                      FrameCase{"lcd_line", {0x01, 0x13, 'O', 'm', 'b', 'r', 'i', 'v', 'o', 't', 'e', ' ', 'r', 'e',
-                                             'a', 'd', 'y', '!'}},
-                      FrameCase{"every_byte_set", WholeFrame()}),
-    [](const ::testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Frames, FramesOut,
+                         ::testing::Values(FrameCase{"vote_reset", {0x01, 0x17, 0x03}},
+                                           FrameCase{"lcd_line",
+                                                     {0x01, 0x13, 'O', 'm', 'b', 'r', 'i', 'v', 'o', 't', 'e', ' ', 'r',
+                                                      'e', 'a', 'd', 'y', '!'}},
+                                           FrameCase{"every_byte_set", WholeFrame()}),
+                         [](const ::testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
 
 // ---- reports in ----
 

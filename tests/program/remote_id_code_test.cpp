@@ -20,8 +20,8 @@ std::string PaddedIdCode(std::string code)
 
 struct CodeCase {
     std::int32_t remoteID;
-    const char* code;    // Dec2HexCode
-    const char* shown;   // after the window's padding
+    const char* code;   // Dec2HexCode
+    const char* shown;  // after the window's padding
 };
 
 TEST(Dec2HexCode, GivesHexTextAndCheckDigits)
@@ -76,15 +76,15 @@ TEST(Hex2Bytes, WritesElementsOneToThreeOnly)
 {
     const BytesCase cases[] = {
         {"12ABCD", true, {0x12, 0xAB, 0xCD}},
-        {" 12abcd ", true, {0x12, 0xAB, 0xCD}},   // lower case, surrounding spaces
+        {" 12abcd ", true, {0x12, 0xAB, 0xCD}},  // lower case, surrounding spaces
         {"   F", true, {0x00, 0x00, 0x0F}},
-        {"12G4", true, {0x00, 0x12, 0x04}},       // G counts 0
-        {"12 4", true, {0x00, 0x12, 0x04}},       // an inner space counts 0
+        {"12G4", true, {0x00, 0x12, 0x04}},  // G counts 0
+        {"12 4", true, {0x00, 0x12, 0x04}},  // an inner space counts 0
         {"", true, {0x00, 0x00, 0x00}},
         {"      ", true, {0x00, 0x00, 0x00}},
-        {"\t12345", true, {0x01, 0x23, 0x45}},     // only U+0020 is trimmed
+        {"\t12345", true, {0x01, 0x23, 0x45}},  // only U+0020 is trimmed
         {"zzzzzz", true, {0x00, 0x00, 0x00}},
-        {"1234567", false, {}},                   // too long: untouched
+        {"1234567", false, {}},  // too long: untouched
         {" 1234567 ", false, {}},
         {"ABCDEF ", true, {0xAB, 0xCD, 0xEF}},
     };

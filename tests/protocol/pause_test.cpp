@@ -35,7 +35,8 @@ TEST(Pause, EndsOnTimeAndDeliversEventsAsTheyFallDue)
     rig.comms.Pause(100);
 
     EXPECT_EQ(rig.time.NowMs() - start, 100.0);
-    EXPECT_EQ(ranAt, (std::vector<double>{0.0, 12.5, 99.0})) << "an event due at the deadline waits for the next delivery";
+    EXPECT_EQ(ranAt, (std::vector<double>{0.0, 12.5, 99.0}))
+        << "an event due at the deadline waits for the next delivery";
 }
 
 TEST(Pause, SleepsBetweenEventsInsteadOfSpinning)

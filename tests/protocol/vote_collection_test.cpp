@@ -21,7 +21,10 @@ std::vector<StoredVote> Stored(const SimRig& rig)
     return votes;
 }
 
-sim::Report Stray() { return sim::Report{0, 0x02, 0x16}; }
+sim::Report Stray()
+{
+    return sim::Report{0, 0x02, 0x16};
+}
 
 TEST(CollectVotes, PacketEdgeCases)
 {
@@ -34,30 +37,55 @@ TEST(CollectVotes, PacketEdgeCases)
         std::size_t takes;  // read attempts, flush included
     };
     const Case cases[] = {
-        {"empty last packet ends the call at once", 0,
-         {VotePacketReport(0, 0, 7, {})}, {}, 7, 1},
-        {"two packets in a row", 0,
+        {"empty last packet ends the call at once", 0, {VotePacketReport(0, 0, 7, {})}, {}, 7, 1},
+        {"two packets in a row",
+         0,
          {VotePacketReport(1, 0, 1, {{'a', 0x0A0B0C}}), VotePacketReport(0, 1, 2, {{'c', 5}, {'b', 6}})},
-         {{0x0A0B0C, 1}, {5, 3}, {6, 2}}, 2, 2},
-        {"wrong number ignored even with valid records", 0,
-         {VotePacketReport(0, 3, 4, {{'a', 77}})}, {}, 0, 55},  // last packet read had flag 0: no flush
-        {"flag 2 counts as the last packet", 0,
-         {VotePacketReport(2, 0, 1, {{'d', 9}}), VotePacketReport(0, 1, 2, {{'e', 10}})}, {{9, 4}}, 1, 1},
-        {"answer bytes at the edges", 5,
+         {{0x0A0B0C, 1}, {5, 3}, {6, 2}},
+         2,
+         2},
+        {"wrong number ignored even with valid records",
+         0,
+         {VotePacketReport(0, 3, 4, {{'a', 77}})},
+         {},
+         0,
+         55},  // last packet read had flag 0: no flush
+        {"flag 2 counts as the last packet",
+         0,
+         {VotePacketReport(2, 0, 1, {{'d', 9}}), VotePacketReport(0, 1, 2, {{'e', 10}})},
+         {{9, 4}},
+         1,
+         1},
+        {"answer bytes at the edges",
+         5,
          {VotePacketReport(0, 5, 6, {{0x60, 1}, {0x61, 2}, {0x66, 3}, {0x67, 4}, {'A', 5}})},
-         {{2, 1}, {3, 6}}, 6, 1},
-        {"remote IDs at the edges", 0,
+         {{2, 1}, {3, 6}},
+         6,
+         1},
+        {"remote IDs at the edges",
+         0,
          {VotePacketReport(0, 0, 1, {{'a', 0x000000}, {'b', 0xFFFFFF}, {'c', 0x010203}})},
-         {{16777215, 2}, {66051, 3}}, 1, 1},
-        {"non-vote reports are dropped", 0,
+         {{16777215, 2}, {66051, 3}},
+         1,
+         1},
+        {"non-vote reports are dropped",
+         0,
          {Stray(), sim::Report{0, 0x03, 0x18}, sim::Report{0, 0x02, 0x19}, VotePacketReport(0, 0, 1, {{'f', 8}})},
-         {{8, 6}}, 1, 4},
-        {"a wrong-numbered packet still sets the flag", 0,
+         {{8, 6}},
+         1,
+         4},
+        {"a wrong-numbered packet still sets the flag",
+         0,
          {VotePacketReport(1, 0, 1, {{'a', 1}}), VotePacketReport(0, 9, 10, {{'b', 2}})},
-         {{1, 1}}, 1, 55},  // last packet read had flag 0: no flush
-        {"record count above 14 reads the 14 that fit", 0,
+         {{1, 1}},
+         1,
+         55},  // last packet read had flag 0: no flush
+        {"record count above 14 reads the 14 that fit",
+         0,
          {VotePacketReport(0, 0, 1, Records(14, {'b', 0x123456}), 20)},
-         std::vector<StoredVote>(14, {0x123456, 2}), 1, 1},
+         std::vector<StoredVote>(14, {0x123456, 2}),
+         1,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

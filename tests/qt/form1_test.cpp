@@ -23,17 +23,17 @@
 namespace ombrivote {
 namespace {
 
-using testing::MessageBoxWatcher;
 using testing::BaseSnapshotEnd;
-using testing::SimRig;
-using testing::WindowSystemClose;
 using testing::Command;
 using testing::Concat;
 using testing::Frame;
 using testing::FrameBytes;
 using testing::LcdLine;
+using testing::MessageBoxWatcher;
 using testing::ResetVotingFrame;
+using testing::SimRig;
 using testing::StartPollingFrames;
+using testing::WindowSystemClose;
 
 template <typename Control>
 Control* Find(QWidget& window, const char* name)
@@ -49,8 +49,7 @@ Control* Find(QWidget& window, const char* name)
 // each test.
 class Form1Test : public ::testing::Test {
 protected:
-    explicit Form1Test(bool withBase = true)
-        : rig(false)
+    explicit Form1Test(bool withBase = true) : rig(false)
     {
         if (withBase)
             rig.bus.AddBase(rig.base);
@@ -177,7 +176,7 @@ TEST_F(Form1Test, ControlsSitAtTheirDesignPlacesWithTheirTexts)
 
 TEST_F(Form1Test, TabOrderFollowsTheDesign)
 {
-    const QStringList designed = {"Command1", "cmdStart", "cmdStop", "cmdLCD1", "txtLCD1",
+    const QStringList designed = {"Command1",    "cmdStart",   "cmdStop",  "cmdLCD1", "txtLCD1",
                                   "cmdGetVotes", "cmdSetFreq", "txtfreq1", "txtfreq2"};
     QStringList chain;
     QWidget* widget = Find<QWidget>(form1, "Command1");
@@ -289,7 +288,9 @@ TEST_F(Form1Test, WriteLcd1SendsTheBoxTextCutTo16Characters)
     const Case cases[] = {
         {"Text1", "Text1"},
         {"", ""},
-        {QString::fromUtf8("Grüße"), "Gr\xFC\xDF" "e"},
+        {QString::fromUtf8("Grüße"),
+         "Gr\xFC\xDF"
+         "e"},
         {"Twenty characters!!!", "Twenty character"},
     };
     for (const Case& c : cases) {

@@ -1,15 +1,15 @@
+#include <gtest/gtest.h>
 #include <QCheckBox>
-#include <QFontMetrics>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QScreen>
 #include <QSet>
-#include <gtest/gtest.h>
 
-#include "ui/qt/ui_fonts.h"
 #include "tests/support/ui_rig.h"
+#include "ui/qt/ui_fonts.h"
 
 namespace ombrivote {
 namespace {
@@ -18,9 +18,9 @@ using testing::UiRig;
 
 struct Place {
     const char* name;
-    QRect rect;             // pixels at 15 twips per pixel
-    double fontPoints;      // 0: the window's default font
-    bool white;             // white field with black text
+    QRect rect;         // pixels at 15 twips per pixel
+    double fontPoints;  // 0: the window's default font
+    bool white;         // white field with black text
     Qt::Alignment align;
 };
 

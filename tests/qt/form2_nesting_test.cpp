@@ -1,8 +1,8 @@
 // Handlers that run inside the pauses of another handler.
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QMetaObject>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "tests/support/ui_rig.h"
 
@@ -76,9 +76,8 @@ TEST(Form2Nesting, WindowClosedDuringTheEchoOfAVote)
     ASSERT_TRUE(RunUntil([&] { return rig.end.Ended(); }, 5000));
     RunFor(600);
 
-    EXPECT_EQ(rig.LcdWrites(), (std::vector<LcdWrite>{{1, Padded("Vote = B")},
-                                                      {1, "Ombrivote System"},
-                                                      {2, "    USB Base    "}}));
+    EXPECT_EQ(rig.LcdWrites(),
+              (std::vector<LcdWrite>{{1, Padded("Vote = B")}, {1, "Ombrivote System"}, {2, "    USB Base    "}}));
     EXPECT_EQ(rig.Frames().back(), frames::ResetVoting);
     EXPECT_EQ(rig.end.Ends(), 1);
     EXPECT_EQ(rig.end.OutputAtEnd().size(), rig.OutputCount()) << "nothing reaches the base after the end";
@@ -145,10 +144,8 @@ TEST(Form2Nesting, HoldRunsOutDuringTheEchoOfTheCheckBox)
     ASSERT_TRUE(RunUntil([&] { return mark > 0 && rig.LcdWrites(mark).size() >= 4; }, 12000));
     ASSERT_TRUE(clickedWhileShowing) << "the click came too late to nest the end of the hold";
 
-    const std::vector<LcdWrite> expected{{1, Padded("Vote w/ Clicker")},
-                                         {2, Padded("to show ID")},
-                                         {1, Padded("Vote = ")},
-                                         {2, Padded("ID = ")}};
+    const std::vector<LcdWrite> expected{
+        {1, Padded("Vote w/ Clicker")}, {2, Padded("to show ID")}, {1, Padded("Vote = ")}, {2, Padded("ID = ")}};
     EXPECT_EQ(rig.LcdWrites(mark), expected);
     // BeginPolling ran between the idle prompt and the echo's first line.
     const auto sent = rig.Frames(mark, 18);

@@ -44,10 +44,12 @@ QCheckBox* CheckBox(const UiRig& rig)
 // Waits until the LCD echo of a shown vote has been written.
 bool WaitForEcho(UiRig& rig, std::size_t from)
 {
-    return RunUntil([&] {
-        const auto writes = rig.LcdWrites(from);
-        return !writes.empty() && writes.back().line == 2;
-    }, 5000);
+    return RunUntil(
+        [&] {
+            const auto writes = rig.LcdWrites(from);
+            return !writes.empty() && writes.back().line == 2;
+        },
+        5000);
 }
 
 TEST(Form2, WithoutBaseShowsTheMessageAndEndsWithoutWriting)
@@ -113,8 +115,8 @@ TEST(Form2, LoadResetsStartsPollingAndWritesTheIdlePrompt)
     rig.form->MakeVisible();
 
     const std::vector<std::vector<std::uint8_t>> expected{
-        frames::ResetVoting,                                              // Load
-        frames::ResetVoting, frames::BeginVoting, frames::StartPolling,   // StartPolling
+        frames::ResetVoting,                                             // Load
+        frames::ResetVoting, frames::BeginVoting, frames::StartPolling,  // StartPolling
     };
     EXPECT_EQ(WithoutLcd(rig.Frames()), expected);
     EXPECT_EQ(rig.LcdWrites(), IdlePrompt);
@@ -249,15 +251,14 @@ TEST_P(Form2ShowsVote, InTheWindowAndOnTheLcd)
     EXPECT_EQ(rig.LcdWrites(), Echo(v.letter, v.code));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LettersAndCodes, Form2ShowsVote,
-    ::testing::Values(ShownVote{0x12ABCD, 'a', "12ABCD74", "A"},
-                      ShownVote{0x0A1B2C, 'b', "0A1B2C3D", "B"},  // 7 characters: one 0 in front
-                      ShownVote{0x00000F, 'c', "00000F0F", "C"},  // 3 characters: five
-                      ShownVote{0x010203, 'd', "01020300", "D"},
-                      ShownVote{0xFFFFFF, 'e', "FFFFFFFF", "E"},
-                      ShownVote{0x102031, 'f', "10203101", " "}),  // answer code 6: a blank
-    [](const auto& info) { return std::string("Code") + info.param.code; });
+INSTANTIATE_TEST_SUITE_P(LettersAndCodes, Form2ShowsVote,
+                         ::testing::Values(ShownVote{0x12ABCD, 'a', "12ABCD74", "A"},
+                                           ShownVote{0x0A1B2C, 'b', "0A1B2C3D", "B"},  // 7 characters: one 0 in front
+                                           ShownVote{0x00000F, 'c', "00000F0F", "C"},  // 3 characters: five
+                                           ShownVote{0x010203, 'd', "01020300", "D"},
+                                           ShownVote{0xFFFFFF, 'e', "FFFFFFFF", "E"},
+                                           ShownVote{0x102031, 'f', "10203101", " "}),  // answer code 6: a blank
+                         [](const auto& info) { return std::string("Code") + info.param.code; });
 
 // What the store holds is shown as it stands, also where the base could
 // not have sent it: the steps that cannot use a value skip it alone.
@@ -286,14 +287,14 @@ TEST_P(Form2ShowsStoredVote, SkipsOnlyWhatItCannotShow)
     EXPECT_EQ(rig.LcdWrites(), Echo(v.letter, v.code));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Store, Form2ShowsStoredVote,
-    ::testing::Values(StoredVote{"AnswerCodeOutsideTheTable", 0x12ABCD, 9, "12ABCD74", ""},
-                      StoredVote{"AnswerCodeZero", 0x12ABCD, 0, "12ABCD74", " "},
-                      // Codes of 8 characters or more are shown whole.
-                      StoredVote{"OverflowRemoteID", VoteStore::OverflowRemoteID, 1, "FFFFFC1900", "A"},
-                      StoredVote{"RemoteIDAbove24Bits", 0x1000000, 2, "100000000", "B"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Store, Form2ShowsStoredVote,
+                         ::testing::Values(StoredVote{"AnswerCodeOutsideTheTable", 0x12ABCD, 9, "12ABCD74", ""},
+                                           StoredVote{"AnswerCodeZero", 0x12ABCD, 0, "12ABCD74", " "},
+                                           // Codes of 8 characters or more are shown whole.
+                                           StoredVote{"OverflowRemoteID", VoteStore::OverflowRemoteID, 1, "FFFFFC1900",
+                                                      "A"},
+                                           StoredVote{"RemoteIDAbove24Bits", 0x1000000, 2, "100000000", "B"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Form2, PollWhoseCountDoesNotFitIsAPollWithoutVotes)
 {

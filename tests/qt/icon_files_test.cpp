@@ -1,10 +1,10 @@
 // The icon files that the build draws for the menus and for Windows show the
 // window icon: the 32 x 32 ones pixel for pixel, the larger ones the same
 // wheels in the same places.
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QImage>
 #include <QString>
-#include <gtest/gtest.h>
 
 namespace ombrivote {
 namespace {
@@ -55,9 +55,9 @@ TEST_P(WindowIconFile, IsTheWindowIconPixelForPixel)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DrawnFiles, WindowIconFile,
-    ::testing::Values(OMBRIVOTE_ICON_DIR "/cogwheels.ico", OMBRIVOTE_ICON_DIR "/cogwheels-32.png"));
+INSTANTIATE_TEST_SUITE_P(DrawnFiles, WindowIconFile,
+                         ::testing::Values(OMBRIVOTE_ICON_DIR "/cogwheels.ico",
+                                           OMBRIVOTE_ICON_DIR "/cogwheels-32.png"));
 
 // One image of 32 x 32 in 4 bits per pixel: what the Windows windows take
 // as their 16-colour icon.
@@ -83,8 +83,14 @@ class LargerIcon : public ::testing::TestWithParam<int> {};
 
 // Yellow and red in the sense of the wheels' bodies: smoothed edges and the
 // darker rims count as neither.
-bool Yellow(QRgb p) { return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) < 100; }
-bool Red(QRgb p) { return qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80; }
+bool Yellow(QRgb p)
+{
+    return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) < 100;
+}
+bool Red(QRgb p)
+{
+    return qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80;
+}
 
 // Where the window icon has a wheel, so has the larger icon at the same
 // place, in the same colour, and where it has none, neither has the larger

@@ -2,19 +2,19 @@
 #include <chrono>
 #include <thread>
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "program/base_stack.h"
+#include "program/program_end.h"
 #include "protocol/base_communications.h"
 #include "protocol/monotonic_clock.h"
-#include "tests/support/recorded_end.h"
-#include "program/program_end.h"
-#include "ui/qt/qt_event_pump.h"
 #include "sim/simulated_hid_bus.h"
+#include "tests/support/recorded_end.h"
+#include "ui/qt/qt_event_pump.h"
 
 namespace ombrivote {
 namespace {

@@ -73,8 +73,9 @@ TEST_P(UnopenedBaseStart, TheBoxSaysWhyTheBaseCannotBeUsed)
 
     {
         QtProgram program(backend, end);
-        program.Stack().link.SetDiagnosticReporter(
-            [&](const std::string& line) { lines.push_back({line, boxes.Shown().size()}); });
+        program.Stack().link.SetDiagnosticReporter([&](const std::string& line) {
+            lines.push_back({line, boxes.Shown().size()});
+        });
         program.Start();
         if (c.line.empty()) {
             EXPECT_TRUE(lines.empty()) << lines.front().text;

@@ -8,12 +8,12 @@
 #include <QTest>
 
 #include "app/qt_demo_windows.h"
-#include "ui/qt/form1.h"
-#include "ui/qt/form2.h"
-#include "tests/support/ui_rig.h"
-#include "tests/support/window_system_close.h"
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"
+#include "tests/support/ui_rig.h"
+#include "tests/support/window_system_close.h"
+#include "ui/qt/form1.h"
+#include "ui/qt/form2.h"
 #include "ui/qt/virtual_base_window.h"
 
 namespace ombrivote {

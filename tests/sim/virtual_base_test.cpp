@@ -24,12 +24,8 @@ TEST(FrequencyPairText, ShowsLettersAndBytesOutOfRangeInHex)
         const char* text;
     };
     const Case cases[] = {
-        {{0x00, 0x00}, "not set"},
-        {{0x21, 0x41}, "A / A"},
-        {{0x24, 0x43}, "D / C"},
-        {{0x25, 0x41}, "0x25 / A"},
-        {{0x41, 0x21}, "0x41 / 0x21"},
-        {{0x20, 0x45}, "0x20 / 0x45"},
+        {{0x00, 0x00}, "not set"},  {{0x21, 0x41}, "A / A"},       {{0x24, 0x43}, "D / C"},
+        {{0x25, 0x41}, "0x25 / A"}, {{0x41, 0x21}, "0x41 / 0x21"}, {{0x20, 0x45}, "0x20 / 0x45"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FrequencyPairText(c.pair), std::string(c.text)) << c.text;
@@ -43,7 +39,9 @@ TEST(LcdLineText, ReadsTheBytesAsWindows1252)
     };
     const Case cases[] = {
         {"Vote w/ Clicker ", "Vote w/ Clicker "},
-        {"Gr\xFC\xDF" "e", "Grüße"},
+        {"Gr\xFC\xDF"
+         "e",
+         "Grüße"},
         {"\x80 \x99 \x9F", "€ ™ Ÿ"},
         {"\x81\x07\x7F", "···"},
     };

@@ -71,7 +71,8 @@ public:
     ChildProgram(const FuseHidraw& fixture, const std::string& program, const std::vector<std::string>& arguments,
                  const std::filesystem::path& workDir, const ChildSetup& setup = {})
     {
-        const std::filesystem::path sysRoot = std::filesystem::path(fixture.SysfsClassRoot()).parent_path().parent_path();
+        const std::filesystem::path sysRoot =
+            std::filesystem::path(fixture.SysfsClassRoot()).parent_path().parent_path();
         const std::string sys = sysRoot.string(), dev = fixture.DeviceRoot(), dir = workDir.string();
         // The links of a /dev of the child's own, from /dev/hidrawN to the
         // fixture's node (the fixture's folder cannot be listed; a link to
@@ -91,7 +92,8 @@ public:
         argv.push_back(nullptr);
 
         int out[2], err[2], in[2] = {-1, -1};
-        if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0 || (setup.withInput && ::pipe2(in, O_CLOEXEC) != 0))
+        if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0
+            || (setup.withInput && ::pipe2(in, O_CLOEXEC) != 0))
             throw std::runtime_error("pipe failed");
         m_pid = ::fork();
         if (m_pid == 0) {
@@ -195,7 +197,8 @@ public:
         for (;;) {
             if (const std::size_t at = m_outSoFar.find(text, from); at != std::string::npos)
                 return at + text.size();
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0)
                 return std::nullopt;
             pollfd readable{m_out, POLLIN, 0};

@@ -26,7 +26,7 @@ public:
         bool checked = false;
         bool enabled = true;
         bool timerOn = false;
-        int timerStarts = 0;  // how often the timer was turned on
+        int timerStarts = 0;         // how often the timer was turned on
         chart::ChartCounts chart{};  // what a chart was last given
         int chartUpdates = 0;
     };

@@ -51,7 +51,7 @@ bool FuseAvailable(std::string& whyNot)
     const int fd = ::open("/dev/fuse", O_RDWR | O_CLOEXEC);
     if (fd < 0) {
         whyNot = std::string("/dev/fuse cannot be opened (") + std::strerror(errno)
-            + "); the hidraw fixture needs FUSE, which needs root here";
+                 + "); the hidraw fixture needs FUSE, which needs root here";
         return false;
     }
     ::close(fd);
@@ -137,6 +137,7 @@ public:
     {
         return m_root / "sys/class/hidraw" / ("hidraw" + std::to_string(m_nodes[index].node.number));
     }
+
 private:
     void Loop();
 
@@ -165,8 +166,8 @@ const fuse_lowlevel_ops Operations = [] {
     ops.write = [](fuse_req_t req, fuse_ino_t, const char* buf, size_t size, off_t, fuse_file_info* fi) {
         ServerOf(req).Write(req, buf, size, fi);
     };
-    ops.ioctl = [](fuse_req_t req, fuse_ino_t, unsigned int cmd, void*, fuse_file_info* fi, unsigned flags,
-                   const void*, size_t, size_t outSize) { ServerOf(req).Ioctl(req, cmd, fi, flags, outSize); };
+    ops.ioctl = [](fuse_req_t req, fuse_ino_t, unsigned int cmd, void*, fuse_file_info* fi, unsigned flags, const void*,
+                   size_t, size_t outSize) { ServerOf(req).Ioctl(req, cmd, fi, flags, outSize); };
     ops.poll = [](fuse_req_t req, fuse_ino_t, fuse_file_info* fi, fuse_pollhandle* ph) {
         ServerOf(req).Poll(req, fi, ph);
     };
@@ -299,23 +300,21 @@ void FuseHidraw::Server::MakeSysfsEntry(std::size_t index)
     NodeState& state = m_nodes[index];
     const Node& node = state.node;
     const std::string name = "hidraw" + std::to_string(node.number);
-    const std::string hidName = Hex(node.busType, 4) + ":" + Hex(node.vendorID, 4) + ":" + Hex(node.productID, 4)
-        + "." + Hex(static_cast<unsigned>(index + 1), 4);
+    const std::string hidName = Hex(node.busType, 4) + ":" + Hex(node.vendorID, 4) + ":" + Hex(node.productID, 4) + "."
+                                + Hex(static_cast<unsigned>(index + 1), 4);
     state.devicePath = m_root / "sys/devices/virtual/ombrivote-fixture" / hidName;
     const fs::path hidrawFolder = state.devicePath / "hidraw" / name;
     fs::create_directories(hidrawFolder);
 
     const std::string uniq = node.serial.empty() ? std::string() : "HID_UNIQ=" + node.serial + "\n";
-    WriteFile(state.devicePath / "uevent",
-              "DRIVER=hid-generic\nHID_ID=" + Hex(node.busType, 4) + ":" + Hex(node.vendorID, 8) + ":"
-                  + Hex(node.productID, 8) + "\nHID_NAME=Fixture " + name + "\nHID_PHYS=fixture/" + name
-                  + "\n" + uniq + "MODALIAS=hid:b" + Hex(node.busType, 4) + "g0001v" + Hex(node.vendorID, 8)
-                  + "p" + Hex(node.productID, 8) + "\n");
-    WriteFile(state.devicePath / "report_descriptor",
-              std::string(node.descriptor.begin(), node.descriptor.end()));
+    WriteFile(state.devicePath / "uevent", "DRIVER=hid-generic\nHID_ID=" + Hex(node.busType, 4) + ":"
+                                               + Hex(node.vendorID, 8) + ":" + Hex(node.productID, 8)
+                                               + "\nHID_NAME=Fixture " + name + "\nHID_PHYS=fixture/" + name + "\n"
+                                               + uniq + "MODALIAS=hid:b" + Hex(node.busType, 4) + "g0001v"
+                                               + Hex(node.vendorID, 8) + "p" + Hex(node.productID, 8) + "\n");
+    WriteFile(state.devicePath / "report_descriptor", std::string(node.descriptor.begin(), node.descriptor.end()));
     WriteFile(hidrawFolder / "dev", "241:" + std::to_string(node.number) + "\n");
-    WriteFile(hidrawFolder / "uevent",
-              "MAJOR=241\nMINOR=" + std::to_string(node.number) + "\nDEVNAME=" + name + "\n");
+    WriteFile(hidrawFolder / "uevent", "MAJOR=241\nMINOR=" + std::to_string(node.number) + "\nDEVNAME=" + name + "\n");
     std::error_code error;
     fs::create_directory_symlink("../..", hidrawFolder / "device", error);
     const fs::path busFolder = m_root / "sys/bus/hid";
@@ -409,7 +408,7 @@ void FuseHidraw::Server::Lookup(fuse_req_t req, fuse_ino_t parent, const char* n
 
 void FuseHidraw::Server::GetAttr(fuse_req_t req, fuse_ino_t ino)
 {
-    struct stat attr{};
+    struct stat attr {};
     attr.st_ino = ino;
     if (ino == FUSE_ROOT_ID) {
         attr.st_mode = S_IFDIR | 0755;
@@ -520,8 +519,7 @@ void FuseHidraw::Server::Write(fuse_req_t req, const char* buf, std::size_t size
     fuse_reply_write(req, size);
 }
 
-void FuseHidraw::Server::Ioctl(fuse_req_t req, unsigned cmd, fuse_file_info* fi, unsigned flags,
-                               std::size_t outSize)
+void FuseHidraw::Server::Ioctl(fuse_req_t req, unsigned cmd, fuse_file_info* fi, unsigned flags, std::size_t outSize)
 {
     std::lock_guard lock(m_mutex);
     File* file = FileOf(fi);

@@ -54,7 +54,7 @@ namespace ombrivote::testing {
 class FuseHidraw {
 public:
     struct Node {
-        unsigned number = 0;  // the N of hidrawN
+        unsigned number = 0;           // the N of hidrawN
         std::uint32_t busType = 0x03;  // BUS_USB
         std::uint16_t vendorID = 0;
         std::uint16_t productID = 0;
@@ -62,9 +62,9 @@ public:
         // Where output reports go and input reports come from; null for a
         // device that sends nothing.
         sim::SimulatedBase* base = nullptr;
-        bool opens = true;  // false: opens fail with openError
+        bool opens = true;       // false: opens fail with openError
         int openError = EACCES;  // EACCES: as without rights
-        std::string serial;  // HID_UNIQ of the uevent; none when empty
+        std::string serial;      // HID_UNIQ of the uevent; none when empty
     };
 
     // Requests that reached the node from the program, by kind: one per

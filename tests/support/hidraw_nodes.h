@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "sim/simulated_base.h"
 #include "tests/support/fuse_hidraw.h"
 #include "tests/support/hid_descriptors.h"
-#include "sim/simulated_base.h"
 
 namespace ombrivote::testing {
 
@@ -39,10 +39,10 @@ inline FuseHidraw::Node DeviceNode(unsigned number, std::uint16_t vendorID, std:
 
 // Mounts `nodes` into `fixture` (a std::unique_ptr<FuseHidraw>), or skips
 // the test when FUSE cannot be used here.
-#define MOUNT_HIDRAW_OR_SKIP(fixture, nodes)                                                   \
-    do {                                                                                       \
-        std::string whyNot;                                                                    \
-        fixture = ::ombrivote::testing::FuseHidraw::Mount(nodes, whyNot);                      \
-        if (!fixture)                                                                          \
-            GTEST_SKIP() << "FUSE-served hidraw nodes unavailable: " << whyNot;                \
+#define MOUNT_HIDRAW_OR_SKIP(fixture, nodes)                                    \
+    do {                                                                        \
+        std::string whyNot;                                                     \
+        fixture = ::ombrivote::testing::FuseHidraw::Mount(nodes, whyNot);       \
+        if (!fixture)                                                           \
+            GTEST_SKIP() << "FUSE-served hidraw nodes unavailable: " << whyNot; \
     } while (false)

@@ -37,7 +37,10 @@ public:
         ++m_enumerations;
         return m_inner.EnumerateDevicePaths();
     }
-    API_USB::Handle OpenDevice(const std::string& path, API_USB::OpenMode mode) override { return m_inner.OpenDevice(path, mode); }
+    API_USB::Handle OpenDevice(const std::string& path, API_USB::OpenMode mode) override
+    {
+        return m_inner.OpenDevice(path, mode);
+    }
     void CloseDevice(API_USB::Handle handle) override { m_inner.CloseDevice(handle); }
     bool GetAttributes(API_USB::Handle handle, API_USB::HIDD_ATTRIBUTES& attributes) override
     {

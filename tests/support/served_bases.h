@@ -39,9 +39,18 @@ inline std::string Ask(const std::string& request)
     return answer.size() > 3 ? answer.substr(3) : std::string();
 }
 
-inline void Plug(const std::string& device) { Ask("plug " + device); }
-inline void Unplug(const std::string& device) { Ask("unplug " + device); }
-inline void UnplugAfter(const std::string& device, int ms) { Ask("unplug-after " + device + " " + std::to_string(ms)); }
+inline void Plug(const std::string& device)
+{
+    Ask("plug " + device);
+}
+inline void Unplug(const std::string& device)
+{
+    Ask("unplug " + device);
+}
+inline void UnplugAfter(const std::string& device, int ms)
+{
+    Ask("unplug-after " + device + " " + std::to_string(ms));
+}
 inline bool Press(const std::string& base, std::uint32_t remoteID, char answer)
 {
     char id[16];
@@ -54,8 +63,14 @@ inline void Queue(const std::string& base, int count, bool whileTaking = false)
 {
     Ask("queue " + base + " " + std::to_string(count) + (whileTaking ? " meanwhile" : ""));
 }
-inline void Clear(const std::string& base) { Ask("clear " + base); }
-inline bool Polling(const std::string& base) { return Ask("polling " + base) == "1"; }
+inline void Clear(const std::string& base)
+{
+    Ask("clear " + base);
+}
+inline bool Polling(const std::string& base)
+{
+    return Ask("polling " + base) == "1";
+}
 // The next `count` vote packets of the base are lost on the way.
 inline void LoseVotePackets(const std::string& base, int count)
 {
@@ -66,7 +81,10 @@ inline std::string LcdLine1(const std::string& base)
 {
     return Ask("lcd " + base);
 }
-inline std::size_t Writes(const std::string& device) { return std::stoul("0" + Ask("writes " + device)); }
+inline std::size_t Writes(const std::string& device)
+{
+    return std::stoul("0" + Ask("writes " + device));
+}
 
 // The output reports the base received, report ID first, in order.
 inline std::vector<std::vector<std::uint8_t>> Reports(const std::string& base)

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "link/usb_microchip.h"
 #include "program/base_stack.h"
 #include "protocol/base_communications.h"
-#include "tests/support/base_frames.h"
 #include "protocol/base_interface.h"
 #include "sim/simulated_base.h"
-#include "tests/support/recording_backend.h"
 #include "sim/simulated_hid_bus.h"
-#include "link/usb_microchip.h"
+#include "tests/support/base_frames.h"
+#include "tests/support/recording_backend.h"
 #include "tests/support/virtual_time.h"
 
 namespace ombrivote::testing {

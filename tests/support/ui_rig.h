@@ -13,16 +13,16 @@
 #include <QLabel>
 #include <QTimer>
 
+#include "link/usb_microchip.h"
 #include "program/base_stack.h"
+#include "program/program_end.h"
 #include "protocol/base_communications.h"
 #include "protocol/base_interface.h"
-#include "ui/qt/form2.h"
 #include "protocol/monotonic_clock.h"
-#include "program/program_end.h"
-#include "ui/qt/qt_event_pump.h"
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"
-#include "link/usb_microchip.h"
+#include "ui/qt/form2.h"
+#include "ui/qt/qt_event_pump.h"
 
 namespace ombrivote::testing {
 
@@ -144,8 +144,14 @@ inline const Frame ResetVoting{0x01, 0x17, 0x03, 0x00, 0x00};
 inline const Frame BeginVoting{0x01, 0x17, 0x05, 0x00, 0x00};
 inline const Frame StartPolling{0x01, 0x11, 0x00, 0x05, 0x00};
 inline const Frame StopPolling{0x01, 0x16, 0x00, 0x00, 0x00};
-inline bool IsVoteRequest(const Frame& f) { return f.size() >= 5 && f[0] == 0x01 && f[1] == 0x17 && f[2] == 0x01 && f[4] == 0x04; }
-inline bool IsLcdLine(const Frame& f) { return f.size() >= 2 && f[0] == 0x01 && (f[1] == 0x13 || f[1] == 0x14); }
+inline bool IsVoteRequest(const Frame& f)
+{
+    return f.size() >= 5 && f[0] == 0x01 && f[1] == 0x17 && f[2] == 0x01 && f[4] == 0x04;
+}
+inline bool IsLcdLine(const Frame& f)
+{
+    return f.size() >= 2 && f[0] == 0x01 && (f[1] == 0x13 || f[1] == 0x14);
+}
 }  // namespace frames
 
 }  // namespace ombrivote::testing

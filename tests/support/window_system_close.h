@@ -2,10 +2,10 @@
 // Alt+F4): a spontaneous close event.
 #pragma once
 
+#include <QtTest/qtestspontaneevent.h>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QWidget>
-#include <QtTest/qtestspontaneevent.h>
 
 namespace ombrivote::testing {
 

@@ -7,15 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include "program/program_end.h"
 #include "tests/support/command_frames.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/recorded_end.h"
 #include "tests/support/sim_rig.h"
 #include "ui/form1_behaviour.h"
 #include "ui/form1_layout.h"
 #include "ui/form2_behaviour.h"
 #include "ui/form2_layout.h"
-#include "tests/support/recorded_end.h"
-#include "program/program_end.h"
 
 namespace ombrivote {
 namespace {
@@ -129,20 +129,13 @@ TEST_F(Form1BehaviourTest, SetFreqConvertsChecksAndAlwaysSends)
         int f2;
     };
     const Case cases[] = {
-        {"2", "3", {}, 2, 3},
-        {"4", "1", {first}, 0, 1},
-        {"1", "-1", {second}, 1, 0},
-        {"4", "-1", {first, second}, 0, 0},
-        {"", "2", {}, 0, 2},
-        {"1", "", {}, 1, 0},
-        {"abc", "1", {}, 0, 1},
-        {"2", "3x", {}, 2, 0},
-        {"2.5", "1", {}, 2, 1},
-        {"3.5", "0", {first}, 0, 0},
-        {"1", "0.5", {}, 1, 0},
-        {" 2 ", " 3", {}, 2, 3},
-        {"1", "99999", {}, 1, 0},
-        {"-32768", "32767", {first, second}, 0, 0},
+        {"2", "3", {}, 2, 3},        {"4", "1", {first}, 0, 1},
+        {"1", "-1", {second}, 1, 0}, {"4", "-1", {first, second}, 0, 0},
+        {"", "2", {}, 0, 2},         {"1", "", {}, 1, 0},
+        {"abc", "1", {}, 0, 1},      {"2", "3x", {}, 2, 0},
+        {"2.5", "1", {}, 2, 1},      {"3.5", "0", {first}, 0, 0},
+        {"1", "0.5", {}, 1, 0},      {" 2 ", " 3", {}, 2, 3},
+        {"1", "99999", {}, 1, 0},    {"-32768", "32767", {first, second}, 0, 0},
     };
     OpenBase();
     for (const Case& c : cases) {
@@ -196,13 +189,12 @@ TEST_P(Form1Closing, RefusesOnlyTheWindowSystemWhileDisabled)
     EXPECT_EQ(view.Shown(), !c.closes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Origins, Form1Closing,
-    ::testing::Values(CloseCase{"WindowSystemDisabled", CloseOrigin::WindowSystem, false, false},
-                      CloseCase{"WindowSystemEnabled", CloseOrigin::WindowSystem, true, true},
-                      CloseCase{"ProgramDisabled", CloseOrigin::Program, false, true},
-                      CloseCase{"ProgramEnabled", CloseOrigin::Program, true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Origins, Form1Closing,
+                         ::testing::Values(CloseCase{"WindowSystemDisabled", CloseOrigin::WindowSystem, false, false},
+                                           CloseCase{"WindowSystemEnabled", CloseOrigin::WindowSystem, true, true},
+                                           CloseCase{"ProgramDisabled", CloseOrigin::Program, false, true},
+                                           CloseCase{"ProgramEnabled", CloseOrigin::Program, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ombrivote

@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include "program/program_end.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/recorded_end.h"
 #include "tests/support/sim_rig.h"
 #include "ui/form2_behaviour.h"
 #include "ui/form2_layout.h"
-#include "tests/support/recorded_end.h"
-#include "program/program_end.h"
 
 namespace ombrivote {
 namespace {
@@ -57,7 +57,8 @@ protected:
         std::vector<Sent> sent;
         const auto& writes = rig.recorder.Writes();
         for (std::size_t i = from; i < writes.size(); ++i) {
-            sent.push_back({writes[i].atMs, std::vector<std::uint8_t>(writes[i].bytes.begin() + 1, writes[i].bytes.end()),
+            sent.push_back({writes[i].atMs,
+                            std::vector<std::uint8_t>(writes[i].bytes.begin() + 1, writes[i].bytes.end()),
                             timers[i].first, timers[i].second});
         }
         return sent;

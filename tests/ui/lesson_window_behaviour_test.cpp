@@ -39,8 +39,8 @@ struct LessonWindowRig {
     std::unique_ptr<LessonWindowBehaviour> window;
 
     explicit LessonWindowRig(Lesson started = ClassLesson(), bool withBase = true)
-        : lesson(std::move(started), [this](const lesson::EngineEvent& event) { window->OnEngineEvent(event); },
-                 withBase)
+        : lesson(
+            std::move(started), [this](const lesson::EngineEvent& event) { window->OnEngineEvent(event); }, withBase)
     {
         window = std::make_unique<LessonWindowBehaviour>(*engine, view, desktop, lesson.Clock());
         view.Bind(*window);
@@ -123,11 +123,11 @@ TEST(LessonWindow, LessonsRunFromTheKeys)
         std::vector<std::string> steps;
     } cases[] = {
         {"one question: open, votes counted at each poll, the chart hidden until S, shown at the close, the key",
-         {"lblQuestion=Question 1", "lblState=Not open yet", "lblCount=0 of 2 answered", "btnNext disabled",
-          "Space", "btnOpen=Close (Space)", "lblState=Open for 0:00", "chtAnswers hidden", "btnKeyA disabled",
-          "press 12ABCD a", "lblCount=0 of 2 answered", "poll 1", "lblCount=1 of 2 answered", "lblWaiting=Bob",
-          "chart 1 0 0 0 0 0 -", "chtAnswers hidden", "S", "chtAnswers shown", "btnResults=Hide results (S)", "S",
-          "chtAnswers hidden", "press 0A1B2C c", "poll 5", "lblState=Open for 0:02", "lblCount=2 of 2 answered",
+         {"lblQuestion=Question 1", "lblState=Not open yet", "lblCount=0 of 2 answered", "btnNext disabled", "Space",
+          "btnOpen=Close (Space)", "lblState=Open for 0:00", "chtAnswers hidden", "btnKeyA disabled", "press 12ABCD a",
+          "lblCount=0 of 2 answered", "poll 1", "lblCount=1 of 2 answered", "lblWaiting=Bob", "chart 1 0 0 0 0 0 -",
+          "chtAnswers hidden", "S", "chtAnswers shown", "btnResults=Hide results (S)", "S", "chtAnswers hidden",
+          "press 0A1B2C c", "poll 5", "lblState=Open for 0:02", "lblCount=2 of 2 answered",
           "lblWaiting=Everyone has answered.", "Space", "btnOpen=Open (Space)", "chtAnswers shown",
           "lblState=Closed after 0:02", "btnRevote enabled", "B", "btnKeyB=B \u2713", "chart 1 0 1 0 0 0 B", "B",
           "btnKeyB=B", "chart 1 0 1 0 0 0 -", "C", "chart 1 0 1 0 0 0 C",
@@ -197,8 +197,8 @@ TEST(LessonWindow, WithoutARosterItCountsRemotesAndNamesThoseSeenBefore)
     LessonWindowRig r(lesson);
     ASSERT_TRUE(r.window->Start());
     RunSteps(r, {"lblCount=0 answered", "Space", "press 12ABCD a", "press 010203 b", "poll 1", "lblCount=2 answered",
-            "lblUnknown hidden", "Space", "Space", "press 010203 c", "poll 1", "lblCount=1 answered",
-            "lblWaiting=12ABCD74"});
+                 "lblUnknown hidden", "Space", "Space", "press 010203 c", "poll 1", "lblCount=1 answered",
+                 "lblWaiting=12ABCD74"});
 }
 
 TEST(LessonWindow, ABannerSaysTheBaseIsLostAndBack)
@@ -211,7 +211,7 @@ TEST(LessonWindow, ABannerSaysTheBaseIsLostAndBack)
     EXPECT_NE(r.view.Text(lblBanner).find("The base is not answering"), std::string::npos);
     r.rig.base.Replug();
     RunSteps(r, {"poll 6", "lblBanner shown", "lblBanner=The base is back: the lesson goes on.", "press 0A1B2C b",
-            "poll 1", "lblCount=2 of 2 answered"});
+                 "poll 1", "lblCount=2 of 2 answered"});
     // It passes after a few seconds.
     r.Polls(static_cast<int>(LessonWindowBehaviour::PassingBannerMs / LessonEngine::PollIntervalMs) + 1);
     EXPECT_FALSE(r.view.Visible(lblBanner));
@@ -267,8 +267,8 @@ TEST(LessonWindow, KeysAndACloseThatComeDuringAStepAreDoneAfterIt)
     });
     RunSteps(r, {"Space"});
     ASSERT_TRUE(nested) << "no event came during the close";
-    RunSteps(r, {"lblQuestion=Question 2", "btnOpen=Close (Space)", "press 0A1B2C b", "poll 1",
-                 "lblCount=1 of 2 answered"});
+    RunSteps(
+        r, {"lblQuestion=Question 2", "btnOpen=Close (Space)", "press 0A1B2C b", "poll 1", "lblCount=1 of 2 answered"});
     Lesson file = r.FileLesson();
     ASSERT_EQ(file.questions.size(), 2u);
     ASSERT_EQ(file.questions[0].rounds.size(), 1u);

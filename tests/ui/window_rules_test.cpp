@@ -137,13 +137,18 @@ TEST(PlaceInClient, ControlsFollowOrGrowWithTheEdgesTheirLayoutNames)
         {"grows wide", {.name = "a", .growsWide = true}, {600, 500}, {10, 20, 300, 50}},
         {"grows tall", {.name = "a", .growsTall = true}, {600, 500}, {10, 20, 100, 250}},
         {"follows the right edge", {.name = "a", .followsRight = true}, {600, 500}, {210, 20, 100, 50}},
-        {"follows the bottom, grows wide", {.name = "a", .followsBottom = true, .growsWide = true}, {350, 280},
+        {"follows the bottom, grows wide",
+         {.name = "a", .followsBottom = true, .growsWide = true},
+         {350, 280},
          {10, 0, 50, 50}},
-        {"never narrower than a pixel", {.name = "a", .growsWide = true, .growsTall = true}, {100, 100},
+        {"never narrower than a pixel",
+         {.name = "a", .growsWide = true, .growsTall = true},
+         {100, 100},
          {10, 20, 1, 1}},
         {"the design size: the design place",
          {.name = "a", .followsRight = true, .followsBottom = true, .growsWide = true, .growsTall = true},
-         designClient, design},
+         designClient,
+         design},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -22,15 +22,17 @@ const std::string Header = std::string(CsvHeader(false));
 const std::string RosterHeader = std::string(CsvHeader(true));
 const std::string Line = "2026-12-22T09:15:02.345+01:00,12ABCD74,A,1\n";
 const std::string JsonLine =
-    R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"12ABCD74","name":null,"answer":"A","code":1})" "\n";
+    R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"12ABCD74","name":null,"answer":"A","code":1})"
+    "\n";
 constexpr std::string_view Stamp = "2026-12-22T09:15:02.345+01:00";
 
 class OutputFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_dir = fs::temp_directory_path() /
-                ("ombrivote-output-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        m_dir =
+            fs::temp_directory_path()
+            / ("ombrivote-output-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }
@@ -75,7 +77,7 @@ struct AppendCase {
     const char* name;
     std::optional<std::string> before;  // none: no such file yet
     bool json;
-    std::string after;                  // the file's text after the run
+    std::string after;  // the file's text after the run
 };
 
 class AppendTo : public OutputFileTest, public ::testing::WithParamInterface<AppendCase> {};
@@ -107,8 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         AppendCase{"csv_header_only_uncut", Bom + "time,id_code,answer,code", false,
                    Bom + "time,id_code,answer,code\n" + Line},
         // JSON Lines carry no mark.
-        AppendCase{"json_new", std::nullopt, true, JsonLine},
-        AppendCase{"json_empty", "", true, JsonLine},
+        AppendCase{"json_new", std::nullopt, true, JsonLine}, AppendCase{"json_empty", "", true, JsonLine},
         AppendCase{"json_lines", JsonLine, true, JsonLine + JsonLine},
         AppendCase{"json_cut_last_line", JsonLine + "{\"time\":\"20", true, JsonLine + "{\"time\":\"20\n" + JsonLine}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -126,8 +127,8 @@ TEST_P(RefusedAppend, SaysWhyInOneLineAndLeavesTheFileAlone)
 {
     Put("votes", GetParam().before);
     EXPECT_EQ(Run("votes", OutputMode::Append, GetParam().json),
-              "the output file '" + PathOf("votes") + "' " + GetParam().why +
-                  ": give --new for a new file beside it, or --overwrite to replace it");
+              "the output file '" + PathOf("votes") + "' " + GetParam().why
+                  + ": give --new for a new file beside it, or --overwrite to replace it");
     EXPECT_EQ(Get("votes"), GetParam().before);
 }
 
@@ -143,8 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
         // What a message shows of a foreign first line: control characters
         // escaped, cut at 80 characters.
         RefusedCase{"csv_foreign_text", "\x1b[31mred" + std::string(100, 'x') + "\n", false,
-                    "starts with '\\x1b[31mred" + std::string(72, 'x') +
-                        "...', and this run writes CSV with the columns time,id_code,answer,code"},
+                    "starts with '\\x1b[31mred" + std::string(72, 'x')
+                        + "...', and this run writes CSV with the columns time,id_code,answer,code"},
         // The header with more after it on its line is not the header.
         RefusedCase{"csv_header_and_more", Header.substr(0, Header.size() - 1) + ",extra\n", false,
                     "starts with 'time,id_code,answer,code,extra', and this run writes CSV with the columns "

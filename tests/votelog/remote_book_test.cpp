@@ -26,17 +26,17 @@ TEST(RemoteBook, FirstVotesAndLastVotes)
 TEST(RemoteBook, TallyTableAndJsonLineNameTheirRule)
 {
     const RemoteBook::Tally tally{12, 0, 3, 1, 0, 2};
-    const std::string rows = "answer     count\n"
-                             "A             12\n"
-                             "B              0\n"
-                             "C              3\n"
-                             "D              1\n"
-                             "E              0\n"
-                             "F              2\n"
-                             "total         18\n";
+    const std::string rows =
+        "answer     count\n"
+        "A             12\n"
+        "B              0\n"
+        "C              3\n"
+        "D              1\n"
+        "E              0\n"
+        "F              2\n"
+        "total         18\n";
     EXPECT_EQ(TallyTable(tally, RemoteBook::Rule::LastVote), "tally of each remote's last vote\n" + rows);
-    EXPECT_EQ(TallyTable(tally, RemoteBook::Rule::FirstVote),
-              "tally of each remote's first vote (--unique)\n" + rows);
+    EXPECT_EQ(TallyTable(tally, RemoteBook::Rule::FirstVote), "tally of each remote's first vote (--unique)\n" + rows);
     EXPECT_EQ(TallyJsonLine(tally, RemoteBook::Rule::LastVote),
               R"({"type":"tally","rule":"last","tally":{"A":12,"B":0,"C":3,"D":1,"E":0,"F":2},"remotes":18})"
               "\n");

@@ -115,28 +115,34 @@ TEST_P(RosterHeader, TakesTheColumnsByTheirNamesAndSaysWhich)
 INSTANTIATE_TEST_SUITE_P(
     Spellings, RosterHeader,
     ::testing::Values(
-        HeaderCase{"as_typed", "ID Code,Name\n12ABCD74,Ann\n",
+        HeaderCase{"as_typed",
+                   "ID Code,Name\n12ABCD74,Ann\n",
                    "columns taken from the header: \"ID Code\" as id_code, \"Name\" as name",
                    {"12ABCD74", 0x12ABCD, "Ann", "", "", 2}},
-        HeaderCase{"vote_log_output", "time,id_code,answer,code,name\n2026-12-22T09:15:02.345+01:00,12ABCD74,A,1,Ann\n",
+        HeaderCase{"vote_log_output",
+                   "time,id_code,answer,code,name\n2026-12-22T09:15:02.345+01:00,12ABCD74,A,1,Ann\n",
                    "columns taken from the header: \"id_code\" as id_code, \"name\" as name; ignored: \"time\", "
                    "\"answer\", \"code\"",
                    {"12ABCD74", 0x12ABCD, "Ann", "", "", 2}},
-        HeaderCase{"first_and_last_names", "Surname;First name;Student number;E-mail;Clicker\n"
-                                           "Smith;Ann;1001;ann@school.example;0a1b2c3d\n",
+        HeaderCase{"first_and_last_names",
+                   "Surname;First name;Student number;E-mail;Clicker\n"
+                   "Smith;Ann;1001;ann@school.example;0a1b2c3d\n",
                    "columns taken from the header: \"Clicker\" as id_code, \"First name\" as first name, "
                    "\"Surname\" as last name, \"Student number\" as student_id, \"E-mail\" as email",
                    {"0A1B2C3D", 0x0A1B2C, "Ann Smith", "1001", "ann@school.example", 2}},
-        HeaderCase{"a_name_column_wins", "NAME,REMOTE ID,first name\n\n\nSmith Ann,12ABCD74,Ann\n",
+        HeaderCase{"a_name_column_wins",
+                   "NAME,REMOTE ID,first name\n\n\nSmith Ann,12ABCD74,Ann\n",
                    "columns taken from the header: \"REMOTE ID\" as id_code, \"NAME\" as name; ignored: "
                    "\"first name\"",
                    {"12ABCD74", 0x12ABCD, "Smith Ann", "", "", 4}},
         // A column whose title is a hex word still makes a header.
-        HeaderCase{"hex_word_title", "Name,ID Code,Face\nAnn,12ABCD74,:-)\n",
+        HeaderCase{"hex_word_title",
+                   "Name,ID Code,Face\nAnn,12ABCD74,:-)\n",
                    "columns taken from the header: \"ID Code\" as id_code, \"Name\" as name; ignored: \"Face\"",
                    {"12ABCD74", 0x12ABCD, "Ann", "", "", 2}},
-        HeaderCase{"platform_names", " Pupil \tRemote code\tSIS User ID\tEmail Address\n"
-                                     "Ann\t12ABCD74\t  S-7 \tann@school.example\n",
+        HeaderCase{"platform_names",
+                   " Pupil \tRemote code\tSIS User ID\tEmail Address\n"
+                   "Ann\t12ABCD74\t  S-7 \tann@school.example\n",
                    "columns taken from the header: \"Remote code\" as id_code, \"Pupil\" as name, "
                    "\"SIS User ID\" as student_id, \"Email Address\" as email",
                    {"12ABCD74", 0x12ABCD, "Ann", "S-7", "ann@school.example", 2}}),
@@ -164,15 +170,21 @@ const std::vector<std::string> ReadAsWindows1252 = {"not UTF-8, read as Windows-
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, RosterEncoding,
-    ::testing::Values(EncodingCase{"utf8", "12ABCD74,Zo\xC3\xAB M\xC3\xBCller \xE2\x82\xAC\n", "Zoë Müller €", {}},
-                      EncodingCase{"utf8_bom", "\xEF\xBB\xBF" "12ABCD74,Zo\xC3\xAB\n", "Zoë", {}},
-                      EncodingCase{"windows1252", "12ABCD74,Zo\xEB M\xFCller \x80\x9C\n", "Zoë Müller €œ",
-                                   ReadAsWindows1252},
-                      // One byte that is no UTF-8 makes the whole file Windows-1252.
-                      EncodingCase{"mixed", "12ABCD74,Zo\xC3\xAB\n0A1B2C3D,Ren\xE9" "e\n", "ZoÃ«", ReadAsWindows1252},
-                      // The unassigned bytes are kept as the C1 controls of Windows.
-                      EncodingCase{"windows1252_unassigned", "12ABCD74,A\x81\x8D\n", "A\xC2\x81\xC2\x8D",
-                                   ReadAsWindows1252}),
+    ::testing::Values(
+        EncodingCase{"utf8", "12ABCD74,Zo\xC3\xAB M\xC3\xBCller \xE2\x82\xAC\n", "Zoë Müller €", {}},
+        EncodingCase{"utf8_bom",
+                     "\xEF\xBB\xBF"
+                     "12ABCD74,Zo\xC3\xAB\n",
+                     "Zoë",
+                     {}},
+        EncodingCase{"windows1252", "12ABCD74,Zo\xEB M\xFCller \x80\x9C\n", "Zoë Müller €œ", ReadAsWindows1252},
+        // One byte that is no UTF-8 makes the whole file Windows-1252.
+        EncodingCase{"mixed",
+                     "12ABCD74,Zo\xC3\xAB\n0A1B2C3D,Ren\xE9"
+                     "e\n",
+                     "ZoÃ«", ReadAsWindows1252},
+        // The unassigned bytes are kept as the C1 controls of Windows.
+        EncodingCase{"windows1252_unassigned", "12ABCD74,A\x81\x8D\n", "A\xC2\x81\xC2\x8D", ReadAsWindows1252}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QuotedRosterText, EscapesControlCharactersAndCutsAt80Characters)
@@ -185,7 +197,10 @@ TEST(QuotedRosterText, EscapesControlCharactersAndCutsAt80Characters)
     }();
     EXPECT_EQ(QuotedRosterText("Ann"), "Ann");
     EXPECT_EQ(QuotedRosterText("a\x1b[2Jb\tc\x7F"), "a\\x1b[2Jb\\x09c\\x7f");
-    EXPECT_EQ(QuotedRosterText("\xC2\x9B" "31m"), "\\x9b" "31m");  // the C1 CSI
+    EXPECT_EQ(QuotedRosterText("\xC2\x9B"
+                               "31m"),
+              "\\x9b"
+              "31m");  // the C1 CSI
     EXPECT_EQ(QuotedRosterText(e80), e80);
     EXPECT_EQ(QuotedRosterText(e80 + "x"), e80 + "...");
     EXPECT_EQ(QuotedRosterText(std::string(1000, '\x1b')).size(), 80u * 4 + 3);
@@ -223,8 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadRoster{"remote_id_only", "12ABCD,Ann\n", 1,
                   "'12ABCD' is not an ID code (8 hex digits, the last two the check digits)"},
         BadRoster{"no_name", "12ABCD74,\n", 1, "no name for 12ABCD74"},
-        BadRoster{"reserved_name", "12ABCD74,(unknown)\n", 1,
-                  "the name (unknown) marks remotes not on the roster"},
+        BadRoster{"reserved_name", "12ABCD74,(unknown)\n", 1, "the name (unknown) marks remotes not on the roster"},
         BadRoster{"twice", "12ABCD74,Ann\n0A1B2C3D,Bo\n12abcd74,Cy\n", 3, "12abcd74 is listed already on line 1"},
         BadRoster{"header_without_name", "id_code,class\n12ABCD74,Ann\n", 1,
                   "the header has an id_code column but no name column"},
@@ -239,13 +253,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "check digits 75 do not match 12ABCD; its ID code is 12ABCD74"},
         BadRoster{"scientific", "id_code,name\n1.2345E+82,Ann\n", 2,
                   "'1.2345E+82' is not an ID code: a spreadsheet took the ID code 12345E78 for a number and wrote "
-                  "it in scientific notation" + std::string(ImportHint)},
+                  "it in scientific notation"
+                      + std::string(ImportHint)},
         BadRoster{"scientific_decimal_comma", "1,2345E+82;Ann\n", 1,
                   "'1,2345E+82' is not an ID code: a spreadsheet took the ID code 12345E78 for a number and wrote "
-                  "it in scientific notation" + std::string(ImportHint)},
+                  "it in scientific notation"
+                      + std::string(ImportHint)},
         BadRoster{"leading_zeros", "12ABCD74,Ann\n12322,Bo\n", 2,
                   "'12322' is not an ID code: a spreadsheet took the ID code 00012322 for a number and dropped its "
-                  "leading zeros" + std::string(ImportHint)},
+                  "leading zeros"
+                      + std::string(ImportHint)},
         BadRoster{"escape_sequence", "\x1b[31mred\x07,Ann\n", 1,
                   "'\\x1b[31mred\\x07' is not an ID code (8 hex digits, the last two the check digits)"},
         BadRoster{"long_field", std::string(300, 'x') + ",Ann\n", 1,
@@ -261,8 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "email \"Ann@X.example\" is listed already on line 2"},
         BadRoster{"utf16", std::string("\xFF\xFEI\0D\0\t\0N\0", 10), 1,
                   "the roster is UTF-16 (\"Unicode Text\"); save it as CSV (\"CSV UTF-8\" where offered)"},
-        BadRoster{"column_twice", "name,id_code,Name\n", 1,
-                  "the header has two name columns: \"name\" and \"Name\""},
+        BadRoster{"column_twice", "name,id_code,Name\n", 1, "the header has two name columns: \"name\" and \"Name\""},
         BadRoster{"header_without_id_code", "Name,Class\nAnn,5B\n", 1,
                   "the header has no ID code column (a column named \"id_code\" or \"ID Code\")"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -30,45 +30,38 @@ TEST_P(Escaping, QuotesWhatNeedsIt)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, Escaping,
-    ::testing::Values(EscapeCase{"Ann", "Ann", "\"Ann\""},
-                      EscapeCase{"", "", "\"\""},
-                      EscapeCase{"Smith, Ann", "\"Smith, Ann\"", "\"Smith, Ann\""},
-                      EscapeCase{"Bo \"B\" Li", "\"Bo \"\"B\"\" Li\"", "\"Bo \\\"B\\\" Li\""},
-                      EscapeCase{"two\nlines", "\"two\nlines\"", "\"two\\nlines\""},
-                      EscapeCase{"cr\r", "\"cr\r\"", "\"cr\\r\""},
-                      EscapeCase{"back\\slash\ttab", "back\\slash\ttab", "\"back\\\\slash\\ttab\""},
-                      EscapeCase{std::string("nul\0bell\a\x1f\x7f", 11), std::string("nul\0bell\a\x1f\x7f", 11),
-                                 "\"nul\\u0000bell\\u0007\\u001f\\u007f\""},
-                      EscapeCase{"\b\f", "\b\f", "\"\\b\\f\""},
-                      // UTF-8 stays as it is.
-                      EscapeCase{"Zoë 🙂", "Zoë 🙂", "\"Zoë 🙂\""},
-                      // Bytes that are not UTF-8: a Windows-1252 ë, a cut sequence,
-                      // an overlong slash, a surrogate; each bad byte is U+FFFD in
-                      // both.
-                      EscapeCase{"Zo\xEB", "Zo\xEF\xBF\xBD", "\"Zo\xEF\xBF\xBD\""},
-                      EscapeCase{"\xF0\x9F\x99", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD",
-                                 "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
-                      EscapeCase{"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},
-                      EscapeCase{"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD",
-                                 "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
-                      EscapeCase{"\"Zo\xEB\"", "\"\"\"Zo\xEF\xBF\xBD\"\"\"", "\"\\\"Zo\xEF\xBF\xBD\\\"\""},
-                      // A replacement character that stands in the text stays.
-                      EscapeCase{"\xEF\xBF\xBD", "\xEF\xBF\xBD", "\"\xEF\xBF\xBD\""},
-                      // A cell that a spreadsheet would take for a formula gets a
-                      // leading ' in CSV, inside the quotes when it has them; JSON
-                      // keeps the text exact.
-                      EscapeCase{"=1+2", "'=1+2", "\"=1+2\""},
-                      EscapeCase{"+44 20", "'+44 20", "\"+44 20\""},
-                      EscapeCase{"-Ann", "'-Ann", "\"-Ann\""},
-                      EscapeCase{"@SUM(A1)", "'@SUM(A1)", "\"@SUM(A1)\""},
-                      EscapeCase{"\t=1", "'\t=1", "\"\\t=1\""},
-                      EscapeCase{"\r=1", "\"'\r=1\"", "\"\\r=1\""},
-                      EscapeCase{"=HYPERLINK(\"http://x\",\"y\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"",
-                                 "\"=HYPERLINK(\\\"http://x\\\",\\\"y\\\")\""},
-                      // Only the first character counts.
-                      EscapeCase{"Ann-Marie = A+", "Ann-Marie = A+", "\"Ann-Marie = A+\""},
-                      EscapeCase{" =1", " =1", "\" =1\""},
-                      EscapeCase{"'quoted", "'quoted", "\"'quoted\""}));
+    ::testing::Values(
+        EscapeCase{"Ann", "Ann", "\"Ann\""}, EscapeCase{"", "", "\"\""},
+        EscapeCase{"Smith, Ann", "\"Smith, Ann\"", "\"Smith, Ann\""},
+        EscapeCase{"Bo \"B\" Li", "\"Bo \"\"B\"\" Li\"", "\"Bo \\\"B\\\" Li\""},
+        EscapeCase{"two\nlines", "\"two\nlines\"", "\"two\\nlines\""}, EscapeCase{"cr\r", "\"cr\r\"", "\"cr\\r\""},
+        EscapeCase{"back\\slash\ttab", "back\\slash\ttab", "\"back\\\\slash\\ttab\""},
+        EscapeCase{std::string("nul\0bell\a\x1f\x7f", 11), std::string("nul\0bell\a\x1f\x7f", 11),
+                   "\"nul\\u0000bell\\u0007\\u001f\\u007f\""},
+        EscapeCase{"\b\f", "\b\f", "\"\\b\\f\""},
+        // UTF-8 stays as it is.
+        EscapeCase{"Zoë 🙂", "Zoë 🙂", "\"Zoë 🙂\""},
+        // Bytes that are not UTF-8: a Windows-1252 ë, a cut sequence,
+        // an overlong slash, a surrogate; each bad byte is U+FFFD in
+        // both.
+        EscapeCase{"Zo\xEB", "Zo\xEF\xBF\xBD", "\"Zo\xEF\xBF\xBD\""},
+        EscapeCase{"\xF0\x9F\x99", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
+        EscapeCase{"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},
+        EscapeCase{"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
+        EscapeCase{"\"Zo\xEB\"", "\"\"\"Zo\xEF\xBF\xBD\"\"\"", "\"\\\"Zo\xEF\xBF\xBD\\\"\""},
+        // A replacement character that stands in the text stays.
+        EscapeCase{"\xEF\xBF\xBD", "\xEF\xBF\xBD", "\"\xEF\xBF\xBD\""},
+        // A cell that a spreadsheet would take for a formula gets a
+        // leading ' in CSV, inside the quotes when it has them; JSON
+        // keeps the text exact.
+        EscapeCase{"=1+2", "'=1+2", "\"=1+2\""}, EscapeCase{"+44 20", "'+44 20", "\"+44 20\""},
+        EscapeCase{"-Ann", "'-Ann", "\"-Ann\""}, EscapeCase{"@SUM(A1)", "'@SUM(A1)", "\"@SUM(A1)\""},
+        EscapeCase{"\t=1", "'\t=1", "\"\\t=1\""}, EscapeCase{"\r=1", "\"'\r=1\"", "\"\\r=1\""},
+        EscapeCase{"=HYPERLINK(\"http://x\",\"y\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"",
+                   "\"=HYPERLINK(\\\"http://x\\\",\\\"y\\\")\""},
+        // Only the first character counts.
+        EscapeCase{"Ann-Marie = A+", "Ann-Marie = A+", "\"Ann-Marie = A+\""}, EscapeCase{" =1", " =1", "\" =1\""},
+        EscapeCase{"'quoted", "'quoted", "\"'quoted\""}));
 
 TEST(ReadCsv, ReadsAFormulaCellBackAsTextWithItsMark)
 {
@@ -160,16 +153,20 @@ INSTANTIATE_TEST_SUITE_P(
         // A code that no remote sends: no letter.
         LineCase{7, nullptr, false, "2026-12-22T09:15:02.345+01:00,12ABCD74,,7",
                  R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"12ABCD74","name":null,"answer":"","code":7})"},
-        LineCase{2, &Ann, true, "2026-12-22T09:15:02.345+01:00,12ABCD74,\"Smith, Ann\",B,2",
-                 R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"12ABCD74","name":"Smith, Ann","answer":"B","code":2})"},
-        LineCase{3, &Zoe, true, "2026-12-22T09:15:02.345+01:00,12ABCD74,\"Zoë \"\"Z\"\"\",C,3",
-                 R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"12ABCD74","name":"Zoë \"Z\"","answer":"C","code":3})"},
+        LineCase{
+            2, &Ann, true, "2026-12-22T09:15:02.345+01:00,12ABCD74,\"Smith, Ann\",B,2",
+            R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"12ABCD74","name":"Smith, Ann","answer":"B","code":2})"},
+        LineCase{
+            3, &Zoe, true, "2026-12-22T09:15:02.345+01:00,12ABCD74,\"Zoë \"\"Z\"\"\",C,3",
+            R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"12ABCD74","name":"Zoë \"Z\"","answer":"C","code":3})"},
         // A name that a spreadsheet would run: marked as text in CSV only.
-        LineCase{1, &Formula, true, "2026-12-22T09:15:02.345+01:00,12ABCD74,\"'=HYPERLINK(\"\"http://x\"\")\",A,1",
-                 R"j({"time":"2026-12-22T09:15:02.345+01:00","id_code":"12ABCD74","name":"=HYPERLINK(\"http://x\")","answer":"A","code":1})j"},
+        LineCase{
+            1, &Formula, true, "2026-12-22T09:15:02.345+01:00,12ABCD74,\"'=HYPERLINK(\"\"http://x\"\")\",A,1",
+            R"j({"time":"2026-12-22T09:15:02.345+01:00","id_code":"12ABCD74","name":"=HYPERLINK(\"http://x\")","answer":"A","code":1})j"},
         // Not on the roster.
-        LineCase{4, nullptr, true, "2026-12-22T09:15:02.345+01:00,12ABCD74,(unknown),D,4",
-                 R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"12ABCD74","name":null,"answer":"D","code":4})"}));
+        LineCase{
+            4, nullptr, true, "2026-12-22T09:15:02.345+01:00,12ABCD74,(unknown),D,4",
+            R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"12ABCD74","name":null,"answer":"D","code":4})"}));
 
 TEST(CsvHeader, NamesTheColumns)
 {

@@ -34,7 +34,7 @@ constexpr std::string_view Time = "2026-12-22T09:15:02.345+01:00";
 struct Remote {
     std::uint32_t remoteID;
     char answer;
-    std::string csv;   // the line the vote gives, without LF
+    std::string csv;  // the line the vote gives, without LF
     std::string json;
 };
 
@@ -88,7 +88,6 @@ protected:
         m_console.hook = nullptr;
         return status;
     }
-
 
     void PressClass()
     {
@@ -172,12 +171,15 @@ TEST_F(VoteLogThroughHidraw, PendingVotesArePrintedOnStopAndTheBaseIsClosed)
     // After the last vote request: the two closing lines, then the reset.
     const auto frames = testing::FramesReceived(m_base, 0, 18);
     ASSERT_GE(frames.size(), 3u);
-    const auto text = [](const std::vector<std::uint8_t>& frame) { return std::string(frame.begin() + 2, frame.end()); };
+    const auto text = [](const std::vector<std::uint8_t>& frame) {
+        return std::string(frame.begin() + 2, frame.end());
+    };
     EXPECT_EQ(frames[frames.size() - 3][1], 0x13);
     EXPECT_EQ(text(frames[frames.size() - 3]), "Ombrivote System");
     EXPECT_EQ(frames[frames.size() - 2][1], 0x14);
     EXPECT_EQ(text(frames[frames.size() - 2]), "    USB Base    ");
-    EXPECT_EQ(std::vector(frames.back().begin(), frames.back().begin() + 3), (std::vector<std::uint8_t>{0x01, 0x17, 0x03}));
+    EXPECT_EQ(std::vector(frames.back().begin(), frames.back().begin() + 3),
+              (std::vector<std::uint8_t>{0x01, 0x17, 0x03}));
     EXPECT_EQ(m_base.LcdLines()[0], "Ombrivote System");
 }
 
@@ -208,11 +210,13 @@ TEST_P(TallyRule, FollowsTheLinesAndSaysWhichItUsed)
         m_console.stop = true;
     });
     ASSERT_EQ(status, ExitStatus::Ok) << m_err.str();
-    const std::string c = R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"01020300","name":null,"answer":"C","code":3})";
-    const std::string b = R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"12ABCD74","name":null,"answer":"B","code":2})";
-    std::vector<std::string> expected =
-        GetParam().unique ? std::vector<std::string>{Class[0].json, c, Class[1].json}
-                          : std::vector<std::string>{Class[0].json, c, b, Class[1].json, c};
+    const std::string c =
+        R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"01020300","name":null,"answer":"C","code":3})";
+    const std::string b =
+        R"({"time":"2026-12-22T09:15:02.345+01:00","id_code":"12ABCD74","name":null,"answer":"B","code":2})";
+    std::vector<std::string> expected = GetParam().unique
+                                            ? std::vector<std::string>{Class[0].json, c, Class[1].json}
+                                            : std::vector<std::string>{Class[0].json, c, b, Class[1].json, c};
     expected.insert(expected.end(), GetParam().lines.begin(), GetParam().lines.end());
     EXPECT_EQ(OutputLines(), expected);
     // The count asked for before any vote came, then the end's.
@@ -222,7 +226,8 @@ TEST_P(TallyRule, FollowsTheLinesAndSaysWhichItUsed)
 INSTANTIATE_TEST_SUITE_P(
     Rules, TallyRule,
     ::testing::Values(
-        TallyCase{"unique_first_votes", true,
+        TallyCase{"unique_first_votes",
+                  true,
                   {R"({"type":"tally","rule":"first","tally":{"A":1,"B":0,"C":1,"D":0,"E":0,"F":1},"remotes":3})"},
                   "remotes seen: 0\n"
                   "remotes seen: 3\n"
@@ -235,7 +240,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "E              0\n"
                   "F              1\n"
                   "total          3\n"},
-        TallyCase{"every_vote_last_votes", false,
+        TallyCase{"every_vote_last_votes",
+                  false,
                   {R"({"type":"tally","rule":"last","tally":{"A":0,"B":1,"C":1,"D":0,"E":0,"F":1},"remotes":3})"},
                   "remotes seen: 0\n"
                   "tally of each remote's last vote\n"
@@ -256,16 +262,20 @@ TEST_F(VoteLogThroughHidraw, RosterNamesKnownRemotesAndMarksOthers)
     VotesOptions options;
     options.count = 3;
     m_console.awaited = "3 votes";
-    const int status = Run(options, [this] {
-        ASSERT_TRUE(m_base.Press(0x12ABCD, 'a'));
-        ASSERT_TRUE(m_base.Press(0x4A3F21, 'd'));
-        ASSERT_TRUE(m_base.Press(0x010203, 'c'));
-    }, &*parsed.roster);
+    const int status = Run(
+        options,
+        [this] {
+            ASSERT_TRUE(m_base.Press(0x12ABCD, 'a'));
+            ASSERT_TRUE(m_base.Press(0x4A3F21, 'd'));
+            ASSERT_TRUE(m_base.Press(0x010203, 'c'));
+        },
+        &*parsed.roster);
     ASSERT_EQ(status, ExitStatus::Ok) << m_err.str();
-    EXPECT_EQ(m_out.str(), "time,id_code,name,answer,code\n"
-                           "2026-12-22T09:15:02.345+01:00,12ABCD74,\"Smith, Ann\",A,1\n"
-                           "2026-12-22T09:15:02.345+01:00,4A3F2154,(unknown),D,4\n"
-                           "2026-12-22T09:15:02.345+01:00,01020300,\"Bo \"\"B\"\" Li\",C,3\n");
+    EXPECT_EQ(m_out.str(),
+              "time,id_code,name,answer,code\n"
+              "2026-12-22T09:15:02.345+01:00,12ABCD74,\"Smith, Ann\",A,1\n"
+              "2026-12-22T09:15:02.345+01:00,4A3F2154,(unknown),D,4\n"
+              "2026-12-22T09:15:02.345+01:00,01020300,\"Bo \"\"B\"\" Li\",C,3\n");
 }
 
 // An output that takes nothing, as a full disk or a closed pipe.
@@ -281,8 +291,10 @@ TEST_F(VoteLogThroughHidraw, OutputThatFailsEndsTheRunWithStatus1AndTheBaseClose
     std::ostream failingStream(&refusing);
     StreamOutput failing(failingStream);
     VotesOptions options;
-    VoteLog log(options, nullptr, {m_stack->link, m_stack->comms, m_stack->api, m_console, m_stack->clock, [] { return std::string(Time); }},
-                failing, m_err, true);
+    VoteLog log(
+        options, nullptr,
+        {m_stack->link, m_stack->comms, m_stack->api, m_console, m_stack->clock, [] { return std::string(Time); }},
+        failing, m_err, true);
     EXPECT_EQ(log.Run(), ExitStatus::FileError);
     EXPECT_EQ(m_err.str(), "ombrivote-votes: cannot write the output; the run ends\n");
     EXPECT_EQ(m_base.LcdLines()[0], "Ombrivote System");

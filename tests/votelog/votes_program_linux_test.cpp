@@ -29,8 +29,8 @@
 #include "tests/votelog/scripted_console.h"
 #include "votelog/exit_status.h"
 #include "votelog/roster_file.h"
-#include "votelog/vote_log.h"
 #include "votelog/system_console.h"
+#include "votelog/vote_log.h"
 #include "votelog/votes_program.h"
 
 namespace ombrivote {
@@ -40,10 +40,10 @@ using namespace std::chrono_literals;
 using namespace votelog;
 using testing::BaseNode;
 using testing::ChildProgram;
-using testing::Finished;
-using testing::NoNamespace;
 using testing::DeviceNode;
+using testing::Finished;
 using testing::FuseHidraw;
+using testing::NoNamespace;
 namespace fs = std::filesystem;
 
 class VotesProgram : public ::testing::Test {
@@ -97,8 +97,8 @@ protected:
     fs::path m_dir;
 };
 
-#define SKIP_WITHOUT_NAMESPACE(finished)                                                                          \
-    if ((finished).status == NoNamespace)                                                                        \
+#define SKIP_WITHOUT_NAMESPACE(finished)  \
+    if ((finished).status == NoNamespace) \
     GTEST_SKIP() << "cannot make a mount namespace here (needs root)"
 
 struct StopCase {
@@ -443,39 +443,66 @@ TEST_P(BeforeTheBase, FailsWithOneLineAndTouchesNothing)
 INSTANTIATE_TEST_SUITE_P(
     Cases, BeforeTheBase,
     ::testing::Values(
-        EarlyCase{"usage", {"--count", "x"}, ExitStatus::Usage,
+        EarlyCase{"usage",
+                  {"--count", "x"},
+                  ExitStatus::Usage,
                   "ombrivote-votes: --count needs a whole number of votes from 1, not 'x' (see --help)\n"},
-        EarlyCase{"output_not_openable", {"--output", "a-folder"}, ExitStatus::FileError,
+        EarlyCase{"output_not_openable",
+                  {"--output", "a-folder"},
+                  ExitStatus::FileError,
                   "ombrivote-votes: cannot open the output file 'a-folder': Is a directory\n"},
-        EarlyCase{"output_in_no_folder", {"--output", "none/votes.csv"}, ExitStatus::FileError,
+        EarlyCase{"output_in_no_folder",
+                  {"--output", "none/votes.csv"},
+                  ExitStatus::FileError,
                   "ombrivote-votes: cannot open the output file 'none/votes.csv': No such file or directory\n"},
-        EarlyCase{"roster_malformed", {"--roster", "roster.csv", "--output", "votes.csv"}, ExitStatus::FileError,
+        EarlyCase{"roster_malformed",
+                  {"--roster", "roster.csv", "--output", "votes.csv"},
+                  ExitStatus::FileError,
                   "ombrivote-votes: roster 'roster.csv' line 3: fewer fields than the header names\n"},
-        EarlyCase{"roster_missing", {"--roster", "class.csv"}, ExitStatus::FileError,
+        EarlyCase{"roster_missing",
+                  {"--roster", "class.csv"},
+                  ExitStatus::FileError,
                   "ombrivote-votes: cannot read the roster 'class.csv': No such file or directory\n"},
-        EarlyCase{"output_of_another_kind", {"--output", "lines.jsonl"}, ExitStatus::FileError,
+        EarlyCase{"output_of_another_kind",
+                  {"--output", "lines.jsonl"},
+                  ExitStatus::FileError,
                   "ombrivote-votes: the output file 'lines.jsonl' holds JSON lines, and this run writes CSV: give "
                   "--new for a new file beside it, or --overwrite to replace it\n"},
-        EarlyCase{"output_is_the_roster", {"--roster", "pupils.csv", "--output", "./pupils.csv", "--overwrite"},
+        EarlyCase{"output_is_the_roster",
+                  {"--roster", "pupils.csv", "--output", "./pupils.csv", "--overwrite"},
                   ExitStatus::FileError,
                   "ombrivote-votes: the output file './pupils.csv' is the roster; give --output another file\n"},
-        EarlyCase{"new_without_output", {"--new"}, ExitStatus::Usage,
+        EarlyCase{"new_without_output",
+                  {"--new"},
+                  ExitStatus::Usage,
                   "ombrivote-votes: --new goes with --output (see --help)\n"},
-        EarlyCase{"roster_mangled_by_a_spreadsheet", {"--roster", "spreadsheet.csv"}, ExitStatus::FileError,
+        EarlyCase{"roster_mangled_by_a_spreadsheet",
+                  {"--roster", "spreadsheet.csv"},
+                  ExitStatus::FileError,
                   "ombrivote-votes: roster 'spreadsheet.csv' line 2: '1.2345E+82' is not an ID code: a spreadsheet "
                   "took the ID code 12345E78 for a number and wrote it in scientific notation; import the ID code "
                   "column as text (LibreOffice: column type Text in the import dialog; Excel: Data > From Text/CSV, "
                   "Transform Data, data type Text) and save the roster again\n"},
-        EarlyCase{"roster_folder", {"--roster", "a-folder"}, ExitStatus::FileError,
+        EarlyCase{"roster_folder",
+                  {"--roster", "a-folder"},
+                  ExitStatus::FileError,
                   "ombrivote-votes: cannot read the roster 'a-folder': Is a directory\n"},
-        EarlyCase{"roster_fifo", {"--roster", "fifo"}, ExitStatus::FileError,
+        EarlyCase{"roster_fifo",
+                  {"--roster", "fifo"},
+                  ExitStatus::FileError,
                   "ombrivote-votes: cannot read the roster 'fifo': not a regular file (a FIFO)\n"},
-        EarlyCase{"roster_endless_device", {"--roster", "zero", "--output", "votes.csv"}, ExitStatus::FileError,
+        EarlyCase{"roster_endless_device",
+                  {"--roster", "zero", "--output", "votes.csv"},
+                  ExitStatus::FileError,
                   "ombrivote-votes: cannot read the roster 'zero': not a regular file (a character device)\n"},
-        EarlyCase{"roster_too_large", {"--roster", "large.csv"}, ExitStatus::FileError,
+        EarlyCase{"roster_too_large",
+                  {"--roster", "large.csv"},
+                  ExitStatus::FileError,
                   "ombrivote-votes: cannot read the roster 'large.csv': " + std::string(RosterTooLarge) + "\n"},
         // A regular file whose read fails: the child's own memory from 0.
-        EarlyCase{"roster_read_error", {"--roster", "/proc/self/mem"}, ExitStatus::FileError,
+        EarlyCase{"roster_read_error",
+                  {"--roster", "/proc/self/mem"},
+                  ExitStatus::FileError,
                   "ombrivote-votes: cannot read the roster '/proc/self/mem': Input/output error\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -511,15 +538,14 @@ TEST_P(ClosedStandardDescriptors, AreOpenedOnTheNullDevice)
     EXPECT_EQ(std::regex_replace(text, std::regex("\\d{4}-\\d\\d-\\d\\dT[^,]+"), "TIME"), GetParam().file);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ClosedStandardDescriptors,
-    ::testing::Values(ClosedCase{"input_and_output", {0, 1}, {"--count", "1"}, ""},
-                      ClosedCase{"output_and_error_with_a_file",
-                                 {1, 2},
-                                 {"--count", "1", "--tally", "--unique", "--output", "votes.csv"},
-                                 "\xEF\xBB\xBFtime,id_code,answer,code\n"
-                                 "TIME,12ABCD74,A,1\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ClosedStandardDescriptors,
+                         ::testing::Values(ClosedCase{"input_and_output", {0, 1}, {"--count", "1"}, ""},
+                                           ClosedCase{"output_and_error_with_a_file",
+                                                      {1, 2},
+                                                      {"--count", "1", "--tally", "--unique", "--output", "votes.csv"},
+                                                      "\xEF\xBB\xBFtime,id_code,answer,code\n"
+                                                      "TIME,12ABCD74,A,1\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // What cannot seek is written to as standard output is: the header always,
 // no byte order mark, no check of what it held.
@@ -572,9 +598,10 @@ TEST_F(VotesProgram, OutputFileIsAppendedToWithOneHeader)
     }
     std::ifstream file(path);
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, "\xEF\xBB\xBFtime,id_code,answer,code\n"
-                    "2026-12-22T09:15:02.345+01:00,12ABCD74,A,1\n"
-                    "2026-12-22T09:15:02.345+01:00,12ABCD74,B,2\n");
+    EXPECT_EQ(text,
+              "\xEF\xBB\xBFtime,id_code,answer,code\n"
+              "2026-12-22T09:15:02.345+01:00,12ABCD74,A,1\n"
+              "2026-12-22T09:15:02.345+01:00,12ABCD74,B,2\n");
 }
 
 // A roster as a spreadsheet on Windows saves it: Windows-1252, `;`, a
@@ -592,8 +619,9 @@ TEST_F(VotesProgram, RosterFromASpreadsheetIsReadAndSaysHow)
     const std::vector<std::string_view> arguments = {"--roster", roster, "--json", "--count", "1"};
     std::ostringstream out, err;
     ASSERT_EQ(RunVotesProgram(arguments, system, out, err), ExitStatus::Ok) << err.str();
-    EXPECT_EQ(out.str(), "{\"time\":\"2026-12-22T09:15:02.345+01:00\",\"id_code\":\"12ABCD74\","
-                         "\"name\":\"Zo\xC3\xAB M\xC3\xBCller\",\"answer\":\"B\",\"code\":2}\n");
+    EXPECT_EQ(out.str(),
+              "{\"time\":\"2026-12-22T09:15:02.345+01:00\",\"id_code\":\"12ABCD74\","
+              "\"name\":\"Zo\xC3\xAB M\xC3\xBCller\",\"answer\":\"B\",\"code\":2}\n");
     EXPECT_EQ(err.str(), "ombrivote-votes: roster '" + roster + "': not UTF-8, read as Windows-1252\n"
                          "ombrivote-votes: roster '" + roster + "': columns taken from the header: \"ID Code\" as "
                          "id_code, \"Name\" as name, \"Student number\" as student_id\n");

@@ -150,17 +150,18 @@ TEST_P(BeforeTheBaseOnWindows, FailsWithOneLine)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BeforeTheBaseOnWindows,
-    ::testing::Values(EarlyCase{"--bogus", ExitStatus::Usage, "ombrivote-votes: unknown option '--bogus' (see --help)\n"},
-                      EarlyCase{"--demo --output no-such-folder\\votes.csv", ExitStatus::FileError,
-                                "ombrivote-votes: cannot open the output file 'no-such-folder\\votes.csv': No such file "
-                                "or directory\n"},
-                      EarlyCase{"--demo --roster no-such-roster.csv", ExitStatus::FileError,
-                                "ombrivote-votes: cannot read the roster 'no-such-roster.csv': No such file or "
-                                "directory\n"},
-                      EarlyCase{"--demo --roster C:\\windows", ExitStatus::FileError,
-                                "ombrivote-votes: cannot read the roster 'C:\\windows': Is a directory\n"},
-                      EarlyCase{"--demo --roster NUL", ExitStatus::FileError,
-                                "ombrivote-votes: cannot read the roster 'NUL': not a regular file\n"}));
+    ::testing::Values(
+        EarlyCase{"--bogus", ExitStatus::Usage, "ombrivote-votes: unknown option '--bogus' (see --help)\n"},
+        EarlyCase{"--demo --output no-such-folder\\votes.csv", ExitStatus::FileError,
+                  "ombrivote-votes: cannot open the output file 'no-such-folder\\votes.csv': No such file "
+                  "or directory\n"},
+        EarlyCase{"--demo --roster no-such-roster.csv", ExitStatus::FileError,
+                  "ombrivote-votes: cannot read the roster 'no-such-roster.csv': No such file or "
+                  "directory\n"},
+        EarlyCase{"--demo --roster C:\\windows", ExitStatus::FileError,
+                  "ombrivote-votes: cannot read the roster 'C:\\windows': Is a directory\n"},
+        EarlyCase{"--demo --roster NUL", ExitStatus::FileError,
+                  "ombrivote-votes: cannot read the roster 'NUL': not a regular file\n"}));
 
 TEST(VotesProgramOnWindows, SlashQuestionMarkIsHelpAndNamesCtrlBreak)
 {

@@ -77,8 +77,8 @@ TEST_F(VotesThroughServedBase, EveryVoteOnceInOrderThenTheBaseIsClosed)
     for (std::size_t k = 0; k < votes.size(); ++k) {
         const int code = votes[k].second - 'a' + 1;
         const std::string letter(1, static_cast<char>('A' + code - 1));
-        expected.push_back("\"id_code\":\"" + idCodes[k % idCodes.size()] + "\",\"name\":null,\"answer\":\"" + letter +
-                           "\",\"code\":" + std::to_string(code) + "}");
+        expected.push_back("\"id_code\":\"" + idCodes[k % idCodes.size()] + "\",\"name\":null,\"answer\":\"" + letter
+                           + "\",\"code\":" + std::to_string(code) + "}");
     }
     std::vector<std::string> tails;
     std::istringstream lines(finished.out);

@@ -48,8 +48,8 @@ TEST_F(DemoWindowsTest, APressIsShownInTheIdWindowAndEchoedOnTheVirtualLcd)
 
     // The LCD in a bold fixed-pitch face.
     LOGFONTW font = {};
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(virtualBase.Control(vb::lcdLine1), WM_GETFONT, 0, 0)),
-               sizeof(font), &font);
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(virtualBase.Control(vb::lcdLine1), WM_GETFONT, 0, 0)), sizeof(font),
+               &font);
     EXPECT_STREQ(font.lfFaceName, L"Courier New");
     EXPECT_EQ(font.lfWeight, FW_BOLD);
 

@@ -24,11 +24,11 @@ namespace ombrivote::win32 {
 namespace {
 
 namespace served = testing::served;
+using testing::BeginFrame;
 using testing::Frame;
 using testing::FramesOfReports;
 using testing::IsVoteRequest;
 using testing::LcdLine;
-using testing::BeginFrame;
 using testing::ResetVotingFrame;
 using testing::StartFrame;
 using testing::StopPollingFrame;
@@ -153,8 +153,8 @@ TEST_F(ProgramEndToEnd, StartVoteHoldAndClose)
     EXPECT_EQ(TextOf(vote), L"");
     ASSERT_TRUE(WaitFor([&] { return FramesBesidesPolls().size() >= shown.size() + 5; }, 5s));
     std::vector<Frame> held = shown;
-    held.insert(held.end(),
-                {LcdLine(0x13, "Vote w/ Clicker"), LcdLine(0x14, "to show ID"), ResetVotingFrame, BeginFrame, StartFrame});
+    held.insert(held.end(), {LcdLine(0x13, "Vote w/ Clicker"), LcdLine(0x14, "to show ID"), ResetVotingFrame,
+                             BeginFrame, StartFrame});
     EXPECT_EQ(FramesBesidesPolls(), held);
     EXPECT_TRUE(served::Polling("base"));
 
@@ -165,8 +165,8 @@ TEST_F(ProgramEndToEnd, StartVoteHoldAndClose)
     GetExitCodeProcess(m_process.hProcess, &exitCode);
     EXPECT_EQ(exitCode, 0u);
     std::vector<Frame> closed = held;
-    closed.insert(closed.end(),
-                  {StopPollingFrame, LcdLine(0x13, "Ombrivote System"), LcdLine(0x14, "    USB Base    "), ResetVotingFrame});
+    closed.insert(closed.end(), {StopPollingFrame, LcdLine(0x13, "Ombrivote System"), LcdLine(0x14, "    USB Base    "),
+                                 ResetVotingFrame});
     EXPECT_EQ(FramesBesidesPolls(), closed);
     EXPECT_FALSE(served::Polling("base"));
 }

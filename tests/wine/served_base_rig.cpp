@@ -126,7 +126,10 @@ public:
 private:
     std::string Handle(const std::string& request);
     std::optional<std::size_t> Find(const std::string& name) const;
-    std::string NodePath(std::size_t device) const { return "/dev/hidraw" + std::to_string(m_devices[device].node.number); }
+    std::string NodePath(std::size_t device) const
+    {
+        return "/dev/hidraw" + std::to_string(m_devices[device].node.number);
+    }
     void Link(std::size_t device);
     void Unplug(std::size_t device);
     void MakeDev();
@@ -162,8 +165,7 @@ bool Rig::Start(std::string& whyNot)
         {"other", MakeNode(1, 0x1881, 0x0151, descriptors::VendorDefined(64, 64), "0003", nullptr)},
         {"base", MakeNode(2, SimulatedBase::VendorID, SimulatedBase::ProductID, descriptors::Base(), "0002", &m_base),
          &m_base},
-        {"base2",
-         MakeNode(3, SimulatedBase::VendorID, SimulatedBase::ProductID, descriptors::Base(), "0001", &m_base2),
+        {"base2", MakeNode(3, SimulatedBase::VendorID, SimulatedBase::ProductID, descriptors::Base(), "0001", &m_base2),
          &m_base2, false},
     };
 

@@ -11,8 +11,7 @@ namespace {
 // putting it back touches nothing else.
 class EnabledWhileDrawn {
 public:
-    explicit EnabledWhileDrawn(const QStyleOption* option)
-        : m_option(const_cast<QStyleOption*>(option))
+    explicit EnabledWhileDrawn(const QStyleOption* option) : m_option(const_cast<QStyleOption*>(option))
     {
         if (!m_option)
             return;
@@ -60,8 +59,8 @@ void DrawnAsEnabledStyle::drawComplexControl(ComplexControl control, const QStyl
     QProxyStyle::drawComplexControl(control, option, painter, widget);
 }
 
-void DrawnAsEnabledStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette,
-                                       bool, const QString& text, QPalette::ColorRole textRole) const
+void DrawnAsEnabledStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool,
+                                       const QString& text, QPalette::ColorRole textRole) const
 {
     QPalette active = palette;
     active.setCurrentColorGroup(QPalette::Active);

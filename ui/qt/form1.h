@@ -20,8 +20,7 @@ class Form1 : public QtWindow {
 public:
     // `idWindow`, made before this window, is the one its Load handler
     // makes visible; it outlives this window.
-    Form1(BaseInterface& base, BaseCommunications& comms, ProgramEnd& end, Form2& idWindow,
-          QWidget* parent = nullptr);
+    Form1(BaseInterface& base, BaseCommunications& comms, ProgramEnd& end, Form2& idWindow, QWidget* parent = nullptr);
 
     // The Load handler, then the window shown unless the program ended.
     void LoadAndShow() { m_behaviour.LoadAndShow(); }

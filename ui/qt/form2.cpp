@@ -5,8 +5,7 @@
 namespace ombrivote {
 
 Form2::Form2(BaseInterface& base, BaseCommunications& comms, EventPump& pump, ProgramEnd& end, QWidget* parent)
-    : QtWindow(Form2Layout(), parent),
-      m_behaviour(base, comms, pump, end, *this, m_desktop)
+    : QtWindow(Form2Layout(), parent), m_behaviour(base, comms, pump, end, *this, m_desktop)
 {
     Bind(m_behaviour);
 }

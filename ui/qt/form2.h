@@ -20,8 +20,7 @@ public:
     // The window is created unloaded and hidden; nothing reaches the base
     // until MakeVisible. Its handlers deliver pending events through `pump`,
     // the program's one pump, which the base's waits use as well.
-    Form2(BaseInterface& base, BaseCommunications& comms, EventPump& pump, ProgramEnd& end,
-          QWidget* parent = nullptr);
+    Form2(BaseInterface& base, BaseCommunications& comms, EventPump& pump, ProgramEnd& end, QWidget* parent = nullptr);
 
     // See Form2Behaviour: the first call loads the window (which may end
     // the program), then it is shown, centred on the screen.

@@ -10,10 +10,7 @@
 
 namespace ombrivote {
 
-QtEventPump::QtEventPump(const ProgramEnd& end)
-    : m_end(end)
-{
-}
+QtEventPump::QtEventPump(const ProgramEnd& end) : m_end(end) {}
 
 void QtEventPump::ProcessPendingEvents()
 {

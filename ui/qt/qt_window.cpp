@@ -7,10 +7,10 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMoveEvent>
@@ -167,8 +167,7 @@ Qt::WindowFlags FlagsFor(const WindowLayout& layout)
 
 }  // namespace
 
-QtWindow::QtWindow(const WindowLayout& layout, QWidget* parent)
-    : QWidget(parent, FlagsFor(layout)), m_layout(layout)
+QtWindow::QtWindow(const WindowLayout& layout, QWidget* parent) : QWidget(parent, FlagsFor(layout)), m_layout(layout)
 {
     InitUiResources();
     // The texts are the layout's; translations are looked up by window.
@@ -343,8 +342,7 @@ void QtWindow::SetText(std::string_view control, std::string_view text)
                                              static_cast<int>(value.size()));
         edit->setText(value);
         edit->setCursorPosition(cursor);
-    }
-    else if (auto* frame = qobject_cast<QGroupBox*>(widget))
+    } else if (auto* frame = qobject_cast<QGroupBox*>(widget))
         frame->setTitle(value);
     if (update == TextUpdate::SetAndMeasure)
         widget->adjustSize();

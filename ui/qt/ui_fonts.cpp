@@ -72,8 +72,7 @@ int PixelSizeForPoints(double pointSize)
 QFont MsSansSerifFont(double pointSize)
 {
     QFont font(MsSansSerifFamily());
-    font.setPixelSize(MsSansSerifFamily() == MsSansSerif ? PixelSizeForPoints(pointSize)
-                                                         : StandInPixelSize(pointSize));
+    font.setPixelSize(MsSansSerifFamily() == MsSansSerif ? PixelSizeForPoints(pointSize) : StandInPixelSize(pointSize));
     font.setWeight(QFont::Normal);
     font.setItalic(false);
     font.setUnderline(false);

@@ -24,8 +24,7 @@ void PreciseTimer::UseMillisecondResolution()
     (void)once;
 }
 
-PreciseTimer::PreciseTimer(std::function<void()> onTimer)
-    : m_onTimer(std::move(onTimer))
+PreciseTimer::PreciseTimer(std::function<void()> onTimer) : m_onTimer(std::move(onTimer))
 {
     UseMillisecondResolution();
     static const DWORD failed = [] {
@@ -69,8 +68,8 @@ void PreciseTimer::Start()
         return;
     HANDLE timer = nullptr;
     const DWORD interval = static_cast<DWORD>(m_intervalMs);
-    if (CreateTimerQueueTimer(&timer, nullptr, &PreciseTimer::Expired, this,
-                              interval, interval, WT_EXECUTEINTIMERTHREAD))
+    if (CreateTimerQueueTimer(&timer, nullptr, &PreciseTimer::Expired, this, interval, interval,
+                              WT_EXECUTEINTIMERTHREAD))
         m_queueTimer = timer;
 }
 

@@ -13,10 +13,7 @@ namespace ombrivote::win32 {
 // so that a window gone meanwhile is skipped.
 class Win32Desktop::Loaded final : public LoadedWindow {
 public:
-    Loaded(Win32Desktop& desktop, Win32Window& window)
-        : m_desktop(desktop), m_window(window)
-    {
-    }
+    Loaded(Win32Desktop& desktop, Win32Window& window) : m_desktop(desktop), m_window(window) {}
 
     void Unload() override
     {
@@ -30,10 +27,7 @@ private:
     Win32Window& m_window;
 };
 
-Win32Desktop::Win32Desktop(std::string programTitle)
-    : m_programTitle(std::move(programTitle))
-{
-}
+Win32Desktop::Win32Desktop(std::string programTitle) : m_programTitle(std::move(programTitle)) {}
 
 void Win32Desktop::AddWindow(Win32Window& window)
 {

@@ -19,10 +19,7 @@ void DeliverMessage(MSG& message)
     DispatchMessageW(&message);
 }
 
-Win32EventPump::Win32EventPump(const ProgramEnd& end)
-    : m_end(end)
-{
-}
+Win32EventPump::Win32EventPump(const ProgramEnd& end) : m_end(end) {}
 
 void Win32EventPump::ProcessPendingEvents()
 {

@@ -11,9 +11,9 @@
 
 #include "link/api_usb.h"
 #include "program/base_stack.h"
+#include "program/program_end.h"
 #include "ui/form1_behaviour.h"
 #include "ui/form2_behaviour.h"
-#include "program/program_end.h"
 #include "ui/win32/win32_desktop.h"
 #include "ui/win32/win32_event_pump.h"
 #include "ui/win32/win32_window.h"
@@ -53,7 +53,6 @@ public:
     static bool PrepareSystem();
 
 private:
-
     bool m_systemPrepared = PrepareSystem();
     Win32EventPump m_pump;
     EventPump& m_waits;

@@ -115,8 +115,7 @@ void Win32Window::RegisterWindowClass()
         throw WindowNotMade(WindowPart(m_layout), "RegisterClassExW", failed);
 }
 
-Win32Window::Win32Window(const WindowLayout& layout)
-    : m_layout(layout)
+Win32Window::Win32Window(const WindowLayout& layout) : m_layout(layout)
 {
     RegisterWindowClass();
     // At the system's default place; a centred window moves when it is
@@ -201,9 +200,8 @@ void Win32Window::CreateControls()
         // A control that shows no text of its own (a chart) carries its
         // accessible name as its text, for screen readers.
         const std::string_view text = layout.text.empty() ? layout.accessibleName : layout.text;
-        control.window = CreateWindowExW(controlClass.exStyle, controlClass.className, Widen(text).c_str(),
-                                         style, 0, 0, 0, 0, m_window,
-                                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+        control.window = CreateWindowExW(controlClass.exStyle, controlClass.className, Widen(text).c_str(), style, 0, 0,
+                                         0, 0, m_window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                          GetModuleHandleW(nullptr), nullptr);
         if (!control.window)
             throw WindowNotMade(ControlPart(layout), "CreateWindowExW", GetLastError());
@@ -291,7 +289,8 @@ RECT Win32Window::PlaceOf(const BuiltControl& control) const
     RECT pixels{Pixels(place.left), Pixels(place.top), 0, 0};
     pixels.right = pixels.left + Pixels(place.width);
     pixels.bottom = pixels.top + Pixels(place.height);
-    if (!m_layout.fixedBorder && (layout.followsRight || layout.followsBottom || layout.growsWide || layout.growsTall)) {
+    if (!m_layout.fixedBorder
+        && (layout.followsRight || layout.followsBottom || layout.growsWide || layout.growsTall)) {
         // In a window resized from its design size.
         RECT client{};
         GetClientRect(m_window, &client);
@@ -325,8 +324,8 @@ void Win32Window::LayOut()
             throw WindowNotMade(ControlPart(*control.layout), "CreateFontIndirectW", GetLastError());
         SendMessageW(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         const RECT place = PlaceOf(control);
-        SetWindowPos(control.window, nullptr, place.left, place.top, place.right - place.left,
-                     place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(control.window, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
         if (control.layout->kind == ControlKind::Chart)
             InvalidateRect(control.window, nullptr, FALSE);
     }
@@ -445,8 +444,8 @@ void Win32Window::SetText(std::string_view control, std::string_view text)
     SetWindowTextW(target->window, wide.c_str());
     if (target->layout->kind == ControlKind::TextBox) {
         // WM_SETTEXT puts an edit's caret in front of the text.
-        const int at = CaretAfterSetText(static_cast<int>(caret), static_cast<int>(old.size()),
-                                         static_cast<int>(wide.size()));
+        const int at =
+            CaretAfterSetText(static_cast<int>(caret), static_cast<int>(old.size()), static_cast<int>(wide.size()));
         SendMessageW(target->window, EM_SETSEL, at, at);
     }
     if (update == TextUpdate::SetAndMeasure) {

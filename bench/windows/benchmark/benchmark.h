@@ -67,26 +67,53 @@ public:
 #else
         struct __attribute__((unused)) Value {};  // for (auto _ : state) warns of nothing
 #endif
-        Value operator*() const { return {}; }
+        Value operator*() const
+        {
+            return {};
+        }
     };
     Iterator begin()
     {
         Start();
         return {this, m_maxIterations};
     }
-    Iterator end() { return {this, 0}; }
+    Iterator end()
+    {
+        return {this, 0};
+    }
 
-    void PauseTiming() { Accumulate(); }
-    void ResumeTiming() { Start(); }
-    void SkipWithError(const char* message) { m_error = message; }
-    std::int64_t iterations() const { return m_maxIterations; }
+    void PauseTiming()
+    {
+        Accumulate();
+    }
+    void ResumeTiming()
+    {
+        Start();
+    }
+    void SkipWithError(const char* message)
+    {
+        m_error = message;
+    }
+    std::int64_t iterations() const
+    {
+        return m_maxIterations;
+    }
 
     std::map<std::string, Counter> counters;
 
     // ---- for the runner ----
-    double RealSeconds() const { return m_real; }
-    double CpuSeconds() const { return m_cpu; }
-    const std::string& Error() const { return m_error; }
+    double RealSeconds() const
+    {
+        return m_real;
+    }
+    double CpuSeconds() const
+    {
+        return m_cpu;
+    }
+    const std::string& Error() const
+    {
+        return m_error;
+    }
 
 private:
     static double ThreadCpuSeconds()
@@ -112,7 +139,10 @@ private:
         m_cpu += ThreadCpuSeconds() - m_cpuSince;
         m_running = false;
     }
-    void Stop() { Accumulate(); }
+    void Stop()
+    {
+        Accumulate();
+    }
 
     std::int64_t m_maxIterations;
     bool m_running = false;
@@ -159,8 +189,7 @@ public:
             State state(iterations);
             m_function(state);
             const double seconds = m_realTime ? state.RealSeconds() : state.CpuSeconds();
-            if (m_iterations > 0 || seconds >= 0.5 || iterations >= (std::int64_t{1} << 30)
-                || !state.Error().empty()) {
+            if (m_iterations > 0 || seconds >= 0.5 || iterations >= (std::int64_t{1} << 30) || !state.Error().empty()) {
                 Print(state, iterations);
                 return;
             }
@@ -180,8 +209,7 @@ private:
         const double timed = m_realTime ? state.RealSeconds() : state.CpuSeconds();
         std::printf("%-40s %10.3f %s (real) %10.3f %s (cpu) %10lld", m_name.c_str(),
                     state.RealSeconds() / iterations * scale[m_unit], names[m_unit],
-                    state.CpuSeconds() / iterations * scale[m_unit], names[m_unit],
-                    static_cast<long long>(iterations));
+                    state.CpuSeconds() / iterations * scale[m_unit], names[m_unit], static_cast<long long>(iterations));
         for (const auto& [name, counter] : state.counters) {
             double value = counter.value;
             if (counter.flags & Counter::kIsRate)
@@ -227,12 +255,12 @@ inline void RunSpecifiedBenchmarks()
 
 #define OMBRIVOTE_BENCHMARK_JOIN2(a, b) a##b
 #define OMBRIVOTE_BENCHMARK_JOIN(a, b) OMBRIVOTE_BENCHMARK_JOIN2(a, b)
-#define BENCHMARK(...)                                                                        \
-    [[maybe_unused]] static ::benchmark::internal::Benchmark* OMBRIVOTE_BENCHMARK_JOIN(       \
+#define BENCHMARK(...)                                                                  \
+    [[maybe_unused]] static ::benchmark::internal::Benchmark* OMBRIVOTE_BENCHMARK_JOIN( \
         benchmark_registered_, __LINE__) = ::benchmark::internal::Register(#__VA_ARGS__, __VA_ARGS__)
-#define BENCHMARK_MAIN()                 \
-    int main()                           \
-    {                                    \
+#define BENCHMARK_MAIN()                       \
+    int main()                                 \
+    {                                          \
         ::benchmark::RunSpecifiedBenchmarks(); \
-        return 0;                        \
+        return 0;                              \
     }
