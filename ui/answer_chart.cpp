@@ -1,37 +1,22 @@
 #include "ui/answer_chart.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace ombrivote::chart {
 
 namespace {
 
-// Whole per cents of `total` that add up to 100: each share rounded down,
-// then the largest remainders (the earlier letter first on a tie) take the
-// per cents left.
+// Whole per cents of `total`, each rounded to the nearest (a half up), so
+// that equal counts always show equal shares; the shares may then add up
+// to 99 or 101.
 std::array<int, Answers> SharesOf(const std::array<int, Answers>& votes, int total)
 {
     std::array<int, Answers> shares{};
     if (total <= 0) {
         return shares;
     }
-    std::array<long long, Answers> remainders{};
-    int given = 0;
     for (int k = 0; k < Answers; ++k) {
-        const long long scaled = 100LL * votes[k];
-        shares[k] = static_cast<int>(scaled / total);
-        remainders[k] = scaled % total;
-        given += shares[k];
-    }
-    std::array<int, Answers> order{};
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return remainders[a] > remainders[b]; });
-    for (int k = 0; given < 100 && k < Answers; ++k) {
-        if (remainders[order[k]] > 0) {
-            ++shares[order[k]];
-            ++given;
-        }
+        shares[k] = static_cast<int>((200LL * votes[k] + total) / (2LL * total));
     }
     return shares;
 }

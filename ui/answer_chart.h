@@ -61,8 +61,8 @@ struct AnswerChart {
 
 // The chart for `counts` in an area of `width` × `height` pixels. The text
 // height grows with the area (readable from the back of a room on the
-// projector), the longest bar fills the height left by the texts, and the
-// shares add up to 100 (largest remainders).
+// projector), the longest bar fills the height left by the texts, and each
+// share is rounded to the nearest whole per cent, equal counts alike.
 AnswerChart LayOutChart(const ChartCounts& counts, int width, int height);
 
 // A palette that viewers with any common colour-vision deficiency tell

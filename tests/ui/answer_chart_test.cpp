@@ -37,29 +37,29 @@ TEST(AnswerChart, BarsGrowInProportionToTheLongestOnACommonBaseline)
     }
 }
 
-// Shares are whole per cents that add up to 100 and are written with the
-// count; no answers at all gives zeros, not a division by zero.
-TEST(AnswerChart, LabelsCarryCountAndShareAddingUpTo100)
+// Shares are whole per cents, each the nearest to its count's share, so
+// that equal counts show equal shares (a teacher compares them), written
+// with the count; no answers at all gives zeros, not a division by zero.
+TEST(AnswerChart, LabelsCarryCountAndNearestShare)
 {
     struct Case {
         std::array<int, Answers> votes;
         std::array<const char*, Answers> labels;
     };
     const Case cases[] = {
-        {{1, 1, 1, 0, 0, 0}, {"1 (34%)", "1 (33%)", "1 (33%)", "0 (0%)", "0 (0%)", "0 (0%)"}},
+        {{1, 1, 1, 0, 0, 0}, {"1 (33%)", "1 (33%)", "1 (33%)", "0 (0%)", "0 (0%)", "0 (0%)"}},
         {{2, 1, 0, 0, 0, 0}, {"2 (67%)", "1 (33%)", "0 (0%)", "0 (0%)", "0 (0%)", "0 (0%)"}},
-        {{1, 1, 1, 1, 1, 1}, {"1 (17%)", "1 (17%)", "1 (17%)", "1 (17%)", "1 (16%)", "1 (16%)"}},
+        {{1, 1, 17, 3, 1, 0}, {"1 (4%)", "1 (4%)", "17 (74%)", "3 (13%)", "1 (4%)", "0 (0%)"}},
+        {{1, 1, 1, 1, 1, 1}, {"1 (17%)", "1 (17%)", "1 (17%)", "1 (17%)", "1 (17%)", "1 (17%)"}},
+        {{1, 7, 0, 0, 0, 0}, {"1 (13%)", "7 (88%)", "0 (0%)", "0 (0%)", "0 (0%)", "0 (0%)"}},  // halves up
         {{0, 0, 0, 0, 0, 0}, {"0 (0%)", "0 (0%)", "0 (0%)", "0 (0%)", "0 (0%)", "0 (0%)"}},
         {{0, 0, 0, 0, 0, 30}, {"0 (0%)", "0 (0%)", "0 (0%)", "0 (0%)", "0 (0%)", "30 (100%)"}},
     };
     for (const Case& c : cases) {
         const AnswerChart chart = LayOutChart({c.votes, 0}, 600, 400);
-        int sum = 0;
         for (int k = 0; k < Answers; ++k) {
             EXPECT_EQ(chart.bars[k].label, c.labels[k]) << "letter " << chart.bars[k].letter;
-            sum += chart.bars[k].percent;
         }
-        EXPECT_EQ(sum, chart.answers > 0 ? 100 : 0);
     }
 }
 
