@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 #include "app/qt_arguments.h"
 #include "classroom/demo_class.h"
@@ -64,7 +65,17 @@ int RunLessonWindow(const classroom::ClassOptions& options, const classroom::Cla
         classroom::DropUnusedLesson(*opened);
         return NoBase;
     }
+    // SIGTERM, SIGINT and SIGHUP (a log-off, Ctrl-C in the terminal that
+    // started it) end the lesson as closing the window does.
+    QTimer stopWatch;
+    stopWatch.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&stopWatch, &QTimer::timeout, [&] {
+        if (system.events.StopRequested())
+            shown->close();
+    });
+    stopWatch.start(static_cast<int>(lesson::LessonEngine::PollIntervalMs));
     app.exec();
+    stopWatch.stop();
     // Ended other than by the window's close: the lesson is ended as well.
     if (!shown->Behaviour().Finished())
         shown->close();

@@ -77,9 +77,11 @@ int RunLessonWindow(const classroom::ClassOptions& options, const classroom::Cla
             classroom::DropUnusedLesson(*opened);
             return NoBase;
         }
-        // Until the window is closed: closing it ends the lesson.
+        // Until the window is closed: closing it ends the lesson, as do the
+        // console's Ctrl-C, its closing, a log-off and a shut-down. The
+        // window's poll timer brings a message at least every 200 ms.
         MSG message;
-        while (!behaviour->Finished() && GetMessageW(&message, nullptr, 0, 0) > 0)
+        while (!behaviour->Finished() && !system.events.StopRequested() && GetMessageW(&message, nullptr, 0, 0) > 0)
             win32::DeliverMessage(message);
         if (!behaviour->Finished())
             behaviour->CloseRequested(CloseOrigin::Program);

@@ -338,5 +338,44 @@ TEST_F(ClassProgram, TheDemoRunsALessonThatExportsAsScores)
     }
 }
 
+// The teacher's window ended by the system (a log-off's SIGTERM, Ctrl-C or
+// a closed terminal) ends the lesson as its close does: at once, status 0,
+// the lesson file closed whole.
+TEST_F(ClassProgram, TheWindowEndsTheLessonOnAStopSignal)
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const fs::path folder = m_dir / ("window-" + std::to_string(signal));
+        fs::create_directories(folder);
+        auto child = std::make_unique<ChildProgram>(
+            *m_fixture, OMBRIVOTE_CLASS_PATH,
+            std::vector<std::string>{"--demo", "--folder", folder.string(), "--class", "Window"}, m_dir);
+        // The window is up once its lesson file is there and a moment has passed.
+        fs::path file;
+        for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+             file.empty() && std::chrono::steady_clock::now() < deadline;
+             std::this_thread::sleep_for(std::chrono::milliseconds(50))) {
+            for (const auto& entry : fs::directory_iterator(folder)) {
+                if (entry.path().extension() == ".lesson")
+                    file = entry.path();
+            }
+        }
+        if (file.empty()) {
+            const Finished early = child->Wait(5s);
+            if (early.status == NoNamespace)
+                GTEST_SKIP() << "cannot make a mount namespace here (needs root)";
+            FAIL() << "no lesson file within 20 s: " << early.err;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+        child->Signal(signal);
+        const Finished finished = child->Wait(std::chrono::seconds(10));
+        EXPECT_EQ(finished.status, votelog::ExitStatus::Ok) << finished.err;
+        EXPECT_FALSE(fs::exists(file.string() + "-wal")) << "the lesson file was left open";
+        EXPECT_EQ(testing::IntegrityCheck(file), "ok");
+    }
+}
+
 }  // namespace
 }  // namespace ombrivote
