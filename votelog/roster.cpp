@@ -77,9 +77,12 @@ std::string_view Trimmed(std::string_view text)
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+// An empty line, or a row of empty cells (",,," as a spreadsheet saves a
+// row whose cells were cleared).
 bool Blank(const CsvRecord& record)
 {
-    return record.fields.size() == 1 && Trimmed(record.fields[0]).empty();
+    return std::all_of(record.fields.begin(), record.fields.end(),
+                       [](const std::string& field) { return Trimmed(field).empty(); });
 }
 
 std::string Upper(std::string_view text)

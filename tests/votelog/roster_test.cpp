@@ -42,6 +42,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GoodRoster{"plain", "12ABCD74,\"Smith, Ann\"\n0a1b2c3d,Bo\n"},
                       GoodRoster{"header_crlf_bom_blank_lines",
                                  "\xEF\xBB\xBFid_code,name\r\n\r\n12ABCD74,\"Smith, Ann\"\r\n0A1B2C3D,Bo"},
+                      // Rows of cleared cells, as a spreadsheet saves them.
+                      GoodRoster{"empty_rows", "12ABCD74,\"Smith, Ann\"\n,\n0A1B2C3D,Bo\n , \n"},
+                      GoodRoster{"header_empty_rows",
+                                 "id_code,name,email\n,,\n12ABCD74,\"Smith, Ann\",\n0A1B2C3D,Bo,\n,,\n"},
                       // The CSV output with a name column filled in.
                       GoodRoster{"output_with_names",
                                  "time,id_code,answer,code,name\n"
