@@ -202,7 +202,10 @@ bool LessonWindowBehaviour::KeyPressed(const KeyPress& key)
             return false;
         break;
     }
-    Do(std::move(step));
+    // A held key steps once: its repeats are taken, so that they neither
+    // step again nor press the focused button.
+    if (!key.repeat)
+        Do(std::move(step));
     return true;
 }
 

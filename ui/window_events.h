@@ -19,7 +19,8 @@ enum class CloseOrigin {
 struct KeyPress {
     enum class Named { Letter, Space, Right, Escape, F11 };
     Named key = Named::Letter;
-    char letter = 0;  // 'A'..'Z' for a letter, else 0
+    char letter = 0;      // 'A'..'Z' for a letter, else 0
+    bool repeat = false;  // the key is held down: a repeat of the press before
 
     bool operator==(const KeyPress&) const = default;
 };

@@ -101,7 +101,8 @@ void RunSteps(LessonWindowRig& r, const std::vector<std::string>& steps)
             EXPECT_EQ(shown.correct, wanted.correct);
         } else {
             const bool ignored = first == "ignored";
-            const std::string key = ignored ? second : first;
+            const bool held = first == "held";  // a repeat of a key held down
+            const std::string key = ignored || held ? second : first;
             KeyPress press{KeyPress::Named::Letter, key.size() == 1 ? key[0] : '\0'};
             if (key == "Space")
                 press = {KeyPress::Named::Space};
@@ -111,6 +112,7 @@ void RunSteps(LessonWindowRig& r, const std::vector<std::string>& steps)
                 press = {KeyPress::Named::Escape};
             else
                 ASSERT_EQ(key.size(), 1u) << "unknown step";
+            press.repeat = held;
             EXPECT_EQ(r.view.Press(press), !ignored);
         }
     }
@@ -157,6 +159,10 @@ TEST(LessonWindow, LessonsRunFromTheKeys)
          {"click btnOpen", "btnOpen=Close (Space)", "click btnResults", "chtAnswers shown", "click btnOpen",
           "click btnRevote", "lblState=Re-vote 1: open for 0:00", "click btnNext", "lblQuestion=Question 2",
           "click btnRule", "btnRule=Counting: first vote (L)"}},
+        {"a key held down steps once; its repeats are taken and do nothing",
+         {"Space", "held Space", "held Space", "btnOpen=Close (Space)", "lblState=Open for 0:00", "Space", "held Space",
+          "held N", "held Right", "held B", "btnOpen=Open (Space)", "lblQuestion=Question 1", "btnKeyB=B",
+          "lblState=Closed after 0:00"}},
         {"keys the window does not act on go to the toolkit",
          {"ignored Esc", "ignored G", "ignored Z", "lblState=Not open yet"}},
     };

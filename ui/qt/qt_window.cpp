@@ -127,7 +127,7 @@ void Place(QWidget& widget, const ControlLayout& control)
 
 // The key as the behaviour names it; nothing for a key it never acts on,
 // or one pressed with Ctrl, Alt or Meta (the toolkit's own shortcuts).
-std::optional<KeyPress> KeyOf(const QKeyEvent& event)
+std::optional<KeyPress> NamedKeyOf(const QKeyEvent& event)
 {
     if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return std::nullopt;
@@ -146,6 +146,14 @@ std::optional<KeyPress> KeyOf(const QKeyEvent& event)
     default:
         return std::nullopt;
     }
+}
+
+std::optional<KeyPress> KeyOf(const QKeyEvent& event)
+{
+    std::optional<KeyPress> key = NamedKeyOf(event);
+    if (key)
+        key->repeat = event.isAutoRepeat();
+    return key;
 }
 
 ScreenRect ToScreenRect(const QRect& rect)

@@ -533,7 +533,7 @@ namespace {
 
 // The key as the behaviour names it; nothing for a key it never acts on, or
 // one pressed with Ctrl or Alt (the system's own shortcuts).
-std::optional<KeyPress> KeyOf(WPARAM key)
+std::optional<KeyPress> NamedKeyOf(WPARAM key)
 {
     if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0)
         return std::nullopt;
@@ -553,6 +553,15 @@ std::optional<KeyPress> KeyOf(WPARAM key)
     }
 }
 
+// Bit 30 of a WM_KEYDOWN's lParam: the key was down already (a repeat).
+std::optional<KeyPress> KeyOf(const MSG& message)
+{
+    std::optional<KeyPress> key = NamedKeyOf(message.wParam);
+    if (key)
+        key->repeat = (message.lParam & (LPARAM{1} << 30)) != 0;
+    return key;
+}
+
 }  // namespace
 
 bool Win32Window::OfferKey(const MSG& message)
@@ -570,7 +579,7 @@ bool Win32Window::OfferKey(const MSG& message)
     const BuiltControl* focused = self->FindByWindow(message.hwnd);
     if (focused && focused->layout->kind == ControlKind::TextBox)
         return false;
-    const std::optional<KeyPress> key = KeyOf(message.wParam);
+    const std::optional<KeyPress> key = KeyOf(message);
     return key && self->m_events->KeyPressed(*key);
 }
 
