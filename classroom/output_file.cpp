@@ -8,11 +8,13 @@
 
 namespace ombrivote::classroom {
 
-std::string WriteOwnerOnlyFile(const std::filesystem::path& path, std::string_view text)
+namespace {
+
+// Writes `text` into `path`, made owner-only as it is created: made with the
+// usual rights and narrowed afterwards, it could be opened by another user
+// in between and read through that handle once the names are written.
+std::string WriteInto(const std::filesystem::path& path, std::string_view text)
 {
-    // A new file is made owner-only as it is created: made with the usual
-    // rights and narrowed afterwards, it could be opened by another user in
-    // between and read through that handle once the names are written.
     // Failing here is not final (it may exist already): the open below
     // says what is wrong.
     std::string ignored;
@@ -29,6 +31,34 @@ std::string WriteOwnerOnlyFile(const std::filesystem::path& path, std::string_vi
     file.close();
     if (!file)
         return "the write failed (is the disk full?)";
+    return {};
+}
+
+}  // namespace
+
+std::string WriteOwnerOnlyFile(const std::filesystem::path& path, std::string_view text)
+{
+    // A file that is there already (a gradebook filled in place, last
+    // week's export) is replaced only once the new one is whole: written
+    // beside it and renamed over it, so that a full disk or a pulled USB
+    // stick leaves the old one as it was. Anything else but a regular file
+    // (a terminal, a pipe) is written as it is.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return WriteInto(path, text);
+    std::filesystem::path beside = path;
+    beside += ".part";
+    std::filesystem::remove(beside, error);
+    if (std::string why = WriteInto(beside, text); !why.empty()) {
+        std::filesystem::remove(beside, error);
+        return why;
+    }
+    std::filesystem::rename(beside, path, error);
+    if (error) {
+        std::filesystem::remove(beside, error);
+        return error.message();
+    }
     return {};
 }
 

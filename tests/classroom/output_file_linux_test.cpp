@@ -8,12 +8,15 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/fanotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -120,6 +123,39 @@ TEST(ExportFile, IsTheOwnersOnlyFromItsCreation)
     std::ifstream in(file, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "name,points\nAnn,3\n");
     fs::remove_all(folder);
+}
+
+// A file that is there already is replaced only once the new one is whole;
+// a write that fails (here: over the file size limit) leaves it as it was.
+TEST(ExportFile, AnExistingFileIsReplacedOnlyWhole)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("ombrivote-export-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "gradebook.csv";
+    {
+        std::ofstream(file) << "Student,SIS User ID\nAnn,1001\n";
+    }
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{16, 16};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::_exit(WriteOwnerOnlyFile(file, std::string(4096, 'x')).empty() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "the failed write was reported as done";
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "Student,SIS User ID\nAnn,1001\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "gradebook.csv.part"));
+
+    EXPECT_EQ(WriteOwnerOnlyFile(file, "Student,SIS User ID,Lesson\nAnn,1001,3\n"), "");
+    std::ifstream again(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), "Student,SIS User ID,Lesson\nAnn,1001,3\n");
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
