@@ -8,6 +8,7 @@
 
 #include "ui/desktop.h"
 #include "ui/lesson_window_layout.h"
+#include "ui/translation.h"
 #include "ui/window_view.h"
 
 namespace ombrivote {
@@ -58,11 +59,14 @@ bool Opened(const Question* question)
     return question && !question->rounds.empty();
 }
 
-const MessageBoxText NotKeptMessage{
-    "",
-    "The last votes of the lesson could not be saved in the lesson file. The votes shown before were saved.",
-    MessageIcon::Information,
-};
+constexpr std::string_view NotKeptText =
+    "The last votes of the lesson could not be saved in the lesson file. The votes shown before were saved.";
+
+// A text of the window, translated.
+std::string T(std::string_view text)
+{
+    return Translate(LessonWindowLayout().name, text);
+}
 
 }  // namespace
 
@@ -86,21 +90,22 @@ void LessonWindowBehaviour::OnEngineEvent(const EngineEvent& event)
 {
     switch (event.kind) {
     case EngineEvent::Kind::BaseLost:
-        ShowBanner(
-            "The base is not answering. The lesson stays open and every vote shown is kept; "
-            "looking for the base…",
-            std::nullopt);
+        ShowBanner(T("The base is not answering. The lesson stays open and every vote shown is kept; "
+                     "looking for the base…"),
+                   std::nullopt);
         break;
     case EngineEvent::Kind::BaseBack:
-        ShowBanner("The base is back: the lesson goes on.", m_now() + PassingBannerMs);
+        ShowBanner(T("The base is back: the lesson goes on."), m_now() + PassingBannerMs);
         break;
     case EngineEvent::Kind::CommitFailed:
-        ShowBanner(std::to_string(event.count) + (event.count == 1 ? " vote is" : " votes are")
-                       + " not saved yet and saving is tried again at every poll: " + event.text,
+        ShowBanner(WithArguments(event.count == 1
+                                     ? T("%1 vote is not saved yet and saving is tried again at every poll: %2")
+                                     : T("%1 votes are not saved yet and saving is tried again at every poll: %2"),
+                                 {std::to_string(event.count), event.text}),
                    std::nullopt);
         break;
     case EngineEvent::Kind::CommitDone:
-        ShowBanner("The votes are saved now.", m_now() + PassingBannerMs);
+        ShowBanner(T("The votes are saved now."), m_now() + PassingBannerMs);
         break;
     case EngineEvent::Kind::Counted:
     case EngineEvent::Kind::QuestionOpened:
@@ -263,7 +268,7 @@ void LessonWindowBehaviour::ToggleRule()
 void LessonWindowBehaviour::ToggleKey(char letter)
 {
     if (m_engine.QuestionOpen()) {
-        m_view.SetText(lblStatus, "The correct answers are marked before the question opens or once it is closed.");
+        m_view.SetText(lblStatus, T("The correct answers are marked before the question opens or once it is closed."));
         return;
     }
     const Question* question = m_engine.Model().FindQuestion(m_engine.CurrentQuestion());
@@ -315,7 +320,7 @@ void LessonWindowBehaviour::Finish()
     m_finished = true;
     m_kept = m_engine.Finish();
     if (!m_kept)
-        m_desktop.ShowMessageBox(NotKeptMessage);
+        m_desktop.ShowMessageBox({"", T(NotKeptText), MessageIcon::Information});
 }
 
 void LessonWindowBehaviour::Refresh()
@@ -325,16 +330,16 @@ void LessonWindowBehaviour::Refresh()
     const bool open = m_engine.QuestionOpen();
     const bool opened = Opened(question);
 
-    m_view.SetText(lblQuestion, "Question " + std::to_string(number));
+    m_view.SetText(lblQuestion, WithArguments(T("Question %1"), {std::to_string(number)}));
     if (m_titleOf != number) {
         m_titleOf = number;
         m_view.SetText(txtTitle, question ? question->title : "");
     }
-    m_view.SetText(btnOpen, open ? "Close (Space)" : "Open (Space)");
+    m_view.SetText(btnOpen, open ? T("Close (Space)") : T("Open (Space)"));
     m_view.SetEnabled(btnNext, opened);
     m_view.SetEnabled(btnRevote, opened && !open);
     const CountingRule rule = question ? question->rule : CountingRule::Last;
-    m_view.SetText(btnRule, rule == CountingRule::Last ? "Counting: last vote (L)" : "Counting: first vote (L)");
+    m_view.SetText(btnRule, rule == CountingRule::Last ? T("Counting: last vote (L)") : T("Counting: first vote (L)"));
     for (char letter = 'A'; letter <= 'F'; ++letter) {
         const bool correct = question && question->key.Contains(*lesson::CodeOfLetter(letter));
         const std::string button = KeyButton(letter);
@@ -342,13 +347,15 @@ void LessonWindowBehaviour::Refresh()
         m_view.SetEnabled(button, !open);
     }
 
-    std::string state = "Not open yet";
+    std::string state = T("Not open yet");
     if (opened) {
         const Round& round = question->rounds.back();
-        const std::string revote = round.number > 1 ? "Re-vote " + std::to_string(round.number - 1) + ": " : "";
-        state = open ? revote + "open for " + Duration(m_now() - round.opened)
-                     : revote + "closed after " + Duration(*round.closed - round.opened);
-        state[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(state[0])));
+        const std::string duration = Duration((open ? m_now() : *round.closed) - round.opened);
+        if (round.number > 1)
+            state = WithArguments(open ? T("Re-vote %1: open for %2") : T("Re-vote %1: closed after %2"),
+                                  {std::to_string(round.number - 1), duration});
+        else
+            state = WithArguments(open ? T("Open for %1") : T("Closed after %1"), {duration});
     }
     m_view.SetText(lblState, state);
 
@@ -372,16 +379,17 @@ void LessonWindowBehaviour::RefreshAnswers(const Question* question)
     if (withRoster) {
         const auto pupils = std::count_if(lesson.roster.begin(), lesson.roster.end(),
                                           [&](const lesson::Pupil& pupil) { return answered.count(pupil.idCode) > 0; });
-        m_view.SetText(lblCount, std::to_string(pupils) + " of " + std::to_string(lesson.roster.size()) + " answered");
+        m_view.SetText(lblCount, WithArguments(T("%1 of %2 answered"),
+                                               {std::to_string(pupils), std::to_string(lesson.roster.size())}));
     } else {
-        m_view.SetText(lblCount, std::to_string(counted.size()) + " answered");
+        m_view.SetText(lblCount, WithArguments(T("%1 answered"), {std::to_string(counted.size())}));
     }
 
     // Who has not answered: the roster's pupils, or without a roster the
     // remotes seen earlier in the lesson. An anonymous lesson names nobody.
     std::vector<std::string> waiting;
     if (lesson.anonymous) {
-        m_view.SetText(lblWaiting, "Nobody is named in an anonymous lesson.");
+        m_view.SetText(lblWaiting, T("Nobody is named in an anonymous lesson."));
     } else {
         if (withRoster) {
             for (const lesson::Pupil& pupil : lesson.roster)
@@ -396,7 +404,7 @@ void LessonWindowBehaviour::RefreshAnswers(const Question* question)
                             waiting.push_back(vote.voter);
         }
         m_view.SetText(lblWaiting, !waiting.empty()   ? Joined(waiting)
-                                   : Opened(question) ? "Everyone has answered."
+                                   : Opened(question) ? T("Everyone has answered.")
                                                       : "");
     }
 
@@ -405,7 +413,7 @@ void LessonWindowBehaviour::RefreshAnswers(const Question* question)
         for (const lesson::CountedVote& vote : counted)
             if (!lesson.PupilOf(vote.voter))
                 unknown.push_back(vote.voter);
-    m_view.SetText(lblUnknown, unknown.empty() ? "" : "Not on the roster: " + Joined(unknown));
+    m_view.SetText(lblUnknown, unknown.empty() ? "" : WithArguments(T("Not on the roster: %1"), {Joined(unknown)}));
     m_view.SetVisible(lblUnknown, !unknown.empty());
 }
 
@@ -423,7 +431,7 @@ void LessonWindowBehaviour::RefreshChart(const Question* question)
         m_chartCounts = counts;
     }
     m_view.SetVisible(chtAnswers, m_chartShown);
-    m_view.SetText(btnResults, m_chartShown ? "Hide results (S)" : "Show results (S)");
+    m_view.SetText(btnResults, m_chartShown ? T("Hide results (S)") : T("Show results (S)"));
 }
 
 }  // namespace ombrivote

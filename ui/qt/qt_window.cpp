@@ -22,14 +22,17 @@
 
 #include "ui/qt/drawn_as_enabled_style.h"
 #include "ui/qt/qt_answer_chart.h"
+#include "ui/qt/qt_translation.h"
 #include "ui/qt/ui_fonts.h"
 #include "ui/window_rules.h"
 
 // The icon lives in this static library's resources, which the linker would
-// drop unless something names them.
+// drop unless something names them. The texts the behaviour makes at run
+// time take Qt's translation from the first window on.
 static void InitUiResources()
 {
     Q_INIT_RESOURCE(ui);
+    ombrivote::InstallQtTranslation();
 }
 
 namespace ombrivote {
