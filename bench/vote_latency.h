@@ -52,28 +52,66 @@ double OneVoteLatency(sim::SimulatedBase& base, WatchPump& pump, int vote, doubl
     return std::chrono::duration<double, std::milli>(pump.shownAt - pressedAt).count();
 }
 
-inline void PrintVoteLatencies(std::vector<double> latencies)
+// The order statistics of a run's latencies, in ms.
+struct LatencyFigures {
+    double min = 0;
+    double median = 0;
+    double mean = 0;
+    double p99 = 0;
+    double max = 0;
+};
+
+// The figures of a run; all zero for no latencies.
+inline LatencyFigures Summarise(std::vector<double> latencies)
 {
     if (latencies.empty())
-        return;
-    const double mean = [&] {
-        double sum = 0;
-        for (double latency : latencies)
-            sum += latency;
-        return sum / static_cast<double>(latencies.size());
-    }();
+        return {};
+    double sum = 0;
+    for (double latency : latencies)
+        sum += latency;
     std::sort(latencies.begin(), latencies.end());
     const auto rank = [&](double p) {
         return latencies[static_cast<std::size_t>(std::ceil(p * static_cast<double>(latencies.size()))) - 1];
     };
+    return {latencies.front(), rank(0.5), sum / static_cast<double>(latencies.size()), rank(0.99), latencies.back()};
+}
+
+inline void PrintLatencyFigures(const LatencyFigures& figures)
+{
+    std::printf("  min %.2f ms  median %.2f ms  mean %.2f ms  p99 %.2f ms  max %.2f ms\n", figures.min, figures.median,
+                figures.mean, figures.p99, figures.max);
+}
+
+// How many latencies fall in each `bucketMs` from 0 up to the longest, on
+// one line: "0-50: 3  50-100: 12 ...".
+inline void PrintLatencyHistogram(const std::vector<double>& latencies, double bucketMs)
+{
+    std::vector<int> buckets;
+    for (double latency : latencies) {
+        const auto at = static_cast<std::size_t>(std::max(latency, 0.0) / bucketMs);
+        if (buckets.size() <= at)
+            buckets.resize(at + 1);
+        ++buckets[at];
+    }
+    std::printf("  ms:");
+    for (std::size_t k = 0; k < buckets.size(); ++k)
+        std::printf("  %.0f-%.0f: %d", static_cast<double>(k) * bucketMs, static_cast<double>(k + 1) * bucketMs,
+                    buckets[k]);
+    std::printf("\n");
+}
+
+inline void PrintVoteLatencies(const std::vector<double>& latencies)
+{
+    if (latencies.empty())
+        return;
+    const LatencyFigures figures = Summarise(latencies);
     std::printf("vote to caption over %zu votes, pressed at random moments of the %.0f ms poll cycle\n",
                 latencies.size(), CycleMs);
-    std::printf("  min %.2f ms  median %.2f ms  mean %.2f ms  p99 %.2f ms  max %.2f ms\n", latencies.front(), rank(0.5),
-                mean, rank(0.99), latencies.back());
+    PrintLatencyFigures(figures);
     std::printf("  bound: %.0f ms to the vote counted (tick rest %.0f + timer %.0f + next tick's pause %.0f)\n",
                 BoundToCountMs, MissedTickRestMs, PollTimerMs, NextTickPauseMs);
     std::printf("         %.0f ms to the caption (+ StopPolling's pauses %.0f)\n", BoundToCaptionMs, StopPollingMs);
-    std::printf("  p99 - bound to the caption: %+.2f ms\n", rank(0.99) - BoundToCaptionMs);
+    std::printf("  p99 - bound to the caption: %+.2f ms\n", figures.p99 - BoundToCaptionMs);
 }
 
 }  // namespace ombrivote::bench

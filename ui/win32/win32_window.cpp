@@ -477,6 +477,12 @@ void Win32Window::SetChart(std::string_view chart, const chart::ChartCounts& cou
     }
 }
 
+const chart::ChartCounts* Win32Window::Chart(std::string_view name) const
+{
+    const BuiltControl* control = Find(name);
+    return control && control->layout->kind == ControlKind::Chart ? &control->chart : nullptr;
+}
+
 bool Win32Window::Checked(std::string_view checkBox) const
 {
     const BuiltControl* target = Find(checkBox);

@@ -51,6 +51,9 @@ public:
     // control named `name` of `layout`; 0 for a timer or a name it lacks.
     // Another process finds the control with it.
     static int ControlId(const WindowLayout& layout, std::string_view name);
+    // The counts that the chart control `name` was last given (SetChart),
+    // which its next paint draws; null for a name that is no chart.
+    const chart::ChartCounts* Chart(std::string_view name) const;
     // Pixels of a length in twips at the window's DPI.
     int Pixels(int twips) const;
     // The window with its frame, and the work area of its monitor, in
