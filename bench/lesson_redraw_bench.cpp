@@ -2,7 +2,7 @@
 // answered (Qt), for a class of 300 with one answer in: 299 names waiting.
 // Each redraw is a synchronous repaint() of the control, timed from the
 // call to its return; "after a vote" is the list's text set with one name
-// fewer and both repainted, as a poll that brings a vote does. Plain
+// fewer and both painted, as a poll that brings a vote does. Plain
 // program: prints ms per redraw beside the target.
 //   lesson_redraw_bench [FOLDER]
 // QT_QPA_PLATFORM picks the platform (offscreen when unset; xcb on a
@@ -39,9 +39,11 @@ int main(int argc, char** argv)
 
     const QString list = waiting->text();
     const QString shorter = list.mid(list.indexOf(", ") + 2);
-    const bench::RedrawFigures figures =
-        bench::TimeRedraws([&] { chartView->repaint(); }, [&] { waiting->repaint(); },
-                           [&](bool whole) { waiting->setText(whole ? list : shorter); });
+    const bench::RedrawFigures figures = bench::TimeRedraws([&] { chartView->repaint(); }, [&] { waiting->repaint(); },
+                                                            [&](bool whole) {
+                                                                waiting->setText(whole ? list : shorter);
+                                                                waiting->repaint();
+                                                            });
     bench::PrintRedraws(qPrintable("Qt, " + r.Platform()), figures,
                         {static_cast<std::size_t>(list.size()), chartView->width(), chartView->height(),
                          waiting->width(), waiting->height()});

@@ -50,7 +50,7 @@ struct RedrawFigures {
     LatencyFigures chart;      // the chart control repainted
     LatencyFigures list;       // the list repainted
     LatencyFigures both;       // the two, one after the other
-    LatencyFigures afterVote;  // the list's text set anew, then both repainted
+    LatencyFigures afterVote;  // the list's text set anew and painted, the chart repainted
 };
 
 struct RedrawSizes {
@@ -73,7 +73,8 @@ inline LatencyFigures TimeRedraw(const std::function<void()>& redraw)
 
 // `redrawChart` and `redrawList` repaint the control at once;
 // `setList(whole)` gives the list its whole text, or the text with its
-// first name left out.
+// first name left out, and has it painted at once (a Win32 static control
+// paints itself as its text is set; Qt's label waits for a repaint).
 inline RedrawFigures TimeRedraws(const std::function<void()>& redrawChart, const std::function<void()>& redrawList,
                                  const std::function<void(bool whole)>& setList)
 {
@@ -88,7 +89,6 @@ inline RedrawFigures TimeRedraws(const std::function<void()>& redrawChart, const
     figures.afterVote = TimeRedraw([&] {
         whole = !whole;
         setList(whole);
-        redrawList();
         redrawChart();
     });
     setList(true);
@@ -107,7 +107,7 @@ inline void PrintRedraws(const char* toolkit, const RedrawFigures& figures, cons
     print("chart", figures.chart);
     print("list of who has not answered", figures.list);
     print("chart and list", figures.both);
-    print("after a vote: list set anew, both", figures.afterVote);
+    print("after a vote: list set anew, chart", figures.afterVote);
     std::printf("  target: under %.0f ms\n", RedrawTargetMs);
 }
 

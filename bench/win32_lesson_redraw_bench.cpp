@@ -3,8 +3,9 @@
 // answer in: 299 names waiting. Each redraw is RedrawWindow with
 // RDW_UPDATENOW (the control's WM_PAINT at once; the chart double-buffered
 // at WM_DRAWITEM) and GdiFlush, timed from the call to its return; "after a
-// vote" is the list's text set with one name fewer and both redrawn, as a
-// poll that brings a vote does. Plain program: prints ms per redraw beside
+// vote" is the list's text set with one name fewer (the static control
+// paints itself then) and the chart redrawn, as a poll that brings a vote
+// does. Plain program: prints ms per redraw beside
 // the target.
 //   win32_lesson_redraw_bench.exe [FOLDER]
 
@@ -58,7 +59,12 @@ int main(int argc, char** argv)
     const std::string shorter = list.substr(list.find(", ") + 2);
     const bench::RedrawFigures figures =
         bench::TimeRedraws([&] { Redraw(chartControl); }, [&] { Redraw(waiting); },
-                           [&](bool whole) { r.view.SetText(lesson_window::lblWaiting, whole ? list : shorter); });
+                           [&](bool whole) {
+                               r.view.SetText(lesson_window::lblWaiting, whole ? list : shorter);
+                               // Whatever the text's setting left to paint.
+                               UpdateWindow(waiting);
+                               GdiFlush();
+                           });
     const SIZE chartSize = SizeOf(chartControl);
     const SIZE listSize = SizeOf(waiting);
     bench::PrintRedraws("Win32", figures,
