@@ -50,7 +50,8 @@ std::string WhyNotAppendable(std::string_view first, bool wholeLine, const Outpu
         return {};
     if (holdsJson)
         return "holds JSON lines, and this run writes CSV";
-    return "starts with '" + QuotedRosterText(first) + "', and this run writes CSV with the columns " + std::string(header);
+    return "starts with '" + QuotedRosterText(first) + "', and this run writes CSV with the columns "
+           + std::string(header);
 }
 
 std::string Quoted(std::string_view path)

@@ -42,7 +42,8 @@ class LessonRig {
 public:
     // The file in a fresh folder below `below`.
     explicit LessonRig(Lesson lesson = ClassLesson(), const fs::path& below = fs::temp_directory_path())
-        : m_lesson(std::move(lesson), [this](const EngineEvent& event) { OnEvent(event); }, true, below, 42)
+        : m_lesson(
+            std::move(lesson), [this](const EngineEvent& event) { OnEvent(event); }, true, below, 42)
     {
     }
 

@@ -58,8 +58,8 @@ TEST(LcdLineText, ShowsEveryPrintableByteAsTheCharacterTheProgramWroteItFor)
     for (int value = 0; value < 256; ++value) {
         const std::string byte(1, static_cast<char>(value));
         const std::string shown = LcdLineText(byte);
-        const bool control = value < 0x20 || value == 0x7F || value == 0x81 || value == 0x8D || value == 0x8F ||
-                             value == 0x90 || value == 0x9D;
+        const bool control = value < 0x20 || value == 0x7F || value == 0x81 || value == 0x8D || value == 0x8F
+                             || value == 0x90 || value == 0x9D;
         if (control) {
             EXPECT_EQ(shown, "·") << value;
         } else {

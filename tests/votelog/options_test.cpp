@@ -55,7 +55,8 @@ TEST(CommandLine, TheSystemsHelpSwitchIsAnOptionOnlyWhereAnOptionStands)
 {
     const SystemKeys windowsKeys{"Ctrl-Break", "/?"};
     const SystemKeys linuxKeys{"SIGUSR1", ""};
-    EXPECT_EQ(ParseCommandLine(std::vector<std::string_view>{"/?"}, windowsKeys).action, ParsedCommandLine::Action::Help);
+    EXPECT_EQ(ParseCommandLine(std::vector<std::string_view>{"/?"}, windowsKeys).action,
+              ParsedCommandLine::Action::Help);
     EXPECT_EQ(ParseCommandLine(std::vector<std::string_view>{"--json", "/?", "--bogus"}, windowsKeys).action,
               ParsedCommandLine::Action::Help);
     const ParsedCommandLine asValue = ParseCommandLine(std::vector<std::string_view>{"--output", "/?"}, windowsKeys);
