@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/file_text.h"
 #include "votelog/output_file.h"
 #include "votelog/vote_record.h"
 
@@ -46,11 +47,7 @@ protected:
         file << text;
     }
 
-    std::string Get(const std::string& name) const
-    {
-        std::ifstream file(m_dir / name, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    }
+    std::string Get(const std::string& name) const { return testing::FileText(m_dir / name); }
 
     // Opens as the program does and, when that works, writes what a run
     // writes: the header if it is still needed, then one poll's line.
