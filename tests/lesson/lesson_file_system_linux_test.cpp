@@ -14,6 +14,7 @@
 #include "lesson/lesson_store.h"
 #include "tests/classroom/integrity_check.h"
 #include "tests/lesson/lesson_rig.h"
+#include "tests/support/forked_child.h"
 
 namespace ombrivote::lesson {
 namespace {
@@ -177,8 +178,7 @@ int OpenInAnotherProcess(const fs::path& file)
         const LessonStore::Result opened = LessonStore::Open(file);
         ::_exit(opened.store ? 0 : opened.error.find("open in another ombrivote-class") != std::string::npos ? 1 : 2);
     }
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    const int status = testing::WaitForChild(child);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 3;
 }
 
