@@ -4,7 +4,7 @@
 // call to its return; "after a vote" is the list's text set with one name
 // fewer and both painted, as a poll that brings a vote does. Plain
 // program: prints ms per redraw beside the target.
-//   lesson_redraw_bench [FOLDER]
+//   qt_lesson_redraw_bench [FOLDER]
 // QT_QPA_PLATFORM picks the platform (offscreen when unset; xcb on a
 // display).
 
@@ -23,7 +23,7 @@
 int main(int argc, char** argv)
 {
     using namespace ombrivote;
-    bench::QtLessonBench r("lesson_redraw_bench",
+    bench::QtLessonBench r("qt_lesson_redraw_bench",
                            argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::temp_directory_path());
     if (!r.OpenQuestion())
         return 1;

@@ -3,7 +3,7 @@
 // SECONDS), a class of 300 on the roster: the window as the program runs
 // it, in Qt's event loop. Plain program: prints CPU time as a share of one
 // core beside the target.
-//   lesson_idle_cpu_bench [SECONDS [FOLDER]]
+//   qt_lesson_idle_cpu_bench [SECONDS [FOLDER]]
 // QT_QPA_PLATFORM picks the platform (offscreen when unset; xcb on a
 // display).
 
@@ -23,7 +23,7 @@ int main(int argc, char** argv)
 {
     using namespace ombrivote;
     const double seconds = argc > 1 ? std::atof(argv[1]) : bench::IdleSeconds;
-    bench::QtLessonBench r("lesson_idle_cpu_bench",
+    bench::QtLessonBench r("qt_lesson_idle_cpu_bench",
                            argc > 2 ? std::filesystem::path(argv[2]) : std::filesystem::temp_directory_path());
     if (!r.OpenQuestion())
         return 1;

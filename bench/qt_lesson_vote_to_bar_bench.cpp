@@ -6,7 +6,7 @@
 // doing. Real clock, Qt's event loop, the lesson file in the system's
 // temporary folder (or FOLDER). Plain program: prints the latencies'
 // summary beside the target.
-//   lesson_vote_to_bar_bench [FOLDER]
+//   qt_lesson_vote_to_bar_bench [FOLDER]
 // QT_QPA_PLATFORM picks the platform (offscreen when unset; xcb on a
 // display).
 //
@@ -55,7 +55,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    bench::QtLessonBench r("lesson_vote_to_bar_bench",
+    bench::QtLessonBench r("qt_lesson_vote_to_bar_bench",
                            argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::temp_directory_path());
     if (!r.OpenQuestion())
         return 1;
