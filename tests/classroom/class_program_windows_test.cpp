@@ -20,6 +20,7 @@
 #include "lesson/lesson_files.h"
 #include "lesson/lesson_store.h"
 #include "tests/classroom/integrity_check.h"
+#include "tests/support/wine_path.h"
 #include "votelog/csv.h"
 #include "votelog/exit_status.h"
 
@@ -33,13 +34,7 @@ namespace fs = std::filesystem;
 // machine is reached through drive Z:.
 std::string ClassProgramPath()
 {
-    std::string path = OMBRIVOTE_CLASS_PATH;
-    if (!path.empty() && path[0] == '/') {
-        for (char& c : path)
-            c = c == '/' ? '\\' : c;
-        path = "Z:" + path;
-    }
-    return path;
+    return testing::WinePath(OMBRIVOTE_CLASS_PATH);
 }
 
 // The child: its standard input a pipe the test writes to, its output read
