@@ -23,7 +23,9 @@ namespace {
 // hanging it.
 void WhenShown(std::function<void(QFileDialog&)> answer)
 {
-    auto* poll = new QTimer;
+    // Owned by the application as well: a test that ends before the tick
+    // that deletes it leaves nothing behind.
+    auto* poll = new QTimer(QApplication::instance());
     poll->setInterval(10);
     auto ticks = std::make_shared<int>(0);
     auto answered = std::make_shared<bool>(false);
