@@ -75,32 +75,33 @@ public:
     //   unmarked; N goes on.
     void Run()
     {
-        Type("space", {"Question 1 open", "0 answers"}, true);
-        Vote(Stranger, 'a');
-        Vote(Stranger, 'e');
+        ASSERT_NO_FATAL_FAILURE(Type("space", {"Question 1 open", "0 answers"}, true));
+        ASSERT_NO_FATAL_FAILURE(Vote(Stranger, 'a'));
+        ASSERT_NO_FATAL_FAILURE(Vote(Stranger, 'e'));
         for (int k = 0; k < Pupils; ++k)
-            Vote(RemoteOf(k), AnswerOf(k, 1));
-        Await({"Question 1 open", "7 answers"});
-        Type("space", {"Q 1 closed", "7 answers"});
+            ASSERT_NO_FATAL_FAILURE(Vote(RemoteOf(k), AnswerOf(k, 1)));
+        ASSERT_NO_FATAL_FAILURE(Await({"Question 1 open", "7 answers"}));
+        ASSERT_NO_FATAL_FAILURE(Type("space", {"Q 1 closed", "7 answers"}));
         ASSERT_TRUE(m_hands.key("b"));
 
-        Type("Right", {std::string(base_texts::IdleLine1), std::string(base_texts::IdleLine2)});
+        ASSERT_NO_FATAL_FAILURE(
+            Type("Right", {std::string(base_texts::IdleLine1), std::string(base_texts::IdleLine2)}));
         for (const char* key : {"l", "a", "c"})
             ASSERT_TRUE(m_hands.key(key));
-        Type("space", {"Question 2 open", "0 answers"}, true);
+        ASSERT_NO_FATAL_FAILURE(Type("space", {"Question 2 open", "0 answers"}, true));
         for (int k = 0; k < 4; ++k)
-            Vote(RemoteOf(k), AnswerOf(k, 2));
-        Await({"Question 2 open", "4 answers"});
-        Type("space", {"Q 2 closed", "4 answers"});
+            ASSERT_NO_FATAL_FAILURE(Vote(RemoteOf(k), AnswerOf(k, 2)));
+        ASSERT_NO_FATAL_FAILURE(Await({"Question 2 open", "4 answers"}));
+        ASSERT_NO_FATAL_FAILURE(Type("space", {"Q 2 closed", "4 answers"}));
 
-        Type("r", {"Question 2 open", "0 answers"}, true);
+        ASSERT_NO_FATAL_FAILURE(Type("r", {"Question 2 open", "0 answers"}, true));
         for (int k = 0; k < Pupils; ++k)
-            Vote(RemoteOf(k), AnswerOf(k, 3));
-        Await({"Question 2 open", "6 answers"});
-        Type("space", {"Q 2 closed", "6 answers"});
+            ASSERT_NO_FATAL_FAILURE(Vote(RemoteOf(k), AnswerOf(k, 3)));
+        ASSERT_NO_FATAL_FAILURE(Await({"Question 2 open", "6 answers"}));
+        ASSERT_NO_FATAL_FAILURE(Type("space", {"Q 2 closed", "6 answers"}));
         ASSERT_TRUE(m_hands.key("c"));
         // On to question 3, which the close leaves unopened.
-        Type("n", {std::string(base_texts::IdleLine1), std::string(base_texts::IdleLine2)});
+        ASSERT_NO_FATAL_FAILURE(Type("n", {std::string(base_texts::IdleLine1), std::string(base_texts::IdleLine2)}));
     }
 
     // After the window was closed: the base's LCD went through each step in
@@ -211,10 +212,10 @@ private:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
         std::pair<std::string, std::string> shown;
         while ((shown = Lcd()) != lcd || (polls && !m_hands.polling())) {
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline)
-                << "awaited the LCD to show '" << lcd.first << "' / '" << lcd.second << "'"
-                << (polls ? " with the base polling" : "") << "; it shows '" << shown.first << "' / '" << shown.second
-                << "'";
+            if (std::chrono::steady_clock::now() > deadline)
+                FAIL() << "awaited the LCD to show '" << lcd.first << "' / '" << lcd.second << "'"
+                       << (polls ? " with the base polling" : "") << "; it shows '" << shown.first << "' / '"
+                       << shown.second << "'";
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }

@@ -2,13 +2,11 @@
 // base that the rig of tests/wine serves to Wine, on real time.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <chrono>
-#include <thread>
 
 #include "link/api_usb_windows.h"
 #include "tests/lesson/lesson_on_base.h"
+#include "tests/support/served_base_listing.h"
 #include "tests/support/served_bases.h"
 
 namespace ombrivote::lesson {
@@ -44,24 +42,7 @@ protected:
         m_lesson = std::make_unique<testing::LessonOnBase>(m_backend, std::move(hands));
     }
 
-    // Waits until Wine lists the base, or no longer lists it.
-    bool WaitForBase(bool listed)
-    {
-        const auto giveUpAt = std::chrono::steady_clock::now() + 10s;
-        for (;;) {
-            bool found = false;
-            for (std::string path : m_backend.EnumerateDevicePaths()) {
-                std::transform(path.begin(), path.end(), path.begin(),
-                               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-                found = found || path.find("vid_1881&pid_0150") != std::string::npos;
-            }
-            if (found == listed)
-                return true;
-            if (std::chrono::steady_clock::now() > giveUpAt)
-                return false;
-            std::this_thread::sleep_for(10ms);
-        }
-    }
+    bool WaitForBase(bool listed) { return served::WaitForBaseListed(m_backend, listed); }
 
     API_USB::WindowsHid m_backend;
     std::unique_ptr<testing::LessonOnBase> m_lesson;
