@@ -19,6 +19,7 @@
 
 #include "lesson/lesson_files.h"
 #include "lesson/lesson_store.h"
+#include "tests/classroom/class_program_path.h"
 #include "tests/classroom/integrity_check.h"
 #include "votelog/csv.h"
 #include "votelog/exit_status.h"
@@ -28,19 +29,7 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-// The program's path as the build gave it; under Wine a path of the build
-// machine is reached through drive Z:.
-std::string ClassProgramPath()
-{
-    std::string path = OMBRIVOTE_CLASS_PATH;
-    if (!path.empty() && path[0] == '/') {
-        for (char& c : path)
-            c = c == '/' ? '\\' : c;
-        path = "Z:" + path;
-    }
-    return path;
-}
+using testing::ClassProgramPath;
 
 // The child: its standard input a pipe the test writes to, its output read
 // on threads as it comes.

@@ -19,6 +19,7 @@
 #include "lesson/lesson_files.h"
 #include "link/api_usb_windows.h"
 #include "link/wide_text_windows.h"
+#include "tests/classroom/class_program_path.h"
 #include "tests/classroom/window_lesson_script.h"
 #include "tests/support/served_base_listing.h"
 #include "tests/support/served_bases.h"
@@ -30,20 +31,8 @@ namespace {
 using namespace std::chrono_literals;
 using testing::WindowLesson;
 namespace fs = std::filesystem;
+using testing::ClassProgramPath;
 namespace served = testing::served;
-
-// The program's path as the build gave it; under Wine a path of the build
-// machine is reached through drive Z:.
-std::string ClassProgramPath()
-{
-    std::string path = OMBRIVOTE_CLASS_PATH;
-    if (!path.empty() && path[0] == '/') {
-        for (char& c : path)
-            c = c == '/' ? '\\' : c;
-        path = "Z:" + path;
-    }
-    return path;
-}
 
 // The program run as a child, its standard output and error into a file.
 class WindowChild {
