@@ -5,6 +5,7 @@
 // closes it; then the lesson file and what the base received are read back.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -58,6 +59,13 @@ TEST_F(LessonWindowEndToEnd, TwoQuestionsFromTheKeyboardEveryVoteInTheFileAndThe
     ASSERT_FALSE(display.Name().empty()) << display.Failure();
     ::setenv("DISPLAY", display.Name().c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    // A sanitized build: what D-Bus keeps to the end is its own.
+    const char* leakOptions = std::getenv("LSAN_OPTIONS");
+    ::setenv("LSAN_OPTIONS",
+             (std::string("suppressions=") + OMBRIVOTE_LSAN_SUPPRESSIONS + (leakOptions ? ":" : "")
+              + (leakOptions ? leakOptions : ""))
+                 .c_str(),
+             1);
 
     const fs::path folder = m_dir / "lessons";
     ChildProgram child(*m_fixture, OMBRIVOTE_CLASS_PATH,
