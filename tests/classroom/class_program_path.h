@@ -1,15 +1,13 @@
-// ombrivote-class's path as the build gave it (OMBRIVOTE_CLASS_PATH), for a
-// Windows test that starts it; under Wine a path of the build machine is
-// reached through drive Z:.
+// A path of the build machine as a Windows test gives it to a program it
+// starts: under Wine the build machine's tree is reached through drive Z:.
 #pragma once
 
 #include <string>
 
 namespace ombrivote::testing {
 
-inline std::string ClassProgramPath()
+inline std::string WindowsPath(std::string path)
 {
-    std::string path = OMBRIVOTE_CLASS_PATH;
     if (!path.empty() && path[0] == '/') {
         for (char& c : path)
             c = c == '/' ? '\\' : c;

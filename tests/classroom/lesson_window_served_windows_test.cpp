@@ -17,11 +17,10 @@
 #include <vector>
 
 #include "lesson/lesson_files.h"
-#include "link/api_usb_windows.h"
 #include "link/wide_text_windows.h"
 #include "tests/classroom/class_program_path.h"
 #include "tests/classroom/window_lesson_script.h"
-#include "tests/support/served_base_listing.h"
+#include "tests/support/listed_bases_windows.h"
 #include "tests/support/served_bases.h"
 #include "votelog/exit_status.h"
 
@@ -31,7 +30,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::WindowLesson;
 namespace fs = std::filesystem;
-using testing::ClassProgramPath;
+using testing::WindowsPath;
 namespace served = testing::served;
 
 // The program run as a child, its standard output and error into a file.
@@ -48,7 +47,7 @@ public:
         startup.hStdInput = INVALID_HANDLE_VALUE;
         startup.hStdOutput = out;
         startup.hStdError = out;
-        std::wstring commandLine = win32::Widen("\"" + ClassProgramPath() + "\" " + arguments);
+        std::wstring commandLine = win32::Widen("\"" + WindowsPath(OMBRIVOTE_CLASS_PATH) + "\" " + arguments);
         m_started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                                    &m_process);
         CloseHandle(out);
@@ -156,7 +155,7 @@ protected:
         served::Plug("base");
         served::Unplug("base2");
         served::Clear("base");
-        ASSERT_TRUE(served::WaitForBaseListed(m_backend, true)) << "awaited Wine's listing of the served base";
+        ASSERT_TRUE(served::WaitForListedBases(1)) << "awaited Wine's listing of the served base";
         m_dir = fs::temp_directory_path() / ("ombrivote-window-" + std::to_string(GetCurrentProcessId()));
         fs::remove_all(m_dir);
         fs::create_directories(m_dir / "lessons");
@@ -166,7 +165,6 @@ protected:
 
     std::string Quoted(const fs::path& path) const { return "\"" + lesson::Shown(path) + "\""; }
 
-    API_USB::WindowsHid m_backend;
     fs::path m_dir;
 };
 
@@ -175,7 +173,7 @@ TEST_F(LessonWindowOnServedBase, TwoQuestionsFromTheKeyboardEveryVoteInTheFileAn
     const fs::path output = m_dir / "output.txt";
     WindowChild child("--class 7B --roster " + Quoted(m_dir / "7B.csv") + " --folder " + Quoted(m_dir / "lessons"),
                       output);
-    ASSERT_TRUE(child.Started()) << "cannot start " << ClassProgramPath();
+    ASSERT_TRUE(child.Started()) << "cannot start " << WindowsPath(OMBRIVOTE_CLASS_PATH);
     const HWND window = child.WaitForWindow(L"Ombrivote lesson", 30s);
     ASSERT_TRUE(window) << "awaited the window \"Ombrivote lesson\" for 30 s; the program said: " << ReadFile(output);
 

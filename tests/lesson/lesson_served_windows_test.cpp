@@ -6,7 +6,7 @@
 
 #include "link/api_usb_windows.h"
 #include "tests/lesson/lesson_on_base.h"
-#include "tests/support/served_base_listing.h"
+#include "tests/support/listed_bases_windows.h"
 #include "tests/support/served_bases.h"
 
 namespace ombrivote::lesson {
@@ -42,7 +42,8 @@ protected:
         m_lesson = std::make_unique<testing::LessonOnBase>(m_backend, std::move(hands));
     }
 
-    bool WaitForBase(bool listed) { return served::WaitForBaseListed(m_backend, listed); }
+    // Waits until Wine lists the base, or no longer lists it.
+    static bool WaitForBase(bool listed) { return served::WaitForListedBases(listed ? 1 : 0); }
 
     API_USB::WindowsHid m_backend;
     std::unique_ptr<testing::LessonOnBase> m_lesson;
