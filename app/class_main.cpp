@@ -37,5 +37,6 @@ int main(int argc, char** argv)
     const classroom::ParsedClassCommandLine parsed = classroom::ParseClassCommandLine(run);
     if (parsed.action != classroom::ParsedClassCommandLine::Action::Run)
         return classroom::RunClassProgram(run, system, std::cin, std::cout, std::cerr);
-    return RunLessonWindow(parsed.options, system, std::cerr);
+    // No option at all: the start window first.
+    return RunLessonWindow(parsed.options, system, std::cerr, arguments.empty());
 }

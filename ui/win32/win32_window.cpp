@@ -67,6 +67,8 @@ ControlClass ClassOf(const ControlLayout& control)
     case ControlKind::Chart:
         // Drawn by the window at WM_DRAWITEM (PaintAnswerChartBuffered).
         return {L"STATIC", SS_OWNERDRAW, 0};
+    case ControlKind::List:
+        return {L"LISTBOX", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
     case ControlKind::Label:
     case ControlKind::Timer:
         break;
@@ -477,6 +479,27 @@ void Win32Window::SetChart(std::string_view chart, const chart::ChartCounts& cou
     }
 }
 
+void Win32Window::SetListRows(std::string_view list, const std::vector<std::string>& rows)
+{
+    const BuiltControl* target = Find(list);
+    if (!target || target->layout->kind != ControlKind::List)
+        return;
+    SendMessageW(target->window, LB_RESETCONTENT, 0, 0);
+    for (const std::string& row : rows)
+        SendMessageW(target->window, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(row).c_str()));
+    if (!rows.empty())
+        SendMessageW(target->window, LB_SETCURSEL, 0, 0);
+}
+
+int Win32Window::SelectedRow(std::string_view list) const
+{
+    const BuiltControl* target = Find(list);
+    if (!target || target->layout->kind != ControlKind::List)
+        return -1;
+    const LRESULT row = SendMessageW(target->window, LB_GETCURSEL, 0, 0);
+    return row == LB_ERR ? -1 : static_cast<int>(row);
+}
+
 bool Win32Window::Checked(std::string_view checkBox) const
 {
     const BuiltControl* target = Find(checkBox);
@@ -664,6 +687,9 @@ LRESULT Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
             m_events->Click(control->layout->name);
         if (HIWORD(wParam) == EN_CHANGE && kind == ControlKind::TextBox)
             m_events->Changed(control->layout->name);
+        // A double click on a row.
+        if (HIWORD(wParam) == LBN_DBLCLK && kind == ControlKind::List)
+            m_events->Click(control->layout->name);
         return 0;
     }
     case WM_SIZE:

@@ -1,0 +1,31 @@
+#include "ui/qt/qt_start_window.h"
+
+#include <utility>
+
+#include <QEventLoop>
+#include <QGuiApplication>
+
+#include "ui/start_window_layout.h"
+
+namespace ombrivote {
+
+QtStartWindow::QtStartWindow(StartWindowParts parts, QWidget* parent)
+    : QtWindow(StartWindowLayout(), parent), m_behaviour(*this, m_desktop, std::move(parts))
+{
+    Bind(m_behaviour);
+}
+
+const std::optional<LessonChoice>& QtStartWindow::Run()
+{
+    // The start window closing is not the program's end.
+    const bool quits = QGuiApplication::quitOnLastWindowClosed();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    m_behaviour.Show();
+    QEventLoop loop;
+    while (!m_behaviour.Finished())
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+    QGuiApplication::setQuitOnLastWindowClosed(quits);
+    return m_behaviour.Started();
+}
+
+}  // namespace ombrivote
