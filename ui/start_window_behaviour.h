@@ -28,11 +28,11 @@ class WindowView;
 // What the teacher chose to start.
 struct LessonChoice {
     // Empty: a new lesson; otherwise the lesson file to go on with.
-    std::string lessonFile;
+    std::string lessonFile{};
     // A new lesson's class name and roster file (UTF-8; either may be
     // empty) and whether it is anonymous.
-    std::string className;
-    std::string rosterFile;
+    std::string className{};
+    std::string rosterFile{};
     bool anonymous = false;
     // On the demo's simulated base, with its class.
     bool demo = false;
@@ -48,15 +48,15 @@ struct StartAttempt {
         Failed,   // the lesson could not be opened or made: `message` says why
     };
     Outcome outcome = Outcome::Started;
-    MessageBoxText message;
+    MessageBoxText message{};
 };
 
 // A lesson of today that can be gone on with.
 struct TodaysLesson {
-    std::string file;  // UTF-8 path
-    std::string className;
+    std::string file{};  // UTF-8 path
+    std::string className{};
     lesson::UnixMs started = 0;
-    std::string startedAt;  // local time, "09:30"
+    std::string startedAt{};  // local time, "09:30"
     int questions = 0;
 };
 

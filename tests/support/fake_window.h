@@ -31,7 +31,7 @@ public:
         int timerStarts = 0;         // how often the timer was turned on
         chart::ChartCounts chart{};  // what a chart was last given
         int chartUpdates = 0;
-        std::vector<std::string> rows;  // a list's rows
+        std::vector<std::string> rows{};  // a list's rows
         int selectedRow = -1;
     };
 
