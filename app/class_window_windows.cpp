@@ -7,16 +7,19 @@
 #include <optional>
 #include <string>
 
+#include "app/class_start.h"
 #include "classroom/demo_class.h"
 #include "classroom/lesson_run.h"
 #include "lesson/lesson_engine.h"
 #include "program/base_stack.h"
 #include "ui/lesson_window_behaviour.h"
 #include "ui/lesson_window_layout.h"
+#include "ui/no_base_message.h"
 #include "ui/win32/win32_desktop.h"
 #include "ui/win32/win32_event_pump.h"
 #include "ui/win32/win32_program.h"
 #include "ui/win32/win32_program_end.h"
+#include "ui/win32/win32_start_window.h"
 #include "ui/win32/win32_window.h"
 #include "ui/win32/window_not_made.h"
 #include "votelog/exit_status.h"
@@ -30,65 +33,91 @@ const std::string WindowTitle = "Ombrivote lesson";
 
 }  // namespace
 
-int RunLessonWindow(const classroom::ClassOptions& options, const classroom::ClassSystem& system, std::ostream& err)
+int RunLessonWindow(const classroom::ClassOptions& given, const classroom::ClassSystem& system, std::ostream& err,
+                    bool startWindow)
 {
     using votelog::ExitStatus::FileError;
     using votelog::ExitStatus::NoBase;
+    using votelog::ExitStatus::NoWindow;
     using votelog::ExitStatus::Ok;
 
-    std::optional<classroom::OpenedLesson> opened = OpenWindowLesson(options, system, err);
-    if (!opened)
-        return FileError;
+    classroom::ClassOptions options = given;
+    std::optional<classroom::OpenedLesson> opened;
+    if (!startWindow) {
+        opened = OpenWindowLesson(options, system, err);
+        if (!opened)
+            return FileError;
+    }
+    bool started = false;
+    // A window that cannot be made: the lesson never started, and its file
+    // made for this run holds nothing.
+    const auto notMade = [&](const win32::WindowNotMade& failure) {
+        err << classroom::ProgramName << ": " << failure.what() << '\n' << std::flush;
+        if (opened && !started)
+            classroom::DropUnusedLesson(*opened);
+    };
 
-    return win32::RunWithWindows(WindowTitle, [&] {
-        win32::Win32Program::PrepareSystem();
-        LessonWindowBase base(options.demo, system);
-        API_USB::Backend& backend = base.Backend();
+    return win32::RunWithWindows(
+        WindowTitle,
+        [&] {
+            win32::Win32Program::PrepareSystem();
+            if (startWindow) {
+                win32::Win32Desktop startDesktop(WindowTitle);
+                WindowStart start(system);
+                if (!win32::Win32StartWindow(startDesktop, start.Parts()).Run())
+                    return Ok;
+                options = start.Started()->options;
+                opened = std::move(start.Started()->opened);
+            }
+            LessonWindowBase base(options.demo, system);
+            API_USB::Backend& backend = base.Backend();
 
-        win32::Win32ProcessEnd end;
-        win32::Win32EventPump pump(end);
-        BaseStack stack(backend, pump);
-        stack.link.SetDiagnosticReporter(
-            [&err](const std::string& line) { err << classroom::ProgramName << ": " << line << '\n'; });
+            win32::Win32ProcessEnd end;
+            win32::Win32EventPump pump(end);
+            BaseStack stack(backend, pump);
+            stack.link.SetDiagnosticReporter(
+                [&err](const std::string& line) { err << classroom::ProgramName << ": " << line << '\n'; });
 
-        win32::Win32Desktop desktop(WindowTitle);
-        win32::Win32Window view(LessonWindowLayout());
-        LessonWindowBehaviour* window = nullptr;
-        std::optional<lesson::LessonEngine> engine;
-        engine.emplace(lesson::EngineParts{stack.link, stack.comms, stack.api, stack.clock, system.now}, *opened->store,
-                       std::move(opened->lesson), [&window](const lesson::EngineEvent& event) {
-                           if (window)
-                               window->OnEngineEvent(event);
-                       });
-        std::optional<LessonWindowBehaviour> behaviour;
-        behaviour.emplace(*engine, view, desktop, system.now);
-        window = &*behaviour;
-        view.Bind(*behaviour);
-        desktop.AddWindow(view);
+            win32::Win32Desktop desktop(WindowTitle);
+            win32::Win32Window view(LessonWindowLayout());
+            LessonWindowBehaviour* window = nullptr;
+            std::optional<lesson::LessonEngine> engine;
+            engine.emplace(lesson::EngineParts{stack.link, stack.comms, stack.api, stack.clock, system.now},
+                           *opened->store, std::move(opened->lesson), [&window](const lesson::EngineEvent& event) {
+                               if (window)
+                                   window->OnEngineEvent(event);
+                           });
+            std::optional<LessonWindowBehaviour> behaviour;
+            behaviour.emplace(*engine, view, desktop, system.now);
+            window = &*behaviour;
+            view.Bind(*behaviour);
+            desktop.AddWindow(view);
 
-        if (!behaviour->Start()) {
-            const std::string noBase = votelog::NoUsableBaseText(stack.api, classroom::ProgramName);
-            err << noBase << std::flush;
-            desktop.ShowMessageBox({"", noBase, MessageIcon::Information});
+            if (!behaviour->Start()) {
+                err << votelog::NoUsableBaseText(stack.api, classroom::ProgramName) << std::flush;
+                desktop.ShowMessageBox(NoUsableBaseMessage(stack.api.UnopenedBase()));
+                desktop.RemoveWindow(view);
+                window = nullptr;
+                behaviour.reset();
+                engine.reset();
+                classroom::DropUnusedLesson(*opened);
+                opened.reset();
+                return NoBase;
+            }
+            started = true;
+            // Until the window is closed: closing it ends the lesson, as do the
+            // console's Ctrl-C, its closing, a log-off and a shut-down. The
+            // window's poll timer brings a message at least every 200 ms.
+            MSG message;
+            while (!behaviour->Finished() && !system.events.StopRequested() && GetMessageW(&message, nullptr, 0, 0) > 0)
+                win32::DeliverMessage(message);
+            if (!behaviour->Finished())
+                behaviour->CloseRequested(CloseOrigin::Program);
             desktop.RemoveWindow(view);
             window = nullptr;
-            behaviour.reset();
-            engine.reset();
-            classroom::DropUnusedLesson(*opened);
-            return NoBase;
-        }
-        // Until the window is closed: closing it ends the lesson, as do the
-        // console's Ctrl-C, its closing, a log-off and a shut-down. The
-        // window's poll timer brings a message at least every 200 ms.
-        MSG message;
-        while (!behaviour->Finished() && !system.events.StopRequested() && GetMessageW(&message, nullptr, 0, 0) > 0)
-            win32::DeliverMessage(message);
-        if (!behaviour->Finished())
-            behaviour->CloseRequested(CloseOrigin::Program);
-        desktop.RemoveWindow(view);
-        window = nullptr;
-        return behaviour->Kept() ? Ok : FileError;
-    });
+            return behaviour->Kept() ? Ok : FileError;
+        },
+        NoWindow, notMade);
 }
 
 }  // namespace ombrivote

@@ -200,8 +200,12 @@ void Win32Window::CreateControls()
         const int id = ControlId(m_layout, layout.name);
         BuiltControl control{&layout, nullptr, nullptr};
         // A control that shows no text of its own (a chart) carries its
-        // accessible name as its text, for screen readers.
-        const std::string_view text = layout.text.empty() ? layout.accessibleName : layout.text;
+        // accessible name as its text, for screen readers; a text box's
+        // text is what the user types, so it starts empty (screen readers
+        // name it by the label before it).
+        const std::string_view text = !layout.text.empty()                  ? layout.text
+                                      : layout.kind == ControlKind::TextBox ? std::string_view()
+                                                                            : layout.accessibleName;
         control.window = CreateWindowExW(controlClass.exStyle, controlClass.className, Widen(text).c_str(), style, 0, 0,
                                          0, 0, m_window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                          GetModuleHandleW(nullptr), nullptr);
@@ -525,6 +529,7 @@ bool Win32Window::TimerOn(std::string_view timer) const
 
 void Win32Window::ShowWindow()
 {
+    const bool first = !m_placement.Shown();
     const RECT area = WorkArea();
     const RECT outer = OuterRect();
     const std::optional<ScreenPoint> at =
@@ -534,6 +539,14 @@ void Win32Window::ShowWindow()
         MoveOuterTo(at->x, at->y);
     ::ShowWindow(m_window, SW_SHOW);
     UpdateWindow(m_window);
+    // The focus starts where the tab chain does, as a dialog's does (and
+    // as in Qt), so that the keyboard alone can go on from there.
+    if (first && IsWindowEnabled(m_window)) {
+        const std::vector<const ControlLayout*> chain = TabChain(m_layout);
+        if (!chain.empty())
+            if (HWND control = Control(chain.front()->name))
+                SetFocus(control);
+    }
 }
 
 void Win32Window::HideWindow()

@@ -50,13 +50,16 @@ std::string WindowNotMadeText(const WindowNotMade& failure)
     return text;
 }
 
-int RunWithWindows(const std::string& title, const std::function<int()>& program)
+int RunWithWindows(const std::string& title, const std::function<int()>& program, int notMadeStatus,
+                   const std::function<void(const WindowNotMade&)>& notMade)
 {
     try {
         return program();
     } catch (const WindowNotMade& failure) {
+        if (notMade)
+            notMade(failure);
         MessageBoxW(nullptr, Widen(WindowNotMadeText(failure)).c_str(), Widen(title).c_str(), MB_OK | MB_ICONERROR);
-        return 1;
+        return notMadeStatus;
     }
 }
 

@@ -34,8 +34,10 @@ private:
 std::string WindowNotMadeText(const WindowNotMade& failure);
 
 // Runs `program` (which makes the windows and runs the message loop) and
-// returns its exit code. When a window cannot be made, shows the message
-// box titled `title` and returns 1.
-int RunWithWindows(const std::string& title, const std::function<int()>& program);
+// returns its exit code. When a window cannot be made, calls `notMade`
+// (where given) once what the program had made is gone, shows the message
+// box titled `title` and returns `notMadeStatus`.
+int RunWithWindows(const std::string& title, const std::function<int()>& program, int notMadeStatus = 1,
+                   const std::function<void(const WindowNotMade&)>& notMade = {});
 
 }  // namespace ombrivote::win32

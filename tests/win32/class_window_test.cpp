@@ -1,0 +1,182 @@
+// ombrivote-class's windows in Win32, run in the test's process as the
+// program runs them: a lesson window without a base says so in the
+// teacher's words and leaves no lesson file; a window that Windows refuses
+// leaves none either and ends with its own exit status; started without
+// options, the start window comes first, and no base there leads on to
+// the demo's base, with no file left of the start that found none.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <windows.h>
+
+#include "app/class_window.h"
+#include "lesson/lesson_files.h"
+#include "lesson/lesson_store.h"
+#include "link/wide_text_windows.h"
+#include "program/base_texts.h"
+#include "sim/simulated_hid_bus.h"
+#include "tests/lesson/lesson_folder.h"
+#include "tests/support/message_box_watcher_windows.h"
+#include "tests/support/refused_window_windows.h"
+#include "tests/votelog/scripted_console.h"
+#include "votelog/exit_status.h"
+
+namespace ombrivote {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace votelog::ExitStatus;
+using win32::Narrow;
+using win32::Widen;
+
+// The program's parts on a HID bus with no base, its folders in a fresh one.
+struct ClassWindowRig {
+    testing::LessonFolder folder;
+    testing::ScriptedConsole console;
+    classroom::ClassSystem system{
+        console, [] { return std::make_unique<sim::SimulatedHidBus>(); },
+        [] {
+            using namespace std::chrono;
+            return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+        }};
+    std::ostringstream err;
+
+    ClassWindowRig()
+    {
+        _wputenv_s(L"LOCALAPPDATA", (folder.Path() / "local").c_str());
+        _wputenv_s(L"APPDATA", (folder.Path() / "roaming").c_str());
+    }
+    ~ClassWindowRig()
+    {
+        _wputenv_s(L"LOCALAPPDATA", L"");
+        _wputenv_s(L"APPDATA", L"");
+    }
+    std::vector<fs::path> LessonFiles() const
+    {
+        std::vector<fs::path> files;
+        std::error_code ignored;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder.Path(), ignored))
+            if (entry.path().extension() == ".lesson")
+                files.push_back(entry.path());
+        return files;
+    }
+};
+
+TEST(ClassWindow, WithoutABaseTheTeachersMessageAndNoLessonFile)
+{
+    ClassWindowRig r;
+    classroom::ClassOptions options;
+    options.className = "7b";
+    options.lessonPath = lesson::Shown(r.folder / "7b.lesson");
+    testing::MessageBoxWatcher watcher;
+    const int status = RunLessonWindow(options, r.system, r.err);
+    const testing::SeenMessageBox& seen = watcher.Stop();
+    EXPECT_EQ(status, NoBase);
+    ASSERT_TRUE(seen.found) << "no message box";
+    EXPECT_EQ(seen.title, Widen(base_texts::NoBaseTitle));
+    EXPECT_EQ(seen.text, Widen(std::string(base_texts::NoBaseLine1) + "\r\n" + std::string(base_texts::NoBaseLine2)));
+    EXPECT_TRUE(r.LessonFiles().empty());
+    EXPECT_NE(r.err.str().find(base_texts::NoBaseLine1), std::string::npos) << r.err.str();
+}
+
+TEST(ClassWindow, AWindowThatCannotBeMadeLeavesNoLessonFileAndSaysSo)
+{
+    for (const wchar_t* refused : {L"OmbrivoteWindow", L"Button"}) {
+        SCOPED_TRACE(Narrow(refused));
+        ClassWindowRig r;
+        classroom::ClassOptions options;
+        options.demo = true;
+        options.lessonPath = lesson::Shown(r.folder / "demo.lesson");
+        std::optional<testing::RefusedWindow> refusing(std::in_place, refused);
+        ASSERT_TRUE(refusing->Hooked());
+        testing::MessageBoxWatcher watcher;
+        const int status = RunLessonWindow(options, r.system, r.err);
+        const testing::SeenMessageBox& seen = watcher.Stop();
+        ASSERT_TRUE(refusing->Refused()) << "no such window was made";
+        refusing.reset();
+
+        EXPECT_EQ(status, NoWindow);
+        ASSERT_TRUE(seen.found) << "no message box";
+        EXPECT_NE(seen.text.find(L"The program cannot open its windows"), std::wstring::npos) << Narrow(seen.text);
+        EXPECT_TRUE(r.LessonFiles().empty());
+        EXPECT_NE(r.err.str().find("could not be made"), std::string::npos) << r.err.str();
+    }
+}
+
+// The top-level windows of the program's class that this process shows.
+std::vector<HWND> ShownWindows(DWORD thread)
+{
+    std::vector<HWND> found;
+    EnumThreadWindows(
+        thread,
+        [](HWND window, LPARAM list) -> BOOL {
+            wchar_t name[64] = {};
+            GetClassNameW(window, name, 64);
+            if (std::wstring(name) == L"OmbrivoteWindow" && IsWindowVisible(window))
+                reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+TEST(ClassWindow, StartedWithoutOptionsNoBaseLeadsOnToTheDemoBase)
+{
+    ClassWindowRig r;
+    // A teacher at the keyboard, from a thread of its own: Alt+S in the
+    // start window (no base), Alt+D (the demo's base), then the lesson
+    // window's close. Each step waits at most 10 s for its window.
+    const DWORD thread = GetCurrentThreadId();
+    std::atomic<bool> stop = false;
+    std::string failed;
+    std::thread teacher([&] {
+        const auto waitFor = [&](const std::function<bool(const std::vector<HWND>&)>& ready, const char* what) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!stop && std::chrono::steady_clock::now() < deadline) {
+                const std::vector<HWND> shown = ShownWindows(thread);
+                if (ready(shown))
+                    return shown.front();
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            if (failed.empty())
+                failed = what;
+            return HWND{};
+        };
+        HWND start = waitFor([](const auto& shown) { return shown.size() == 1; }, "the start window");
+        if (!start)
+            return;
+        PostMessageW(start, WM_SYSCHAR, L's', LPARAM{1} << 29 | 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        PostMessageW(start, WM_SYSCHAR, L'd', LPARAM{1} << 29 | 1);
+        HWND lessonWindow = waitFor([&](const auto& shown) { return shown.size() == 1 && shown.front() != start; },
+                                    "the lesson window");
+        if (lessonWindow)
+            PostMessageW(lessonWindow, WM_CLOSE, 0, 0);
+    });
+    const int status = RunLessonWindow({}, r.system, r.err, true);
+    stop = true;
+    teacher.join();
+    ASSERT_EQ(failed, "") << "never shown";
+    EXPECT_EQ(status, Ok) << r.err.str();
+    // One lesson file: the demo's, none of the start that found no base.
+    const std::vector<fs::path> files = r.LessonFiles();
+    ASSERT_EQ(files.size(), 1u);
+    std::string error;
+    const std::optional<lesson::Lesson> lesson = lesson::LoadLessonFile(files[0], error);
+    ASSERT_TRUE(lesson) << error;
+    EXPECT_EQ(lesson->className, "Demo class");
+    EXPECT_TRUE(lesson->ended);
+}
+
+}  // namespace
+}  // namespace ombrivote
