@@ -34,8 +34,8 @@ std::vector<TodaysLesson> LessonsOfToday(lesson::UnixMs now)
             continue;
         char time[8] = {};
         std::strftime(time, sizeof time, "%H:%M", &started);
-        today.insert(today.begin(), TodaysLesson{lesson::Shown(summary.file), summary.className, summary.started,
-                                                 time, summary.questions});
+        today.insert(today.begin(), TodaysLesson{lesson::Shown(summary.file), summary.className, summary.started, time,
+                                                 summary.questions});
     }
     return today;
 }
@@ -62,8 +62,9 @@ std::string TeachersText(const std::string& lines)
 StartWindowParts WindowStart::Parts()
 {
     const fs::path settings = classroom::UserSettingsFolder();
-    return {.lastRoster = settings.empty() ? std::string()
-                                           : classroom::ReadClassSettings(classroom::ClassSettingsFile(settings)).lastRoster,
+    return {.lastRoster = settings.empty()
+                              ? std::string()
+                              : classroom::ReadClassSettings(classroom::ClassSettingsFile(settings)).lastRoster,
             .today = LessonsOfToday(m_system.now()),
             .start = [this](const LessonChoice& choice) { return Start(choice); }};
 }

@@ -55,69 +55,67 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
         err << classroom::ProgramName << ": " << failure.what() << '\n' << std::flush;
         if (opened && !started)
             classroom::DropUnusedLesson(*opened);
+        return NoWindow;
     };
 
-    return win32::RunWithWindows(
-        WindowTitle,
-        [&] {
-            win32::Win32Program::PrepareSystem();
-            if (startWindow) {
-                win32::Win32Desktop startDesktop(WindowTitle);
-                WindowStart start(system);
-                if (!win32::Win32StartWindow(startDesktop, start.Parts()).Run())
-                    return Ok;
-                options = start.Started()->options;
-                opened = std::move(start.Started()->opened);
-            }
-            LessonWindowBase base(options.demo, system);
-            API_USB::Backend& backend = base.Backend();
+    return win32::RunWithWindows(WindowTitle, notMade, [&] {
+        win32::Win32Program::PrepareSystem();
+        if (startWindow) {
+            win32::Win32Desktop startDesktop(WindowTitle);
+            WindowStart start(system);
+            if (!win32::Win32StartWindow(startDesktop, start.Parts()).Run())
+                return Ok;
+            options = start.Started()->options;
+            opened = std::move(start.Started()->opened);
+        }
+        LessonWindowBase base(options.demo, system);
+        API_USB::Backend& backend = base.Backend();
 
-            win32::Win32ProcessEnd end;
-            win32::Win32EventPump pump(end);
-            BaseStack stack(backend, pump);
-            stack.link.SetDiagnosticReporter(
-                [&err](const std::string& line) { err << classroom::ProgramName << ": " << line << '\n'; });
+        win32::Win32ProcessEnd end;
+        win32::Win32EventPump pump(end);
+        BaseStack stack(backend, pump);
+        stack.link.SetDiagnosticReporter(
+            [&err](const std::string& line) { err << classroom::ProgramName << ": " << line << '\n'; });
 
-            win32::Win32Desktop desktop(WindowTitle);
-            win32::Win32Window view(LessonWindowLayout());
-            LessonWindowBehaviour* window = nullptr;
-            std::optional<lesson::LessonEngine> engine;
-            engine.emplace(lesson::EngineParts{stack.link, stack.comms, stack.api, stack.clock, system.now},
-                           *opened->store, std::move(opened->lesson), [&window](const lesson::EngineEvent& event) {
-                               if (window)
-                                   window->OnEngineEvent(event);
-                           });
-            std::optional<LessonWindowBehaviour> behaviour;
-            behaviour.emplace(*engine, view, desktop, system.now);
-            window = &*behaviour;
-            view.Bind(*behaviour);
-            desktop.AddWindow(view);
+        win32::Win32Desktop desktop(WindowTitle);
+        win32::Win32Window view(LessonWindowLayout());
+        LessonWindowBehaviour* window = nullptr;
+        std::optional<lesson::LessonEngine> engine;
+        engine.emplace(lesson::EngineParts{stack.link, stack.comms, stack.api, stack.clock, system.now}, *opened->store,
+                       std::move(opened->lesson), [&window](const lesson::EngineEvent& event) {
+                           if (window)
+                               window->OnEngineEvent(event);
+                       });
+        std::optional<LessonWindowBehaviour> behaviour;
+        behaviour.emplace(*engine, view, desktop, system.now);
+        window = &*behaviour;
+        view.Bind(*behaviour);
+        desktop.AddWindow(view);
 
-            if (!behaviour->Start()) {
-                err << votelog::NoUsableBaseText(stack.api, classroom::ProgramName) << std::flush;
-                desktop.ShowMessageBox(NoUsableBaseMessage(stack.api.UnopenedBase()));
-                desktop.RemoveWindow(view);
-                window = nullptr;
-                behaviour.reset();
-                engine.reset();
-                classroom::DropUnusedLesson(*opened);
-                opened.reset();
-                return NoBase;
-            }
-            started = true;
-            // Until the window is closed: closing it ends the lesson, as do the
-            // console's Ctrl-C, its closing, a log-off and a shut-down. The
-            // window's poll timer brings a message at least every 200 ms.
-            MSG message;
-            while (!behaviour->Finished() && !system.events.StopRequested() && GetMessageW(&message, nullptr, 0, 0) > 0)
-                win32::DeliverMessage(message);
-            if (!behaviour->Finished())
-                behaviour->CloseRequested(CloseOrigin::Program);
+        if (!behaviour->Start()) {
+            err << votelog::NoUsableBaseText(stack.api, classroom::ProgramName) << std::flush;
+            desktop.ShowMessageBox(NoUsableBaseMessage(stack.api.UnopenedBase()));
             desktop.RemoveWindow(view);
             window = nullptr;
-            return behaviour->Kept() ? Ok : FileError;
-        },
-        NoWindow, notMade);
+            behaviour.reset();
+            engine.reset();
+            classroom::DropUnusedLesson(*opened);
+            opened.reset();
+            return NoBase;
+        }
+        started = true;
+        // Until the window is closed: closing it ends the lesson, as do the
+        // console's Ctrl-C, its closing, a log-off and a shut-down. The
+        // window's poll timer brings a message at least every 200 ms.
+        MSG message;
+        while (!behaviour->Finished() && !system.events.StopRequested() && GetMessageW(&message, nullptr, 0, 0) > 0)
+            win32::DeliverMessage(message);
+        if (!behaviour->Finished())
+            behaviour->CloseRequested(CloseOrigin::Program);
+        desktop.RemoveWindow(view);
+        window = nullptr;
+        return behaviour->Kept() ? Ok : FileError;
+    });
 }
 
 }  // namespace ombrivote

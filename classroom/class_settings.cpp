@@ -24,7 +24,7 @@ bool PlainUtf8(std::string_view text)
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte < 0x20 || byte == 0x7f)
             return false;
-        const std::size_t more = byte < 0x80                   ? 0
+        const std::size_t more = byte < 0x80                    ? 0
                                  : byte >= 0xc2 && byte <= 0xdf ? 1
                                  : (byte & 0xf0) == 0xe0        ? 2
                                  : byte >= 0xf0 && byte <= 0xf4 ? 3

@@ -61,8 +61,8 @@ struct TodaysLesson {
 };
 
 struct StartWindowParts {
-    std::string lastRoster;             // offered in the roster box; empty: none
-    std::vector<TodaysLesson> today;    // newest first
+    std::string lastRoster;           // offered in the roster box; empty: none
+    std::vector<TodaysLesson> today;  // newest first
     // Tries to start the chosen lesson.
     std::function<StartAttempt(const LessonChoice&)> start;
 };

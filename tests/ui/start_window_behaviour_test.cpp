@@ -32,16 +32,17 @@ struct StartRig {
     StartWindowBehaviour window;
 
     explicit StartRig(std::string lastRoster = "", std::vector<TodaysLesson> today = {})
-        : window(view, desktop,
-                 {.lastRoster = std::move(lastRoster), .today = std::move(today), .start = [this](const LessonChoice& c) {
-                      tried.push_back(c);
-                      const Outcome outcome = answers.empty() ? Outcome::Started : answers.front();
-                      if (!answers.empty())
-                          answers.erase(answers.begin());
-                      return StartAttempt{outcome, outcome == Outcome::NoBase   ? NoBase
-                                                   : outcome == Outcome::Failed ? MessageBoxText{"", "Cannot read it."}
-                                                                                : MessageBoxText{}};
-                  }})
+        : window(
+            view, desktop,
+            {.lastRoster = std::move(lastRoster), .today = std::move(today), .start = [this](const LessonChoice& c) {
+                 tried.push_back(c);
+                 const Outcome outcome = answers.empty() ? Outcome::Started : answers.front();
+                 if (!answers.empty())
+                     answers.erase(answers.begin());
+                 return StartAttempt{outcome, outcome == Outcome::NoBase   ? NoBase
+                                              : outcome == Outcome::Failed ? MessageBoxText{"", "Cannot read it."}
+                                                                           : MessageBoxText{}};
+             }})
     {
         view.Bind(window);
         window.Show();

@@ -34,10 +34,12 @@ private:
 std::string WindowNotMadeText(const WindowNotMade& failure);
 
 // Runs `program` (which makes the windows and runs the message loop) and
-// returns its exit code. When a window cannot be made, calls `notMade`
-// (where given) once what the program had made is gone, shows the message
-// box titled `title` and returns `notMadeStatus`.
-int RunWithWindows(const std::string& title, const std::function<int()>& program, int notMadeStatus = 1,
-                   const std::function<void(const WindowNotMade&)>& notMade = {});
+// returns its exit code. When a window cannot be made, shows the message
+// box titled `title` and returns 1.
+int RunWithWindows(const std::string& title, const std::function<int()>& program);
+// The same, but when a window cannot be made, `notMade` is called first,
+// once what the program had made is gone, and gives the exit code.
+int RunWithWindows(const std::string& title, const std::function<int(const WindowNotMade&)>& notMade,
+                   const std::function<int()>& program);
 
 }  // namespace ombrivote::win32
