@@ -39,7 +39,7 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
     std::optional<classroom::OpenedLesson> opened;
     if (startWindow) {
         WindowStart start(system);
-        QtStartWindow(start.Parts()).Run();
+        QtStartWindow(start.Parts()).Run([&system] { return system.events.StopRequested(); });
         if (!start.Started())
             return Ok;
         options = start.Started()->options;

@@ -63,7 +63,9 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
         if (startWindow) {
             win32::Win32Desktop startDesktop(WindowTitle);
             WindowStart start(system);
-            if (!win32::Win32StartWindow(startDesktop, start.Parts()).Run())
+            if (!win32::Win32StartWindow(startDesktop, start.Parts()).Run([&system] {
+                    return system.events.StopRequested();
+                }))
                 return Ok;
             options = start.Started()->options;
             opened = std::move(start.Started()->opened);

@@ -116,7 +116,7 @@ TEST(QtStartWindow, NoBaseThenTheDemoBaseAndRunReturnsWithIt)
         limitReached = true;
         r.window.close();
     });
-    const std::optional<LessonChoice>& started = r.window.Run();
+    const std::optional<LessonChoice>& started = r.window.Run([] { return false; });
     ASSERT_FALSE(limitReached) << "the start window's loop went on after the demo base was chosen";
     ASSERT_TRUE(started);
     EXPECT_TRUE(started->demo);
@@ -138,6 +138,18 @@ TEST(QtStartWindow, ALessonOfTodayChosenWithTheArrowKeys)
     EXPECT_EQ(list->currentRow(), 1);
     ASSERT_NO_FATAL_FAILURE(r.AltKey(Qt::Key_G, 1));
     EXPECT_EQ(r.tried[0], LessonChoice{.lessonFile = "/l/b.lesson"});
+}
+
+TEST(QtStartWindow, AStopRequestClosesItWithoutALesson)
+{
+    QtStartRig r;
+    int asked = 0;
+    // Asked again and again while it runs; the third time, stop (SIGTERM).
+    const std::optional<LessonChoice>& started = r.window.Run([&] { return ++asked == 3 || asked > 100; });
+    EXPECT_EQ(asked, 3);
+    EXPECT_FALSE(started);
+    EXPECT_FALSE(r.window.isVisible());
+    EXPECT_TRUE(r.tried.empty());
 }
 
 TEST(QtStartWindow, EscapeOutsideTheTextBoxesCancels)

@@ -145,7 +145,7 @@ TEST(Win32StartWindow, NoBaseThenTheDemoBaseAndRunReturnsWithIt)
     g_limitReached = false;
     g_limitWindow = r.window.View().Handle();
     const UINT_PTR limit = SetTimer(nullptr, 0, 10000, &GiveUp);
-    const std::optional<LessonChoice> started = r.window.Run();
+    const std::optional<LessonChoice> started = r.window.Run([] { return false; });
     KillTimer(nullptr, limit);
     ASSERT_FALSE(g_limitReached) << "the start window's loop went on after the demo base was chosen";
     ASSERT_EQ(r.tried.size(), 2u);
@@ -154,6 +154,19 @@ TEST(Win32StartWindow, NoBaseThenTheDemoBaseAndRunReturnsWithIt)
     EXPECT_TRUE(started->demo);
     EXPECT_TRUE(GetWindowLongW(r.Control(btnRetry), GWL_STYLE) & WS_VISIBLE);
     EXPECT_EQ(r.window.View().Text(lblNoBase), "No Ombrivote receiver (base) found. Connect it.");
+}
+
+TEST(Win32StartWindow, AStopRequestClosesItWithoutALesson)
+{
+    Win32StartRig r;
+    int asked = 0;
+    // Asked again and again while it runs; the third time, stop (the
+    // console's Ctrl-C).
+    const std::optional<LessonChoice> started = r.window.Run([&] { return ++asked == 3 || asked > 100; });
+    EXPECT_EQ(asked, 3);
+    EXPECT_FALSE(started);
+    EXPECT_FALSE(IsWindowVisible(r.window.View().Handle()));
+    EXPECT_TRUE(r.tried.empty());
 }
 
 TEST(Win32StartWindow, EscapeOutsideTheTextBoxesCancels)

@@ -4,6 +4,7 @@
 
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include "ui/start_window_layout.h"
 
@@ -15,11 +16,18 @@ QtStartWindow::QtStartWindow(StartWindowParts parts, QWidget* parent)
     Bind(m_behaviour);
 }
 
-const std::optional<LessonChoice>& QtStartWindow::Run()
+const std::optional<LessonChoice>& QtStartWindow::Run(const std::function<bool()>& stopRequested)
 {
     // The start window closing is not the program's end.
     const bool quits = QGuiApplication::quitOnLastWindowClosed();
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    QTimer stopWatch;
+    stopWatch.setTimerType(Qt::PreciseTimer);
+    connect(&stopWatch, &QTimer::timeout, this, [&] {
+        if (stopRequested())
+            close();
+    });
+    stopWatch.start(200);
     m_behaviour.Show();
     QEventLoop loop;
     while (!m_behaviour.Finished())

@@ -3,6 +3,7 @@
 // it.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "ui/qt/qt_desktop.h"
@@ -22,7 +23,9 @@ public:
     // Shows the window and delivers Qt's events until the behaviour is done
     // (a lesson started, or cancelled); returns what it started. The
     // application's own loop is left for the teacher's window.
-    const std::optional<LessonChoice>& Run();
+    // `stopRequested` is asked every 200 ms; true closes the window as its
+    // close button does (SIGTERM, Ctrl-C in the terminal that started it).
+    const std::optional<LessonChoice>& Run(const std::function<bool()>& stopRequested);
 
 private:
     QtDesktop m_desktop;

@@ -19,12 +19,25 @@ Win32StartWindow::~Win32StartWindow()
     m_desktop.RemoveWindow(m_view);
 }
 
-const std::optional<LessonChoice>& Win32StartWindow::Run()
+const std::optional<LessonChoice>& Win32StartWindow::Run(const std::function<bool()>& stopRequested)
 {
+    constexpr DWORD StopCheckMs = 200;
     m_behaviour.Show();
-    MSG message;
-    while (!m_behaviour.Finished() && GetMessageW(&message, nullptr, 0, 0) > 0)
-        DeliverMessage(message);
+    while (!m_behaviour.Finished()) {
+        if (stopRequested()) {
+            m_view.RequestClose(CloseOrigin::Program);
+            break;
+        }
+        MsgWaitForMultipleObjectsEx(0, nullptr, StopCheckMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        MSG message;
+        while (!m_behaviour.Finished() && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(message.wParam));
+                return m_behaviour.Started();
+            }
+            DeliverMessage(message);
+        }
+    }
     return m_behaviour.Started();
 }
 

@@ -3,6 +3,7 @@
 // message loop until the teacher has started a lesson or cancelled.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "ui/start_window_behaviour.h"
@@ -23,8 +24,10 @@ public:
     StartWindowBehaviour& Behaviour() { return m_behaviour; }
 
     // Shows the window and delivers messages until the behaviour is done;
-    // returns what it started (nothing: cancelled, or the session ends).
-    const std::optional<LessonChoice>& Run();
+    // returns what it started (nothing: cancelled). `stopRequested` is
+    // asked at least every 200 ms; true closes the window as its close
+    // button does (the console's Ctrl-C, a log-off).
+    const std::optional<LessonChoice>& Run(const std::function<bool()>& stopRequested);
 
 private:
     Win32Desktop& m_desktop;
