@@ -125,6 +125,10 @@ void StartWindowBehaviour::Attempt(LessonChoice choice)
         ShowNoBase(attempt.message);
         return;
     case StartAttempt::Outcome::Failed:
+        // A base was found this time, if one was looked for.
+        for (std::string_view control : {lblNoBase, btnRetry, btnDemo})
+            m_view.SetVisible(control, false);
+        m_waiting.reset();
         m_desktop.ShowMessageBox(attempt.message);
         return;
     }

@@ -145,8 +145,14 @@ TEST(StartWindow, ALessonThatCannotBeOpenedIsSaidInABoxAndTheWindowStays)
 {
     StartRig r;
     r.view.Type(txtRoster, "/nowhere.csv");
-    r.answers = {Outcome::Failed};
+    r.answers = {Outcome::NoBase, Outcome::Failed};
     ASSERT_TRUE(r.view.Click(btnStart));
+    ASSERT_TRUE(r.view.Visible(btnRetry));
+    // The base plugged in, the roster is what fails now: the no-base
+    // message goes.
+    ASSERT_TRUE(r.view.Click(btnRetry));
+    EXPECT_FALSE(r.view.Visible(lblNoBase));
+    EXPECT_FALSE(r.view.Visible(btnDemo));
     ASSERT_EQ(r.desktop.Boxes().size(), 1u);
     EXPECT_EQ(r.desktop.Boxes()[0].text, "Cannot read it.");
     EXPECT_FALSE(r.window.Finished());
@@ -155,7 +161,7 @@ TEST(StartWindow, ALessonThatCannotBeOpenedIsSaidInABoxAndTheWindowStays)
     // Mended, it starts.
     ASSERT_TRUE(r.view.Click(btnStart));
     EXPECT_TRUE(r.window.Finished());
-    EXPECT_EQ(r.tried.size(), 2u);
+    EXPECT_EQ(r.tried.size(), 3u);
 }
 
 TEST(StartWindow, CancelEscapeAndClosingEndWithoutALesson)
