@@ -71,9 +71,12 @@ struct Win32StartRig {
         PostMessageW(GetFocus(), WM_SYSCHAR, letter, LPARAM{1} << 29 | 1);
         Pump();
     }
+    // Shown, and in front: other programs' windows may be (the tests of
+    // one Wine prefix run side by side); its first control has the focus.
     void Show()
     {
         window.Behaviour().Show();
+        SetForegroundWindow(window.View().Handle());
         Pump();
     }
 };
@@ -103,6 +106,26 @@ TEST(Win32StartWindow, ANewLessonFromTheKeyboardAlone)
     EXPECT_EQ(r.tried[0], (LessonChoice{.className = "7b Physics", .rosterFile = "C:\\r\\7b.csv", .anonymous = true}));
     EXPECT_TRUE(r.window.Behaviour().Finished());
     EXPECT_FALSE(IsWindowVisible(r.window.View().Handle()));
+}
+
+TEST(Win32StartWindow, TheFocusComesBackWhereItWasWhenTheWindowIsActivatedAgain)
+{
+    Win32StartRig r;
+    r.Show();
+    r.Key(VK_TAB);
+    r.Key(VK_TAB);
+    ASSERT_EQ(GetFocus(), r.Control(btnBrowse));
+    // Another window in front (Alt+Tab to another program), then back.
+    HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr,
+                                 nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(other, nullptr);
+    SetForegroundWindow(other);
+    r.Pump();
+    EXPECT_NE(GetFocus(), r.Control(btnBrowse));
+    SetForegroundWindow(r.window.View().Handle());
+    r.Pump();
+    EXPECT_EQ(GetFocus(), r.Control(btnBrowse));
+    DestroyWindow(other);
 }
 
 TEST(Win32StartWindow, ALessonOfTodayChosenWithTheArrowKeys)

@@ -541,12 +541,15 @@ void Win32Window::ShowWindow()
     UpdateWindow(m_window);
     // The focus starts where the tab chain does, as a dialog's does (and
     // as in Qt), so that the keyboard alone can go on from there.
-    if (first && IsWindowEnabled(m_window)) {
-        const std::vector<const ControlLayout*> chain = TabChain(m_layout);
-        if (!chain.empty())
-            if (HWND control = Control(chain.front()->name))
-                SetFocus(control);
-    }
+    if (first && IsWindowEnabled(m_window))
+        if (HWND control = FirstInTabChain())
+            SetFocus(control);
+}
+
+HWND Win32Window::FirstInTabChain() const
+{
+    const std::vector<const ControlLayout*> chain = TabChain(m_layout);
+    return chain.empty() ? nullptr : Control(chain.front()->name);
 }
 
 void Win32Window::HideWindow()
@@ -703,6 +706,28 @@ LRESULT Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         // A double click on a row.
         if (HIWORD(wParam) == LBN_DBLCLK && kind == ControlKind::List)
             m_events->Click(control->layout->name);
+        return 0;
+    }
+    case WM_ACTIVATE: {
+        // As a dialog does: left, the window keeps the control that had
+        // the focus; activated again (Alt+Tab, a click on its frame, or
+        // first shown while another program was in front), that control
+        // or the first of the tab chain takes it, not the window itself.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            if (focus && IsChild(m_window, focus))
+                m_lastFocus = focus;
+            break;
+        }
+        if (HIWORD(wParam) || !IsWindowEnabled(m_window))
+            break;
+        HWND target = m_lastFocus && IsChild(m_window, m_lastFocus) && IsWindowVisible(m_lastFocus)
+                              && IsWindowEnabled(m_lastFocus)
+                          ? m_lastFocus
+                          : FirstInTabChain();
+        if (!target)
+            break;
+        SetFocus(target);
         return 0;
     }
     case WM_SIZE:

@@ -99,6 +99,8 @@ private:
     std::string ControlPart(const ControlLayout& control) const;
     void CreateControls();
     void OrderTabStops();
+    // The first control of the tab chain; null for none.
+    HWND FirstInTabChain() const;
     void CreateTimers();
     void SetIcons();
     void LayOut();
@@ -115,6 +117,8 @@ private:
     UINT m_dpi = DesignDpi;
     // Set once the constructor has made everything.
     bool m_made = false;
+    // The control that had the focus when the window was last left.
+    HWND m_lastFocus = nullptr;
     StartPlacement m_placement{m_layout.start};
     std::vector<BuiltControl> m_controls;
     std::map<std::string, std::unique_ptr<PreciseTimer>, std::less<>> m_timers;
