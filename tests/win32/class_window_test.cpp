@@ -3,13 +3,17 @@
 // teacher's words and leaves no lesson file; a window that Windows refuses
 // leaves none either and ends with its own exit status; started without
 // options, the start window comes first, and no base there leads on to
-// the demo's base, with no file left of the start that found none.
+// the demo's base, with no file left of the start that found none; the
+// roster remembered from the last start is offered and kept.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -20,10 +24,12 @@
 #include <windows.h>
 
 #include "app/class_window.h"
+#include "classroom/class_settings.h"
 #include "lesson/lesson_files.h"
 #include "lesson/lesson_store.h"
 #include "link/wide_text_windows.h"
 #include "program/base_texts.h"
+#include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"
 #include "tests/lesson/lesson_folder.h"
 #include "tests/support/message_box_watcher_windows.h"
@@ -39,19 +45,27 @@ using namespace votelog::ExitStatus;
 using win32::Narrow;
 using win32::Widen;
 
-// The program's parts on a HID bus with no base, its folders in a fresh one.
+// The program's parts on a HID bus with no base (or with `base` on it),
+// its folders in a fresh one.
 struct ClassWindowRig {
+    sim::SimulatedBase* base = nullptr;
     testing::LessonFolder folder;
     testing::ScriptedConsole console;
     classroom::ClassSystem system{
-        console, [] { return std::make_unique<sim::SimulatedHidBus>(); },
+        console,
+        [this] {
+            auto bus = std::make_unique<sim::SimulatedHidBus>();
+            if (base)
+                bus->AddBase(*base);
+            return bus;
+        },
         [] {
             using namespace std::chrono;
             return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
         }};
     std::ostringstream err;
 
-    ClassWindowRig()
+    explicit ClassWindowRig(sim::SimulatedBase* on = nullptr) : base(on)
     {
         _wputenv_s(L"LOCALAPPDATA", (folder.Path() / "local").c_str());
         _wputenv_s(L"APPDATA", (folder.Path() / "roaming").c_str());
@@ -130,12 +144,12 @@ std::vector<HWND> ShownWindows(DWORD thread)
     return found;
 }
 
-TEST(ClassWindow, StartedWithoutOptionsNoBaseLeadsOnToTheDemoBase)
+// A teacher at the keyboard, from a thread of its own, while the program
+// runs: `inStart` posts the keys to the start window, then the lesson
+// window that follows is closed. Each step waits at most 10 s for its
+// window; what never came is returned.
+std::string RunAsTeacher(ClassWindowRig& r, int& status, const std::function<void(HWND)>& inStart)
 {
-    ClassWindowRig r;
-    // A teacher at the keyboard, from a thread of its own: Alt+S in the
-    // start window (no base), Alt+D (the demo's base), then the lesson
-    // window's close. Each step waits at most 10 s for its window.
     const DWORD thread = GetCurrentThreadId();
     std::atomic<bool> stop = false;
     std::string failed;
@@ -155,18 +169,35 @@ TEST(ClassWindow, StartedWithoutOptionsNoBaseLeadsOnToTheDemoBase)
         HWND start = waitFor([](const auto& shown) { return shown.size() == 1; }, "the start window");
         if (!start)
             return;
-        PostMessageW(start, WM_SYSCHAR, L's', LPARAM{1} << 29 | 1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        PostMessageW(start, WM_SYSCHAR, L'd', LPARAM{1} << 29 | 1);
+        inStart(start);
         HWND lessonWindow = waitFor([&](const auto& shown) { return shown.size() == 1 && shown.front() != start; },
                                     "the lesson window");
         if (lessonWindow)
             PostMessageW(lessonWindow, WM_CLOSE, 0, 0);
     });
-    const int status = RunLessonWindow({}, r.system, r.err, true);
+    status = RunLessonWindow({}, r.system, r.err, true);
     stop = true;
     teacher.join();
-    ASSERT_EQ(failed, "") << "never shown";
+    return failed;
+}
+
+// Alt and a letter, to the window's dialog manager.
+void Alt(HWND window, wchar_t letter)
+{
+    PostMessageW(window, WM_SYSCHAR, letter, LPARAM{1} << 29 | 1);
+}
+
+TEST(ClassWindow, StartedWithoutOptionsNoBaseLeadsOnToTheDemoBase)
+{
+    ClassWindowRig r;
+    int status = -1;
+    // Alt+S finds no base, Alt+D takes the demo's.
+    const std::string never = RunAsTeacher(r, status, [](HWND start) {
+        Alt(start, L's');
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Alt(start, L'd');
+    });
+    ASSERT_EQ(never, "") << "never shown";
     EXPECT_EQ(status, Ok) << r.err.str();
     // One lesson file: the demo's, none of the start that found no base.
     const std::vector<fs::path> files = r.LessonFiles();
@@ -176,6 +207,39 @@ TEST(ClassWindow, StartedWithoutOptionsNoBaseLeadsOnToTheDemoBase)
     ASSERT_TRUE(lesson) << error;
     EXPECT_EQ(lesson->className, "Demo class");
     EXPECT_TRUE(lesson->ended);
+}
+
+TEST(ClassWindow, TheRememberedRosterIsOfferedAndKeptForNextTime)
+{
+    sim::SimulatedBase base;
+    ClassWindowRig r(&base);
+    const fs::path roster = r.folder / "7B.csv";
+    {
+        std::ofstream out(roster, std::ios::binary);
+        out << "id_code,name\n12ABCD74,Ann Smith\n4A3F2154,Ben Okafor\n";
+    }
+    const fs::path settings = classroom::ClassSettingsFile(classroom::UserSettingsFolder());
+    fs::create_directories(settings.parent_path());
+    {
+        std::ofstream out(settings, std::ios::binary);
+        out << "colour=blue\nlast-roster=" << lesson::Shown(roster) << "\n";
+    }
+    int status = -1;
+    const std::string never = RunAsTeacher(r, status, [](HWND start) { Alt(start, L's'); });
+    ASSERT_EQ(never, "") << "never shown";
+    EXPECT_EQ(status, Ok) << r.err.str();
+    const std::vector<fs::path> files = r.LessonFiles();
+    ASSERT_EQ(files.size(), 1u);
+    std::string error;
+    const std::optional<lesson::Lesson> lesson = lesson::LoadLessonFile(files[0], error);
+    ASSERT_TRUE(lesson) << error;
+    EXPECT_EQ(lesson->className, "7B");
+    EXPECT_EQ(lesson->roster.size(), 2u);
+    // Written again by the start: the program's own lines only.
+    std::ifstream in(settings, std::ios::binary);
+    const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(written.find("colour"), std::string::npos) << written;
+    EXPECT_EQ(classroom::ReadClassSettings(settings).lastRoster, lesson::Shown(roster));
 }
 
 }  // namespace
