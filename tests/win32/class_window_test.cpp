@@ -84,6 +84,20 @@ struct ClassWindowRig {
                 files.push_back(entry.path());
         return files;
     }
+    // The lesson of the one lesson file; nothing, with a failure, otherwise.
+    std::optional<lesson::Lesson> OnlyLesson() const
+    {
+        const std::vector<fs::path> files = LessonFiles();
+        if (files.size() != 1) {
+            ADD_FAILURE() << files.size() << " lesson files, not one";
+            return std::nullopt;
+        }
+        std::string error;
+        std::optional<lesson::Lesson> lesson = lesson::LoadLessonFile(files[0], error);
+        if (!lesson)
+            ADD_FAILURE() << error;
+        return lesson;
+    }
 };
 
 TEST(ClassWindow, WithoutABaseTheTeachersMessageAndNoLessonFile)
@@ -200,11 +214,8 @@ TEST(ClassWindow, StartedWithoutOptionsNoBaseLeadsOnToTheDemoBase)
     ASSERT_EQ(never, "") << "never shown";
     EXPECT_EQ(status, Ok) << r.err.str();
     // One lesson file: the demo's, none of the start that found no base.
-    const std::vector<fs::path> files = r.LessonFiles();
-    ASSERT_EQ(files.size(), 1u);
-    std::string error;
-    const std::optional<lesson::Lesson> lesson = lesson::LoadLessonFile(files[0], error);
-    ASSERT_TRUE(lesson) << error;
+    const std::optional<lesson::Lesson> lesson = r.OnlyLesson();
+    ASSERT_TRUE(lesson);
     EXPECT_EQ(lesson->className, "Demo class");
     EXPECT_TRUE(lesson->ended);
 }
@@ -228,11 +239,8 @@ TEST(ClassWindow, TheRememberedRosterIsOfferedAndKeptForNextTime)
     const std::string never = RunAsTeacher(r, status, [](HWND start) { Alt(start, L's'); });
     ASSERT_EQ(never, "") << "never shown";
     EXPECT_EQ(status, Ok) << r.err.str();
-    const std::vector<fs::path> files = r.LessonFiles();
-    ASSERT_EQ(files.size(), 1u);
-    std::string error;
-    const std::optional<lesson::Lesson> lesson = lesson::LoadLessonFile(files[0], error);
-    ASSERT_TRUE(lesson) << error;
+    const std::optional<lesson::Lesson> lesson = r.OnlyLesson();
+    ASSERT_TRUE(lesson);
     EXPECT_EQ(lesson->className, "7B");
     EXPECT_EQ(lesson->roster.size(), 2u);
     // Written again by the start: the program's own lines only.
