@@ -54,6 +54,7 @@ int RunLessonWindow(const classroom::ClassOptions& options, const classroom::Cla
     std::optional<QtLessonWindow> shown;
     shown.emplace(*engine, system.now);
     window = &*shown;
+    UseRosterFile(shown->Behaviour(), options);
     if (!shown->Behaviour().Start()) {
         const std::string noBase = votelog::NoUsableBaseText(stack.api, classroom::ProgramName);
         err << noBase << std::flush;

@@ -63,6 +63,7 @@ int RunLessonWindow(const classroom::ClassOptions& options, const classroom::Cla
         std::optional<LessonWindowBehaviour> behaviour;
         behaviour.emplace(*engine, view, desktop, system.now);
         window = &*behaviour;
+        UseRosterFile(*behaviour, options);
         view.Bind(*behaviour);
         desktop.AddWindow(view);
 

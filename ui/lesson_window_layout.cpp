@@ -4,6 +4,8 @@
 // lists grow with the window.
 #include "ui/lesson_window_layout.h"
 
+#include "ui/registration_controls.h"
+
 namespace ombrivote {
 
 namespace lesson_window {
@@ -18,6 +20,7 @@ std::string KeyButton(char letter)
 namespace {
 
 using namespace lesson_window;
+using namespace registration;
 
 // Places given in pixels at 96 dpi, kept in twips.
 constexpr TwipsRect Px(int left, int top, int width, int height)
@@ -86,8 +89,25 @@ constexpr ControlLayout Controls[] = {
      .font = Sans(10, true), .verticalAlign = VerticalAlign::Centre, .followsRight = true},
     {.name = lblWaiting, .kind = ControlKind::Label, .place = Px(624, 208, 264, 280), .font = Sans(10), .wraps = true,
      .followsRight = true, .growsTall = true},
-    {.name = lblUnknown, .kind = ControlKind::Label, .place = Px(624, 496, 264, 92), .font = Sans(10, true),
+    {.name = lblUnknown, .kind = ControlKind::Label, .place = Px(624, 496, 264, 56), .font = Sans(10, true),
      .wraps = true, .foreground = UnknownRed, .visible = false, .followsRight = true, .followsBottom = true},
+    // Registration mode: over the chart, which it hides.
+    {.name = btnRegister, .kind = ControlKind::Button, .text = "Register remotes (G)", .place = Px(560, 92, 200, 30),
+     .tabIndex = 12},
+    {.name = lblRegPrompt, .kind = ControlKind::Label, .text = "Press any button on your remote",
+     .place = Px(12, 208, 600, 56), .font = Sans(24, true), .align = HorizontalAlign::Centre,
+     .verticalAlign = VerticalAlign::Centre, .visible = false, .growsWide = true},
+    {.name = lblRegName, .kind = ControlKind::Label, .place = Px(12, 268, 600, 150), .font = Sans(44, true),
+     .align = HorizontalAlign::Centre, .verticalAlign = VerticalAlign::Centre, .wraps = true, .visible = false,
+     .growsWide = true},
+    {.name = lblRegTyped, .kind = ControlKind::Label, .text = "Name for the next new remote (empty: the roster's next):",
+     .place = Px(12, 426, 600, 24), .verticalAlign = VerticalAlign::Centre, .visible = false},
+    {.name = txtRegName, .kind = ControlKind::TextBox, .place = Px(12, 452, 360, 28), .visible = false,
+     .maxLength = 100, .tabIndex = 13, .accessibleName = "Name for the next new remote"},
+    {.name = lblRegNote, .kind = ControlKind::Label, .place = Px(12, 488, 600, 100), .wraps = true, .visible = false,
+     .growsWide = true},
+    {.name = btnNameUnknown, .kind = ControlKind::Button, .text = "Name them from the roster",
+     .place = Px(624, 556, 264, 32), .visible = false, .tabIndex = 14, .followsRight = true, .followsBottom = true},
     {.name = lblStatus, .kind = ControlKind::Label, .place = Px(12, 598, 876, 24), .verticalAlign = VerticalAlign::Centre,
      .followsBottom = true, .growsWide = true},
 };
