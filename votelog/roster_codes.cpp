@@ -113,9 +113,15 @@ FilledRoster FillInIdCodes(std::string_view rosterBytes, std::span<const RosterR
              {columns.idCode, columns.name, columns.firstName, columns.lastName, columns.studentID, columns.email})
             if (at)
                 width = std::max(width, *at + 1);
-        // Without a header every line has exactly two fields.
+        // As many fields as the header has, ignored columns included;
+        // without a header every line has exactly two.
         if (!columns.header)
             width = 2;
+        else if (const auto header =
+                     std::find_if(csv.records.begin(), csv.records.end(),
+                                  [](const CsvRecord& r) { return r.fields.size() > 1 || !r.fields[0].empty(); });
+                 header != csv.records.end())
+            width = std::max(width, header->fields.size());
         for (const RosterRegistration* registration : added) {
             std::vector<std::string_view> cells(width);
             cells[*columns.idCode] = registration->idCode;
