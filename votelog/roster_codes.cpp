@@ -94,7 +94,8 @@ FilledRoster FillInIdCodes(std::string_view rosterBytes, std::span<const RosterR
     std::sort(fills.begin(), fills.end(), [](const Fill& a, const Fill& b) { return a.span.begin < b.span.begin; });
 
     std::string out;
-    if (windows1252 || rosterBytes.starts_with(ByteOrderMark))
+    const bool marked = windows1252 || rosterBytes.starts_with(ByteOrderMark);
+    if (marked)
         out += ByteOrderMark;
     std::size_t copied = 0;
     for (const Fill& fill : fills) {
@@ -106,7 +107,7 @@ FilledRoster FillInIdCodes(std::string_view rosterBytes, std::span<const RosterR
 
     if (!added.empty()) {
         const std::string end = LineEndOf(text);
-        if (!out.empty() && out.back() != '\n' && out.back() != '\r' && out.size() > ByteOrderMark.size())
+        if (out.size() > (marked ? ByteOrderMark.size() : 0) && out.back() != '\n' && out.back() != '\r')
             out += end;
         std::size_t width = 0;
         for (const std::optional<std::size_t>& at :
@@ -125,7 +126,10 @@ FilledRoster FillInIdCodes(std::string_view rosterBytes, std::span<const RosterR
         for (const RosterRegistration* registration : added) {
             std::vector<std::string_view> cells(width);
             cells[*columns.idCode] = registration->idCode;
-            cells[columns.name ? *columns.name : *columns.firstName] = registration->name;
+            // The name column, else the first name's, else the last name's.
+            cells[*(columns.name        ? columns.name
+                    : columns.firstName ? columns.firstName
+                                        : columns.lastName)] = registration->name;
             if (columns.studentID)
                 cells[*columns.studentID] = registration->studentID;
             if (columns.email)
@@ -137,6 +141,21 @@ FilledRoster FillInIdCodes(std::string_view rosterBytes, std::span<const RosterR
             }
             out += end;
         }
+    }
+    // The new file must read as the old roster with the codes filled in;
+    // an odd file (a stray quote in its first line, say) could read another
+    // way once a line is added, and is then left as it is.
+    const Roster::ParseResult check = Roster::Parse(out);
+    bool same = check.roster && check.roster->Size() == roster.Size() + added.size();
+    for (const RosterRegistration& registration : registrations) {
+        const std::optional<std::int32_t> remoteID = RemoteIDOfCode(registration.idCode);
+        const RosterEntry* entry = same && remoteID ? check.roster->Find(*remoteID) : nullptr;
+        // A name a spreadsheet would take for a formula reads back with its '.
+        same = same && entry && (entry->name == registration.name || entry->name == "'" + registration.name);
+    }
+    if (!same) {
+        result.error = "with the ID codes filled in it would not read as the same roster; fill them in by hand";
+        return result;
     }
     result.bytes = std::move(out);
     return result;

@@ -42,10 +42,15 @@ TEST(FillInIdCodes, FillsTheCellsAndKeepsTheRestOfTheFile)
          "first name,last name,id_code\nAnn,Smith,\n",
          {{"12ABCD74", "Ann Smith", "", ""}, {"00000F0F", "Dee", "", ""}},
          "first name,last name,id_code\nAnn,Smith,12ABCD74\nDee,,00000F0F\n"},
+        {"last names only: the typed name goes in the last",
+         "Surname,id_code\nSmith,12ABCD74\n",
+         {{"00000F0F", "Dee", "", ""}},
+         "Surname,id_code\nSmith,12ABCD74\nDee,00000F0F\n"},
         {"Windows-1252 written back as UTF-8 with a byte order mark",
          ",\xC9mile\n",
          {{"12ABCD74", "\xC3\x89mile", "", ""}},
-         "\xEF\xBB\xBF" "12ABCD74,\xC3\x89mile\n"},
+         "\xEF\xBB\xBF"
+         "12ABCD74,\xC3\x89mile\n"},
         {"a byte order mark kept; codes saved before are not added again",
          "\xEF\xBB\xBFid_code,name\n12ABCD74,Ann\n",
          {{"12ABCD74", "Ann", "", ""}},
@@ -67,11 +72,19 @@ TEST(FillInIdCodes, FillsTheCellsAndKeepsTheRestOfTheFile)
     }
 }
 
-TEST(FillInIdCodes, RefusesAFileThatIsNoRosterNow)
+TEST(FillInIdCodes, RefusesAFileThatIsNoRosterNowOrWouldReadAnotherWay)
 {
     const FilledRoster filled = FillInIdCodes("id_code,name\n12ABCD75,Ann\n", std::vector<RosterRegistration>{});
     EXPECT_FALSE(filled.bytes);
     EXPECT_EQ(filled.error, "line 2: check digits 75 do not match 12ABCD; its ID code is 12ABCD74");
+
+    // A stray quote in the first line: with a line added, the comma of the
+    // new name would be taken for the separator.
+    const std::vector<RosterRegistration> registrations = {{"12ABCD74", "Ann,\"x", "", ""},
+                                                           {"00000F0F", "New, \"pupil\"", "", ""}};
+    const FilledRoster odd = FillInIdCodes(";Ann,\"x", registrations);
+    EXPECT_FALSE(odd.bytes);
+    EXPECT_EQ(odd.error, "with the ID codes filled in it would not read as the same roster; fill them in by hand");
 }
 
 }  // namespace
