@@ -95,7 +95,7 @@ constexpr ControlLayout Controls[] = {
     {.name = btnRegister, .kind = ControlKind::Button, .text = "Register remotes (G)", .place = Px(560, 92, 200, 30),
      .tabIndex = 5},
     {.name = lblRegPrompt, .kind = ControlKind::Label, .text = "Press any button on your remote",
-     .place = Px(12, 208, 600, 56), .font = Sans(24, true), .align = HorizontalAlign::Centre,
+     .place = Px(12, 208, 600, 56), .font = Sans(22, true), .align = HorizontalAlign::Centre,
      .verticalAlign = VerticalAlign::Centre, .visible = false, .growsWide = true},
     {.name = lblRegName, .kind = ControlKind::Label, .place = Px(12, 268, 600, 150), .font = Sans(44, true),
      .align = HorizontalAlign::Centre, .verticalAlign = VerticalAlign::Centre, .wraps = true, .visible = false,

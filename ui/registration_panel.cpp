@@ -183,6 +183,8 @@ void RegistrationPanel::NameUnknownRemotes()
         if (!line.empty())
             text += (text.empty() ? "" : " ") + line;
     m_view.SetText(lesson_window::lblStatus, text);
+    if (m_active)
+        Note("");
 }
 
 }  // namespace ombrivote

@@ -209,6 +209,16 @@ TEST(RegistrationMode, TheRemotesNotOnTheRosterAreNamedInOneClick)
     ASSERT_EQ(r.saves.size(), 1u);
     EXPECT_EQ(r.saves[0].size(), 2u);
     EXPECT_EQ(r.lesson.FileLesson().roster[2].idCode, "0000F0F0");
+
+    // Clicked in registration mode, the panel's list follows.
+    RegistrationRig shown;
+    ASSERT_TRUE(shown.view.Press({KeyPress::Named::Space}));
+    shown.Press(lesson::Stray, 'b');
+    ASSERT_TRUE(shown.view.Press({KeyPress::Named::Space}));
+    ASSERT_TRUE(shown.view.PressLetter('G'));
+    EXPECT_EQ(shown.Note(), "Without a remote yet (2): Cy, Dee");
+    ASSERT_TRUE(shown.view.Click(btnNameUnknown));
+    EXPECT_EQ(shown.Note(), "Without a remote yet (1): Dee");
 }
 
 TEST(RegistrationMode, ARosterThatCannotBeWrittenIsSaidAndTheLessonKeepsTheNames)
