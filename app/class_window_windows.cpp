@@ -91,6 +91,7 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
         std::optional<LessonWindowBehaviour> behaviour;
         behaviour.emplace(*engine, view, desktop, system.now);
         window = &*behaviour;
+        UseRosterFile(*behaviour, options);
         view.Bind(*behaviour);
         desktop.AddWindow(view);
 

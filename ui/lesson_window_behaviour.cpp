@@ -8,6 +8,7 @@
 
 #include "ui/desktop.h"
 #include "ui/lesson_window_layout.h"
+#include "ui/registration_controls.h"
 #include "ui/translation.h"
 #include "ui/window_view.h"
 
@@ -72,7 +73,7 @@ std::string T(std::string_view text)
 
 LessonWindowBehaviour::LessonWindowBehaviour(lesson::LessonEngine& engine, WindowView& view, Desktop& desktop,
                                              std::function<UnixMs()> now)
-    : m_engine(engine), m_view(view), m_desktop(desktop), m_now(std::move(now))
+    : m_engine(engine), m_view(view), m_desktop(desktop), m_now(std::move(now)), m_registration(engine, view)
 {
 }
 
@@ -161,6 +162,13 @@ void LessonWindowBehaviour::Click(std::string_view control)
         Do([this] { ToggleResults(); });
     else if (control == btnRule)
         Do([this] { ToggleRule(); });
+    else if (control == registration::btnRegister)
+        Do([this] { ToggleRegistration(); });
+    else if (control == registration::btnNameUnknown)
+        Do([this] {
+            m_registration.NameUnknownRemotes();
+            Refresh();
+        });
     else
         for (char letter = 'A'; letter <= 'F'; ++letter)
             if (control == KeyButton(letter))
@@ -195,6 +203,10 @@ bool LessonWindowBehaviour::KeyPressed(const KeyPress& key)
         step = [this] { Next(); };
         break;
     case KeyPress::Named::Escape:
+        if (!m_registration.Active())
+            return false;
+        step = [this] { ToggleRegistration(); };
+        break;
     case KeyPress::Named::F11:
         return false;
     case KeyPress::Named::Letter:
@@ -206,6 +218,8 @@ bool LessonWindowBehaviour::KeyPressed(const KeyPress& key)
             step = [this] { ToggleResults(); };
         else if (key.letter == 'L')
             step = [this] { ToggleRule(); };
+        else if (key.letter == 'G')
+            step = [this] { ToggleRegistration(); };
         else if (key.letter >= 'A' && key.letter <= 'F')
             step = [this, letter = key.letter] { ToggleKey(letter); };
         else
@@ -219,9 +233,16 @@ bool LessonWindowBehaviour::KeyPressed(const KeyPress& key)
     return true;
 }
 
+void LessonWindowBehaviour::ToggleRegistration()
+{
+    m_registration.Toggle();
+    Refresh();
+}
+
 void LessonWindowBehaviour::OpenOrClose()
 {
     m_view.SetText(lblStatus, "");
+    m_registration.Leave();
     if (m_engine.QuestionOpen()) {
         if (!m_engine.CloseQuestion())
             return Refused();
@@ -249,6 +270,7 @@ void LessonWindowBehaviour::Next()
 void LessonWindowBehaviour::Revote()
 {
     m_view.SetText(lblStatus, "");
+    m_registration.Leave();
     if (!m_engine.Reopen())
         return Refused();
     m_chartShown = false;
@@ -297,6 +319,7 @@ void LessonWindowBehaviour::Timer(std::string_view timer)
         return;
     Do([this] {
         m_engine.Poll();
+        m_registration.Polled();
         if (m_bannerUntil && m_now() >= *m_bannerUntil) {
             m_view.SetVisible(lblBanner, false);
             m_bannerUntil.reset();
@@ -343,6 +366,7 @@ void LessonWindowBehaviour::Refresh()
     m_view.SetText(btnOpen, open ? T("Close (Space)") : T("Open (Space)"));
     m_view.SetEnabled(btnNext, opened);
     m_view.SetEnabled(btnRevote, opened && !open);
+    m_view.SetEnabled(registration::btnRegister, !open);
     const CountingRule rule = question ? question->rule : CountingRule::Last;
     m_view.SetText(btnRule, rule == CountingRule::Last ? T("Counting: last vote (L)") : T("Counting: first vote (L)"));
     for (char letter = 'A'; letter <= 'F'; ++letter) {
@@ -420,6 +444,7 @@ void LessonWindowBehaviour::RefreshAnswers(const Question* question)
                 unknown.push_back(vote.voter);
     m_view.SetText(lblUnknown, unknown.empty() ? "" : WithArguments(T("Not on the roster: %1"), {Joined(unknown)}));
     m_view.SetVisible(lblUnknown, !unknown.empty());
+    m_view.SetVisible(registration::btnNameUnknown, !unknown.empty());
 }
 
 void LessonWindowBehaviour::RefreshChart(const Question* question)
@@ -435,7 +460,7 @@ void LessonWindowBehaviour::RefreshChart(const Question* question)
         m_view.SetChart(chtAnswers, counts);
         m_chartCounts = counts;
     }
-    m_view.SetVisible(chtAnswers, m_chartShown);
+    m_view.SetVisible(chtAnswers, m_chartShown && !m_registration.Active());
     m_view.SetText(btnResults, m_chartShown ? T("Hide results (S)") : T("Show results (S)"));
 }
 

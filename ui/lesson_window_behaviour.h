@@ -11,7 +11,8 @@
 // question). S: shows or hides the chart; it is hidden at each open, so
 // that the first votes do not lead the class, and shown at the close.
 // A-F: toggles a correct letter of the key, before the question opens or
-// once it is closed. L: counts each remote's last or first vote.
+// once it is closed. L: counts each remote's last or first vote. G:
+// registration mode (RegistrationPanel), left by G again or Esc.
 //
 // The base's waits deliver the window's events while a step runs (a close
 // takes the votes still in the base, an LCD line is followed by its pause).
@@ -28,6 +29,7 @@
 
 #include "lesson/lesson_engine.h"
 #include "ui/answer_chart.h"
+#include "ui/registration_panel.h"
 #include "ui/window_events.h"
 
 namespace ombrivote {
@@ -47,6 +49,9 @@ public:
     // Starts the lesson on the base, shows the window and starts polling.
     // False when no base is found: nothing is shown.
     bool Start();
+
+    // Registration mode; the program tells it the roster file.
+    RegistrationPanel& Registration() { return m_registration; }
 
     // What the engine reports (its Reporter calls this).
     void OnEngineEvent(const lesson::EngineEvent& event);
@@ -76,6 +81,7 @@ private:
     void ToggleResults();
     void ToggleRule();
     void ToggleKey(char letter);
+    void ToggleRegistration();
     void Refused();
     void ShowBanner(std::string text, std::optional<lesson::UnixMs> until);
     // Shows the lesson's state in every control.
@@ -87,6 +93,7 @@ private:
     WindowView& m_view;
     Desktop& m_desktop;
     std::function<lesson::UnixMs()> m_now;
+    RegistrationPanel m_registration;
 
     bool m_chartShown = false;
     std::optional<chart::ChartCounts> m_chartCounts;  // what the chart was last given
