@@ -11,7 +11,8 @@
 // question). S: shows or hides the chart; it is hidden at each open, so
 // that the first votes do not lead the class, and shown at the close.
 // A-F: toggles a correct letter of the key, before the question opens or
-// once it is closed. L: counts each remote's last or first vote.
+// once it is closed. L: counts each remote's last or first vote. F11 shows
+// or leaves the projector view (ProjectorBehaviour), Esc leaves it.
 //
 // The base's waits deliver the window's events while a step runs (a close
 // takes the votes still in the base, an LCD line is followed by its pause).
@@ -33,6 +34,7 @@
 namespace ombrivote {
 
 class Desktop;
+class ProjectorBehaviour;
 class WindowView;
 
 class LessonWindowBehaviour final : public WindowEvents {
@@ -47,6 +49,9 @@ public:
     // Starts the lesson on the base, shows the window and starts polling.
     // False when no base is found: nothing is shown.
     bool Start();
+
+    // The projector view that follows this window from now on (F11).
+    void AttachProjector(ProjectorBehaviour& projector);
 
     // What the engine reports (its Reporter calls this).
     void OnEngineEvent(const lesson::EngineEvent& event);
@@ -82,11 +87,13 @@ private:
     void Refresh();
     void RefreshChart(const lesson::Question* question);
     void RefreshAnswers(const lesson::Question* question);
+    void RefreshProjector();
 
     lesson::LessonEngine& m_engine;
     WindowView& m_view;
     Desktop& m_desktop;
     std::function<lesson::UnixMs()> m_now;
+    ProjectorBehaviour* m_projector = nullptr;
 
     bool m_chartShown = false;
     std::optional<chart::ChartCounts> m_chartCounts;  // what the chart was last given
