@@ -13,10 +13,12 @@
 #include "program/base_stack.h"
 #include "ui/lesson_window_behaviour.h"
 #include "ui/lesson_window_layout.h"
+#include "ui/projector_behaviour.h"
 #include "ui/win32/win32_desktop.h"
 #include "ui/win32/win32_event_pump.h"
 #include "ui/win32/win32_program.h"
 #include "ui/win32/win32_program_end.h"
+#include "ui/win32/win32_projector_window.h"
 #include "ui/win32/win32_window.h"
 #include "ui/win32/window_not_made.h"
 #include "votelog/exit_status.h"
@@ -65,6 +67,11 @@ int RunLessonWindow(const classroom::ClassOptions& options, const classroom::Cla
         window = &*behaviour;
         view.Bind(*behaviour);
         desktop.AddWindow(view);
+        // The projector view (F11), following the teacher's window.
+        win32::Win32ProjectorWindow projectorView(view.Handle());
+        ProjectorBehaviour projector(projectorView, [&](const KeyPress& key) { return behaviour->KeyPressed(key); });
+        projectorView.Bind(projector);
+        behaviour->AttachProjector(projector);
 
         if (!behaviour->Start()) {
             const std::string noBase = votelog::NoUsableBaseText(stack.api, classroom::ProgramName);
