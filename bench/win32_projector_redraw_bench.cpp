@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "tests/support/dib_canvas.h"
 #include "ui/answer_chart.h"
 #include "ui/win32/win32_answer_chart.h"
 
@@ -24,32 +25,19 @@ int main()
         int width, height;
     } sizes[] = {{"full HD", 1920, 944}, {"4K", 3840, 1888}};
     for (const auto& size : sizes) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = size.width;
-        info.bmiHeader.biHeight = -size.height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        HDC dc = CreateCompatibleDC(nullptr);
-        HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        if (!dc || !bitmap) {
+        ombrivote::testing::DibCanvas canvas(size.width, size.height);
+        if (!canvas.Made()) {
             std::printf("no %d x %d bitmap\n", size.width, size.height);
             return 1;
         }
-        HGDIOBJ old = SelectObject(dc, bitmap);
         std::vector<double> ms;
         for (int k = 0; k < 200; ++k) {
             const ombrivote::chart::ChartCounts counts{{k % 31, 300 - k, k / 2, 7, k % 5, 1}, 0b100010};
             const auto start = Clock::now();
-            ombrivote::win32::PaintAnswerChartBuffered(dc, RECT{0, 0, size.width, size.height}, counts);
+            ombrivote::win32::PaintAnswerChartBuffered(canvas.Dc(), RECT{0, 0, size.width, size.height}, counts);
             GdiFlush();
             ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         }
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
         std::sort(ms.begin(), ms.end());
         std::printf("projector chart redraw, GDI, %s (%d x %d): median %.2f ms, p99 %.2f ms over %zu\n", size.screen,
                     size.width, size.height, ms[ms.size() / 2], ms[ms.size() * 99 / 100], ms.size());

@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +17,7 @@
 #include "tests/lesson/lesson_rig.h"
 #include "tests/lesson/sim_lesson.h"
 #include "tests/support/answer_chart_checks.h"
+#include "tests/support/dib_canvas.h"
 #include "tests/support/recorded_end.h"
 #include "tests/support/sim_rig.h"
 #include "ui/lesson_window_behaviour.h"
@@ -138,33 +138,19 @@ TEST(Win32ProjectorWindow, OverTheWholeMonitorScaledFollowingTheLessonAndLeftByE
 
     // The chart as the view draws it (WM_DRAWITEM), into a 32-bit DIB.
     const int width = chartPlace.right - chartPlace.left, height = chartPlace.bottom - chartPlace.top;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    ASSERT_NE(bitmap, nullptr);
-    HGDIOBJ old = SelectObject(dc, bitmap);
+    testing::DibCanvas canvas(width, height);
+    ASSERT_TRUE(canvas.Made());
     DRAWITEMSTRUCT item{};
     item.CtlType = ODT_STATIC;
     item.CtlID = static_cast<UINT>(GetDlgCtrlID(chartControl));
     item.itemAction = ODA_DRAWENTIRE;
     item.hwndItem = chartControl;
-    item.hDC = dc;
+    item.hDC = canvas.Dc();
     item.rcItem = RECT{0, 0, width, height};
     SendMessageW(projector, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
     GdiFlush();
-    const auto* pixels = static_cast<const std::uint32_t*>(bits);
     const chart::AnswerChart laidOut = chart::LayOutChart({{1, 0, 1, 0, 0, 0}, 0}, width, height);
-    testing::ExpectDrawnAsLaidOut(laidOut, [&](int x, int y) { return pixels[y * width + x] & 0xFFFFFFu; });
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
+    testing::ExpectDrawnAsLaidOut(laidOut, [&](int x, int y) { return canvas.Pixel(x, y); });
 
     r.Key(projector, VK_ESCAPE);
     EXPECT_FALSE(IsWindowVisible(projector));
