@@ -6,7 +6,6 @@
 // (WM_DPICHANGED): fonts, places and the rectangle the system suggests.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -18,6 +17,7 @@
 #include "tests/lesson/sim_lesson.h"
 #include "tests/support/answer_chart_checks.h"
 #include "tests/support/dib_canvas.h"
+#include "tests/support/pump_until.h"
 #include "tests/support/recorded_end.h"
 #include "tests/support/sim_rig.h"
 #include "ui/lesson_window_behaviour.h"
@@ -74,13 +74,7 @@ struct ProjectorRig {
 
     bool PumpUntil(const std::function<bool()>& done, int limitMs = 10000)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            pump.WaitForEvents(10);
-        }
-        return true;
+        return testing::PumpUntil(pump, done, limitMs);
     }
     // A key pressed on `window`, through the pump as the keyboard's come.
     void Key(HWND window, WPARAM key)
