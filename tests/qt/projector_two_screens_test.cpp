@@ -48,8 +48,8 @@ TEST(QtProjectorWindow, OnTheScreenTheTeachersWindowIsNotOn)
         ASSERT_TRUE(RunUntil([&] { return c.teacherOn->geometry().contains(teacher->geometry().center()); }, 5000));
         const QPoint before = teacher->pos();
         QTest::keyClick(teacher.get(), Qt::Key_F11);
-        ASSERT_TRUE(RunUntil([&] { return projector.isVisible() && projector.geometry() == c.expected->geometry(); },
-                             5000))
+        ASSERT_TRUE(
+            RunUntil([&] { return projector.isVisible() && projector.geometry() == c.expected->geometry(); }, 5000))
             << "on " << projector.screen()->name().toStdString();
         EXPECT_TRUE(projector.isFullScreen());
         EXPECT_EQ(projector.screen(), c.expected);
