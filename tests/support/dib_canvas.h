@@ -10,7 +10,7 @@ namespace ombrivote::testing {
 
 class DibCanvas {
 public:
-    DibCanvas(int width, int height) : m_width(width)
+    DibCanvas(int width, int height) : m_width(width), m_height(height)
     {
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof(info.bmiHeader);
@@ -40,6 +40,13 @@ public:
     // Whether the DC and the bitmap were made.
     bool Made() const { return m_bitmap != nullptr; }
     HDC Dc() const { return m_dc; }
+    // Every pixel 0xRRGGBB, so that whatever a drawing leaves out shows.
+    void Fill(std::uint32_t rgb)
+    {
+        auto* pixels = static_cast<std::uint32_t*>(m_bits);
+        for (int k = 0; k < m_width * m_height; ++k)
+            pixels[k] = rgb;
+    }
     // 0xRRGGBB at x, y, once GDI has drawn (GdiFlush).
     std::uint32_t Pixel(int x, int y) const
     {
@@ -48,6 +55,7 @@ public:
 
 private:
     int m_width;
+    int m_height;
     HDC m_dc = nullptr;
     HBITMAP m_bitmap = nullptr;
     HGDIOBJ m_old = nullptr;
