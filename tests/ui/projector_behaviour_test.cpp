@@ -5,6 +5,7 @@
 // other keys pressed in it run the lesson.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "ui/lesson_window_layout.h"
 #include "ui/projector_behaviour.h"
 #include "ui/projector_layout.h"
+#include "ui/window_rules.h"
 
 namespace ombrivote {
 namespace {
@@ -218,6 +220,20 @@ TEST(ProjectorView, PollsWithoutAChangeDrawNothingAgain)
     EXPECT_EQ(r.view.State(projector::chtAnswers).chartUpdates, drawn);
     RunSteps(r, {"press 0A1B2C b", "poll 1"});
     EXPECT_EQ(r.view.State(projector::chtAnswers).chartUpdates, drawn + 1);
+}
+
+TEST(ProjectorView, ItsButtonTakesItsPlaceInTheTabChainAfterTheKeys)
+{
+    std::vector<std::string_view> chain;
+    for (const ControlLayout* control : TabChain(LessonWindowLayout()))
+        chain.push_back(control->name);
+    const auto at = std::find(chain.begin(), chain.end(), lesson_window::btnProjector);
+    ASSERT_NE(at, chain.end());
+    ASSERT_NE(at, chain.begin());
+    ASSERT_NE(at + 1, chain.end());
+    EXPECT_EQ(*(at - 1), lesson_window::KeyButton('F'));
+    EXPECT_EQ(*(at + 1), lesson_window::txtTitle);
+    EXPECT_EQ(LessonWindowLayout().Control(lesson_window::btnProjector)->text, "Projector (F11)");
 }
 
 }  // namespace
