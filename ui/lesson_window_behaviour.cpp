@@ -9,6 +9,7 @@
 #include "ui/desktop.h"
 #include "ui/lesson_window_layout.h"
 #include "ui/registration_controls.h"
+#include "ui/projector_behaviour.h"
 #include "ui/translation.h"
 #include "ui/window_view.h"
 
@@ -85,6 +86,12 @@ bool LessonWindowBehaviour::Start()
     m_view.ShowWindow();
     m_view.SetTimerOn(tmrPoll, true);
     return true;
+}
+
+void LessonWindowBehaviour::AttachProjector(ProjectorBehaviour& projector)
+{
+    m_projector = &projector;
+    RefreshProjector();
 }
 
 void LessonWindowBehaviour::OnEngineEvent(const EngineEvent& event)
@@ -169,6 +176,8 @@ void LessonWindowBehaviour::Click(std::string_view control)
             m_registration.NameUnknownRemotes();
             Refresh();
         });
+    else if (control == btnProjector && m_projector)
+        m_projector->Toggle();
     else
         for (char letter = 'A'; letter <= 'F'; ++letter)
             if (control == KeyButton(letter))
@@ -202,13 +211,23 @@ bool LessonWindowBehaviour::KeyPressed(const KeyPress& key)
     case KeyPress::Named::Right:
         step = [this] { Next(); };
         break;
+    case KeyPress::Named::F11:
+        // Showing and leaving the view needs neither the base nor a step.
+        if (!m_projector)
+            return false;
+        if (!key.repeat)
+            m_projector->Toggle();
+        return true;
     case KeyPress::Named::Escape:
+        // Esc leaves the projector view first, then registration mode.
+        if (m_projector && m_projector->Shown()) {
+            m_projector->Leave();
+            return true;
+        }
         if (!m_registration.Active())
             return false;
         step = [this] { ToggleRegistration(); };
         break;
-    case KeyPress::Named::F11:
-        return false;
     case KeyPress::Named::Letter:
         if (key.letter == 'N')
             step = [this] { Next(); };
@@ -346,6 +365,8 @@ void LessonWindowBehaviour::Finish()
         return;
     m_view.SetTimerOn(tmrPoll, false);
     m_finished = true;
+    if (m_projector)
+        m_projector->Leave();
     m_kept = m_engine.Finish();
     if (!m_kept)
         m_desktop.ShowMessageBox({"", T(NotKeptText), MessageIcon::Information});
@@ -390,6 +411,7 @@ void LessonWindowBehaviour::Refresh()
 
     RefreshAnswers(question);
     RefreshChart(question);
+    RefreshProjector();
 }
 
 void LessonWindowBehaviour::RefreshAnswers(const Question* question)
@@ -462,6 +484,16 @@ void LessonWindowBehaviour::RefreshChart(const Question* question)
     }
     m_view.SetVisible(chtAnswers, m_chartShown && !m_registration.Active());
     m_view.SetText(btnResults, m_chartShown ? T("Hide results (S)") : T("Show results (S)"));
+}
+
+void LessonWindowBehaviour::RefreshProjector()
+{
+    if (!m_projector)
+        return;
+    const Question* question = m_engine.Model().FindQuestion(m_engine.CurrentQuestion());
+    m_projector->Follow({m_engine.CurrentQuestion(), m_view.Text(lblCount),
+                         m_chartCounts.value_or(chart::ChartCounts{}), m_chartShown, m_engine.QuestionOpen(),
+                         Opened(question)});
 }
 
 }  // namespace ombrivote

@@ -12,7 +12,8 @@
 // that the first votes do not lead the class, and shown at the close.
 // A-F: toggles a correct letter of the key, before the question opens or
 // once it is closed. L: counts each remote's last or first vote. G:
-// registration mode (RegistrationPanel), left by G again or Esc.
+// registration mode (RegistrationPanel), left by G again or Esc. F11 shows
+// or leaves the projector view (ProjectorBehaviour); Esc leaves it first.
 //
 // The base's waits deliver the window's events while a step runs (a close
 // takes the votes still in the base, an LCD line is followed by its pause).
@@ -35,6 +36,7 @@
 namespace ombrivote {
 
 class Desktop;
+class ProjectorBehaviour;
 class WindowView;
 
 class LessonWindowBehaviour final : public WindowEvents {
@@ -52,6 +54,8 @@ public:
 
     // Registration mode; the program tells it the roster file.
     RegistrationPanel& Registration() { return m_registration; }
+    // The projector view that follows this window from now on (F11).
+    void AttachProjector(ProjectorBehaviour& projector);
 
     // What the engine reports (its Reporter calls this).
     void OnEngineEvent(const lesson::EngineEvent& event);
@@ -88,12 +92,14 @@ private:
     void Refresh();
     void RefreshChart(const lesson::Question* question);
     void RefreshAnswers(const lesson::Question* question);
+    void RefreshProjector();
 
     lesson::LessonEngine& m_engine;
     WindowView& m_view;
     Desktop& m_desktop;
     std::function<lesson::UnixMs()> m_now;
     RegistrationPanel m_registration;
+    ProjectorBehaviour* m_projector = nullptr;
 
     bool m_chartShown = false;
     std::optional<chart::ChartCounts> m_chartCounts;  // what the chart was last given

@@ -79,6 +79,9 @@ constexpr ControlLayout Controls[] = {
     KeyButtonLayout("btnKeyD", "D", 3),
     KeyButtonLayout("btnKeyE", "E", 4),
     KeyButtonLayout("btnKeyF", "F", 5),
+    // In the tab chain after the key's buttons (equal indices keep this order).
+    {.name = btnProjector, .kind = ControlKind::Button, .text = "Projector (F11)", .place = Px(738, 92, 150, 30),
+     .tabIndex = 10, .followsRight = true},
     {.name = lblBanner, .kind = ControlKind::Label, .place = Px(12, 130, 876, 30), .font = Sans(10, true),
      .verticalAlign = VerticalAlign::Centre, .background = BannerYellow, .foreground = Black, .visible = false,
      .growsWide = true},
