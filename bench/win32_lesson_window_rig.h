@@ -1,7 +1,8 @@
 // The teacher's window in Win32 for its benchmarks (under Wine, or on
-// Windows): the window built from its layout with its behaviour bound, as
-// ombrivote-class makes it, its engine on the simulated base and the steady
-// clock (the lesson of bench/lesson_window_rig.h), the program's pump.
+// Windows): the window built from its layout with its behaviour bound and
+// its projector view attached (hidden), as ombrivote-class makes it, its
+// engine on the simulated base and the steady clock (the lesson of
+// bench/lesson_window_rig.h), the program's pump.
 #pragma once
 
 #include <cstdio>
@@ -17,9 +18,11 @@
 #include "tests/support/recorded_end.h"
 #include "ui/lesson_window_behaviour.h"
 #include "ui/lesson_window_layout.h"
+#include "ui/projector_behaviour.h"
 #include "ui/win32/win32_desktop.h"
 #include "ui/win32/win32_event_pump.h"
 #include "ui/win32/win32_program.h"
+#include "ui/win32/win32_projector_window.h"
 #include "ui/win32/win32_window.h"
 
 namespace ombrivote::bench {
@@ -42,6 +45,9 @@ public:
         m_behaviour.emplace(m_lesson.Engine(), view, m_desktop, WallClockMs);
         view.Bind(*m_behaviour);
         m_desktop.AddWindow(view);
+        m_projector.emplace(m_projectorView, [this](const KeyPress& key) { return m_behaviour->KeyPressed(key); });
+        m_projectorView.Bind(*m_projector);
+        m_behaviour->AttachProjector(*m_projector);
     }
     ~Win32LessonBench()
     {
@@ -95,8 +101,10 @@ public:
     win32::Win32Window view{LessonWindowLayout()};
 
 private:
+    win32::Win32ProjectorWindow m_projectorView{view.Handle()};
     BenchLesson m_lesson;
     std::optional<LessonWindowBehaviour> m_behaviour;
+    std::optional<ProjectorBehaviour> m_projector;
 };
 
 }  // namespace ombrivote::bench
