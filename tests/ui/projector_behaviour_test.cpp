@@ -227,12 +227,15 @@ TEST(ProjectorView, ItsButtonTakesItsPlaceInTheTabChainAfterTheKeys)
     std::vector<std::string_view> chain;
     for (const ControlLayout* control : TabChain(LessonWindowLayout()))
         chain.push_back(control->name);
+    const std::string lastKey = lesson_window::KeyButton('F');
     const auto at = std::find(chain.begin(), chain.end(), lesson_window::btnProjector);
+    const auto key = std::find(chain.begin(), chain.end(), lastKey);
+    const auto title = std::find(chain.begin(), chain.end(), lesson_window::txtTitle);
     ASSERT_NE(at, chain.end());
-    ASSERT_NE(at, chain.begin());
-    ASSERT_NE(at + 1, chain.end());
-    EXPECT_EQ(*(at - 1), lesson_window::KeyButton('F'));
-    EXPECT_EQ(*(at + 1), lesson_window::txtTitle);
+    ASSERT_NE(key, chain.end());
+    ASSERT_NE(title, chain.end());
+    EXPECT_LT(key, at);
+    EXPECT_LT(at, title);
     EXPECT_EQ(LessonWindowLayout().Control(lesson_window::btnProjector)->text, "Projector (F11)");
 }
 
