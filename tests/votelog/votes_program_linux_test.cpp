@@ -486,7 +486,7 @@ INSTANTIATE_TEST_SUITE_P(
         EarlyCase{"roster_folder",
                   {"--roster", "a-folder"},
                   ExitStatus::FileError,
-                  "ombrivote-votes: cannot read the roster 'a-folder': Is a directory\n"},
+                  "ombrivote-votes: cannot read the roster 'a-folder': it is a folder, not a file\n"},
         EarlyCase{"roster_fifo",
                   {"--roster", "fifo"},
                   ExitStatus::FileError,
