@@ -776,13 +776,15 @@ DeleteResult DeleteLessonsOlderThan(const std::filesystem::path& folder, int day
         if (lesson.started >= before)
             continue;
         std::string line;
-        // A lesson being run is not deleted under its program.
+        // A lesson being run is not deleted under its program, and the file
+        // goes while its lock is held: a program starting on it meanwhile
+        // finds it locked, or no longer there. (Windows deletes a file whose
+        // only open handle is the lock's, which shares deletion.)
         std::unique_ptr<FileLock> lock = LockFile(lesson.file, line);
         if (!lock) {
             result.errors.push_back("not deleted: " + line);
             continue;
         }
-        lock.reset();
         std::error_code error;
         std::filesystem::remove(lesson.file, error);
         if (error) {
@@ -791,6 +793,7 @@ DeleteResult DeleteLessonsOlderThan(const std::filesystem::path& folder, int day
         }
         for (const char* suffix : {"-wal", "-shm"})
             std::filesystem::remove(std::filesystem::path(lesson.file) += suffix, error);
+        lock.reset();
         result.deleted.push_back(lesson.file);
     }
     return result;
