@@ -29,7 +29,7 @@ OpenedFile OpenToAppend(const std::string& path, bool mustBeNew)
     const int flags = access | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | (mustBeNew ? O_EXCL : 0);
     OpenedFile opened;
     do
-        opened.descriptor = ::open(path.c_str(), flags, 0666);
+        opened.descriptor = ::open(path.c_str(), flags, 0600);
     while (opened.descriptor < 0 && errno == EINTR);
     if (opened.descriptor < 0) {
         opened.error = errno;
