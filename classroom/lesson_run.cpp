@@ -50,8 +50,8 @@ std::optional<OpenedLesson> OpenLesson(const ClassOptions& options, const ClassS
             const std::optional<fs::path> folder = LessonFolder(options, noFolder);
             Complain(err) << "no lesson '" << *options.lessonPath << "' here"
                           << (folder ? " nor in the lesson folder '" + Shown(*folder) + "'" : std::string())
-                          << "; 'ombrivote-class list' shows the lessons, and a path (./"
-                          << *options.lessonPath << ") starts a new lesson file\n";
+                          << "; 'ombrivote-class list' shows the lessons, and a path (./" << *options.lessonPath
+                          << ") starts a new lesson file\n";
             return std::nullopt;
         }
     }

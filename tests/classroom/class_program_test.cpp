@@ -3,13 +3,13 @@
 // exactly as on a machine; driven through its standard input, watched on
 // its standard output, its lesson file read back afterwards. Also the
 // demo's simulated base, and a kill in the middle of a burst of votes.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
