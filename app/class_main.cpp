@@ -47,6 +47,7 @@ int main(int argc, char** argv)
         votelog::StandardStreams streams;
         return classroom::RunClassProgram(run, system, std::cin, streams.Out(), streams.Err());
     }
+    // No option at all: the start window first.
     votelog::StandardStreams streams;
-    return RunLessonWindow(parsed.options, system, streams.Err());
+    return RunLessonWindow(parsed.options, system, streams.Err(), arguments.empty());
 }

@@ -38,6 +38,9 @@ private:
 };
 
 // Runs the lesson in the window until it is closed; returns the exit status.
-int RunLessonWindow(const classroom::ClassOptions& options, const classroom::ClassSystem& system, std::ostream& err);
+// With `startWindow`, the lesson is the one the teacher starts in the start
+// window (the options are not used); cancelled there, the program ends.
+int RunLessonWindow(const classroom::ClassOptions& options, const classroom::ClassSystem& system, std::ostream& err,
+                    bool startWindow = false);
 
 }  // namespace ombrivote

@@ -6,23 +6,27 @@
 #include <string>
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QTimer>
 
+#include "app/class_start.h"
 #include "app/qt_arguments.h"
 #include "classroom/demo_class.h"
 #include "classroom/lesson_run.h"
 #include "lesson/lesson_engine.h"
 #include "program/base_stack.h"
 #include "program/program_end.h"
+#include "ui/no_base_message.h"
+#include "ui/qt/qt_desktop.h"
 #include "ui/qt/qt_event_pump.h"
 #include "ui/qt/qt_lesson_window.h"
+#include "ui/qt/qt_start_window.h"
 #include "votelog/exit_status.h"
 #include "votelog/vote_log.h"
 
 namespace ombrivote {
 
-int RunLessonWindow(const classroom::ClassOptions& options, const classroom::ClassSystem& system, std::ostream& err)
+int RunLessonWindow(const classroom::ClassOptions& given, const classroom::ClassSystem& system, std::ostream& err,
+                    bool startWindow)
 {
     using votelog::ExitStatus::FileError;
     using votelog::ExitStatus::NoBase;
@@ -31,7 +35,18 @@ int RunLessonWindow(const classroom::ClassOptions& options, const classroom::Cla
     QtArguments arguments(classroom::ProgramName.data());
     QApplication app(arguments.argc, arguments.argv);
 
-    std::optional<classroom::OpenedLesson> opened = OpenWindowLesson(options, system, err);
+    classroom::ClassOptions options = given;
+    std::optional<classroom::OpenedLesson> opened;
+    if (startWindow) {
+        WindowStart start(system);
+        QtStartWindow(start.Parts()).Run([&system] { return system.events.StopRequested(); });
+        if (!start.Started())
+            return Ok;
+        options = start.Started()->options;
+        opened = std::move(start.Started()->opened);
+    } else {
+        opened = OpenWindowLesson(options, system, err);
+    }
     if (!opened)
         return FileError;
 
@@ -55,10 +70,8 @@ int RunLessonWindow(const classroom::ClassOptions& options, const classroom::Cla
     shown.emplace(*engine, system.now);
     window = &*shown;
     if (!shown->Behaviour().Start()) {
-        const std::string noBase = votelog::NoUsableBaseText(stack.api, classroom::ProgramName);
-        err << noBase << std::flush;
-        QMessageBox::warning(nullptr, QCoreApplication::translate("LessonWindow", "Ombrivote lesson"),
-                             QString::fromStdString(noBase).trimmed());
+        err << votelog::NoUsableBaseText(stack.api, classroom::ProgramName) << std::flush;
+        QtDesktop().ShowMessageBox(NoUsableBaseMessage(stack.api.UnopenedBase()));
         window = nullptr;
         shown.reset();
         engine.reset();

@@ -7,16 +7,19 @@
 #include <optional>
 #include <string>
 
+#include "app/class_start.h"
 #include "classroom/demo_class.h"
 #include "classroom/lesson_run.h"
 #include "lesson/lesson_engine.h"
 #include "program/base_stack.h"
 #include "ui/lesson_window_behaviour.h"
 #include "ui/lesson_window_layout.h"
+#include "ui/no_base_message.h"
 #include "ui/win32/win32_desktop.h"
 #include "ui/win32/win32_event_pump.h"
 #include "ui/win32/win32_program.h"
 #include "ui/win32/win32_program_end.h"
+#include "ui/win32/win32_start_window.h"
 #include "ui/win32/win32_window.h"
 #include "ui/win32/window_not_made.h"
 #include "votelog/exit_status.h"
@@ -30,18 +33,43 @@ const std::string WindowTitle = "Ombrivote lesson";
 
 }  // namespace
 
-int RunLessonWindow(const classroom::ClassOptions& options, const classroom::ClassSystem& system, std::ostream& err)
+int RunLessonWindow(const classroom::ClassOptions& given, const classroom::ClassSystem& system, std::ostream& err,
+                    bool startWindow)
 {
     using votelog::ExitStatus::FileError;
     using votelog::ExitStatus::NoBase;
+    using votelog::ExitStatus::NoWindow;
     using votelog::ExitStatus::Ok;
 
-    std::optional<classroom::OpenedLesson> opened = OpenWindowLesson(options, system, err);
-    if (!opened)
-        return FileError;
+    classroom::ClassOptions options = given;
+    std::optional<classroom::OpenedLesson> opened;
+    if (!startWindow) {
+        opened = OpenWindowLesson(options, system, err);
+        if (!opened)
+            return FileError;
+    }
+    bool started = false;
+    // A window that cannot be made: the lesson never started, and its file
+    // made for this run holds nothing.
+    const auto notMade = [&](const win32::WindowNotMade& failure) {
+        err << classroom::ProgramName << ": " << failure.what() << '\n' << std::flush;
+        if (opened && !started)
+            classroom::DropUnusedLesson(*opened);
+        return NoWindow;
+    };
 
-    return win32::RunWithWindows(WindowTitle, [&] {
+    return win32::RunWithWindows(WindowTitle, notMade, [&] {
         win32::Win32Program::PrepareSystem();
+        if (startWindow) {
+            win32::Win32Desktop startDesktop(WindowTitle);
+            WindowStart start(system);
+            if (!win32::Win32StartWindow(startDesktop, start.Parts()).Run([&system] {
+                    return system.events.StopRequested();
+                }))
+                return Ok;
+            options = start.Started()->options;
+            opened = std::move(start.Started()->opened);
+        }
         LessonWindowBase base(options.demo, system);
         API_USB::Backend& backend = base.Backend();
 
@@ -67,16 +95,17 @@ int RunLessonWindow(const classroom::ClassOptions& options, const classroom::Cla
         desktop.AddWindow(view);
 
         if (!behaviour->Start()) {
-            const std::string noBase = votelog::NoUsableBaseText(stack.api, classroom::ProgramName);
-            err << noBase << std::flush;
-            desktop.ShowMessageBox({"", noBase, MessageIcon::Information});
+            err << votelog::NoUsableBaseText(stack.api, classroom::ProgramName) << std::flush;
+            desktop.ShowMessageBox(NoUsableBaseMessage(stack.api.UnopenedBase()));
             desktop.RemoveWindow(view);
             window = nullptr;
             behaviour.reset();
             engine.reset();
             classroom::DropUnusedLesson(*opened);
+            opened.reset();
             return NoBase;
         }
+        started = true;
         // Until the window is closed: closing it ends the lesson, as do the
         // console's Ctrl-C, its closing, a log-off and a shut-down. The
         // window's poll timer brings a message at least every 200 ms.

@@ -30,6 +30,7 @@ enum class ControlKind {
     Frame,  // a group box with a caption; it holds the controls that name it as parent
     Timer,  // not drawn; `interval` only
     Chart,  // an answer chart (ui/answer_chart.h), drawn from the counts the view is given
+    List,   // a list of text rows, one of them selected (WindowView::SetListRows)
 };
 
 enum class HorizontalAlign { Left, Centre };

@@ -6,7 +6,8 @@ namespace ombrivote {
 
 bool TakesFocus(ControlKind kind)
 {
-    return kind == ControlKind::Button || kind == ControlKind::CheckBox || kind == ControlKind::TextBox;
+    return kind == ControlKind::Button || kind == ControlKind::CheckBox || kind == ControlKind::TextBox
+           || kind == ControlKind::List;
 }
 
 std::vector<const ControlLayout*> TabChain(const WindowLayout& layout)

@@ -16,7 +16,7 @@ namespace ombrivote {
 // ---- Tab chain ----
 
 // Whether a control of this kind takes the keyboard focus: buttons, check
-// boxes and text boxes. Labels, frames and timers never do.
+// boxes, text boxes and lists. Labels, frames and timers never do.
 bool TakesFocus(ControlKind kind);
 
 // The controls that take focus, in the order Tab moves through them: by the
