@@ -69,6 +69,7 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
     std::optional<QtLessonWindow> shown;
     shown.emplace(*engine, system.now);
     window = &*shown;
+    UseRosterFile(shown->Behaviour(), options);
     if (!shown->Behaviour().Start()) {
         err << votelog::NoUsableBaseText(stack.api, classroom::ProgramName) << std::flush;
         QtDesktop().ShowMessageBox(NoUsableBaseMessage(stack.api.UnopenedBase()));

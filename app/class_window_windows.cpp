@@ -15,11 +15,13 @@
 #include "ui/lesson_window_behaviour.h"
 #include "ui/lesson_window_layout.h"
 #include "ui/no_base_message.h"
+#include "ui/projector_behaviour.h"
 #include "ui/win32/win32_desktop.h"
 #include "ui/win32/win32_event_pump.h"
 #include "ui/win32/win32_program.h"
 #include "ui/win32/win32_program_end.h"
 #include "ui/win32/win32_start_window.h"
+#include "ui/win32/win32_projector_window.h"
 #include "ui/win32/win32_window.h"
 #include "ui/win32/window_not_made.h"
 #include "votelog/exit_status.h"
@@ -91,8 +93,14 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
         std::optional<LessonWindowBehaviour> behaviour;
         behaviour.emplace(*engine, view, desktop, system.now);
         window = &*behaviour;
+        UseRosterFile(*behaviour, options);
         view.Bind(*behaviour);
         desktop.AddWindow(view);
+        // The projector view (F11), following the teacher's window.
+        win32::Win32ProjectorWindow projectorView(view.Handle());
+        ProjectorBehaviour projector(projectorView, [&](const KeyPress& key) { return behaviour->KeyPressed(key); });
+        projectorView.Bind(projector);
+        behaviour->AttachProjector(projector);
 
         if (!behaviour->Start()) {
             err << votelog::NoUsableBaseText(stack.api, classroom::ProgramName) << std::flush;

@@ -11,7 +11,9 @@
 // question). S: shows or hides the chart; it is hidden at each open, so
 // that the first votes do not lead the class, and shown at the close.
 // A-F: toggles a correct letter of the key, before the question opens or
-// once it is closed. L: counts each remote's last or first vote.
+// once it is closed. L: counts each remote's last or first vote. G:
+// registration mode (RegistrationPanel), left by G again or Esc. F11 shows
+// or leaves the projector view (ProjectorBehaviour); Esc leaves it first.
 //
 // The base's waits deliver the window's events while a step runs (a close
 // takes the votes still in the base, an LCD line is followed by its pause).
@@ -28,11 +30,13 @@
 
 #include "lesson/lesson_engine.h"
 #include "ui/answer_chart.h"
+#include "ui/registration_panel.h"
 #include "ui/window_events.h"
 
 namespace ombrivote {
 
 class Desktop;
+class ProjectorBehaviour;
 class WindowView;
 
 class LessonWindowBehaviour final : public WindowEvents {
@@ -47,6 +51,11 @@ public:
     // Starts the lesson on the base, shows the window and starts polling.
     // False when no base is found: nothing is shown.
     bool Start();
+
+    // Registration mode; the program tells it the roster file.
+    RegistrationPanel& Registration() { return m_registration; }
+    // The projector view that follows this window from now on (F11).
+    void AttachProjector(ProjectorBehaviour& projector);
 
     // What the engine reports (its Reporter calls this).
     void OnEngineEvent(const lesson::EngineEvent& event);
@@ -76,17 +85,21 @@ private:
     void ToggleResults();
     void ToggleRule();
     void ToggleKey(char letter);
+    void ToggleRegistration();
     void Refused();
     void ShowBanner(std::string text, std::optional<lesson::UnixMs> until);
     // Shows the lesson's state in every control.
     void Refresh();
     void RefreshChart(const lesson::Question* question);
     void RefreshAnswers(const lesson::Question* question);
+    void RefreshProjector();
 
     lesson::LessonEngine& m_engine;
     WindowView& m_view;
     Desktop& m_desktop;
     std::function<lesson::UnixMs()> m_now;
+    RegistrationPanel m_registration;
+    ProjectorBehaviour* m_projector = nullptr;
 
     bool m_chartShown = false;
     std::optional<chart::ChartCounts> m_chartCounts;  // what the chart was last given

@@ -28,6 +28,7 @@ inline constexpr std::string_view lblWaitingCaption = "lblWaitingCaption";
 inline constexpr std::string_view lblWaiting = "lblWaiting";
 inline constexpr std::string_view lblUnknown = "lblUnknown";
 inline constexpr std::string_view lblStatus = "lblStatus";
+inline constexpr std::string_view btnProjector = "btnProjector";
 
 // The answer key's button of letter 'A'..'F': "btnKeyA".."btnKeyF".
 std::string KeyButton(char letter);

@@ -49,6 +49,12 @@ struct TwipsRect {
     int height = 0;
 };
 
+// A place given in pixels at 96 dpi, in twips.
+constexpr TwipsRect PixelPlace(int left, int top, int width, int height)
+{
+    return {left * TwipsPerPixel, top * TwipsPerPixel, width * TwipsPerPixel, height * TwipsPerPixel};
+}
+
 // The font a layout gives a control.
 struct LayoutFont {
     // "MS Sans Serif" (the windows), or FixedPitchFace for any fixed-pitch
@@ -98,6 +104,10 @@ struct ControlLayout {
     bool followsBottom = false;
     bool growsWide = false;
     bool growsTall = false;
+    // Place and font grow and shrink in proportion to the window's client
+    // area, as one picture (the projector view): the place in both
+    // directions, the font by the smaller of the two.
+    bool scalesWithWindow = false;
 };
 
 enum class StartPosition {

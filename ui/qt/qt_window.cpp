@@ -483,11 +483,16 @@ void QtWindow::resizeEvent(QResizeEvent* event)
     const ScreenSize design{TwipsToPixels(m_layout.clientWidth), TwipsToPixels(m_layout.clientHeight)};
     const ScreenSize client{width(), height()};
     for (const ControlLayout& control : m_layout.controls) {
-        if (!control.followsRight && !control.followsBottom && !control.growsWide && !control.growsTall)
+        if (!MovesWithClient(control))
             continue;
         if (QWidget* widget = Control(control.name)) {
             const ScreenRect place = PlaceInClient(ToScreenRect(Pixels(control.place)), design, client, control);
             widget->setGeometry(place.left, place.top, place.width, place.height);
+            if (control.scalesWithWindow && control.kind != ControlKind::Chart) {
+                LayoutFont font = control.font.value_or(m_layout.font);
+                font.points *= FontScaleInClient(design, client);
+                widget->setFont(FontFor(font));
+            }
         }
     }
 }

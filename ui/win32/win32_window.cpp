@@ -296,8 +296,7 @@ RECT Win32Window::PlaceOf(const BuiltControl& control) const
     RECT pixels{Pixels(place.left), Pixels(place.top), 0, 0};
     pixels.right = pixels.left + Pixels(place.width);
     pixels.bottom = pixels.top + Pixels(place.height);
-    if (!m_layout.fixedBorder
-        && (layout.followsRight || layout.followsBottom || layout.growsWide || layout.growsTall)) {
+    if (!m_layout.fixedBorder && MovesWithClient(layout)) {
         // In a window resized from its design size.
         RECT client{};
         GetClientRect(m_window, &client);
@@ -338,6 +337,21 @@ void Win32Window::LayOut()
     }
 }
 
+void Win32Window::LayOutWithNewFonts()
+{
+    const auto oldFonts = std::move(m_fonts);
+    m_fonts.clear();
+    LayOut();
+    for (const auto& [key, font] : oldFonts)
+        DeleteObject(font);
+}
+
+bool Win32Window::HasScalingControls() const
+{
+    return std::any_of(m_controls.begin(), m_controls.end(),
+                       [](const BuiltControl& control) { return control.layout->scalesWithWindow; });
+}
+
 void Win32Window::SizeFrame()
 {
     // The frame around the designed client area, at the window's DPI
@@ -373,8 +387,17 @@ HFONT Win32Window::FontFor(const ControlLayout& control)
     // A control without a font of its own takes the window's; the default
     // one ("MS Sans Serif" 8 pt) is the system's GUI font here.
     LayoutFont wanted = control.font.value_or(m_layout.font);
-    if (wanted == DefaultFont)
+    if (control.scalesWithWindow) {
+        // Its size in the window's client area as it is now.
+        RECT client{};
+        GetClientRect(m_window, &client);
+        wanted.points *= FontScaleInClient({Pixels(m_layout.clientWidth), Pixels(m_layout.clientHeight)},
+                                           {client.right, client.bottom});
+        if (wanted.face.empty())
+            wanted.face = DefaultFont.face;
+    } else if (wanted == DefaultFont) {
         wanted = LayoutFont{};
+    }
     const std::string face(wanted.face);
     const auto key = std::make_tuple(face, static_cast<int>(std::lround(wanted.points * 10)), wanted.bold);
     if (const auto found = m_fonts.find(key); found != m_fonts.end())
@@ -738,8 +761,12 @@ LRESULT Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_SIZE:
         // A resizable window: the controls that follow its edges.
-        if (m_made && !m_layout.fixedBorder && wParam != SIZE_MINIMIZED)
-            LayOut();
+        if (m_made && !m_layout.fixedBorder && wParam != SIZE_MINIMIZED) {
+            if (HasScalingControls())
+                LayOutWithNewFonts();
+            else
+                LayOut();
+        }
         break;
     case WM_CLOSE:
         // Never destroyed here: the behaviour decides, and the window object
@@ -747,17 +774,14 @@ LRESULT Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         RequestClose(CloseOrigin::WindowSystem);
         return 0;
     case WM_DPICHANGED: {
-        // Moved to a monitor of another density: fonts and places at the
-        // new DPI, in the place the system suggests.
+        // Moved to a monitor of another density: in the place the system
+        // suggests, then fonts and places at the new DPI, for the client
+        // area the window has there.
         m_dpi = HIWORD(wParam);
-        const auto oldFonts = std::move(m_fonts);
-        m_fonts.clear();
-        LayOut();
-        for (const auto& [key, font] : oldFonts)
-            DeleteObject(font);
         const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
         SetWindowPos(m_window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                      suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        LayOutWithNewFonts();
         return 0;
     }
     default:

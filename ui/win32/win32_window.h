@@ -21,7 +21,7 @@
 
 namespace ombrivote::win32 {
 
-class Win32Window final : public WindowView {
+class Win32Window : public WindowView {
 public:
     // Icon resource of the program's cogwheel icon, in the program's
     // resources.
@@ -108,6 +108,11 @@ private:
     RECT PlaceOf(const BuiltControl& control) const;
     // The control's font at the window's DPI; null when it cannot be made.
     HFONT FontFor(const ControlLayout& control);
+    // Lays the controls out with fonts made anew (at a new DPI, or a new
+    // size of a window whose fonts scale with it); the old ones are freed
+    // once no control holds them.
+    void LayOutWithNewFonts();
+    bool HasScalingControls() const;
     const BuiltControl* Find(std::string_view name) const;
     const BuiltControl* FindByWindow(HWND window) const;
 
