@@ -14,6 +14,7 @@
 #include "classroom/class_options.h"
 #include "classroom/class_program.h"
 #include "votelog/system_console.h"
+#include "votelog/system_io.h"
 
 int main(int argc, char** argv)
 {
@@ -31,17 +32,22 @@ int main(int argc, char** argv)
     const bool window =
         arguments.empty()
         || (arguments.front().starts_with("--") && arguments.front() != "--help" && arguments.front() != "--version");
+    // Output that a reader which does not read cannot make hold Ctrl-C; on
+    // Windows a console in UTF-16.
     if (!window) {
         UseParentConsoleForOutput();
-        return classroom::RunClassProgram(arguments, system, std::cin, std::cout, std::cerr);
+        votelog::StandardStreams streams;
+        return classroom::RunClassProgram(arguments, system, std::cin, streams.Out(), streams.Err());
     }
     std::vector<std::string_view> run{"run"};
     run.insert(run.end(), arguments.begin(), arguments.end());
     const classroom::ParsedClassCommandLine parsed = classroom::ParseClassCommandLine(run);
     if (parsed.action != classroom::ParsedClassCommandLine::Action::Run) {
         UseParentConsoleForOutput();
-        return classroom::RunClassProgram(run, system, std::cin, std::cout, std::cerr);
+        votelog::StandardStreams streams;
+        return classroom::RunClassProgram(run, system, std::cin, streams.Out(), streams.Err());
     }
     // No option at all: the start window first.
-    return RunLessonWindow(parsed.options, system, std::cerr, arguments.empty());
+    votelog::StandardStreams streams;
+    return RunLessonWindow(parsed.options, system, streams.Err(), arguments.empty());
 }

@@ -25,11 +25,20 @@ void UseParentConsoleForOutput()
         return;
     if (!AttachConsole(ATTACH_PARENT_PROCESS))
         return;
-    // The C runtime's streams were set up at start, without the console.
-    if (!out)
+    // The handles the program writes to, and the C runtime's streams, which
+    // were set up at start without the console.
+    const auto console = [] {
+        return CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    };
+    if (!out) {
+        SetStdHandle(STD_OUTPUT_HANDLE, console());
         std::freopen("CONOUT$", "w", stdout);
-    if (!err)
+    }
+    if (!err) {
+        SetStdHandle(STD_ERROR_HANDLE, console());
         std::freopen("CONOUT$", "w", stderr);
+    }
 }
 
 }  // namespace ombrivote

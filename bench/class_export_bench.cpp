@@ -1,7 +1,9 @@
 // ombrivote-class export --format scores of a lesson of 300 pupils and 40
 // questions (target: under 200 ms): the whole command as the program runs
 // it (the lesson read from its file, scored and written as CSV), and the
-// scoring and CSV alone. The lesson file is made in the folder given as the
+// scoring and CSV alone. Then `list` of a folder of ten such lessons, beside
+// loading each of them whole, which is what list did before it read only
+// what it shows. The lesson file is made in the folder given as the
 // argument, else in the current folder.
 //   class_export_bench [FOLDER]
 #include <algorithm>
@@ -140,6 +142,37 @@ int Run(int argc, char** argv)
         command.median, command.best, command.worst);
     std::printf("  scoring and CSV alone:                      median %.1f ms, best %.1f ms, worst %.1f ms\n",
                 scoring.median, scoring.best, scoring.worst);
+
+    // `list` of ten such lessons.
+    const fs::path lessons = folder / "class_export_bench.lessons";
+    fs::remove_all(lessons);
+    fs::create_directories(lessons);
+    constexpr int Listed = 10;
+    for (int k = 0; k < Listed; ++k)
+        fs::copy_file(file, lessons / ("lesson-" + std::to_string(k) + ".lesson"));
+    std::size_t lines = 0;
+    const Figures list = Time([&] {
+        const std::vector<std::string> words{"list", lessons.string()};
+        const std::vector<std::string_view> arguments(words.begin(), words.end());
+        std::ostringstream out, err;
+        failed |= RunClassProgram(arguments, system, in, out, err) != 0;
+        const std::string listed = out.str();
+        lines = static_cast<std::size_t>(std::count(listed.begin(), listed.end(), '\n'));
+    });
+    const Figures loads = Time([&] {
+        for (int k = 0; k < Listed; ++k)
+            failed |= !LoadLessonFile(lessons / ("lesson-" + std::to_string(k) + ".lesson"), error);
+    });
+    fs::remove_all(lessons);
+    if (failed || lines != Listed) {
+        std::fprintf(stderr, "list failed (%zu lines) %s\n", lines, error.c_str());
+        return 1;
+    }
+    std::printf("list of %d such lessons, %d runs:\n", Listed, Runs);
+    std::printf("  list (what it shows):  median %.1f ms, best %.1f ms, worst %.1f ms\n", list.median, list.best,
+                list.worst);
+    std::printf("  each lesson loaded:    median %.1f ms, best %.1f ms, worst %.1f ms\n", loads.median, loads.best,
+                loads.worst);
     for (const char* suffix : {"", "-wal", "-shm"})
         fs::remove(fs::path(file.string() + suffix));
     return 0;

@@ -256,7 +256,9 @@ votes, once they are kept in the lesson file.
   --anonymous        no remote and no name kept: a pseudonym per remote
   --class NAME       the class's name (default: the roster's file name)
   --first-vote       each remote's first vote counts, not its last
-  --lesson FILE      the lesson file (default: a new one in the folder)
+  --lesson LESSON    go on with this lesson (a name in the lesson folder, or
+                     a path); a path not there yet is a new lesson file
+                     (default: a new one in the folder)
   --folder DIR       the lesson folder
 
 export: the lesson file LESSON (a name in the lesson folder, or a path) as

@@ -11,6 +11,7 @@
 #include "classroom/canvas_gradebook.h"
 #include "classroom/class_options.h"
 #include "classroom/lesson_exports.h"
+#include "classroom/lesson_lookup.h"
 #include "classroom/lesson_run.h"
 #include "classroom/output_file.h"
 #include "lesson/lesson_files.h"
@@ -31,39 +32,6 @@ std::ostream& Complain(std::ostream& err)
     return err << ProgramName << ": ";
 }
 
-// The folder of --folder, or the user's lesson folder; nothing, after
-// saying why, when there is none.
-std::optional<fs::path> LessonFolder(const ClassOptions& options, std::ostream& err)
-{
-    if (options.folder)
-        return lesson::PathOfText(*options.folder);
-    fs::path folder = lesson::DefaultLessonFolder();
-    if (folder.empty()) {
-        Complain(err) << "no lesson folder: neither the data folder nor the home folder is known; give --folder DIR\n";
-        return std::nullopt;
-    }
-    return folder;
-}
-
-// export's LESSON: the file as given, or else a lesson of that name in the
-// lesson folder (with or without its extension).
-fs::path LessonFile(const ClassOptions& options, std::ostream& err)
-{
-    const fs::path given = lesson::PathOfText(*options.lessonPath);
-    std::error_code ignored;
-    if (fs::exists(given, ignored) || given.has_parent_path())
-        return given;
-    const std::optional<fs::path> folder = LessonFolder(options, err);
-    if (!folder)
-        return given;
-    for (fs::path candidate :
-         {*folder / given,
-          *folder / lesson::PathOfText(lesson::Shown(given) + std::string(lesson::LessonFileExtension))})
-        if (fs::exists(candidate, ignored))
-            return candidate;
-    return given;
-}
-
 std::optional<std::string> ReadWholeFile(const fs::path& path, std::string_view what, std::ostream& err)
 {
     std::ifstream file(path, std::ios::binary);
@@ -81,7 +49,8 @@ std::optional<std::string> ReadWholeFile(const fs::path& path, std::string_view 
 
 int Export(const ClassOptions& options, std::ostream& out, std::ostream& err)
 {
-    const fs::path file = LessonFile(options, err);
+    // Not found, the lesson is opened as given, to say why it cannot be.
+    const fs::path file = FindLessonFile(options, err).value_or(lesson::PathOfText(*options.lessonPath));
     std::string error;
     const std::optional<lesson::Lesson> lesson = lesson::LoadLessonFile(file, error);
     if (!lesson) {

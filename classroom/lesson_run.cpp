@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 
 #include "classroom/command_lines.h"
+#include "classroom/lesson_lookup.h"
 #include "classroom/lesson_roster.h"
 #include "classroom/run_commands.h"
 #include "lesson/lesson_engine.h"
@@ -38,12 +40,26 @@ std::optional<OpenedLesson> OpenLesson(const ClassOptions& options, const ClassS
                                        std::vector<Pupil> rosterWithoutOne)
 {
     OpenedLesson opened;
-    std::error_code ignored;
-    if (options.lessonPath && fs::exists(PathOfText(*options.lessonPath), ignored)) {
+    // --lesson: a lesson to go on with, found as export finds it; a path
+    // that is not there yet is a new lesson file, a bare name is refused.
+    std::optional<fs::path> found;
+    if (options.lessonPath) {
+        std::ostringstream noFolder;
+        found = FindLessonFile(options, noFolder);
+        if (!found && !PathOfText(*options.lessonPath).has_parent_path()) {
+            const std::optional<fs::path> folder = LessonFolder(options, noFolder);
+            Complain(err) << "no lesson '" << *options.lessonPath << "' here"
+                          << (folder ? " nor in the lesson folder '" + Shown(*folder) + "'" : std::string())
+                          << "; 'ombrivote-class list' shows the lessons, and a path (./" << *options.lessonPath
+                          << ") starts a new lesson file\n";
+            return std::nullopt;
+        }
+    }
+    if (found) {
         if (options.rosterPath || options.anonymous || options.className)
-            Complain(err) << "going on with the lesson '" << *options.lessonPath
+            Complain(err) << "going on with the lesson '" << Shown(*found)
                           << "': its class, roster and anonymity stay as they are\n";
-        LessonStore::Result result = LessonStore::Open(PathOfText(*options.lessonPath));
+        LessonStore::Result result = LessonStore::Open(*found);
         if (!result.store) {
             Complain(err) << result.error << '\n';
             return std::nullopt;

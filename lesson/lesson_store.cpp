@@ -321,23 +321,29 @@ std::string OpenLine(const std::filesystem::path& file, std::string_view cause)
     return "cannot open the lesson file '" + Shown(file) + "': " + std::string(cause);
 }
 
+// The lesson's own row: class, times, anonymity and attendance rule.
+bool ReadLessonRow(sqlite3* db, int version, Lesson& lesson, int& code)
+{
+    Statement row(db, version >= 2 ? "SELECT class_name, started, ended, anonymous, attendance_percent FROM lesson"
+                                   : "SELECT class_name, started, ended, anonymous, 50 FROM lesson");
+    if (!row.Step()) {
+        code = row.Code() == SQLITE_DONE ? SQLITE_CORRUPT : row.Code();
+        return false;
+    }
+    lesson.className = row.Text(0);
+    lesson.started = row.Int(1);
+    if (!row.IsNull(2))
+        lesson.ended = row.Int(2);
+    lesson.anonymous = row.Int(3) != 0;
+    lesson.attendancePercent = static_cast<int>(row.Int(4));
+    return true;
+}
+
 std::optional<Lesson> ReadLesson(sqlite3* db, int version, int& code)
 {
     Lesson lesson;
-    {
-        Statement row(db, version >= 2 ? "SELECT class_name, started, ended, anonymous, attendance_percent FROM lesson"
-                                       : "SELECT class_name, started, ended, anonymous, 50 FROM lesson");
-        if (!row.Step()) {
-            code = row.Code() == SQLITE_DONE ? SQLITE_CORRUPT : row.Code();
-            return std::nullopt;
-        }
-        lesson.className = row.Text(0);
-        lesson.started = row.Int(1);
-        if (!row.IsNull(2))
-            lesson.ended = row.Int(2);
-        lesson.anonymous = row.Int(3) != 0;
-        lesson.attendancePercent = static_cast<int>(row.Int(4));
-    }
+    if (!ReadLessonRow(db, version, lesson, code))
+        return std::nullopt;
     {
         Statement rows(db, "SELECT id_code, remote_id, name, student_id, email FROM pupil ORDER BY position");
         while (rows.Step())
@@ -407,6 +413,45 @@ std::optional<Lesson> ReadLesson(sqlite3* db, int version, int& code)
         }
     }
     return lesson;
+}
+
+// A number that one query counts.
+std::optional<int> Count(sqlite3* db, const char* sql, int& code)
+{
+    const std::optional<std::int64_t> count = QueryInt(db, sql, code);
+    if (!count)
+        return std::nullopt;
+    return static_cast<int>(*count);
+}
+
+// What `list` shows, without the votes: the lesson's row and three counts.
+// Without a roster the pupils are the remotes counted in each question's
+// last round, as in the results.
+std::optional<LessonSummary> ReadSummary(sqlite3* db, int version, const std::filesystem::path& file, int& code)
+{
+    Lesson lesson;
+    if (!ReadLessonRow(db, version, lesson, code))
+        return std::nullopt;
+    LessonSummary summary{file, lesson.className, lesson.started, 0, 0, lesson.anonymous};
+    const std::optional<int> questions = Count(db, "SELECT COUNT(*) FROM question", code);
+    const std::optional<int> pupils = Count(db, "SELECT COUNT(*) FROM pupil", code);
+    if (!questions || !pupils)
+        return std::nullopt;
+    summary.questions = *questions;
+    summary.pupils = *pupils;
+    if (summary.pupils == 0) {
+        const std::optional<int> voters =
+            Count(db,
+                  "SELECT COUNT(DISTINCT vote.voter) FROM vote "
+                  "JOIN question ON question.number = vote.question "
+                  "JOIN (SELECT question, MAX(number) AS last FROM round GROUP BY question) AS latest "
+                  "ON latest.question = vote.question AND latest.last = vote.round",
+                  code);
+        if (!voters)
+            return std::nullopt;
+        summary.pupils = *voters;
+    }
+    return summary;
 }
 
 }  // namespace
@@ -690,7 +735,13 @@ std::optional<Lesson> LessonStore::Load()
     return lesson;
 }
 
-std::optional<Lesson> LoadLessonFile(const std::filesystem::path& file, std::string& error)
+namespace {
+
+// A lesson file read without its lock: looked at and checked, then `read`
+// (ReadLesson, ReadSummary); nothing with the line in `error` on failure.
+template <typename Read>
+auto ReadUnlocked(const std::filesystem::path& file, std::string& error, Read read)
+    -> decltype(read(nullptr, 0, std::declval<int&>()))
 {
     ReadOnlyLook look(file, false);
     int version = 0;
@@ -700,10 +751,17 @@ std::optional<Lesson> LoadLessonFile(const std::filesystem::path& file, std::str
         return std::nullopt;
     }
     int code = SQLITE_OK;
-    std::optional<Lesson> lesson = ReadLesson(look.database.db, version, code);
-    if (!lesson)
+    auto result = read(look.database.db, version, code);
+    if (!result)
         error = "cannot read the lesson file '" + Shown(file) + "': " + Cause(look.database.db, code);
-    return lesson;
+    return result;
+}
+
+}  // namespace
+
+std::optional<Lesson> LoadLessonFile(const std::filesystem::path& file, std::string& error)
+{
+    return ReadUnlocked(file, error, ReadLesson);
 }
 
 FolderListing ListLessons(const std::filesystem::path& folder)
@@ -718,21 +776,17 @@ FolderListing ListLessons(const std::filesystem::path& folder)
     for (const std::filesystem::directory_entry& entry : entries) {
         if (entry.path().extension() != LessonFileExtension || !entry.is_regular_file(error))
             continue;
+        // Checked as a lesson to load is; then only what the list shows is
+        // read, none of the votes.
+        const std::filesystem::path& file = entry.path();
         std::string line;
-        const std::optional<Lesson> lesson = LoadLessonFile(entry.path(), line);
-        if (!lesson) {
+        std::optional<LessonSummary> summary = ReadUnlocked(
+            file, line, [&file](sqlite3* db, int version, int& code) { return ReadSummary(db, version, file, code); });
+        if (!summary) {
             listing.errors.push_back(line);
             continue;
         }
-        LessonSummary summary{entry.path(),
-                              lesson->className,
-                              lesson->started,
-                              static_cast<int>(lesson->questions.size()),
-                              static_cast<int>(lesson->roster.size()),
-                              lesson->anonymous};
-        if (lesson->roster.empty())
-            summary.pupils = static_cast<int>(ComputeResults(*lesson).pupils.size());
-        listing.lessons.push_back(std::move(summary));
+        listing.lessons.push_back(std::move(*summary));
     }
     std::sort(listing.lessons.begin(), listing.lessons.end(), [](const LessonSummary& a, const LessonSummary& b) {
         return a.started != b.started ? a.started < b.started : a.file < b.file;
@@ -795,13 +849,15 @@ DeleteResult DeleteLessonsOlderThan(const std::filesystem::path& folder, int day
         if (lesson.started >= before)
             continue;
         std::string line;
-        // A lesson being run is not deleted under its program.
+        // A lesson being run is not deleted under its program, and the file
+        // goes while its lock is held: a program starting on it meanwhile
+        // finds it locked, or no longer there. (Windows deletes a file whose
+        // only open handle is the lock's, which shares deletion.)
         std::unique_ptr<FileLock> lock = LockFile(lesson.file, line);
         if (!lock) {
             result.errors.push_back("not deleted: " + line);
             continue;
         }
-        lock.reset();
         std::error_code error;
         std::filesystem::remove(lesson.file, error);
         if (error) {
@@ -810,6 +866,7 @@ DeleteResult DeleteLessonsOlderThan(const std::filesystem::path& folder, int day
         }
         for (const char* suffix : {"-wal", "-shm"})
             std::filesystem::remove(std::filesystem::path(lesson.file) += suffix, error);
+        lock.reset();
         result.deleted.push_back(lesson.file);
     }
     return result;

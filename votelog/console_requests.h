@@ -10,6 +10,8 @@ namespace ombrivote::votelog {
 
 void RequestStop();
 void RequestCount();
+// Whether a stop was requested (SystemConsole::StopRequested).
+bool StopWasRequested();
 // Whether a stop request ends the process at once (SystemConsole::EndAtOnceOnStop).
 bool EndsAtOnceOnStop();
 

@@ -90,7 +90,8 @@ constexpr CommandLineOption Options[] = {
      "append to FILE (created if missing) instead of standard output, only if it holds lines of the same kind",
      "Append to\n"
      ".I FILE\n"
-     "instead of standard output; it is created if missing. A new CSV file starts\n"
+     "instead of standard output; it is created if missing, readable by its owner\n"
+     "only on Linux (with a roster it holds pupils' names). A new CSV file starts\n"
      "with a UTF-8 byte order mark, so that Excel shows names as they are\n"
      "(standard output has none). Lines are appended only to a file of the same\n"
      "kind: CSV with the same header line, or JSON Lines; any other file is\n"

@@ -1,5 +1,6 @@
 // The output file's system calls on Linux.
 #include "votelog/output_system.h"
+#include "votelog/writable_wait_linux.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,7 +30,7 @@ OpenedFile OpenToAppend(const std::string& path, bool mustBeNew)
     const int flags = access | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | (mustBeNew ? O_EXCL : 0);
     OpenedFile opened;
     do
-        opened.descriptor = ::open(path.c_str(), flags, 0666);
+        opened.descriptor = ::open(path.c_str(), flags, 0600);
     while (opened.descriptor < 0 && errno == EINTR);
     if (opened.descriptor < 0) {
         opened.error = errno;
@@ -72,11 +73,8 @@ std::int64_t ReadOnce(int descriptor, std::int64_t offset, char* data, std::size
 
 std::int64_t WriteOnce(int descriptor, const char* data, std::size_t size)
 {
-    ssize_t n;
-    do
-        n = ::write(descriptor, data, size);
-    while (n < 0 && errno == EINTR);
-    return n;
+    // A FIFO nobody reads must not hold Ctrl-C.
+    return WriteUnlessStopped(descriptor, data, size);
 }
 
 bool Truncate(int descriptor, std::int64_t size)

@@ -13,7 +13,6 @@
 #include <string>
 #include <string_view>
 
-#include <string_view>
 #include "votelog/roster.h"
 
 namespace ombrivote::votelog {
@@ -34,6 +33,9 @@ RosterFileRead ReadRosterFile(const std::string& path);
 // malformed. A roster that was read is followed by the reader's notes on
 // `err` (the header's columns, a text taken as Windows-1252).
 std::optional<Roster> LoadRosterFile(const std::string& path, std::string_view program, std::ostream& err);
+
+// The reason for a folder given as the roster (`--roster /`).
+inline constexpr const char* RosterIsAFolder = "it is a folder, not a file";
 
 // The reason for a file larger than MaxRosterBytes.
 inline constexpr const char* RosterTooLarge = "larger than 16 MB, far more than any class's roster";

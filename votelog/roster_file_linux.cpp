@@ -15,7 +15,7 @@ namespace {
 std::string NotRegular(mode_t mode)
 {
     if (S_ISDIR(mode))
-        return std::strerror(EISDIR);
+        return RosterIsAFolder;
     const char* kind = S_ISFIFO(mode)   ? "a FIFO"
                        : S_ISCHR(mode)  ? "a character device"
                        : S_ISBLK(mode)  ? "a block device"

@@ -54,7 +54,7 @@ RosterFileRead ReadRosterFile(const std::string& path)
     // say "access denied"); anything else is judged by what CreateFileW says.
     const DWORD attributes = GetFileAttributesW(widePath.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        read.error = "Is a directory";
+        read.error = RosterIsAFolder;
         return read;
     }
     // Others may keep the file open for writing (a spreadsheet that has

@@ -39,9 +39,14 @@ void SystemConsole::EndAtOnceOnStop(bool atOnce)
     g_endAtOnce = atOnce;
 }
 
-bool SystemConsole::StopRequested() const
+bool StopWasRequested()
 {
     return g_stopRequested;
+}
+
+bool SystemConsole::StopRequested() const
+{
+    return StopWasRequested();
 }
 
 bool SystemConsole::TakeCountRequest()

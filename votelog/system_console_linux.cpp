@@ -2,12 +2,16 @@
 // that a wait polls, local time from localtime_r, the hidraw backend.
 #include "votelog/console_requests.h"
 #include "votelog/system_console.h"
+#include "votelog/writable_wait_linux.h"
 
+#include <limits.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/eventfd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -26,6 +30,9 @@ volatile sig_atomic_t g_wakeFd = -1;
 volatile sig_atomic_t g_interrupted = 0;
 
 constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// How long output waits for a reader once a stop was requested.
+constexpr int StopGraceMs = 1000;
 
 void Wake()
 {
@@ -114,6 +121,40 @@ void SystemConsole::WaitForEvents(double timeoutMs)
     const timespec timeout{static_cast<time_t>(seconds), static_cast<long>((timeoutMs - seconds * 1000) * 1e6)};
     pollfd wake{g_wakeFd, POLLIN, 0};
     ::ppoll(&wake, 1, &timeout, nullptr);
+}
+
+std::int64_t WriteUnlessStopped(int descriptor, const char* data, std::size_t size)
+{
+    struct stat status {};
+    const bool regular = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    while (!regular) {
+        // After a stop the output is still written to while it takes more
+        // (the last votes, the tally), waiting a second at most.
+        const int wakeFd = g_wakeFd;
+        pollfd fds[2] = {{descriptor, POLLOUT, 0}, {wakeFd, POLLIN, 0}};
+        const bool stopped = StopWasRequested();
+        const int ready = ::poll(fds, wakeFd >= 0 && !stopped ? 2 : 1, stopped ? StopGraceMs : -1);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0 || fds[0].revents != 0)
+            break;
+        if (stopped) {
+            errno = EINTR;
+            return -1;
+        }
+        // Woken by a request: a stop is seen at the next turn; the wake of
+        // a count request is taken here, the request stays for the loop.
+        if (!StopWasRequested()) {
+            std::uint64_t wakes = 0;
+            [[maybe_unused]] const ssize_t taken = ::read(wakeFd, &wakes, sizeof wakes);
+        }
+    }
+    // Once writable, a pipe takes PIPE_BUF bytes without blocking.
+    ssize_t n;
+    do
+        n = ::write(descriptor, data, regular ? size : std::min<std::size_t>(size, PIPE_BUF));
+    while (n < 0 && errno == EINTR);
+    return n;
 }
 
 LocalTime LocalTimeOf(std::time_t t)

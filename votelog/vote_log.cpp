@@ -132,9 +132,9 @@ void VoteLog::Emit(std::string_view text)
         return;
     errno = 0;
     const bool written = m_out.Write(text);
-    if (!written && errno == EPIPE) {
-        // Whoever read the output has gone (`| head`): the run ends as at
-        // Ctrl-C, without a word.
+    if (!written && (errno == EPIPE || (errno == EINTR && m_parts.events.StopRequested()))) {
+        // Whoever read the output has gone (`| head`), or does not read and
+        // the run was stopped: the run ends as at Ctrl-C, without a word.
         m_outputClosed = true;
     } else if (!written) {
         m_outputFailed = true;

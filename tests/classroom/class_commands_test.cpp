@@ -267,5 +267,42 @@ TEST_F(ClassCommands, ForgetOlderThanDeletesOnlyTheOldLessons)
     EXPECT_TRUE(fs::exists(m_lesson));
 }
 
+// --lesson NAME is found as export finds it, in the lesson folder; a bare
+// name that is nowhere is refused, where it used to start a new lesson file
+// in the working folder without a word.
+TEST_F(ClassCommands, RunGoesOnWithALessonFoundByNameAndRefusesANameThatIsNowhere)
+{
+    const fs::path here = m_dir / "here";
+    fs::create_directories(here);
+    const fs::path before = fs::current_path();
+    fs::current_path(here);
+    struct Case {
+        std::string lesson;
+        int status;
+        std::string said;  // a part of standard output, or of standard error when refused
+    };
+    const std::vector<Case> cases{
+        {"2026-12-24_0930_7B-Physics", votelog::ExitStatus::Ok, "lesson file: " + m_lesson.string() + "\n"},
+        {"2026-12-24_0930_7B-Physics.lesson", votelog::ExitStatus::Ok, "lesson file: " + m_lesson.string() + "\n"},
+        {"7C-Maths", votelog::ExitStatus::FileError,
+         "ombrivote-class: no lesson '7C-Maths' here nor in the lesson folder '" + m_dir.string() + "'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lesson);
+        const Ran ran = Run({"run", "--demo", "--folder", m_dir.string(), "--lesson", c.lesson});
+        EXPECT_EQ(ran.status, c.status) << ran.err;
+        EXPECT_NE((c.status == votelog::ExitStatus::Ok ? ran.out : ran.err).find(c.said), std::string::npos)
+            << ran.out << ran.err;
+        EXPECT_TRUE(fs::is_empty(here)) << "a lesson file was made in the working folder";
+    }
+    fs::current_path(before);
+    // The lesson gone on with is the one it was, now ended.
+    std::string error;
+    const std::optional<Lesson> kept = lesson::LoadLessonFile(m_lesson, error);
+    ASSERT_TRUE(kept) << error;
+    EXPECT_EQ(kept->className, "7B Physics");
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 2) << "only the lesson and here";
+}
+
 }  // namespace
 }  // namespace ombrivote::classroom

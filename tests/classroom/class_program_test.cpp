@@ -3,12 +3,15 @@
 // exactly as on a machine; driven through its standard input, watched on
 // its standard output, its lesson file read back afterwards. Also the
 // demo's simulated base, and a kill in the middle of a burst of votes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -336,6 +339,37 @@ TEST_F(ClassProgram, TheDemoRunsALessonThatExportsAsScores)
         EXPECT_EQ(rows[k][5], rows[k][4] == "A" ? "1" : "0") << rows[k][4];
         EXPECT_EQ(rows[k][8], "present");
     }
+}
+
+// A reader that does not read (a pipe to a program that is stuck) fills the
+// output; Ctrl-C must still end the lesson as it does otherwise: at once,
+// status 0, the lesson file closed whole.
+TEST_F(ClassProgram, CtrlCEndsALessonWhoseOutputNobodyReads)
+{
+    auto child = std::make_unique<ChildProgram>(
+        *m_fixture, OMBRIVOTE_CLASS_PATH,
+        std::vector<std::string>{"run", "--demo", "--folder", m_dir.string(), "--class", "Stuck"}, m_dir, WithInput());
+    START_OR_SKIP(child);
+    ASSERT_TRUE(child->WaitForOutput("lesson file: ")) << child->Output();
+    // One page of pipe, then far more lines than it holds, none read.
+    ASSERT_GE(::fcntl(child->OutputDescriptor(), F_SETPIPE_SZ, 4096), 0) << std::strerror(errno);
+    std::string rules;
+    for (int k = 0; k < 400; ++k)
+        rules += "rule last\n";
+    ASSERT_TRUE(child->Write(rules));
+    std::this_thread::sleep_for(500ms);
+    child->Signal(SIGINT);
+    const Finished finished = child->Wait(10s);
+    EXPECT_EQ(finished.status, votelog::ExitStatus::Ok) << "the stop did not end the lesson: " << finished.err;
+    std::size_t files = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(m_dir)) {
+        if (entry.path().extension() != ".lesson")
+            continue;
+        ++files;
+        EXPECT_FALSE(fs::exists(entry.path().string() + "-wal")) << "the lesson file was not closed";
+        EXPECT_EQ(testing::IntegrityCheck(entry.path()), "ok") << entry.path();
+    }
+    EXPECT_EQ(files, 1u);
 }
 
 // The teacher's window ended by the system (a log-off's SIGTERM, Ctrl-C or

@@ -3,13 +3,16 @@
 // in the file, and the votes saved once space is freed.
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <vector>
 
 #include "lesson/lesson_store.h"
 #include "tests/classroom/integrity_check.h"
@@ -213,6 +216,42 @@ TEST(LessonFileSystem, AnotherProgramCannotOpenARunningLesson)
     EXPECT_EQ(OpenInAnotherProcess(file), 1);
     running.store.reset();
     EXPECT_EQ(OpenInAnotherProcess(file), 0);
+}
+
+// forget --older-than deletes a lesson while it holds the lesson's lock, so
+// that a program starting on that lesson meanwhile finds it locked or gone,
+// never a file that is deleted under it. Seen through inotify: the lock's
+// descriptor, the last one open on the file, closes after the unlink.
+TEST(LessonFileSystem, AnOldLessonIsDeletedWhileItsLockIsHeld)
+{
+    LessonFolder folder;
+    const fs::path file = folder / "old.lesson";
+    ASSERT_TRUE(LessonStore::Create(file, ClassLesson()).store);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0) << std::strerror(errno);
+    ASSERT_GE(::inotify_add_watch(watch, file.c_str(), IN_ATTRIB | IN_CLOSE | IN_DELETE_SELF), 0)
+        << std::strerror(errno);
+
+    const UnixMs monthLater = ClassLesson().started + 30LL * 24 * 3600 * 1000;
+    const DeleteResult deleted = DeleteLessonsOlderThan(folder.Path(), 7, monthLater);
+    ASSERT_EQ(deleted.deleted.size(), 1u);
+    EXPECT_FALSE(fs::exists(file));
+
+    std::vector<std::uint32_t> masks;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t got; (got = ::read(watch, buffer, sizeof buffer)) > 0;)
+        for (char* at = buffer; at < buffer + got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            masks.push_back(event->mask);
+            at += sizeof(inotify_event) + event->len;
+        }
+    ::close(watch);
+    const auto unlinked = std::find_if(masks.begin(), masks.end(), [](std::uint32_t m) { return m & IN_ATTRIB; });
+    const auto gone = std::find_if(masks.begin(), masks.end(), [](std::uint32_t m) { return m & IN_DELETE_SELF; });
+    ASSERT_NE(unlinked, masks.end()) << "no unlink seen";
+    ASSERT_NE(gone, masks.end()) << "the file's inode was not freed";
+    EXPECT_TRUE(std::any_of(unlinked, gone, [](std::uint32_t m) { return m & IN_CLOSE; }))
+        << "nothing held the file when it was unlinked: its lock was let go first";
 }
 
 }  // namespace

@@ -346,6 +346,41 @@ TEST(LessonStore, ListingAndDeletingOldLessons)
     EXPECT_TRUE(fs::exists(folder / "roster.csv"));
 }
 
+// `list` reads no vote: the counts come from the questions, the roster and,
+// without a roster, the remotes of each question's last round, as the
+// results count them. A planted file whose votes cannot be read at all
+// shows it: it is listed still.
+TEST(LessonStore, TheListingCountsWithoutReadingTheVotes)
+{
+    LessonFolder folder;
+    const fs::path withRoster = WrittenLesson(folder);
+    const fs::path withoutRoster = folder / "without-roster.lesson";
+    const fs::path votesUnreadable = folder / "votes-unreadable.lesson";
+    fs::copy_file(withRoster, withoutRoster);
+    fs::copy_file(withRoster, votesUnreadable);
+    Sql(withoutRoster, "DELETE FROM pupil");
+    Sql(votesUnreadable, "DROP TABLE vote");
+
+    std::string error;
+    const std::optional<Lesson> noRoster = LoadLessonFile(withoutRoster, error);
+    ASSERT_TRUE(noRoster) << error;
+    const int voters = static_cast<int>(ComputeResults(*noRoster).pupils.size());
+    EXPECT_EQ(voters, 1) << "the last round had one remote";
+    EXPECT_FALSE(LoadLessonFile(votesUnreadable, error)) << "the planted file still has its votes";
+
+    const FolderListing listing = ListLessons(folder.Path());
+    EXPECT_TRUE(listing.errors.empty()) << listing.errors.front();
+    ASSERT_EQ(listing.lessons.size(), 3u);
+    for (const LessonSummary& summary : listing.lessons) {
+        SCOPED_TRACE(summary.file.filename().string());
+        EXPECT_EQ(summary.className, "7b Physics");
+        EXPECT_EQ(summary.started, SmallLesson().started);
+        EXPECT_EQ(summary.questions, 1);
+        EXPECT_FALSE(summary.anonymous);
+        EXPECT_EQ(summary.pupils, summary.file == withoutRoster ? voters : 2);
+    }
+}
+
 TEST(LessonStore, FileNamesHoldDateTimeAndASafeClassName)
 {
     const std::string name = LessonFileName(1'766'570'000'000, "7b/Physics: Ohm?");

@@ -143,6 +143,8 @@ public:
     }
 
     void Signal(int signal) { ::kill(m_pid, signal); }
+    // This end of the pipe of the child's standard output.
+    int OutputDescriptor() const { return m_out; }
     pid_t Pid() const { return m_pid; }
 
     // Reads standard output until it holds `count` lines (or ends, or

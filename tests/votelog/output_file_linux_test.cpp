@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -55,6 +56,42 @@ TEST(OutputFileOnLinux, AFailedWriteIsCutBackToTheLastWholeLine)
     EXPECT_TRUE(opened.file->Write(line));
     EXPECT_EQ(testing::FileText(path), before + "\n" + line);
     fs::remove(path);
+}
+
+// With --roster the output holds pupils' names: a file the program makes is
+// its owner's only, whatever the umask; a file that was there keeps the
+// mode its owner gave it.
+TEST(OutputFileOnLinux, AFileItMakesIsTheOwnersOnly)
+{
+    const fs::path dir = fs::temp_directory_path() / ("ombrivote-output-mode-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const mode_t umaskBefore = ::umask(022);
+    const auto modeOf = [](const std::string& path) {
+        struct stat status {};
+        return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+    };
+    const OutputKind csv{false, CsvHeader(true)};
+    const struct {
+        OutputMode mode;
+        const char* name;
+    } made[] = {{OutputMode::Append, "append.csv"}, {OutputMode::New, "new.csv"}, {OutputMode::Overwrite, "over.csv"}};
+    for (const auto& c : made) {
+        const OutputFile::Opened opened =
+            OutputFile::Open({(dir / c.name).string(), c.mode, csv, std::nullopt, "2026-12-22T09:15:02.345+01:00"});
+        ASSERT_TRUE(opened.file) << opened.error;
+        EXPECT_EQ(modeOf(opened.file->Path()), 0600u) << opened.file->Path();
+    }
+    const fs::path kept = dir / "kept.csv";
+    std::ofstream(kept) << CsvHeader(true);
+    ::chmod(kept.c_str(), 0644);
+    {
+        const OutputFile::Opened opened = OutputFile::Open({kept.string(), OutputMode::Append, csv, std::nullopt, ""});
+        ASSERT_TRUE(opened.file) << opened.error;
+    }
+    EXPECT_EQ(modeOf(kept.string()), 0644u);
+    ::umask(umaskBefore);
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST_F(RosterFile, RefusesWhatIsNoRosterWithTheReason)
         std::string error;
     } cases[] = {
         {FileOf(MaxRosterBytes + 1), RosterTooLarge},
-        {m_dir.string(), "Is a directory"},
+        {m_dir.string(), RosterIsAFolder},
         {(m_dir / "none.csv").string(), "No such file or directory"},
         {(m_dir / "none" / "roster.csv").string(), "No such file or directory"},
         {Device, DeviceReason},

@@ -259,6 +259,40 @@ TEST_P(OpeningAFifo, DoesNotHoldAStop)
     EXPECT_EQ(m_fixture->CountsOf(BaseIndex).opens, 0u);
 }
 
+// A FIFO as the output whose reader does not read (here the test, which
+// holds it open and has filled it): Ctrl-C and the other stop signals still
+// end the run, with the base closed and status 0, the lines it could not
+// write dropped. The same wait serves standard output.
+TEST_P(OpeningAFifo, AFullOneDoesNotHoldAStopEither)
+{
+    const fs::path fifo = m_dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int held = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(held, 0) << std::strerror(errno);
+    ASSERT_GE(::fcntl(held, F_SETPIPE_SZ, 4096), 0) << std::strerror(errno);
+    ChildProgram child(*m_fixture, OMBRIVOTE_VOTES_PATH, {GetParam().option, "fifo"}, m_dir);
+    if (!WaitForVoteRequests(1)) {
+        ::close(held);
+        Finished early = child.Wait(1s);
+        SKIP_WITHOUT_NAMESPACE(early);
+        FAIL() << "no vote request came: " << early.err;
+    }
+    // Byte by byte: a larger write is refused whole once it does not fit.
+    while (::write(held, "x", 1) > 0)
+        ;
+    ASSERT_EQ(errno, EAGAIN) << std::strerror(errno);
+    ASSERT_TRUE(m_base.Press(0x12ABCD, 'a'));
+    // The poll that takes the vote writes its line, which waits.
+    const std::size_t polls = VoteRequests();
+    ASSERT_TRUE(WaitForVoteRequests(polls + 1));
+    std::this_thread::sleep_for(500ms);
+    child.Signal(GetParam().signal);
+    const Finished finished = child.Wait(10s);
+    ::close(held);
+    EXPECT_EQ(finished.status, ExitStatus::Ok) << "the stop did not end the program: " << finished.err;
+    ExpectTheBaseClosed(m_base);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, OpeningAFifo,
                          ::testing::Values(FifoCase{"output_sigint", "--output", SIGINT},
                                            FifoCase{"output_sigterm", "--output", SIGTERM},
@@ -486,7 +520,7 @@ INSTANTIATE_TEST_SUITE_P(
         EarlyCase{"roster_folder",
                   {"--roster", "a-folder"},
                   ExitStatus::FileError,
-                  "ombrivote-votes: cannot read the roster 'a-folder': Is a directory\n"},
+                  "ombrivote-votes: cannot read the roster 'a-folder': it is a folder, not a file\n"},
         EarlyCase{"roster_fifo",
                   {"--roster", "fifo"},
                   ExitStatus::FileError,

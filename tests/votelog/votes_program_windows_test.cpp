@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "ombrivote-votes: cannot read the roster 'no-such-roster.csv': No such file or "
                   "directory\n"},
         EarlyCase{"--demo --roster C:\\windows", ExitStatus::FileError,
-                  "ombrivote-votes: cannot read the roster 'C:\\windows': Is a directory\n"},
+                  "ombrivote-votes: cannot read the roster 'C:\\windows': it is a folder, not a file\n"},
         EarlyCase{"--demo --roster NUL", ExitStatus::FileError,
                   "ombrivote-votes: cannot read the roster 'NUL': not a regular file\n"}));
 
