@@ -130,6 +130,8 @@ void LessonWindowBehaviour::Do(std::function<void()> step)
         return;
     }
     m_busy = true;
+    // What was typed is saved before the question moves on.
+    SaveTitle();
     step();
     while (!m_pending.empty() && !m_finished) {
         const std::function<void()> next = std::move(m_pending.front());
@@ -164,17 +166,36 @@ void LessonWindowBehaviour::Click(std::string_view control)
 
 void LessonWindowBehaviour::Changed(std::string_view textBox)
 {
-    if (textBox != txtTitle)
+    if (textBox != txtTitle || m_finished)
         return;
-    Do([this] {
-        const Question* question = m_engine.Model().FindQuestion(m_engine.CurrentQuestion());
-        const std::string title = m_view.Text(txtTitle);
-        // The program's own setting of the text comes back here too.
-        if ((question ? question->title : std::string()) == title)
-            return;
-        if (!m_engine.SetTitle(0, title))
-            Refused();
-    });
+    const Question* question = m_engine.Model().FindQuestion(m_titleOf);
+    const std::string title = m_view.Text(txtTitle);
+    // The program's own setting of the text comes back here too.
+    if ((question ? question->title : std::string()) == title)
+        m_unsavedTitles.erase(m_titleOf);
+    else
+        m_unsavedTitles[m_titleOf] = title;
+    // Saved once the typing pauses: each keystroke starts the wait again.
+    m_view.SetTimerOn(tmrTitle, !m_unsavedTitles.empty());
+}
+
+void LessonWindowBehaviour::EditingDone(std::string_view textBox)
+{
+    if (textBox == txtTitle)
+        Do([this] { SaveTitle(); });
+}
+
+void LessonWindowBehaviour::SaveTitle()
+{
+    m_view.SetTimerOn(tmrTitle, false);
+    for (auto it = m_unsavedTitles.begin(); it != m_unsavedTitles.end();) {
+        if (!m_engine.SetTitle(it->first, it->second)) {
+            m_view.SetText(lblStatus, Capitalised(m_engine.Refusal()));
+            ++it;
+        } else {
+            it = m_unsavedTitles.erase(it);
+        }
+    }
 }
 
 bool LessonWindowBehaviour::KeyPressed(const KeyPress& key)
@@ -287,6 +308,10 @@ void LessonWindowBehaviour::Refused()
 
 void LessonWindowBehaviour::Timer(std::string_view timer)
 {
+    if (timer == tmrTitle) {
+        Do([this] { SaveTitle(); });
+        return;
+    }
     // A tick during a step is skipped: the next one polls.
     if (timer != tmrPoll || m_finished || m_busy)
         return;
@@ -317,6 +342,7 @@ void LessonWindowBehaviour::Finish()
     if (m_finished)
         return;
     m_view.SetTimerOn(tmrPoll, false);
+    SaveTitle();
     m_finished = true;
     m_kept = m_engine.Finish();
     if (!m_kept)

@@ -5,6 +5,10 @@
 // WindowView built from LessonWindowLayout() and gets its events as
 // WindowEvents.
 //
+// The question's title is saved once the typing pauses for a second, when
+// the box loses the focus or Enter is pressed in it, and before any step
+// and the window's close, so that nothing typed is lost.
+//
 // Keys (with no text box focused): Space opens the question, or closes the
 // open one; after a close it goes on to the next question and opens it.
 // N or Right: next question. R: re-vote (a new round of the closed
@@ -22,6 +26,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,6 +63,7 @@ public:
 
     void Click(std::string_view control) override;
     void Changed(std::string_view textBox) override;
+    void EditingDone(std::string_view textBox) override;
     void Timer(std::string_view timer) override;
     bool KeyPressed(const KeyPress& key) override;
     // Closes the open question, commits, writes the LCD's closing text and
@@ -77,6 +83,9 @@ private:
     void ToggleRule();
     void ToggleKey(char letter);
     void Refused();
+    // Saves the titles typed and not saved yet; one that cannot be saved now
+    // is kept and tried again at the next pause, step or close.
+    void SaveTitle();
     void ShowBanner(std::string text, std::optional<lesson::UnixMs> until);
     // Shows the lesson's state in every control.
     void Refresh();
@@ -91,6 +100,7 @@ private:
     bool m_chartShown = false;
     std::optional<chart::ChartCounts> m_chartCounts;  // what the chart was last given
     int m_titleOf = 0;                                // the question whose title the text box shows
+    std::map<int, std::string> m_unsavedTitles;       // titles typed, by question, not saved yet
     std::optional<lesson::UnixMs> m_bannerUntil;      // a passing banner's end
     bool m_busy = false;                              // a step is running
     std::deque<std::function<void()>> m_pending;      // keys and clicks that came meanwhile

@@ -50,6 +50,7 @@ constexpr ControlLayout KeyButtonLayout(std::string_view name, std::string_view 
 // clang-format off
 constexpr ControlLayout Controls[] = {
     {.name = tmrPoll, .kind = ControlKind::Timer, .intervalMs = 200},
+    {.name = tmrTitle, .kind = ControlKind::Timer, .intervalMs = 1000},
     {.name = lblQuestion, .kind = ControlKind::Label, .text = "Question 1", .place = Px(12, 10, 170, 32),
      .font = Sans(16, true), .verticalAlign = VerticalAlign::Centre},
     {.name = lblTitle, .kind = ControlKind::Label, .text = "Title:", .place = Px(188, 14, 44, 24),

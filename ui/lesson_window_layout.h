@@ -11,6 +11,8 @@
 namespace ombrivote::lesson_window {
 
 inline constexpr std::string_view tmrPoll = "tmrPoll";
+// Saves the title once the typing pauses.
+inline constexpr std::string_view tmrTitle = "tmrTitle";
 inline constexpr std::string_view lblQuestion = "lblQuestion";
 inline constexpr std::string_view lblTitle = "lblTitle";
 inline constexpr std::string_view txtTitle = "txtTitle";

@@ -273,6 +273,11 @@ void QtWindow::Wire(QWidget& widget, const ControlLayout& control)
             if (m_events)
                 m_events->Changed(name);
         });
+        // Enter pressed in it, or the focus gone elsewhere.
+        connect(edit, &QLineEdit::editingFinished, this, [this, name] {
+            if (m_events)
+                m_events->EditingDone(name);
+        });
     }
 }
 
