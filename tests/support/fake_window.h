@@ -4,9 +4,11 @@
 // message boxes and holds a list of loaded windows.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -141,6 +143,20 @@ public:
             onShow(box);
     }
 
+    // What the next file dialogs answer, in order; a dialog with no answer
+    // left is cancelled.
+    std::deque<std::optional<std::string>> fileAnswers;
+
+    std::optional<std::string> ChooseFile(const FileDialog& dialog) override
+    {
+        m_fileDialogs.push_back(dialog);
+        if (fileAnswers.empty())
+            return std::nullopt;
+        std::optional<std::string> answer = fileAnswers.front();
+        fileAnswers.pop_front();
+        return answer;
+    }
+
     std::vector<std::shared_ptr<LoadedWindow>> LoadedWindowsOtherThan(const WindowView& window) override
     {
         std::vector<std::shared_ptr<LoadedWindow>> others;
@@ -155,6 +171,7 @@ public:
     void Load(FakeWindow& window) { m_loaded.push_back({&window}); }
 
     const std::vector<MessageBoxText>& Boxes() const { return m_boxes; }
+    const std::vector<FileDialog>& FileDialogs() const { return m_fileDialogs; }
 
 private:
     struct Loaded {
@@ -171,6 +188,7 @@ private:
 
     std::vector<Loaded> m_loaded;
     std::vector<MessageBoxText> m_boxes;
+    std::vector<FileDialog> m_fileDialogs;
 };
 
 }  // namespace ombrivote::testing

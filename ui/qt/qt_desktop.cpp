@@ -1,9 +1,11 @@
 #include "ui/qt/qt_desktop.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include "ui/window_view.h"
@@ -37,6 +39,35 @@ void QtDesktop::ShowMessageBox(const MessageBoxText& box)
     // No parent: a child of a disabled window would be disabled with it.
     QMessageBox shown(icon, title, QString::fromStdString(box.text), QMessageBox::Ok);
     shown.exec();
+}
+
+std::optional<std::string> QtDesktop::ChooseFile(const FileDialog& dialog)
+{
+    // "Spreadsheet (CSV) (*.csv)", one per line, as QFileDialog takes them.
+    QStringList filters;
+    for (const FileFilter& filter : dialog.filters) {
+        QStringList patterns;
+        for (const std::string& pattern : filter.patterns)
+            patterns << QString::fromStdString(pattern);
+        filters << QString::fromStdString(filter.name) + QStringLiteral(" (") + patterns.join(QLatin1Char(' '))
+                       + QLatin1Char(')');
+    }
+    const bool save = dialog.purpose == FileDialog::Purpose::Save;
+    // Over the window it was asked from.
+    QFileDialog shown(QApplication::activeWindow(), QString::fromStdString(dialog.title),
+                      QString::fromStdString(dialog.folder));
+    shown.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    shown.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!filters.isEmpty())
+        shown.setNameFilters(filters);
+    if (save) {
+        shown.setDefaultSuffix(QString::fromStdString(dialog.defaultSuffix));
+        if (!dialog.fileName.empty())
+            shown.selectFile(QString::fromStdString(dialog.fileName));
+    }
+    if (shown.exec() != QDialog::Accepted || shown.selectedFiles().isEmpty())
+        return std::nullopt;
+    return shown.selectedFiles().constFirst().toStdString();
 }
 
 std::vector<std::shared_ptr<LoadedWindow>> QtDesktop::LoadedWindowsOtherThan(const WindowView& window)

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <commdlg.h>
+
 #include "link/wide_text_windows.h"
 #include "ui/win32/win32_window.h"
 
@@ -46,6 +48,48 @@ void Win32Desktop::ShowMessageBox(const MessageBoxText& box)
     if (box.icon == MessageIcon::Information)
         flags |= MB_ICONINFORMATION;
     MessageBoxW(nullptr, Widen(box.text).c_str(), Widen(title).c_str(), flags);
+}
+
+std::optional<std::string> Win32Desktop::ChooseFile(const FileDialog& dialog)
+{
+    // "Spreadsheet (CSV)\0*.csv\0...\0\0": each filter's name and its
+    // patterns joined by ';', each ended by a NUL, the list by another.
+    std::wstring filters;
+    for (const FileFilter& filter : dialog.filters) {
+        filters += Widen(filter.name);
+        filters += L'\0';
+        for (std::size_t i = 0; i < filter.patterns.size(); ++i)
+            filters += (i ? L";" : L"") + Widen(filter.patterns[i]);
+        filters += L'\0';
+    }
+    filters += L'\0';
+    const std::wstring title = Widen(dialog.title);
+    const std::wstring folder = Widen(dialog.folder);
+    const std::wstring suffix = Widen(dialog.defaultSuffix);
+    // Long paths are allowed for; the buffer holds the name offered at start.
+    std::wstring file = Widen(dialog.fileName);
+    file.resize(32768, L'\0');
+
+    OPENFILENAMEW chosen{};
+    chosen.lStructSize = sizeof chosen;
+    chosen.hwndOwner = GetActiveWindow();
+    chosen.lpstrFilter = dialog.filters.empty() ? nullptr : filters.c_str();
+    chosen.nFilterIndex = 1;
+    chosen.lpstrFile = file.data();
+    chosen.nMaxFile = static_cast<DWORD>(file.size());
+    chosen.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+    chosen.lpstrTitle = title.empty() ? nullptr : title.c_str();
+    chosen.lpstrDefExt = suffix.empty() ? nullptr : suffix.c_str();
+    // The dialog would otherwise make the chosen folder the program's
+    // current one, and relative paths would change their meaning.
+    chosen.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+    const bool save = dialog.purpose == FileDialog::Purpose::Save;
+    chosen.Flags |= save ? OFN_OVERWRITEPROMPT | OFN_NOREADONLYRETURN : OFN_FILEMUSTEXIST;
+    // False both for a cancel and for a fault of the dialog
+    // (CommDlgExtendedError); either way no file was chosen.
+    if (!(save ? GetSaveFileNameW(&chosen) : GetOpenFileNameW(&chosen)))
+        return std::nullopt;
+    return Narrow(file.c_str());
 }
 
 std::vector<std::shared_ptr<LoadedWindow>> Win32Desktop::LoadedWindowsOtherThan(const WindowView& window)

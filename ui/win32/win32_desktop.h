@@ -25,6 +25,8 @@ public:
     // information icon or none. Its own message loop delivers the windows'
     // messages meanwhile.
     void ShowMessageBox(const MessageBoxText& box) override;
+    // GetOpenFileNameW / GetSaveFileNameW, owned by the active window.
+    std::optional<std::string> ChooseFile(const FileDialog& dialog) override;
     std::vector<std::shared_ptr<LoadedWindow>> LoadedWindowsOtherThan(const WindowView& window) override;
 
     // The title that boxes without a title of their own get: the program's
