@@ -1,6 +1,7 @@
 // The teacher's window in Qt.
 #include "app/class_window.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include "app/lesson_window_exporter.h"
 #include "app/qt_arguments.h"
 #include "classroom/demo_class.h"
 #include "classroom/lesson_run.h"
@@ -16,11 +18,14 @@
 #include "program/base_stack.h"
 #include "program/program_end.h"
 #include "ui/qt/qt_event_pump.h"
+#include "ui/qt/qt_lesson_companions.h"
 #include "ui/qt/qt_lesson_window.h"
 #include "votelog/exit_status.h"
 #include "votelog/vote_log.h"
 
 namespace ombrivote {
+
+namespace fs = std::filesystem;
 
 int RunLessonWindow(const classroom::ClassOptions& options, const classroom::ClassSystem& system, std::ostream& err)
 {
@@ -54,12 +59,17 @@ int RunLessonWindow(const classroom::ClassOptions& options, const classroom::Cla
     std::optional<QtLessonWindow> shown;
     shown.emplace(*engine, system.now);
     window = &*shown;
+    const fs::path lessonFile = opened->store->File();
+    std::optional<QtLessonCompanions> companions;
+    companions.emplace(*shown, engine->Model(), LessonWindowExporter(engine->Model(), lessonFile),
+                       ExportFileStem(engine->Model()));
     if (!shown->Behaviour().Start()) {
         const std::string noBase = votelog::NoUsableBaseText(stack.api, classroom::ProgramName);
         err << noBase << std::flush;
         QMessageBox::warning(nullptr, QCoreApplication::translate("LessonWindow", "Ombrivote lesson"),
                              QString::fromStdString(noBase).trimmed());
         window = nullptr;
+        companions.reset();
         shown.reset();
         engine.reset();
         classroom::DropUnusedLesson(*opened);

@@ -23,8 +23,10 @@ std::vector<QuestionSoFar> LessonSoFar(const Lesson& lesson)
                 if (tally.answered > 0)
                     entry.percentCorrect = (tally.correct * 200 + tally.answered) / (tally.answered * 2);
             }
-            if (withRoster)
+            if (withRoster) {
                 entry.notAnswered = tally.blank;
+                entry.notOnRoster = tally.answered - (static_cast<int>(lesson.roster.size()) - tally.blank);
+            }
         }
         list.push_back(std::move(entry));
     }

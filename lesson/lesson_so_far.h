@@ -24,6 +24,8 @@ struct QuestionSoFar {
     // Roster pupils who gave no answer; nothing before the question is
     // opened, without a roster and in an anonymous lesson.
     std::optional<int> notAnswered;
+    // Of those who answered, remotes not on the roster (0 without one).
+    int notOnRoster = 0;
     // correct of answered, in whole percent rounded half up; nothing without
     // a key or without an answer.
     std::optional<int> percentCorrect;

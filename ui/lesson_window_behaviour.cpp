@@ -86,6 +86,24 @@ bool LessonWindowBehaviour::Start()
     return true;
 }
 
+void LessonWindowBehaviour::SetCompanions(std::function<void()> showSoFar, std::function<void()> exportLesson)
+{
+    m_showSoFar = std::move(showSoFar);
+    m_export = std::move(exportLesson);
+}
+
+void LessonWindowBehaviour::Aside(const std::function<void()>& action)
+{
+    if (m_finished || !action)
+        return;
+    if (m_busy) {
+        m_pending.push_back(action);
+        return;
+    }
+    SaveTitle();
+    action();
+}
+
 void LessonWindowBehaviour::OnEngineEvent(const EngineEvent& event)
 {
     switch (event.kind) {
@@ -158,6 +176,10 @@ void LessonWindowBehaviour::Click(std::string_view control)
         Do([this] { ToggleResults(); });
     else if (control == btnRule)
         Do([this] { ToggleRule(); });
+    else if (control == btnSoFar)
+        Aside(m_showSoFar);
+    else if (control == btnExport)
+        Aside(m_export);
     else
         for (char letter = 'A'; letter <= 'F'; ++letter)
             if (control == KeyButton(letter))
@@ -222,7 +244,11 @@ bool LessonWindowBehaviour::KeyPressed(const KeyPress& key)
             step = [this] { ToggleResults(); };
         else if (key.letter == 'L')
             step = [this] { ToggleRule(); };
-        else if (key.letter >= 'A' && key.letter <= 'F')
+        else if (key.letter == 'O' || key.letter == 'X') {
+            if (!key.repeat)
+                Aside(key.letter == 'O' ? m_showSoFar : m_export);
+            return true;
+        } else if (key.letter >= 'A' && key.letter <= 'F')
             step = [this, letter = key.letter] { ToggleKey(letter); };
         else
             return false;

@@ -15,7 +15,8 @@
 // question). S: shows or hides the chart; it is hidden at each open, so
 // that the first votes do not lead the class, and shown at the close.
 // A-F: toggles a correct letter of the key, before the question opens or
-// once it is closed. L: counts each remote's last or first vote.
+// once it is closed. L: counts each remote's last or first vote. O: the
+// lesson so far; X: Export… (the windows the program gives it).
 //
 // The base's waits deliver the window's events while a step runs (a close
 // takes the votes still in the base, an LCD line is followed by its pause).
@@ -53,6 +54,9 @@ public:
     // False when no base is found: nothing is shown.
     bool Start();
 
+    // What O (the lesson so far) and X (Export…) open, and their buttons.
+    void SetCompanions(std::function<void()> showSoFar, std::function<void()> exportLesson);
+
     // What the engine reports (its Reporter calls this).
     void OnEngineEvent(const lesson::EngineEvent& event);
 
@@ -83,6 +87,10 @@ private:
     void ToggleRule();
     void ToggleKey(char letter);
     void Refused();
+    // Runs an action of another window now, what was typed saved first, or
+    // after the step that is running; not as a step, so that the polls go
+    // on while it shows a dialog.
+    void Aside(const std::function<void()>& action);
     // Saves the titles typed and not saved yet; one that cannot be saved now
     // is kept and tried again at the next pause, step or close.
     void SaveTitle();
@@ -96,6 +104,8 @@ private:
     WindowView& m_view;
     Desktop& m_desktop;
     std::function<lesson::UnixMs()> m_now;
+    std::function<void()> m_showSoFar;
+    std::function<void()> m_export;
 
     bool m_chartShown = false;
     std::optional<chart::ChartCounts> m_chartCounts;  // what the chart was last given

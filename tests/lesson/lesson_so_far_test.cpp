@@ -11,14 +11,16 @@
 namespace ombrivote::lesson {
 namespace {
 
-// "2 Cells r1 open: 3 answered, 1 correct, 2 wrong, 0 missing, 33%"; "-" for what
-// is not known.
+// "2 Cells r1 open: 3 answered, 1 strangers, 1 correct, 2 wrong, 0 missing,
+// 33%"; "-" for what is not known.
 std::string Row(const QuestionSoFar& q)
 {
     auto maybe = [](const std::optional<int>& n) { return n ? std::to_string(*n) : std::string("-"); };
     std::string row = std::to_string(q.number) + (q.title.empty() ? "" : " " + q.title) + " r"
                       + std::to_string(q.rounds) + (q.open ? " open" : "") + ": " + std::to_string(q.answered)
                       + " answered, ";
+    if (q.notOnRoster > 0)
+        row += std::to_string(q.notOnRoster) + " strangers, ";
     row += q.keyed ? std::to_string(q.correct) + " correct, " + std::to_string(q.wrong) + " wrong, " : "no key, ";
     return row + maybe(q.notAnswered) + " missing, " + maybe(q.percentCorrect) + "%";
 }
@@ -72,13 +74,13 @@ TEST(LessonSoFar, CountsEachQuestionAsTheScoresDo)
          {"1 r1: 2 answered, no key, 0 missing, -%"}},
         {"a remote not on the roster answers, but misses no pupil",
          ClassOf({QuestionOf(1, "A", CountingRule::Last, {RoundOf(1, {"AAAAAAAA:A", "CCCCCCCC:B"})})}),
-         {"1 r1: 2 answered, 1 correct, 1 wrong, 1 missing, 50%"}},
+         {"1 r1: 2 answered, 1 strangers, 1 correct, 1 wrong, 1 missing, 50%"}},
         {"shares are rounded half up: 2 of 3, 1 of 8",
          ClassOf({QuestionOf(1, "A", CountingRule::Last, {RoundOf(1, {"AAAAAAAA:A", "BBBBBBBB:A", "CCCCCCCC:B"})}),
                   QuestionOf(2, "A", CountingRule::Last,
                              {RoundOf(1, {"V1:A", "V2:B", "V3:B", "V4:B", "V5:B", "V6:B", "V7:B", "V8:B"})})}),
-         {"1 r1: 3 answered, 2 correct, 1 wrong, 0 missing, 67%",
-          "2 r1: 8 answered, 1 correct, 7 wrong, 2 missing, 13%"}},
+         {"1 r1: 3 answered, 1 strangers, 2 correct, 1 wrong, 0 missing, 67%",
+          "2 r1: 8 answered, 8 strangers, 1 correct, 7 wrong, 2 missing, 13%"}},
         {"without a roster nobody is missed",
          ClassOf({QuestionOf(1, "A", CountingRule::Last, {RoundOf(1, {"AAAAAAAA:B"})})}, {}),
          {"1 r1: 1 answered, 0 correct, 1 wrong, - missing, 0%"}},
