@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "app/lesson_window_exporter.h"
+#include "app/win32_lesson_companions.h"
 #include "classroom/demo_class.h"
 #include "classroom/lesson_run.h"
 #include "lesson/lesson_engine.h"
@@ -65,11 +67,16 @@ int RunLessonWindow(const classroom::ClassOptions& options, const classroom::Cla
         window = &*behaviour;
         view.Bind(*behaviour);
         desktop.AddWindow(view);
+        std::optional<Win32LessonCompanions> companions;
+        companions.emplace(*behaviour, desktop, engine->Model(),
+                           LessonWindowExporter(engine->Model(), opened->store->File()),
+                           ExportFileStem(engine->Model()));
 
         if (!behaviour->Start()) {
             const std::string noBase = votelog::NoUsableBaseText(stack.api, classroom::ProgramName);
             err << noBase << std::flush;
             desktop.ShowMessageBox({"", noBase, MessageIcon::Information});
+            companions.reset();
             desktop.RemoveWindow(view);
             window = nullptr;
             behaviour.reset();
@@ -85,6 +92,7 @@ int RunLessonWindow(const classroom::ClassOptions& options, const classroom::Cla
             win32::DeliverMessage(message);
         if (!behaviour->Finished())
             behaviour->CloseRequested(CloseOrigin::Program);
+        companions.reset();
         desktop.RemoveWindow(view);
         window = nullptr;
         return behaviour->Kept() ? Ok : FileError;

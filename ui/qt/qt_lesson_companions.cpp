@@ -10,11 +10,10 @@
 
 namespace ombrivote {
 
-void QtRaisedWindow::ShowWindow()
+void QtLessonCompanions::Raise(QtWindow& window)
 {
-    QtWindow::ShowWindow();
-    raise();
-    activateWindow();
+    window.raise();
+    window.activateWindow();
 }
 
 QtLessonCompanions::QtLessonCompanions(QtLessonWindow& teacher, const lesson::Lesson& lesson, LessonExporter exporter,
@@ -23,11 +22,22 @@ QtLessonCompanions::QtLessonCompanions(QtLessonWindow& teacher, const lesson::Le
       m_exportView(LessonExportLayout()),
       m_export(m_exportView, m_desktop, std::move(exporter), std::move(fileStem)),
       m_soFarView(LessonSoFarLayout()),
-      m_soFar(lesson, m_soFarView, [this] { m_export.Show(); })
+      m_soFar(lesson, m_soFarView, [this] {
+          m_export.Show();
+          Raise(m_exportView);
+      })
 {
     m_exportView.Bind(m_export);
     m_soFarView.Bind(m_soFar);
-    teacher.Behaviour().SetCompanions([this] { m_soFar.Show(); }, [this] { m_export.Show(); });
+    teacher.Behaviour().SetCompanions(
+        [this] {
+            m_soFar.Show();
+            Raise(m_soFarView);
+        },
+        [this] {
+            m_export.Show();
+            Raise(m_exportView);
+        });
     teacher.installEventFilter(this);
 }
 

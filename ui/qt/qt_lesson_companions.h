@@ -1,7 +1,7 @@
 // The windows that the teacher's window opens, in Qt: the lesson so far (O)
 // and the export window (X, and from the lesson so far), each built from its
-// layout and bound to its behaviour. Closed with the teacher's window, so
-// that the program ends with it.
+// layout and bound to its behaviour, coming to the front each time it is
+// opened. Closed with the teacher's window, so that the program ends with it.
 #pragma once
 
 #include <string>
@@ -19,13 +19,6 @@ namespace ombrivote {
 
 class QtLessonWindow;
 
-// A window that comes to the front each time it is shown.
-class QtRaisedWindow : public QtWindow {
-public:
-    using QtWindow::QtWindow;
-    void ShowWindow() override;
-};
-
 class QtLessonCompanions : public QObject {
 public:
     // `lesson` is the engine's, which the teacher's window runs.
@@ -37,6 +30,10 @@ public:
     LessonSoFarBehaviour& SoFar() { return m_soFar; }
     LessonExportBehaviour& Export() { return m_export; }
 
+private:
+    // Shows a window's behaviour, then brings the window to the front.
+    static void Raise(QtWindow& window);
+
 protected:
     // The teacher's window hidden at the lesson's end: these close too.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -44,9 +41,9 @@ protected:
 private:
     QtLessonWindow& m_teacher;
     QtDesktop m_desktop;
-    QtRaisedWindow m_exportView;
+    QtWindow m_exportView;
     LessonExportBehaviour m_export;
-    QtRaisedWindow m_soFarView;
+    QtWindow m_soFarView;
     LessonSoFarBehaviour m_soFar;
 };
 
