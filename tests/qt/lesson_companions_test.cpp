@@ -1,7 +1,8 @@
 // The lesson so far and the export window in Qt, offscreen, beside the
 // teacher's window on the simulated base: both built from their layouts,
 // opened with O and X from the keyboard alone, the list following the
-// votes, Esc closing them, and both closed with the teacher's window.
+// votes, Esc closing them, and both closed with the teacher's window; the
+// title saved by Enter or by leaving its box.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,10 +10,12 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include "app/lesson_window_exporter.h"
+#include "lesson/lesson_store.h"
 #include "tests/lesson/lesson_rig.h"
 #include "tests/lesson/sim_lesson.h"
 #include "tests/support/ui_rig.h"
@@ -106,6 +109,31 @@ TEST(QtLessonCompanions, OpenedAndClosedFromTheKeyboard)
     EXPECT_TRUE(r.window->Behaviour().Finished());
     EXPECT_FALSE(soFar.isVisible());
     EXPECT_FALSE(exporter.isVisible());
+}
+
+TEST(QtLessonCompanions, TheTitleIsSavedByEnterOrByLeavingItsBox)
+{
+    QtCompanionsRig r;
+    ASSERT_TRUE(r.window->Behaviour().Start());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(r.window.get()));
+    r.window->activateWindow();
+    ASSERT_TRUE(RunUntil([] { return QApplication::focusWidget() != nullptr; }, 5000));
+    auto* title = QtCompanionsRig::Child<QLineEdit>(*r.window, lesson_window::txtTitle);
+    const auto saved = [&] {
+        std::string error;
+        const std::optional<lesson::Lesson> file = lesson::LoadLessonFile(r.lesson.file, error);
+        EXPECT_TRUE(file) << error;
+        return file && !file->questions.empty() ? file->questions[0].title : std::string();
+    };
+    title->setFocus();
+    QTest::keyClicks(title, "Bees");
+    EXPECT_EQ(saved(), "");
+    QTest::keyClick(title, Qt::Key_Return);
+    EXPECT_EQ(saved(), "Bees");
+    QTest::keyClicks(title, "!");
+    QtCompanionsRig::Child<QPushButton>(*r.window, lesson_window::btnOpen)->setFocus();
+    ASSERT_TRUE(RunUntil([&] { return saved() == "Bees!"; }, 5000)) << saved();
+    r.window->close();
 }
 
 }  // namespace
