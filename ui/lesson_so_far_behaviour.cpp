@@ -83,17 +83,30 @@ void LessonSoFarBehaviour::Hide()
     m_view.HideWindow();
 }
 
+LessonSoFarBehaviour::LessonShape LessonSoFarBehaviour::ShapeOf(const lesson::Lesson& lesson)
+{
+    LessonShape shape;
+    shape.anonymous = lesson.anonymous;
+    for (const lesson::Question& question : lesson.questions)
+        shape.questions.push_back({question.title, question.key.Mask(), question.rule, question.rounds.size(),
+                                   question.rounds.empty() ? 0 : question.rounds.back().votes.size(), question.Open()});
+    for (const lesson::Pupil& pupil : lesson.roster)
+        shape.roster.push_back(pupil.idCode);
+    return shape;
+}
+
 void LessonSoFarBehaviour::Refresh()
 {
-    std::string lines = QuestionLines(m_lesson);
-    if (lines == m_shown)
+    // A poll without votes changes nothing: the lines stay as they are.
+    LessonShape shape = ShapeOf(m_lesson);
+    if (m_shape == shape)
         return;
     const std::string className = m_lesson.className.empty() ? T("This lesson") : m_lesson.className;
     const auto count = static_cast<int>(m_lesson.questions.size());
     m_view.SetText(lblHeading,
                    WithArguments(count == 1 ? T("%1: %2 question") : T("%1: %2 questions"), {className, N(count)}));
-    m_view.SetText(lblQuestions, lines);
-    m_shown = std::move(lines);
+    m_view.SetText(lblQuestions, QuestionLines(m_lesson));
+    m_shape = std::move(shape);
 }
 
 void LessonSoFarBehaviour::Click(std::string_view control)

@@ -6,9 +6,12 @@
 // through a WindowView built from LessonSoFarLayout().
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lesson/lesson_model.h"
 #include "ui/window_events.h"
@@ -34,13 +37,32 @@ public:
     static std::string QuestionLines(const lesson::Lesson& lesson);
 
 private:
+    // What the lines are computed from, cheap to compare: the lines are
+    // computed again only when it changed.
+    struct QuestionShape {
+        std::string title;
+        std::uint8_t key = 0;
+        lesson::CountingRule rule = lesson::CountingRule::Last;
+        std::size_t rounds = 0;
+        std::size_t lastRoundVotes = 0;
+        bool open = false;
+        bool operator==(const QuestionShape&) const = default;
+    };
+    struct LessonShape {
+        std::vector<QuestionShape> questions;
+        std::vector<std::string> roster;  // the ID codes
+        bool anonymous = false;
+        bool operator==(const LessonShape&) const = default;
+    };
+    static LessonShape ShapeOf(const lesson::Lesson& lesson);
+
     void Refresh();
     void Hide();
 
     const lesson::Lesson& m_lesson;
     WindowView& m_view;
     std::function<void()> m_export;
-    std::string m_shown;  // the lines last shown
+    std::optional<LessonShape> m_shape;  // of the lines last shown
 };
 
 }  // namespace ombrivote
