@@ -137,7 +137,7 @@ void LessonExportBehaviour::Export(ExportKind kind)
             m_desktop.ChooseFile({FileDialog::Purpose::Open,
                                   T("Open the gradebook downloaded from Canvas"),
                                   {csv, every},
-                                  Folder(),
+                                  m_folder,
                                   {},
                                   {}});
         if (gradebook) {
@@ -154,7 +154,7 @@ void LessonExportBehaviour::Export(ExportKind kind)
     }
     std::optional<std::string> output;
     if (kind != ExportKind::Canvas || !request.gradebook.empty())
-        output = m_desktop.ChooseFile({FileDialog::Purpose::Save, title, {csv, every}, Folder(), offered, "csv"});
+        output = m_desktop.ChooseFile({FileDialog::Purpose::Save, title, {csv, every}, m_folder, offered, "csv"});
     if (!output) {
         m_view.SetText(lblOutcome, T("Nothing was exported."));
         m_exporting = false;

@@ -35,8 +35,7 @@ public:
     bool CloseRequested(CloseOrigin origin) override;
 
 private:
-    // Where the file dialogs start: the folder of the last file chosen.
-    std::string Folder() const { return m_folder; }
+    // The next dialogs start in the folder of the file chosen.
     void Remember(const std::string& file);
     std::string Failure(const ExportRequest& request, const ExportOutcome& outcome) const;
     std::string Success(const ExportRequest& request, const ExportOutcome& outcome) const;
@@ -45,7 +44,7 @@ private:
     Desktop& m_desktop;
     LessonExporter m_exporter;
     std::string m_fileStem;
-    std::string m_folder;
+    std::string m_folder;      // where the file dialogs start; empty: the toolkit's choice
     bool m_exporting = false;  // a dialog of an export is shown
 };
 
