@@ -148,8 +148,6 @@ void LessonWindowBehaviour::Do(std::function<void()> step)
         return;
     }
     m_busy = true;
-    // What was typed is saved before the question moves on.
-    SaveTitle();
     step();
     while (!m_pending.empty() && !m_finished) {
         const std::function<void()> next = std::move(m_pending.front());
@@ -263,6 +261,8 @@ bool LessonWindowBehaviour::KeyPressed(const KeyPress& key)
 
 void LessonWindowBehaviour::OpenOrClose()
 {
+    // What was typed is saved before the question moves on.
+    SaveTitle();
     m_view.SetText(lblStatus, "");
     if (m_engine.QuestionOpen()) {
         if (!m_engine.CloseQuestion())
@@ -281,6 +281,7 @@ void LessonWindowBehaviour::OpenOrClose()
 
 void LessonWindowBehaviour::Next()
 {
+    SaveTitle();
     m_view.SetText(lblStatus, "");
     if (!m_engine.NextQuestion())
         return Refused();
@@ -290,6 +291,7 @@ void LessonWindowBehaviour::Next()
 
 void LessonWindowBehaviour::Revote()
 {
+    SaveTitle();
     m_view.SetText(lblStatus, "");
     if (!m_engine.Reopen())
         return Refused();

@@ -215,7 +215,6 @@ TEST(LessonWindow, TheTitleIsSavedOnceTheTypingPauses)
          [](LessonWindowRig& r) {
              RunSteps(r, {"Space", "Space", "N", "txtTitle="});
          }},
-        {"a key letter", [](LessonWindowRig& r) { RunSteps(r, {"B"}); }},
         {"the window closed", [](LessonWindowRig& r) { EXPECT_TRUE(r.view.Close(CloseOrigin::WindowSystem)); }},
     };
     for (const auto& c : cases) {
@@ -229,7 +228,8 @@ TEST(LessonWindow, TheTitleIsSavedOnceTheTypingPauses)
             EXPECT_TRUE(r.view.TimerOn(tmrTitle));
             EXPECT_EQ(r.view.State(tmrTitle).timerStarts, starts + 1);
         }
-        r.rig.time.RunFor(500);
+        // Polls meanwhile write nothing either.
+        r.Polls(3);
         EXPECT_TRUE(r.FileLesson().questions.empty() || r.FileLesson().questions[0].title.empty());
         c.after(r);
         const Lesson file = r.FileLesson();

@@ -123,9 +123,13 @@ TEST(Win32LessonCompanions, TheTitleIsSavedByEnterOrByLeavingItsBox)
     Win32CompanionsRig r;
     ASSERT_TRUE(r.window->Start());
     HWND title = r.view.Control(lesson_window::txtTitle);
+    // The window's activation, which puts the focus on its first button,
+    // is over before the typing starts.
+    r.PumpUntil([] { return false; }, 500);
     SetFocus(title);
     SetWindowTextW(title, L"Bees");
     r.PumpUntil([] { return false; }, 100);
+    ASSERT_EQ(GetFocus(), title) << "the focus left the title box";
     EXPECT_EQ(r.SavedTitle(), "");
     r.Key(title, VK_RETURN);
     EXPECT_EQ(r.SavedTitle(), "Bees");
