@@ -10,6 +10,7 @@
 
 #include "app/class_window.h"
 #include "app/command_line_arguments.h"
+#include "app/parent_console.h"
 #include "classroom/class_options.h"
 #include "classroom/class_program.h"
 #include "votelog/system_console.h"
@@ -30,12 +31,16 @@ int main(int argc, char** argv)
     const bool window =
         arguments.empty()
         || (arguments.front().starts_with("--") && arguments.front() != "--help" && arguments.front() != "--version");
-    if (!window)
+    if (!window) {
+        UseParentConsoleForOutput();
         return classroom::RunClassProgram(arguments, system, std::cin, std::cout, std::cerr);
+    }
     std::vector<std::string_view> run{"run"};
     run.insert(run.end(), arguments.begin(), arguments.end());
     const classroom::ParsedClassCommandLine parsed = classroom::ParseClassCommandLine(run);
-    if (parsed.action != classroom::ParsedClassCommandLine::Action::Run)
+    if (parsed.action != classroom::ParsedClassCommandLine::Action::Run) {
+        UseParentConsoleForOutput();
         return classroom::RunClassProgram(run, system, std::cin, std::cout, std::cerr);
+    }
     return RunLessonWindow(parsed.options, system, std::cerr);
 }

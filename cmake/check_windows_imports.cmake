@@ -1,4 +1,4 @@
-# Checks that every program of a Windows build imports system DLLs only:
+# Checks that every program (.exe, .com) of a Windows build imports system DLLs only:
 # each DLL that an .exe names must stand in the Windows system folder of
 # the Wine prefix (so a MinGW runtime DLL left dynamic fails). And that each
 # starts on Windows 7 SP1: none imports a DLL or a call that came later
@@ -17,7 +17,7 @@ list(FILTER folders EXCLUDE REGEX "/(wine-prefix|wine-rig|googletest|CMakeFiles|
 set(programs "")
 foreach(folder ${folders})
   if(IS_DIRECTORY ${folder})
-    file(GLOB_RECURSE found ${folder}/*.exe)
+    file(GLOB_RECURSE found ${folder}/*.exe ${folder}/*.com)
     list(APPEND programs ${found})
   endif()
 endforeach()

@@ -443,12 +443,19 @@ void LessonEngine::ShowState(bool force)
 
 void LessonEngine::WriteLcd(std::string_view line1, std::string_view line2)
 {
-    m_lcd1 = line1;
-    m_lcd2 = line2;
-    m_parts.comms.Pause(base_texts::LcdLinePauseMs);
-    m_parts.api.WriteLCD1(line1);
-    m_parts.comms.Pause(base_texts::LcdLinePauseMs);
-    m_parts.api.WriteLCD2(line2);
+    // A line that the LCD shows already is not written again: the count of
+    // an open question is line 2 alone, half the pauses, during which the
+    // base is not polled.
+    if (line1 != m_lcd1) {
+        m_lcd1 = line1;
+        m_parts.comms.Pause(base_texts::LcdLinePauseMs);
+        m_parts.api.WriteLCD1(line1);
+    }
+    if (line2 != m_lcd2) {
+        m_lcd2 = line2;
+        m_parts.comms.Pause(base_texts::LcdLinePauseMs);
+        m_parts.api.WriteLCD2(line2);
+    }
 }
 
 }  // namespace ombrivote::lesson

@@ -14,7 +14,7 @@
 //
 // The LCD shows the state: "Question 3 open" / "27 answers" (at most once a
 // second), "Question 3 closed", the idle prompt between questions and the
-// closing text at the end.
+// closing text at the end; a line is written only when its text changes.
 #pragma once
 
 #include <cstdint>

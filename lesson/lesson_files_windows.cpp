@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "lesson/lesson_store.h"
+#include "link/system_error_words_windows.h"
 
 namespace ombrivote::lesson {
 
@@ -38,24 +39,8 @@ std::filesystem::path PathOfText(std::string_view utf8)
 
 std::string SystemErrorText(int error)
 {
-    wchar_t* text = nullptr;
-    const DWORD length =
-        ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                         nullptr, static_cast<DWORD>(error), MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT),
-                         reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::string result;
-    if (length > 0) {
-        const int size =
-            ::WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
-        result.resize(static_cast<std::size_t>(size));
-        ::WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), result.data(), size, nullptr, nullptr);
-        ::LocalFree(text);
-        while (!result.empty() && (result.back() == '\n' || result.back() == '\r' || result.back() == '.'))
-            result.pop_back();
-    }
-    if (result.empty())
-        result = "system error " + std::to_string(error);
-    return result;
+    const std::string words = win32::SystemErrorWords(static_cast<DWORD>(error));
+    return words.empty() ? "system error " + std::to_string(error) : words;
 }
 
 bool CreateOwnerOnlyFile(const std::filesystem::path& file, std::string& why)

@@ -18,6 +18,8 @@ extern "C" {
 #include <cstring>
 #include <vector>
 
+#include "link/system_error_words_windows.h"
+
 namespace ombrivote::API_USB {
 
 namespace {
@@ -52,22 +54,8 @@ std::string DevicePathOf(HDEVINFO set, SP_DEVICE_INTERFACE_DATA& interfaceData)
 // The system's text of a Win32 error, in UTF-8, without its final full stop.
 std::string SystemText(DWORD error)
 {
-    wchar_t* wide = nullptr;
-    const DWORD length =
-        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&wide), 0, nullptr);
-    std::string text;
-    if (length > 0) {
-        const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
-        text.resize(static_cast<std::size_t>(std::max(bytes, 0)));
-        WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(length), text.data(), bytes, nullptr, nullptr);
-    }
-    LocalFree(wide);
-    while (!text.empty() && (std::isspace(static_cast<unsigned char>(text.back())) || text.back() == '.'))
-        text.pop_back();
-    if (text.empty())
-        text = "system error";
-    return text;
+    const std::string words = win32::SystemErrorWords(error);
+    return words.empty() ? "system error" : words;
 }
 
 }  // namespace

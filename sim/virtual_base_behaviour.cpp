@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "protocol/lcd_text.h"
+#include "protocol/utf8.h"
 #include "sim/simulated_base.h"
 #include "ui/window_view.h"
 
@@ -28,40 +29,14 @@ constexpr std::uint8_t FirstFrequencyByte = 0x21;
 constexpr std::uint8_t SecondFrequencyByte = 0x41;
 constexpr int FrequencyCodes = 4;
 
-// Code point of each Windows-1252 byte, the inverse of the program's own
-// encoding of LCD text, so both sides agree on every character.
-const std::array<char32_t, 256>& Windows1252CodePoints()
+// The character the virtual LCD shows for a byte the program wrote; control
+// bytes and the ones the code page leaves unassigned show as a middle dot.
+char32_t ShownCodePoint(std::uint8_t byte)
 {
-    static const std::array<char32_t, 256> table = [] {
-        std::array<char32_t, 256> codePoints{};
-        codePoints.fill(Unprintable);
-        // Latin-1 for most bytes; the 0x80..0x9F block lies below U+2123.
-        for (char32_t codePoint = 0; codePoint <= 0x2122; ++codePoint) {
-            const std::uint8_t byte = Windows1252Byte(codePoint);
-            if (byte != '?' || codePoint == U'?')
-                codePoints[byte] = codePoint;
-        }
-        for (char32_t& codePoint : codePoints) {
-            if (codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0))
-                codePoint = Unprintable;
-        }
-        return codePoints;
-    }();
-    return table;
-}
-
-void AppendUtf8(std::string& text, char32_t codePoint)
-{
-    if (codePoint < 0x80) {
-        text += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        text += static_cast<char>(0xC0 | (codePoint >> 6));
-        text += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        text += static_cast<char>(0xE0 | (codePoint >> 12));
-        text += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
+    const char32_t codePoint = Windows1252CodePoint(byte);
+    if (codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0))
+        return Unprintable;
+    return codePoint;
 }
 
 std::string FrequencyLetter(std::uint8_t byte, std::uint8_t first)
@@ -84,10 +59,9 @@ std::string RemoteIDText(std::uint32_t remoteID)
 
 std::string LcdLineText(const std::string& lineBytes)
 {
-    const auto& codePoints = Windows1252CodePoints();
     std::string text;
     for (const char byte : lineBytes)
-        AppendUtf8(text, codePoints[static_cast<std::uint8_t>(byte)]);
+        AppendUtf8(text, ShownCodePoint(static_cast<std::uint8_t>(byte)));
     return text;
 }
 

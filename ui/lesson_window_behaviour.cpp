@@ -126,6 +126,11 @@ void LessonWindowBehaviour::OnEngineEvent(const EngineEvent& event)
         ShowBanner(T("The votes are saved now."), m_now() + PassingBannerMs);
         break;
     case EngineEvent::Kind::Counted:
+        // Shown as soon as they are in the file: the poll may go on to
+        // write the LCD's count, a quarter of a second of pauses.
+        if (!m_finished)
+            Refresh();
+        break;
     case EngineEvent::Kind::QuestionOpened:
     case EngineEvent::Kind::QuestionClosed:
         break;

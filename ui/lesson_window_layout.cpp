@@ -4,6 +4,8 @@
 // lists grow with the window.
 #include "ui/lesson_window_layout.h"
 
+#include "lesson/lesson_engine.h"
+
 namespace ombrivote {
 
 namespace lesson_window {
@@ -49,7 +51,7 @@ constexpr ControlLayout KeyButtonLayout(std::string_view name, std::string_view 
 
 // clang-format off
 constexpr ControlLayout Controls[] = {
-    {.name = tmrPoll, .kind = ControlKind::Timer, .intervalMs = 200},
+    {.name = tmrPoll, .kind = ControlKind::Timer, .intervalMs = static_cast<int>(lesson::LessonEngine::PollIntervalMs)},
     {.name = tmrTitle, .kind = ControlKind::Timer, .intervalMs = 1000},
     {.name = lblQuestion, .kind = ControlKind::Label, .text = "Question 1", .place = Px(12, 10, 170, 32),
      .font = Sans(16, true), .verticalAlign = VerticalAlign::Centre},

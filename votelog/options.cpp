@@ -191,10 +191,14 @@ bool EndsParsing(const CommandLineOption& option)
     return option.take == TakeHelp || option.take == TakeVersion;
 }
 
-const CommandLineOption* Find(std::string_view name)
+// The option called `name`: its name, its alias, or for --help the system's
+// own switch for help.
+const CommandLineOption* Find(std::string_view name, SystemKeys keys)
 {
     for (const CommandLineOption& option : Options) {
         if (name == option.name || (!option.alias.empty() && name == option.alias))
+            return &option;
+        if (option.take == TakeHelp && !keys.helpSwitch.empty() && name == keys.helpSwitch)
             return &option;
     }
     return nullptr;
@@ -259,7 +263,7 @@ std::span<const CommandLineOption> CommandLineOptions()
     return Options;
 }
 
-ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments)
+ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments, SystemKeys keys)
 {
     ParsedCommandLine parsed;
     const auto usage = [&parsed](std::string error) {
@@ -278,7 +282,7 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments)
                 name = name.substr(0, equals);
             }
         }
-        const CommandLineOption* option = Find(name);
+        const CommandLineOption* option = Find(name, keys);
         if (!option) {
             if (name.starts_with("-"))
                 return usage("unknown option '" + std::string(arguments[k]) + "'");

@@ -62,8 +62,9 @@ std::span<const CommandLineOption> CommandLineOptions();
 // next argument or after '=' (--count=5). Giving an option twice, a value
 // that does not fit, --new or --overwrite without --output, both of them,
 // or any other argument is a usage error. --help and --version end the
-// parsing.
-ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments);
+// parsing. The system's own switch for help (keys.helpSwitch) is --help
+// where an option stands, not where a value does.
+ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments, SystemKeys keys = {});
 
 // The text of --help and of --version, each ending in LF.
 std::string HelpText(SystemKeys keys);

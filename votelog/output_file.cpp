@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
+
+#include "votelog/roster.h"
 
 namespace ombrivote::votelog {
 
@@ -13,8 +14,6 @@ namespace sys = output_system;
 // How much of a file's start is read to find its first line; a vote log's
 // header is far shorter.
 constexpr std::size_t HeadBytes = 4096;
-// How much of a line that is not the expected one a message shows.
-constexpr std::size_t ShownCharacters = 80;
 // How many dated names --new tries when the first is taken.
 constexpr int NewNameAttempts = 100;
 
@@ -36,26 +35,6 @@ bool ReadAt(int descriptor, std::int64_t offset, std::size_t size, std::string& 
     return true;
 }
 
-// `text` as a message can show it: cut to ShownCharacters, control
-// characters as \x1b.
-std::string Shown(std::string_view text)
-{
-    std::string shown;
-    for (std::size_t k = 0; k < text.size() && k < ShownCharacters; ++k) {
-        const auto c = static_cast<unsigned char>(text[k]);
-        if (c < 0x20 || c == 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-            shown += escaped;
-        } else {
-            shown += static_cast<char>(c);
-        }
-    }
-    if (text.size() > ShownCharacters)
-        shown += "...";
-    return shown;
-}
-
 // Why a file whose first line is `first` (without its line end) does not
 // take the lines of `kind`, or nothing when it does.
 std::string WhyNotAppendable(std::string_view first, bool wholeLine, const OutputKind& kind)
@@ -71,7 +50,8 @@ std::string WhyNotAppendable(std::string_view first, bool wholeLine, const Outpu
         return {};
     if (holdsJson)
         return "holds JSON lines, and this run writes CSV";
-    return "starts with '" + Shown(first) + "', and this run writes CSV with the columns " + std::string(header);
+    return "starts with '" + QuotedRosterText(first) + "', and this run writes CSV with the columns "
+           + std::string(header);
 }
 
 std::string Quoted(std::string_view path)

@@ -43,10 +43,10 @@ namespace ombrivote::votelog {
 // one (wrong length, not hex, check digits that do not match).
 std::optional<std::int32_t> RemoteIDOfCode(std::string_view code);
 
-// `text` from a roster as an error message quotes it: at most
-// QuotedCharacters characters (then "..."), control characters (C0, DEL and
-// C1) written as \x1b, so that a message never carries a terminal's escape
-// sequence. `text` is UTF-8.
+// Text read from a file (a roster's cell, an output file's first line) as an
+// error message quotes it: at most QuotedCharacters characters (then "..."),
+// control characters (C0, DEL and C1) written as \x1b, so that a message
+// never carries a terminal's escape sequence. `text` is UTF-8.
 inline constexpr std::size_t QuotedCharacters = 80;
 std::string QuotedRosterText(std::string_view text);
 

@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include "votelog/console_base.h"
 #include "votelog/exit_status.h"
@@ -27,13 +26,7 @@ std::ostream& Complain(std::ostream& err)
 int RunVotesProgram(std::span<const std::string_view> arguments, const ProgramSystem& system, std::ostream& out,
                     std::ostream& err)
 {
-    // The system's own switch for help (/? on Windows) is --help.
-    std::vector<std::string_view> words(arguments.begin(), arguments.end());
-    for (std::string_view& word : words) {
-        if (!system.keys.helpSwitch.empty() && word == system.keys.helpSwitch)
-            word = "--help";
-    }
-    const ParsedCommandLine parsed = ParseCommandLine(words);
+    const ParsedCommandLine parsed = ParseCommandLine(arguments, system.keys);
     switch (parsed.action) {
     case ParsedCommandLine::Action::Help:
         out << HelpText(system.keys) << std::flush;

@@ -16,6 +16,7 @@
 #include "classroom/lesson_exports.h"
 #include "tests/classroom/read_back.h"
 #include "tests/classroom/sample_lesson.h"
+#include "tests/support/file_text.h"
 #include "tests/votelog/scripted_console.h"
 #include "votelog/exit_status.h"
 
@@ -24,6 +25,7 @@ namespace {
 
 using namespace testing::sample;
 using testing::CsvRows;
+using testing::FileText;
 using testing::ReadCsvBack;
 namespace fs = std::filesystem;
 
@@ -32,12 +34,6 @@ struct Ran {
     std::string out;
     std::string err;
 };
-
-std::string FileText(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
 
 class ClassCommands : public ::testing::Test {
 protected:

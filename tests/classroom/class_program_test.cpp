@@ -351,7 +351,9 @@ TEST_F(ClassProgram, TheWindowEndsTheLessonOnAStopSignal)
         auto child = std::make_unique<ChildProgram>(
             *m_fixture, OMBRIVOTE_CLASS_PATH,
             std::vector<std::string>{"--demo", "--folder", folder.string(), "--class", "Window"}, m_dir);
-        // The window is up once its lesson file is there and a moment has passed.
+        // The stop handlers are in place before the lesson file is made, and
+        // a stop that comes before the window runs is taken as soon as it
+        // does: the file is all there is to await.
         fs::path file;
         for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
              file.empty() && std::chrono::steady_clock::now() < deadline;
@@ -367,8 +369,6 @@ TEST_F(ClassProgram, TheWindowEndsTheLessonOnAStopSignal)
                 GTEST_SKIP() << "cannot make a mount namespace here (needs root)";
             FAIL() << "no lesson file within 20 s: " << early.err;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-
         child->Signal(signal);
         const Finished finished = child->Wait(std::chrono::seconds(10));
         EXPECT_EQ(finished.status, votelog::ExitStatus::Ok) << finished.err;

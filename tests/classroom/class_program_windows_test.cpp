@@ -31,9 +31,8 @@ namespace fs = std::filesystem;
 
 // The program's path as the build gave it; under Wine a path of the build
 // machine is reached through drive Z:.
-std::string ClassProgramPath()
+std::string WindowsPath(std::string path)
 {
-    std::string path = OMBRIVOTE_CLASS_PATH;
     if (!path.empty() && path[0] == '/') {
         for (char& c : path)
             c = c == '/' ? '\\' : c;
@@ -42,11 +41,22 @@ std::string ClassProgramPath()
     return path;
 }
 
+// ombrivote-class.exe (a windows program) and ombrivote-class.com (its
+// twin for the prompt).
+std::string ClassProgramPath()
+{
+    return WindowsPath(OMBRIVOTE_CLASS_PATH);
+}
+std::string ClassConsoleProgramPath()
+{
+    return WindowsPath(OMBRIVOTE_CLASS_CONSOLE_PATH);
+}
+
 // The child: its standard input a pipe the test writes to, its output read
 // on threads as it comes.
 class ClassChild {
 public:
-    explicit ClassChild(const std::string& arguments)
+    explicit ClassChild(const std::string& arguments, const std::string& program = ClassProgramPath())
     {
         SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
         HANDLE outWrite, errWrite, inRead;
@@ -62,7 +72,7 @@ public:
         startup.hStdOutput = outWrite;
         startup.hStdError = errWrite;
         // UTF-8 arguments, handed over as UTF-16 as a shell does.
-        const std::string commandLine = "\"" + ClassProgramPath() + "\" " + arguments;
+        const std::string commandLine = "\"" + program + "\" " + arguments;
         std::wstring wide(commandLine.size() + 1, L'\0');
         wide.resize(static_cast<std::size_t>(
             MultiByteToWideChar(CP_UTF8, 0, commandLine.c_str(), -1, wide.data(), static_cast<int>(wide.size()))));
@@ -291,6 +301,43 @@ TEST_F(ClassProgramOnWindows, FoldersRostersAndClassesNamedOutsideTheAnsiCodePag
     const std::optional<lesson::Lesson> kept = lesson::LoadLessonFile(lessons[0], error);
     ASSERT_TRUE(kept) << error;
     EXPECT_EQ(kept->className, "Klasse 7ß");
+}
+
+// The windows program and its console twin run the same commands: output
+// to the pipes they were handed, the same exit statuses, input read.
+TEST_F(ClassProgramOnWindows, TheWindowsProgramAndItsConsoleTwinRunCommandsAlike)
+{
+    const fs::path empty = m_dir / "no lessons";
+    fs::create_directories(empty);
+    struct Case {
+        std::string arguments;
+        DWORD status;
+        std::string out, err;  // a part of each, "" for any
+    };
+    const std::vector<Case> cases{
+        {"--version", votelog::ExitStatus::Ok, "ombrivote-class", ""},
+        {"list --folder " + Quoted(empty), votelog::ExitStatus::Ok, "no lessons in", ""},
+        {"export " + Quoted(m_dir / "gone.lesson") + " --format results", votelog::ExitStatus::FileError, "",
+         "gone.lesson"},
+        {"--no-such-option", votelog::ExitStatus::Usage, "", "--no-such-option"},
+    };
+    for (const std::string& program : {ClassProgramPath(), ClassConsoleProgramPath()}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(program + " " + c.arguments);
+            ClassChild child(c.arguments, program);
+            EXPECT_EQ(child.Wait(), c.status) << child.Err();
+            EXPECT_NE(child.Out().find(c.out), std::string::npos) << child.Out();
+            EXPECT_NE(child.Err().find(c.err), std::string::npos) << child.Err();
+        }
+        SCOPED_TRACE(program + " run");
+        // A folder each: lesson files are named by the minute.
+        ClassChild run("run --demo --folder " + Quoted(m_dir / fs::path(program).extension().string().substr(1)),
+                       program);
+        ASSERT_TRUE(run.WaitForOutput("lesson file: ")) << run.Err();
+        run.Write("open\r\nquit\r\n");
+        EXPECT_EQ(run.Wait(), static_cast<DWORD>(votelog::ExitStatus::Ok)) << run.Err();
+        EXPECT_NE(run.Out().find("question 1"), std::string::npos) << run.Out();
+    }
 }
 
 }  // namespace

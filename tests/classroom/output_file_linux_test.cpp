@@ -20,12 +20,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "classroom/output_file.h"
+#include "tests/support/file_text.h"
+#include "tests/support/forked_child.h"
 
 namespace ombrivote::classroom {
 namespace {
@@ -120,8 +121,7 @@ TEST(ExportFile, IsTheOwnersOnlyFromItsCreation)
         for (const mode_t rights : watch.rights)
             EXPECT_EQ(rights, 0600u) << "an open found the file with rights 0" << std::oct << rights;
     }
-    std::ifstream in(file, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "name,points\nAnn,3\n");
+    EXPECT_EQ(testing::FileText(file), "name,points\nAnn,3\n");
     fs::remove_all(folder);
 }
 
@@ -145,16 +145,13 @@ TEST(ExportFile, AnExistingFileIsReplacedOnlyWhole)
         ::setrlimit(RLIMIT_FSIZE, &limit);
         ::_exit(WriteOwnerOnlyFile(file, std::string(4096, 'x')).empty() ? 0 : 1);
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const int status = testing::WaitForChild(child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "the failed write was reported as done";
-    std::ifstream in(file);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "Student,SIS User ID\nAnn,1001\n");
+    EXPECT_EQ(testing::FileText(file), "Student,SIS User ID\nAnn,1001\n");
     EXPECT_FALSE(std::filesystem::exists(folder / "gradebook.csv.part"));
 
     EXPECT_EQ(WriteOwnerOnlyFile(file, "Student,SIS User ID,Lesson\nAnn,1001,3\n"), "");
-    std::ifstream again(file);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), "Student,SIS User ID,Lesson\nAnn,1001,3\n");
+    EXPECT_EQ(testing::FileText(file), "Student,SIS User ID,Lesson\nAnn,1001,3\n");
     std::filesystem::remove_all(folder);
 }
 

@@ -142,19 +142,25 @@ TEST(LessonEngine, TheLcdShowsTheStateAtMostOnceASecond)
     ASSERT_TRUE(lesson.engine->OpenQuestion());
     EXPECT_EQ(lcd(), "Question 1 open |0 answers       ");
 
-    // A vote every poll for 3 s: the count is written at most once a second.
+    // A vote every poll for 3 s: the count is written at most once a second,
+    // and only its line (line 1 stays as it is, so the poll waits half as
+    // long for the LCD).
     rig.recorder.Clear();
     for (std::uint32_t k = 1; k <= 15; ++k) {
         lesson.Press(0x100000 + k, 'a');
         lesson.Polls(1);
     }
     std::vector<double> lcdWrites;
-    for (const auto& write : rig.recorder.Writes())
-        if (write.bytes.size() > 2 && write.bytes[2] == 0x13)
+    int line1Writes = 0;
+    for (const auto& write : rig.recorder.Writes()) {
+        if (write.bytes.size() > 2 && write.bytes[2] == 0x14)
             lcdWrites.push_back(write.atMs);
+        line1Writes += write.bytes.size() > 2 && write.bytes[2] == 0x13;
+    }
     ASSERT_GE(lcdWrites.size(), 2u);
     for (std::size_t k = 1; k < lcdWrites.size(); ++k)
         EXPECT_GE(lcdWrites[k] - lcdWrites[k - 1], LessonEngine::LcdIntervalMs);
+    EXPECT_EQ(line1Writes, 0);
     lesson.Polls(6);
     EXPECT_EQ(lcd(), "Question 1 open |15 answers      ");
 

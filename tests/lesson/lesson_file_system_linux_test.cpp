@@ -3,7 +3,6 @@
 // in the file, and the votes saved once space is freed.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,7 +12,9 @@
 #include <fstream>
 
 #include "lesson/lesson_store.h"
+#include "tests/classroom/integrity_check.h"
 #include "tests/lesson/lesson_rig.h"
+#include "tests/support/forked_child.h"
 
 namespace ombrivote::lesson {
 namespace {
@@ -54,20 +55,6 @@ private:
     if (!(disk).Mounted())  \
     GTEST_SKIP() << "cannot mount a tmpfs here (needs root): " << (disk).WhyNot()
 
-bool PassesIntegrityCheck(const fs::path& file)
-{
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        return false;
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr);
-    const bool ok = sqlite3_step(statement) == SQLITE_ROW
-                    && std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))) == "ok";
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return ok;
-}
-
 TEST(LessonFileSystem, AFullDiskKeepsTheVotesInMemoryUntilThereIsSpace)
 {
     SmallDisk disk("512k");
@@ -98,7 +85,7 @@ TEST(LessonFileSystem, AFullDiskKeepsTheVotesInMemoryUntilThereIsSpace)
     EXPECT_EQ(lesson.engine->AnswersInOpenRound(), 301);
     EXPECT_FALSE(lesson.countedBeforeCommit);
     EXPECT_TRUE(lesson.engine->CloseQuestion());
-    EXPECT_TRUE(PassesIntegrityCheck(lesson.File()));
+    EXPECT_EQ(testing::IntegrityCheck(lesson.File()), "ok");
 }
 
 TEST(LessonFileSystem, NoLessonFileIsMadeOnAFullDisk)
@@ -191,8 +178,7 @@ int OpenInAnotherProcess(const fs::path& file)
         const LessonStore::Result opened = LessonStore::Open(file);
         ::_exit(opened.store ? 0 : opened.error.find("open in another ombrivote-class") != std::string::npos ? 1 : 2);
     }
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    const int status = testing::WaitForChild(child);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 3;
 }
 

@@ -13,6 +13,7 @@
 #include "lesson/lesson_engine.h"
 #include "lesson/lesson_store.h"
 #include "tests/lesson/lesson_folder.h"
+#include "tests/lesson/sim_lesson.h"
 #include "tests/support/sim_rig.h"
 
 namespace ombrivote::lesson {
@@ -35,26 +36,15 @@ inline Lesson ClassLesson(bool anonymous = false)
     return lesson;
 }
 
-// A lesson on the simulated base, its file in a fresh folder.
+// A lesson on the simulated base, its file in a fresh folder, with the
+// lines of its events kept in order.
 class LessonRig {
-    // First, so that the folder outlives the store and the engine.
-    LessonFolder m_folder;
-    fs::path m_file;
-
 public:
     // The file in a fresh folder below `below`.
     explicit LessonRig(Lesson lesson = ClassLesson(), const fs::path& below = fs::temp_directory_path())
-        : m_folder(below), m_file(m_folder / "lesson.lesson")
+        : m_lesson(
+            std::move(lesson), [this](const EngineEvent& event) { OnEvent(event); }, true, below, 42)
     {
-        LessonStore::Result made = LessonStore::Create(m_file, lesson);
-        EXPECT_TRUE(made.store) << made.error;
-        store = std::move(made.store);
-        if (lesson.anonymous)
-            lesson.roster.clear();
-        engine = std::make_unique<LessonEngine>(
-            EngineParts{rig.link, rig.comms, rig.api, rig.time,
-                        [this] { return static_cast<UnixMs>(rig.time.NowMs()); }},
-            *store, std::move(lesson), [this](const EngineEvent& event) { OnEvent(event); }, 42);
     }
 
     void Press(std::uint32_t remote, char answer) { EXPECT_TRUE(rig.base.Press(remote, answer)); }
@@ -66,27 +56,10 @@ public:
             engine->Poll();
         }
     }
-    Lesson FileLesson() const
-    {
-        std::string error;
-        std::optional<Lesson> lesson = LoadLessonFile(m_file, error);
-        EXPECT_TRUE(lesson) << error;
-        return lesson.value_or(Lesson{});
-    }
-    std::size_t VotesInFile() const
-    {
-        const Lesson lesson = FileLesson();
-        std::size_t votes = lesson.betweenQuestions.size();
-        for (const Question& question : lesson.questions)
-            for (const Round& round : question.rounds)
-                votes += round.votes.size();
-        return votes;
-    }
-    const fs::path& File() const { return m_file; }
+    Lesson FileLesson() const { return m_lesson.FileLesson(); }
+    std::size_t VotesInFile() const { return m_lesson.VotesInFile(); }
+    const fs::path& File() const { return m_lesson.file; }
 
-    testing::SimRig rig;
-    std::unique_ptr<LessonStore> store;
-    std::unique_ptr<LessonEngine> engine;
     std::vector<std::string> lines;  // the events' lines, in order
     // Checked at each Counted report: the votes reported so far are all in
     // the file.
@@ -94,6 +67,9 @@ public:
     bool countedBeforeCommit = false;
 
 private:
+    // After what its reports fill in.
+    SimLesson m_lesson;
+
     void OnEvent(const EngineEvent& event)
     {
         lines.push_back(event.Line());
@@ -103,6 +79,11 @@ private:
                 countedBeforeCommit = true;
         }
     }
+
+public:
+    testing::SimRig& rig = m_lesson.rig;
+    std::unique_ptr<LessonStore>& store = m_lesson.store;
+    std::unique_ptr<LessonEngine>& engine = m_lesson.engine;
 };
 
 // Runs a script of steps: "open", "close", "next", "reopen", "key X",

@@ -2,13 +2,11 @@
 // base that the rig of tests/wine serves to Wine, on real time.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <chrono>
-#include <thread>
 
 #include "link/api_usb_windows.h"
 #include "tests/lesson/lesson_on_base.h"
+#include "tests/support/listed_bases_windows.h"
 #include "tests/support/served_bases.h"
 
 namespace ombrivote::lesson {
@@ -45,23 +43,7 @@ protected:
     }
 
     // Waits until Wine lists the base, or no longer lists it.
-    bool WaitForBase(bool listed)
-    {
-        const auto giveUpAt = std::chrono::steady_clock::now() + 10s;
-        for (;;) {
-            bool found = false;
-            for (std::string path : m_backend.EnumerateDevicePaths()) {
-                std::transform(path.begin(), path.end(), path.begin(),
-                               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-                found = found || path.find("vid_1881&pid_0150") != std::string::npos;
-            }
-            if (found == listed)
-                return true;
-            if (std::chrono::steady_clock::now() > giveUpAt)
-                return false;
-            std::this_thread::sleep_for(10ms);
-        }
-    }
+    static bool WaitForBase(bool listed) { return served::WaitForListedBases(listed ? 1 : 0); }
 
     API_USB::WindowsHid m_backend;
     std::unique_ptr<testing::LessonOnBase> m_lesson;

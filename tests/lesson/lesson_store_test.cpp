@@ -10,6 +10,7 @@
 
 #include "lesson/lesson_store.h"
 #include "tests/lesson/lesson_folder.h"
+#include "tests/support/file_text.h"
 
 namespace ombrivote::lesson {
 namespace {
@@ -25,12 +26,6 @@ Lesson SmallLesson()
     lesson.roster = {{"12ABCD74", 0x12ABCD, "Ann O'Neil", "S-100", "ann@school.example"},
                      {"0A1B2C3D", 0x0A1B2C, "Bob, \"the\" Builder", "", ""}};
     return lesson;
-}
-
-std::string Bytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void WriteBytes(const fs::path& file, const std::string& bytes)
@@ -119,7 +114,7 @@ TEST(LessonStore, FileIsInWalMode)
     LessonFolder folder;
     const fs::path file = WrittenLesson(folder);
     // WAL: the header's read and write versions are 2.
-    const std::string bytes = Bytes(file);
+    const std::string bytes = testing::FileText(file);
     ASSERT_GT(bytes.size(), 20u);
     EXPECT_EQ(bytes[18], 2);
     EXPECT_EQ(bytes[19], 2);
@@ -188,7 +183,7 @@ TEST(LessonStore, BadFilesAreRefusedWithOneLineAndLeftAsTheyWere)
              const fs::path damaged = folder / "damaged.lesson";
              fs::rename(file, damaged);
              // The pages past the first scrambled, the header kept.
-             std::string bytes = Bytes(damaged);
+             std::string bytes = testing::FileText(damaged);
              for (std::size_t at = 4096 + 8; at < bytes.size(); at += 7)
                  bytes[at] = static_cast<char>(bytes[at] ^ 0x5A);
              WriteBytes(damaged, bytes);
@@ -201,7 +196,7 @@ TEST(LessonStore, BadFilesAreRefusedWithOneLineAndLeftAsTheyWere)
         SCOPED_TRACE(c.what);
         const fs::path file = c.make();
         const bool existed = fs::exists(file);
-        const std::string before = existed ? Bytes(file) : "";
+        const std::string before = existed ? testing::FileText(file) : "";
         const LessonStore::Result opened = LessonStore::Open(file);
         EXPECT_FALSE(opened.store);
         const std::string start = "cannot open the lesson file '" + file.string() + "': " + c.cause;
@@ -212,7 +207,7 @@ TEST(LessonStore, BadFilesAreRefusedWithOneLineAndLeftAsTheyWere)
         EXPECT_EQ(error.substr(0, start.size()), start) << error;
         EXPECT_EQ(fs::exists(file), existed);
         if (existed) {
-            EXPECT_EQ(Bytes(file), before);
+            EXPECT_EQ(testing::FileText(file), before);
         }
         EXPECT_FALSE(fs::exists(fs::path(file) += "-wal"));
     }
@@ -254,7 +249,7 @@ TEST(LessonStore, CreateRefusesAFileThatExists)
     const LessonStore::Result made = LessonStore::Create(file, SmallLesson());
     EXPECT_FALSE(made.store);
     EXPECT_EQ(made.error, "cannot create the lesson file '" + file.string() + "': it exists already");
-    EXPECT_EQ(Bytes(file), "keep me");
+    EXPECT_EQ(testing::FileText(file), "keep me");
 }
 
 TEST(LessonStore, AnAnonymousLessonKeepsNoNames)
@@ -264,7 +259,7 @@ TEST(LessonStore, AnAnonymousLessonKeepsNoNames)
     Lesson lesson = SmallLesson();
     lesson.anonymous = true;
     ASSERT_TRUE(LessonStore::Create(file, lesson).store);
-    const std::string bytes = Bytes(file) + Bytes(fs::path(file) += "-wal");
+    const std::string bytes = testing::FileText(file) + testing::FileText(fs::path(file) += "-wal");
     EXPECT_EQ(bytes.find("Ann O'Neil"), std::string::npos);
     EXPECT_EQ(bytes.find("12ABCD74"), std::string::npos);
     std::string error;
@@ -294,7 +289,7 @@ TEST(LessonStore, ForgettingAPupilErasesNameAndVotesFromTheFile)
         ASSERT_TRUE(lesson) << error;
         EXPECT_EQ(lesson->roster.size(), 2u - static_cast<std::size_t>(c.pupils));
         if (c.pupils > 0) {
-            const std::string bytes = Bytes(file) + Bytes(fs::path(file) += "-wal");
+            const std::string bytes = testing::FileText(file) + testing::FileText(fs::path(file) += "-wal");
             EXPECT_EQ(bytes.find("Ann O'Neil"), std::string::npos);
             EXPECT_EQ(bytes.find("ann@school.example"), std::string::npos);
             // The vote between questions was Ann's too.

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,14 +29,17 @@ struct SimLesson {
     std::unique_ptr<LessonEngine> engine;
 
     // `report` gets the engine's events; the simulated base is on the bus
-    // and found with `withBase`, else there is none.
-    SimLesson(Lesson lesson, LessonEngine::Reporter report, bool withBase = true) : rig(withBase)
+    // and found with `withBase`, else there is none. The folder is made
+    // below `below`; `seed` feeds the pseudonyms of an anonymous lesson.
+    SimLesson(Lesson lesson, LessonEngine::Reporter report, bool withBase = true,
+              const std::filesystem::path& below = std::filesystem::temp_directory_path(), std::uint64_t seed = 7)
+        : folder(below), rig(withBase)
     {
         LessonStore::Result made = LessonStore::Create(file, lesson);
         EXPECT_TRUE(made.store) << made.error;
         store = std::move(made.store);
         engine = std::make_unique<LessonEngine>(EngineParts{rig.link, rig.comms, rig.api, rig.time, Clock()}, *store,
-                                                std::move(lesson), std::move(report), 7);
+                                                std::move(lesson), std::move(report), seed);
     }
 
     // The wall clock of the lesson: the virtual time.
@@ -48,6 +54,16 @@ struct SimLesson {
         std::optional<Lesson> lesson = LoadLessonFile(file, error);
         EXPECT_TRUE(lesson) << error;
         return lesson.value_or(Lesson{});
+    }
+    // Every vote in the file, between questions included.
+    std::size_t VotesInFile() const
+    {
+        const Lesson lesson = FileLesson();
+        std::size_t votes = lesson.betweenQuestions.size();
+        for (const Question& question : lesson.questions)
+            for (const Round& round : question.rounds)
+                votes += round.votes.size();
+        return votes;
     }
 };
 

@@ -24,6 +24,7 @@
 #include "protocol/base_interface.h"
 #include "protocol/monotonic_clock.h"
 #include "sim/simulated_base.h"
+#include "tests/support/listed_bases_windows.h"
 #include "tests/support/served_bases.h"
 
 namespace ombrivote {
@@ -108,17 +109,7 @@ protected:
     }
 
     // Waits until Wine lists `count` bases.
-    bool WaitForBases(std::size_t count)
-    {
-        const auto giveUpAt = std::chrono::steady_clock::now() + 10s;
-        for (;;) {
-            if (BasePaths().size() == count)
-                return true;
-            if (std::chrono::steady_clock::now() > giveUpAt)
-                return false;
-            std::this_thread::sleep_for(10ms);
-        }
-    }
+    static bool WaitForBases(std::size_t count) { return served::WaitForListedBases(count); }
 
     std::vector<std::string> BasePaths()
     {

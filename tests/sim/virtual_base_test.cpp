@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "protocol/lcd_text.h"
+#include "protocol/utf8.h"
 #include "sim/virtual_base_behaviour.h"
 #include "sim/virtual_base_layout.h"
 #include "tests/support/fake_window.h"
@@ -47,6 +49,24 @@ TEST(LcdLineText, ReadsTheBytesAsWindows1252)
     };
     for (const Case& c : cases)
         EXPECT_EQ(LcdLineText(c.bytes), c.text) << c.bytes;
+}
+
+// Whatever byte the program writes to the LCD, the virtual base shows the
+// character the program meant by it, or a middle dot for a control byte.
+TEST(LcdLineText, ShowsEveryPrintableByteAsTheCharacterTheProgramWroteItFor)
+{
+    for (int value = 0; value < 256; ++value) {
+        const std::string byte(1, static_cast<char>(value));
+        const std::string shown = LcdLineText(byte);
+        const bool control = value < 0x20 || value == 0x7F || value == 0x81 || value == 0x8D || value == 0x8F
+                             || value == 0x90 || value == 0x9D;
+        if (control) {
+            EXPECT_EQ(shown, "·") << value;
+        } else {
+            EXPECT_EQ(EncodeLcdLine(shown)[0], value) << value << " shown as " << shown;
+            EXPECT_TRUE(IsValidUtf8(shown)) << value;
+        }
+    }
 }
 
 TEST(RemoteIDBoxText, KeepsSixHexDigitsInUpperCase)

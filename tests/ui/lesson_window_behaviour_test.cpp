@@ -130,7 +130,7 @@ TEST(LessonWindow, LessonsRunFromTheKeys)
           "btnOpen=Close (Space)", "lblState=Open for 0:00", "chtAnswers hidden", "btnKeyA disabled", "press 12ABCD a",
           "lblCount=0 of 2 answered", "poll 1", "lblCount=1 of 2 answered", "lblWaiting=Bob", "chart 1 0 0 0 0 0 -",
           "chtAnswers hidden", "S", "chtAnswers shown", "btnResults=Hide results (S)", "S", "chtAnswers hidden",
-          "press 0A1B2C c", "poll 5", "lblState=Open for 0:02", "lblCount=2 of 2 answered",
+          "press 0A1B2C c", "poll 6", "lblState=Open for 0:02", "lblCount=2 of 2 answered",
           "lblWaiting=Everyone has answered.", "Space", "btnOpen=Open (Space)", "chtAnswers shown",
           "lblState=Closed after 0:02", "btnRevote enabled", "B", "btnKeyB=B \u2713", "chart 1 0 1 0 0 0 B", "B",
           "btnKeyB=B", "chart 1 0 1 0 0 0 -", "C", "chart 1 0 1 0 0 0 C",
@@ -256,6 +256,32 @@ TEST(LessonWindow, ATitleTypedBackToTheSavedOneWritesNothing)
     ASSERT_EQ(file.questions.size(), 2u);
     EXPECT_EQ(file.questions[0].title, "Cells");
     EXPECT_EQ(file.questions[1].title, "Osmosis");
+}
+
+// A poll that brings votes may go on to write the LCD's count (a quarter of
+// a second of pauses at most): the window shows the votes before that.
+TEST(LessonWindow, CountedVotesAreShownBeforeThePollWritesTheLcd)
+{
+    LessonWindowRig r;
+    ASSERT_TRUE(r.window->Start());
+    RunSteps(r, {"Space", "S", "poll 6"});
+    const std::string lcdBefore = r.rig.base.LcdLines()[1];
+    r.rig.base.Press(lesson::Ann, 'b');
+    // During the poll's wait before the LCD line: after the votes' collection
+    // (50 ms into the tick), before its 100 ms pause ends.
+    std::string countThen;
+    chart::ChartCounts chartThen;
+    std::string lcdThen;
+    r.rig.time.At(r.rig.time.NowMs() + LessonEngine::PollIntervalMs + 60, [&] {
+        countThen = r.view.Text(lblCount);
+        chartThen = r.view.State(chtAnswers).chart;
+        lcdThen = r.rig.base.LcdLines()[1];
+    });
+    RunSteps(r, {"poll 1"});
+    EXPECT_EQ(lcdThen, lcdBefore) << "the check did not run before the LCD's write";
+    EXPECT_NE(r.rig.base.LcdLines()[1], lcdBefore) << "the poll wrote no count";
+    EXPECT_EQ(countThen, "1 of 2 answered");
+    EXPECT_EQ(chartThen.votes, (std::array<int, 6>{0, 1, 0, 0, 0, 0}));
 }
 
 TEST(LessonWindow, WithoutARosterItCountsRemotesAndNamesThoseSeenBefore)

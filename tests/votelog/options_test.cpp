@@ -49,6 +49,24 @@ TEST(CommandLine, HelpAndVersionWinOverWhatFollows)
     EXPECT_NE(HelpText({"SIGUSR1", ""}).find("--roster FILE"), std::string::npos);
 }
 
+// The system's own switch for help is --help where an option stands; where
+// a value stands it is the value, and a system without one has no such option.
+TEST(CommandLine, TheSystemsHelpSwitchIsAnOptionOnlyWhereAnOptionStands)
+{
+    const SystemKeys windowsKeys{"Ctrl-Break", "/?"};
+    const SystemKeys linuxKeys{"SIGUSR1", ""};
+    EXPECT_EQ(ParseCommandLine(std::vector<std::string_view>{"/?"}, windowsKeys).action,
+              ParsedCommandLine::Action::Help);
+    EXPECT_EQ(ParseCommandLine(std::vector<std::string_view>{"--json", "/?", "--bogus"}, windowsKeys).action,
+              ParsedCommandLine::Action::Help);
+    const ParsedCommandLine asValue = ParseCommandLine(std::vector<std::string_view>{"--output", "/?"}, windowsKeys);
+    ASSERT_EQ(asValue.action, ParsedCommandLine::Action::Run) << asValue.error;
+    EXPECT_EQ(asValue.options.outputPath, "/?");
+    const ParsedCommandLine elsewhere = ParseCommandLine(std::vector<std::string_view>{"/?"}, linuxKeys);
+    EXPECT_EQ(elsewhere.action, ParsedCommandLine::Action::UsageError);
+    EXPECT_EQ(elsewhere.error, "unexpected argument '/?'");
+}
+
 // --help and the manual page are written from the same table: each lists
 // every option with its value's name, --help within 78 columns and with the
 // system's own key for the count, the page with its dashes escaped.

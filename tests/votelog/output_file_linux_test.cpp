@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 
+#include "tests/support/file_text.h"
 #include "votelog/output_file.h"
 #include "votelog/vote_record.h"
 
@@ -19,12 +20,6 @@ namespace ombrivote::votelog {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Get(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
 
 TEST(OutputFileOnLinux, AFailedWriteIsCutBackToTheLastWholeLine)
 {
@@ -52,13 +47,13 @@ TEST(OutputFileOnLinux, AFailedWriteIsCutBackToTheLastWholeLine)
         std::_Exit(opened.file && !opened.file->Write(poll) ? 0 : 1);
     };
     EXPECT_EXIT(writeWithLimit(), ::testing::ExitedWithCode(0), "");
-    EXPECT_EQ(Get(path), before);
+    EXPECT_EQ(testing::FileText(path), before);
 
     // The next run starts on a line of its own.
     const OutputFile::Opened opened = OutputFile::Open(request);
     ASSERT_TRUE(opened.file) << opened.error;
     EXPECT_TRUE(opened.file->Write(line));
-    EXPECT_EQ(Get(path), before + "\n" + line);
+    EXPECT_EQ(testing::FileText(path), before + "\n" + line);
     fs::remove(path);
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/file_text.h"
 #include "votelog/output_file.h"
 #include "votelog/vote_record.h"
 
@@ -46,11 +47,7 @@ protected:
         file << text;
     }
 
-    std::string Get(const std::string& name) const
-    {
-        std::ifstream file(m_dir / name, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    }
+    std::string Get(const std::string& name) const { return testing::FileText(m_dir / name); }
 
     // Opens as the program does and, when that works, writes what a run
     // writes: the header if it is still needed, then one poll's line.
@@ -114,6 +111,15 @@ INSTANTIATE_TEST_SUITE_P(
         AppendCase{"json_cut_last_line", JsonLine + "{\"time\":\"20", true, JsonLine + "{\"time\":\"20\n" + JsonLine}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// `text` written `count` times over.
+std::string Times(const std::string& text, int count)
+{
+    std::string all;
+    for (int k = 0; k < count; ++k)
+        all += text;
+    return all;
+}
+
 struct RefusedCase {
     const char* name;
     std::string before;
@@ -145,6 +151,10 @@ INSTANTIATE_TEST_SUITE_P(
         // escaped, cut at 80 characters.
         RefusedCase{"csv_foreign_text", "\x1b[31mred" + std::string(100, 'x') + "\n", false,
                     "starts with '\\x1b[31mred" + std::string(72, 'x')
+                        + "...', and this run writes CSV with the columns time,id_code,answer,code"},
+        // Characters are counted, not bytes, so the cut never splits one.
+        RefusedCase{"csv_foreign_accents", Times("\u00FC", 100) + "\n", false,
+                    "starts with '" + Times("\u00FC", 80)
                         + "...', and this run writes CSV with the columns time,id_code,answer,code"},
         // The header with more after it on its line is not the header.
         RefusedCase{"csv_header_and_more", Header.substr(0, Header.size() - 1) + ",extra\n", false,

@@ -25,6 +25,7 @@
 #include "link/api_usb_linux.h"
 #include "tests/support/base_frames.h"
 #include "tests/support/child_program.h"
+#include "tests/support/file_text.h"
 #include "tests/support/hidraw_nodes.h"
 #include "tests/votelog/scripted_console.h"
 #include "votelog/exit_status.h"
@@ -423,8 +424,7 @@ TEST_P(BeforeTheBase, FailsWithOneLineAndTouchesNothing)
                 text = "size " + std::to_string(entry.file_size());
                 continue;
             }
-            std::ifstream file(entry.path(), std::ios::binary);
-            text.assign((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            text = testing::FileText(entry.path());
         }
         return found;
     };
@@ -533,8 +533,7 @@ TEST_P(ClosedStandardDescriptors, AreOpenedOnTheNullDevice)
     // Only command frames reached the base, never text.
     for (const auto& frame : testing::FramesReceived(m_base, 0, 3))
         ASSERT_EQ(frame[0], 0x01) << std::string(frame.begin(), frame.end());
-    std::ifstream file(m_dir / "votes.csv", std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string text = testing::FileText(m_dir / "votes.csv");
     EXPECT_EQ(std::regex_replace(text, std::regex("\\d{4}-\\d\\d-\\d\\dT[^,]+"), "TIME"), GetParam().file);
 }
 
@@ -562,10 +561,7 @@ TEST_F(VotesProgram, OutputThatCannotSeekIsWrittenAsAStream)
     const fs::path fifo = m_dir / "votes.fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     std::string read;
-    std::thread reader([&] {
-        std::ifstream in(fifo, std::ios::binary);
-        read.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    });
+    std::thread reader([&] { read = testing::FileText(fifo); });
     finished = RunToEnd({"--demo", "--count", "2", "--json", "--output", "votes.fifo"});
     // A reader still waiting for a writer (the program did not get so far)
     // is let go.
@@ -596,8 +592,7 @@ TEST_F(VotesProgram, OutputFileIsAppendedToWithOneHeader)
         ASSERT_EQ(RunVotesProgram(arguments, system, out, err), ExitStatus::Ok) << err.str();
         EXPECT_EQ(out.str(), "");
     }
-    std::ifstream file(path);
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string text = testing::FileText(path);
     EXPECT_EQ(text,
               "\xEF\xBB\xBFtime,id_code,answer,code\n"
               "2026-12-22T09:15:02.345+01:00,12ABCD74,A,1\n"

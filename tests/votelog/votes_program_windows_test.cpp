@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "program/remote_id_code.h"
+#include "tests/support/file_text.h"
 #include "tests/votelog/windows_child.h"
 #include "votelog/demo_remotes.h"
 #include "votelog/exit_status.h"
@@ -84,9 +85,7 @@ TEST(VotesProgramOnWindows, OutputFileStartsWithTheMarkAndTakesOnlyItsKind)
         ASSERT_EQ(finished.status, static_cast<DWORD>(ExitStatus::Ok)) << finished.err;
         EXPECT_EQ(finished.out, "");
     }
-    std::ifstream file(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    file.close();
+    const std::string text = testing::FileText(path);
     EXPECT_EQ(text.rfind("\xEF\xBB\xBFtime,id_code,answer,code\n", 0), 0u) << text;
     EXPECT_EQ(text.find("time", 4), std::string::npos) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 5) << text;
@@ -211,12 +210,6 @@ private:
     std::filesystem::path m_path;
 };
 
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
-
 struct NameCase {
     const char* name;
     const char* folder;  // UTF-8
@@ -239,7 +232,7 @@ TEST_P(NamesOutsideTheCodePage, OpenForRosterAndOutputAndShowWhole)
     EXPECT_EQ(finished.status, static_cast<DWORD>(ExitStatus::Ok)) << finished.err;
     // The roster's note on its header names the file whole.
     EXPECT_NE(finished.err.find(std::string(GetParam().folder) + "\\pupils.csv"), std::string::npos) << finished.err;
-    const std::vector<std::string> lines = Lines(ReadFile(folder.Path() / "votes.csv"));
+    const std::vector<std::string> lines = Lines(testing::FileText(folder.Path() / "votes.csv"));
     ASSERT_EQ(lines.size(), 3u);
     // A new CSV file starts with the byte order mark.
     EXPECT_EQ(lines[0], std::string(ByteOrderMark) + "time,id_code,name,answer,code");

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/command_frames.h"
+#include "tests/support/listed_bases_windows.h"
 #include "tests/support/served_bases.h"
 #include "tests/votelog/windows_child.h"
 #include "votelog/exit_status.h"
@@ -36,15 +37,24 @@ std::size_t VoteRequests()
     return testing::CountVoteRequests(Frames());
 }
 
-bool WaitForVoteRequests(std::size_t count)
+// Waits until the base has received `count` vote requests in all; false
+// when 30 s pass or the program ends first.
+bool WaitForVoteRequests(std::size_t count, HANDLE program)
 {
     const auto deadline = std::chrono::steady_clock::now() + 30s;
     while (VoteRequests() < count) {
-        if (std::chrono::steady_clock::now() > deadline)
+        if (std::chrono::steady_clock::now() > deadline || WaitForSingleObject(program, 0) == WAIT_OBJECT_0)
             return false;
         std::this_thread::sleep_for(20ms);
     }
     return true;
+}
+
+// What the program said when a wait for it failed: it is ended first.
+std::string WhatItSaid(const PROCESS_INFORMATION& process, HANDLE out, HANDLE err)
+{
+    const testing::Finished finished = testing::WaitForProgram(process, out, err);
+    return "exit status " + std::to_string(finished.status) + ", standard error: " + finished.err;
 }
 
 class VotesThroughServedBase : public ::testing::Test {
@@ -54,6 +64,7 @@ protected:
         if (!served::UnderRig())
             GTEST_SKIP() << "needs the base that served_base_rig serves to Wine";
         served::Clear("base");
+        ASSERT_TRUE(served::WaitForListedBases(1)) << "Wine did not list the served base within 20 s";
     }
 };
 
@@ -67,7 +78,7 @@ TEST_F(VotesThroughServedBase, EveryVoteOnceInOrderThenTheBaseIsClosed)
     const std::vector<std::string> idCodes = {"12ABCD74", "0A1B2C3D", "01020300", "00000F0F", "FFFFFFFF", "4A3F2154"};
     HANDLE out = nullptr, err = nullptr;
     const PROCESS_INFORMATION process = testing::StartProgram("--json --count 16", out, err);
-    ASSERT_TRUE(WaitForVoteRequests(1));
+    ASSERT_TRUE(WaitForVoteRequests(1, process.hProcess)) << WhatItSaid(process, out, err);
     for (const auto& [remoteID, answer] : votes)
         ASSERT_TRUE(served::Press("base", remoteID, answer));
     const testing::Finished finished = testing::WaitForProgram(process, out, err);
@@ -98,9 +109,9 @@ TEST_F(VotesThroughServedBase, UnplugEndsWithStatus3AfterWhatWasPrinted)
 {
     HANDLE out = nullptr, err = nullptr;
     const PROCESS_INFORMATION process = testing::StartProgram("", out, err);
-    ASSERT_TRUE(WaitForVoteRequests(1));
+    ASSERT_TRUE(WaitForVoteRequests(1, process.hProcess)) << WhatItSaid(process, out, err);
     ASSERT_TRUE(served::Press("base", 0x12ABCD, 'e'));
-    ASSERT_TRUE(WaitForVoteRequests(VoteRequests() + 2));
+    ASSERT_TRUE(WaitForVoteRequests(VoteRequests() + 2, process.hProcess)) << WhatItSaid(process, out, err);
     served::Unplug("base");
     const testing::Finished finished = testing::WaitForProgram(process, out, err);
     served::Plug("base");

@@ -106,15 +106,34 @@ inline Finished WaitForProgram(PROCESS_INFORMATION process, HANDLE out, HANDLE e
 }
 
 // Reads standard output until it holds `count` lines or ends, then closes
-// the pipe, as `| head` does.
-inline std::string ReadLinesAndClose(HANDLE out, std::size_t count)
+// the pipe, as `| head` does. A program that has written fewer lines after
+// `limitMs` fails the test, saying what it wrote; the pipe is closed all
+// the same.
+inline std::string ReadLinesAndClose(HANDLE out, std::size_t count, DWORD limitMs = 20'000)
 {
     std::string text;
     char chunk[4096];
-    DWORD read = 0;
-    while (static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) < count
-           && ReadFile(out, chunk, sizeof chunk, &read, nullptr) && read > 0)
+    const ULONGLONG deadline = GetTickCount64() + limitMs;
+    while (static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) < count) {
+        // A read waits only for bytes that are there: an anonymous pipe has
+        // no time-out of its own.
+        DWORD ready = 0;
+        if (!PeekNamedPipe(out, nullptr, 0, nullptr, &ready, nullptr))
+            break;  // the program has ended and closed its end
+        if (ready == 0) {
+            if (GetTickCount64() > deadline) {
+                ADD_FAILURE() << "standard output held fewer than " << count << " lines after " << limitMs
+                              << " ms: " << text;
+                break;
+            }
+            Sleep(5);
+            continue;
+        }
+        DWORD read = 0;
+        if (!ReadFile(out, chunk, std::min<DWORD>(ready, sizeof chunk), &read, nullptr) || read == 0)
+            break;
         text.append(chunk, read);
+    }
     CloseHandle(out);
     return text;
 }

@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include "app/win32_demo_windows.h"
+#include "tests/support/pump_until.h"
 #include "tests/support/recorded_end.h"
 #include "ui/form2_layout.h"
 
@@ -25,13 +26,7 @@ class DemoWindowsTest : public ::testing::Test {
 protected:
     bool PumpUntil(const std::function<bool()>& done, int limitMs = 5000)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            windows.program.Pump().WaitForEvents(10);
-        }
-        return true;
+        return testing::PumpUntil(windows.program.Pump(), done, limitMs);
     }
 
     testing::RecordedEnd end;

@@ -13,6 +13,7 @@
 
 #include "tests/lesson/lesson_rig.h"
 #include "tests/lesson/sim_lesson.h"
+#include "tests/support/pump_until.h"
 #include "tests/support/recorded_end.h"
 #include "tests/support/sim_rig.h"
 #include "ui/lesson_window_behaviour.h"
@@ -58,13 +59,7 @@ struct Win32LessonRig {
 
     bool PumpUntil(const std::function<bool()>& done, int limitMs = 10000)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            pump.WaitForEvents(10);
-        }
-        return true;
+        return testing::PumpUntil(pump, done, limitMs);
     }
     // A key pressed on `control`, through the pump as the keyboard's come.
     void Key(HWND control, WPARAM key)
@@ -160,6 +155,52 @@ TEST(Win32LessonWindow, ALabelsOwnTextColourWithoutABackground)
                  reinterpret_cast<LPARAM>(r.view.Control(lblWaiting)));
     EXPECT_NE(GetTextColor(dc), RGB(0xa0, 0x10, 0x10));
     DeleteDC(dc);
+}
+
+// Whether `font` draws every character of `text` (GetGlyphIndicesW marks a
+// missing glyph with 0xFFFF).
+bool DrawsAll(HFONT font, const std::wstring& text)
+{
+    HDC dc = GetDC(nullptr);
+    const HGDIOBJ before = SelectObject(dc, font);
+    std::wstring indices(text.size(), L'\0');
+    const DWORD got = GetGlyphIndicesW(dc, text.c_str(), static_cast<int>(text.size()),
+                                       reinterpret_cast<WORD*>(indices.data()), GGI_MARK_NONEXISTING_GLYPHS);
+    SelectObject(dc, before);
+    ReleaseDC(nullptr, dc);
+    return got == text.size() && indices.find(static_cast<wchar_t>(0xFFFF)) == std::wstring::npos;
+}
+
+// A face that lacks the tick, as Wine's Tahoma (Debian's fonts-wine) and
+// Windows' own "MS Sans Serif" do, given to a key button: the correct
+// letter's button shows a mark its font draws, not a box.
+TEST(Win32LessonWindow, TheCorrectLettersMarkIsOneTheButtonsFontDraws)
+{
+    const wchar_t* const file = L"Z:\\usr\\share\\wine\\fonts\\tahoma.ttf";
+    ASSERT_GT(AddFontResourceExW(file, FR_PRIVATE, nullptr), 0) << "Wine's fonts (fonts-wine) are not installed";
+    LOGFONTW logical{};
+    logical.lfHeight = -15;
+    wcsncpy(logical.lfFaceName, L"Tahoma", LF_FACESIZE - 1);
+    const HFONT font = CreateFontIndirectW(&logical);
+    ASSERT_FALSE(DrawsAll(font, L"\u2713")) << "the face loaded is not one that lacks the tick";
+    {
+        Win32LessonRig r;
+        ASSERT_TRUE(r.window->Start());
+        HWND button = r.view.Control(KeyButton('C'));
+        SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        r.Key(r.view.Control(btnOpen), 'C');
+        wchar_t text[64]{};
+        GetWindowTextW(button, text, 64);
+        const std::wstring shown = text;
+        EXPECT_GT(shown.size(), 2u) << "no mark on the button";
+        EXPECT_EQ(shown.substr(0, 2), L"C ");
+        EXPECT_TRUE(DrawsAll(font, shown)) << r.view.Text(KeyButton('C'));
+        // Taken away again, the mark goes.
+        r.Key(r.view.Control(btnOpen), 'C');
+        EXPECT_EQ(r.view.Text(KeyButton('C')), "C");
+    }
+    DeleteObject(font);
+    RemoveFontResourceExW(file, FR_PRIVATE, nullptr);
 }
 
 }  // namespace

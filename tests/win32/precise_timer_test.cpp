@@ -19,6 +19,19 @@ protected:
     Win32EventPump m_pump{m_end};
     int m_ticks = 0;
     PreciseTimer m_timer{[this] { ++m_ticks; }};
+
+    // Waits, without delivering anything, until a timer has posted an expiry
+    // to this thread; the timer queue's thread may be held up for a long
+    // time on a loaded machine.
+    static void AwaitPostedExpiry()
+    {
+        const ULONGLONG giveUpAt = GetTickCount64() + 10'000;
+        MSG message;
+        while (!PeekMessageW(&message, nullptr, WM_APP, 0xBFFF, PM_NOREMOVE)) {
+            ASSERT_LT(GetTickCount64(), giveUpAt) << "no expiry was posted within 10 s";
+            Sleep(1);
+        }
+    }
 };
 
 TEST_F(PreciseTimerTest, ExpiriesAreDeliveredByThePumpOnThisThread)
@@ -28,6 +41,7 @@ TEST_F(PreciseTimerTest, ExpiriesAreDeliveredByThePumpOnThisThread)
     PreciseTimer timer([&] { tickThread = GetCurrentThreadId(); });
     timer.SetInterval(5);
     timer.Start();
+    AwaitPostedExpiry();
     Sleep(30);
     EXPECT_EQ(tickThread, 0u) << "a tick ran without the pump";
     m_pump.ProcessPendingEvents();
@@ -38,6 +52,8 @@ TEST_F(PreciseTimerTest, ExpiriesDueWhileNothingPumpsAreOneTick)
 {
     m_timer.SetInterval(2);
     m_timer.Start();
+    // Once one expiry waits for the pump, those after it fall due too.
+    AwaitPostedExpiry();
     Sleep(60);
     m_pump.ProcessPendingEvents();
     EXPECT_EQ(m_ticks, 1);
@@ -60,7 +76,7 @@ TEST_F(PreciseTimerTest, ExpiryPostedBeforeStopOrRestartIsDropped)
 {
     m_timer.SetInterval(5);
     m_timer.Start();
-    Sleep(40);
+    AwaitPostedExpiry();
     m_timer.Stop();
     m_pump.ProcessPendingEvents();
     EXPECT_EQ(m_ticks, 0);
@@ -68,7 +84,7 @@ TEST_F(PreciseTimerTest, ExpiryPostedBeforeStopOrRestartIsDropped)
 
     m_timer.SetInterval(20);
     m_timer.Start();
-    Sleep(40);
+    AwaitPostedExpiry();
     m_timer.SetInterval(60000);
     m_timer.Start();
     m_pump.ProcessPendingEvents();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/support/command_frames.h"
+#include "tests/support/listed_bases_windows.h"
 #include "tests/support/served_bases.h"
 #include "ui/form2_layout.h"
 #include "ui/win32/win32_window.h"
@@ -80,6 +81,7 @@ protected:
         if (!served::UnderRig())
             GTEST_SKIP() << "needs the base that served_base_rig serves to Wine";
         served::Clear("base");
+        ASSERT_TRUE(served::WaitForListedBases(1)) << "Wine did not list the served base within 20 s";
     }
 
     void TearDown() override
@@ -114,8 +116,11 @@ TEST_F(ProgramEndToEnd, StartVoteHoldAndClose)
 {
     StartProgram();
     HWND window = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (window = FindWindowW(nullptr, L"Fobcode")) && IsWindowVisible(window); }, 30s))
-        << "no window \"Fobcode\"";
+    const auto ended = [&] { return WaitForSingleObject(m_process.hProcess, 0) == WAIT_OBJECT_0; };
+    ASSERT_TRUE(WaitFor(
+        [&] { return ((window = FindWindowW(nullptr, L"Fobcode")) && IsWindowVisible(window)) || ended(); }, 30s))
+        << "no window \"Fobcode\" within 30 s";
+    ASSERT_FALSE(ended() && !window) << "the program ended before its window showed";
     HWND startup = FindWindowW(nullptr, L"Form1");
     ASSERT_NE(startup, nullptr);
     EXPECT_FALSE(IsWindowEnabled(startup));

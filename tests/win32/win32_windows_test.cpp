@@ -15,6 +15,7 @@
 #include "sim/simulated_hid_bus.h"
 #include "tests/support/base_frames.h"
 #include "tests/support/message_box_watcher_windows.h"
+#include "tests/support/pump_until.h"
 #include "tests/support/recorded_end.h"
 #include "tests/support/tab_order_layout.h"
 #include "ui/form1_layout.h"
@@ -70,13 +71,7 @@ struct Program {
     // Delivers messages until `done` holds or `limitMs` have passed.
     bool PumpUntil(const std::function<bool()>& done, int limitMs = 5000)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            program->Pump().WaitForEvents(10);
-        }
-        return true;
+        return testing::PumpUntil(program->Pump(), done, limitMs);
     }
 
     // Delivers messages for `ms` milliseconds.

@@ -7,6 +7,7 @@
 
 #include "link/wide_text_windows.h"
 #include "ui/win32/dpi_calls.h"
+#include "ui/win32/shown_text.h"
 #include "ui/win32/win32_answer_chart.h"
 #include "ui/win32/window_not_made.h"
 #include "ui/window_rules.h"
@@ -433,11 +434,16 @@ void Win32Window::SetText(std::string_view control, std::string_view text)
     if (!target)
         return;
     const std::wstring old = WindowText(target->window);
-    const TextUpdate update = UpdateForText(*target->layout, Narrow(old), text);
+    // What the user types stays as typed; a label or a button shows only
+    // what its font can draw.
+    const bool typed = target->layout->kind == ControlKind::TextBox;
+    const std::wstring wide =
+        typed ? Widen(text)
+              : TextTheFontShows(reinterpret_cast<HFONT>(SendMessageW(target->window, WM_GETFONT, 0, 0)), Widen(text));
+    const TextUpdate update = UpdateForText(*target->layout, Narrow(old), Narrow(wide));
     // Unchanged text is not set again, which would repaint the control.
     if (update == TextUpdate::Keep)
         return;
-    const std::wstring wide = Widen(text);
     DWORD caret = 0;
     if (target->layout->kind == ControlKind::TextBox)
         SendMessageW(target->window, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));

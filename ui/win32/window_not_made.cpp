@@ -1,5 +1,6 @@
 #include "ui/win32/window_not_made.h"
 
+#include "link/system_error_words_windows.h"
 #include "link/wide_text_windows.h"
 
 namespace ombrivote::win32 {
@@ -14,20 +15,6 @@ std::string Describe(const std::string& part, const char* call, DWORD error)
     return text + ")";
 }
 
-// The system's own words for `error`, without the line break that ends them.
-std::string SystemText(DWORD error)
-{
-    wchar_t* buffer = nullptr;
-    const DWORD length =
-        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring text(buffer ? buffer : L"", length);
-    LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' '))
-        text.pop_back();
-    return Narrow(text);
-}
-
 }  // namespace
 
 WindowNotMade::WindowNotMade(const std::string& part, const char* call, DWORD error)
@@ -40,7 +27,7 @@ std::string WindowNotMadeText(const WindowNotMade& failure)
     std::string text = "The program cannot open its windows: Windows could not make " + failure.Part() + ".";
     if (failure.Error() != 0) {
         text += "\r\n\r\nWindows error " + std::to_string(failure.Error());
-        const std::string words = SystemText(failure.Error());
+        const std::string words = SystemErrorWords(failure.Error());
         if (!words.empty())
             text += ": " + words;
     }

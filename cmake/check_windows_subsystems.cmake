@@ -1,0 +1,27 @@
+# Checks each program's subsystem in its PE header: the windows programs
+# (started from Explorer, no console beside their windows) are "Windows
+# GUI", the programs for the prompt and scripts "Windows CUI".
+#   cmake -DOBJDUMP=<objdump> "-DWINDOWS=<a.exe;...>" "-DCONSOLE=<b.com;...>" -P check_windows_subsystems.cmake
+cmake_minimum_required(VERSION 3.25)
+set(faults "")
+foreach(kind WINDOWS CONSOLE)
+  if(kind STREQUAL "WINDOWS")
+    set(expected "Windows GUI")
+  else()
+    set(expected "Windows CUI")
+  endif()
+  foreach(program ${${kind}})
+    execute_process(COMMAND ${OBJDUMP} -p ${program} OUTPUT_VARIABLE dump RESULT_VARIABLE failed)
+    if(failed OR NOT dump MATCHES "\nSubsystem[ \t]+[0-9a-fA-F]+[ \t]+\\(([^)]*)\\)")
+      list(APPEND faults "${program}: no subsystem in objdump's output")
+      continue()
+    endif()
+    if(NOT CMAKE_MATCH_1 STREQUAL expected)
+      list(APPEND faults "${program} is ${CMAKE_MATCH_1}, not ${expected}")
+    endif()
+  endforeach()
+endforeach()
+if(faults)
+  list(JOIN faults "\n" text)
+  message(FATAL_ERROR "${text}")
+endif()

@@ -1,0 +1,45 @@
+// Waiting for a child process that a test forked, within a limit of its own.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <thread>
+
+namespace ombrivote::testing {
+
+// The wait status of the child `pid` once it has ended. One still running
+// after `limit` is killed, and the test fails saying so; the status then
+// says it was killed.
+inline int WaitForChild(pid_t pid, std::chrono::milliseconds limit = std::chrono::seconds(20))
+{
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        const pid_t ended = ::waitpid(pid, &status, WNOHANG);
+        if (ended == pid)
+            return status;
+        if (ended < 0 && errno != EINTR) {
+            ADD_FAILURE() << "cannot wait for the child process " << pid << ": " << std::strerror(errno);
+            return status;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            ADD_FAILURE() << "the child process " << pid << " was still running after " << limit.count()
+                          << " ms and was killed";
+            ::kill(pid, SIGKILL);
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            return status;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+}  // namespace ombrivote::testing
