@@ -42,5 +42,6 @@ int main(int argc, char** argv)
         UseParentConsoleForOutput();
         return classroom::RunClassProgram(run, system, std::cin, std::cout, std::cerr);
     }
-    return RunLessonWindow(parsed.options, system, std::cerr);
+    // No option at all: the start window first.
+    return RunLessonWindow(parsed.options, system, std::cerr, arguments.empty());
 }

@@ -11,6 +11,7 @@
 #include "classroom/demo_class.h"
 #include "classroom/lesson_run.h"
 #include "link/api_usb.h"
+#include "ui/lesson_window_behaviour.h"
 
 namespace ombrivote {
 
@@ -37,7 +38,13 @@ private:
     std::unique_ptr<API_USB::Backend> m_hid;
 };
 
+// Registration mode saves into the lesson's roster file, when it has one.
+void UseRosterFile(LessonWindowBehaviour& window, const classroom::ClassOptions& options);
+
 // Runs the lesson in the window until it is closed; returns the exit status.
-int RunLessonWindow(const classroom::ClassOptions& options, const classroom::ClassSystem& system, std::ostream& err);
+// With `startWindow`, the lesson is the one the teacher starts in the start
+// window (the options are not used); cancelled there, the program ends.
+int RunLessonWindow(const classroom::ClassOptions& options, const classroom::ClassSystem& system, std::ostream& err,
+                    bool startWindow = false);
 
 }  // namespace ombrivote

@@ -7,9 +7,9 @@
 #include <string>
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QTimer>
 
+#include "app/class_start.h"
 #include "app/lesson_window_exporter.h"
 #include "app/qt_arguments.h"
 #include "classroom/demo_class.h"
@@ -17,9 +17,12 @@
 #include "lesson/lesson_engine.h"
 #include "program/base_stack.h"
 #include "program/program_end.h"
+#include "ui/no_base_message.h"
+#include "ui/qt/qt_desktop.h"
 #include "ui/qt/qt_event_pump.h"
 #include "ui/qt/qt_lesson_companions.h"
 #include "ui/qt/qt_lesson_window.h"
+#include "ui/qt/qt_start_window.h"
 #include "votelog/exit_status.h"
 #include "votelog/vote_log.h"
 
@@ -27,7 +30,8 @@ namespace ombrivote {
 
 namespace fs = std::filesystem;
 
-int RunLessonWindow(const classroom::ClassOptions& options, const classroom::ClassSystem& system, std::ostream& err)
+int RunLessonWindow(const classroom::ClassOptions& given, const classroom::ClassSystem& system, std::ostream& err,
+                    bool startWindow)
 {
     using votelog::ExitStatus::FileError;
     using votelog::ExitStatus::NoBase;
@@ -36,7 +40,18 @@ int RunLessonWindow(const classroom::ClassOptions& options, const classroom::Cla
     QtArguments arguments(classroom::ProgramName.data());
     QApplication app(arguments.argc, arguments.argv);
 
-    std::optional<classroom::OpenedLesson> opened = OpenWindowLesson(options, system, err);
+    classroom::ClassOptions options = given;
+    std::optional<classroom::OpenedLesson> opened;
+    if (startWindow) {
+        WindowStart start(system);
+        QtStartWindow(start.Parts()).Run([&system] { return system.events.StopRequested(); });
+        if (!start.Started())
+            return Ok;
+        options = start.Started()->options;
+        opened = std::move(start.Started()->opened);
+    } else {
+        opened = OpenWindowLesson(options, system, err);
+    }
     if (!opened)
         return FileError;
 
@@ -59,15 +74,14 @@ int RunLessonWindow(const classroom::ClassOptions& options, const classroom::Cla
     std::optional<QtLessonWindow> shown;
     shown.emplace(*engine, system.now);
     window = &*shown;
+    UseRosterFile(shown->Behaviour(), options);
     const fs::path lessonFile = opened->store->File();
     std::optional<QtLessonCompanions> companions;
     companions.emplace(*shown, engine->Model(), LessonWindowExporter(engine->Model(), lessonFile),
                        ExportFileStem(engine->Model()));
     if (!shown->Behaviour().Start()) {
-        const std::string noBase = votelog::NoUsableBaseText(stack.api, classroom::ProgramName);
-        err << noBase << std::flush;
-        QMessageBox::warning(nullptr, QCoreApplication::translate("LessonWindow", "Ombrivote lesson"),
-                             QString::fromStdString(noBase).trimmed());
+        err << votelog::NoUsableBaseText(stack.api, classroom::ProgramName) << std::flush;
+        QtDesktop().ShowMessageBox(NoUsableBaseMessage(stack.api.UnopenedBase()));
         window = nullptr;
         companions.reset();
         shown.reset();

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/class_start.h"
 #include "app/lesson_window_exporter.h"
 #include "app/win32_lesson_companions.h"
 #include "classroom/demo_class.h"
@@ -15,10 +16,14 @@
 #include "program/base_stack.h"
 #include "ui/lesson_window_behaviour.h"
 #include "ui/lesson_window_layout.h"
+#include "ui/no_base_message.h"
+#include "ui/projector_behaviour.h"
 #include "ui/win32/win32_desktop.h"
 #include "ui/win32/win32_event_pump.h"
 #include "ui/win32/win32_program.h"
 #include "ui/win32/win32_program_end.h"
+#include "ui/win32/win32_projector_window.h"
+#include "ui/win32/win32_start_window.h"
 #include "ui/win32/win32_window.h"
 #include "ui/win32/window_not_made.h"
 #include "votelog/exit_status.h"
@@ -32,18 +37,43 @@ const std::string WindowTitle = "Ombrivote lesson";
 
 }  // namespace
 
-int RunLessonWindow(const classroom::ClassOptions& options, const classroom::ClassSystem& system, std::ostream& err)
+int RunLessonWindow(const classroom::ClassOptions& given, const classroom::ClassSystem& system, std::ostream& err,
+                    bool startWindow)
 {
     using votelog::ExitStatus::FileError;
     using votelog::ExitStatus::NoBase;
+    using votelog::ExitStatus::NoWindow;
     using votelog::ExitStatus::Ok;
 
-    std::optional<classroom::OpenedLesson> opened = OpenWindowLesson(options, system, err);
-    if (!opened)
-        return FileError;
+    classroom::ClassOptions options = given;
+    std::optional<classroom::OpenedLesson> opened;
+    if (!startWindow) {
+        opened = OpenWindowLesson(options, system, err);
+        if (!opened)
+            return FileError;
+    }
+    bool started = false;
+    // A window that cannot be made: the lesson never started, and its file
+    // made for this run holds nothing.
+    const auto notMade = [&](const win32::WindowNotMade& failure) {
+        err << classroom::ProgramName << ": " << failure.what() << '\n' << std::flush;
+        if (opened && !started)
+            classroom::DropUnusedLesson(*opened);
+        return NoWindow;
+    };
 
-    return win32::RunWithWindows(WindowTitle, [&] {
+    return win32::RunWithWindows(WindowTitle, notMade, [&] {
         win32::Win32Program::PrepareSystem();
+        if (startWindow) {
+            win32::Win32Desktop startDesktop(WindowTitle);
+            WindowStart start(system);
+            if (!win32::Win32StartWindow(startDesktop, start.Parts()).Run([&system] {
+                    return system.events.StopRequested();
+                }))
+                return Ok;
+            options = start.Started()->options;
+            opened = std::move(start.Started()->opened);
+        }
         LessonWindowBase base(options.demo, system);
         API_USB::Backend& backend = base.Backend();
 
@@ -65,25 +95,32 @@ int RunLessonWindow(const classroom::ClassOptions& options, const classroom::Cla
         std::optional<LessonWindowBehaviour> behaviour;
         behaviour.emplace(*engine, view, desktop, system.now);
         window = &*behaviour;
+        UseRosterFile(*behaviour, options);
         view.Bind(*behaviour);
         desktop.AddWindow(view);
         std::optional<Win32LessonCompanions> companions;
         companions.emplace(*behaviour, desktop, engine->Model(),
                            LessonWindowExporter(engine->Model(), opened->store->File()),
                            ExportFileStem(engine->Model()));
+        // The projector view (F11), following the teacher's window.
+        win32::Win32ProjectorWindow projectorView(view.Handle());
+        ProjectorBehaviour projector(projectorView, [&](const KeyPress& key) { return behaviour->KeyPressed(key); });
+        projectorView.Bind(projector);
+        behaviour->AttachProjector(projector);
 
         if (!behaviour->Start()) {
-            const std::string noBase = votelog::NoUsableBaseText(stack.api, classroom::ProgramName);
-            err << noBase << std::flush;
-            desktop.ShowMessageBox({"", noBase, MessageIcon::Information});
+            err << votelog::NoUsableBaseText(stack.api, classroom::ProgramName) << std::flush;
+            desktop.ShowMessageBox(NoUsableBaseMessage(stack.api.UnopenedBase()));
             companions.reset();
             desktop.RemoveWindow(view);
             window = nullptr;
             behaviour.reset();
             engine.reset();
             classroom::DropUnusedLesson(*opened);
+            opened.reset();
             return NoBase;
         }
+        started = true;
         // Until the window is closed: closing it ends the lesson, as do the
         // console's Ctrl-C, its closing, a log-off and a shut-down. The
         // window's poll timer brings a message at least every 200 ms.

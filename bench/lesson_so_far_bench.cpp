@@ -12,9 +12,9 @@
 
 #include "lesson/lesson_so_far.h"
 #include "program/remote_id_code.h"
+#include "tests/support/fake_window.h"
 #include "ui/lesson_so_far_behaviour.h"
 #include "ui/lesson_so_far_layout.h"
-#include "ui/window_view.h"
 
 namespace ombrivote {
 namespace {
@@ -24,23 +24,6 @@ using namespace lesson;
 constexpr int Pupils = 300;
 constexpr int Questions = 40;
 constexpr int Runs = 200;
-
-// A view that only counts the texts set.
-class NoView final : public WindowView {
-public:
-    std::size_t texts = 0;
-    std::string Text(std::string_view) const override { return {}; }
-    void SetText(std::string_view, std::string_view) override { ++texts; }
-    void SetVisible(std::string_view, bool) override {}
-    void SetEnabled(std::string_view, bool) override {}
-    void SetChart(std::string_view, const chart::ChartCounts&) override {}
-    bool Checked(std::string_view) const override { return false; }
-    void SetTimerOn(std::string_view, bool) override {}
-    bool TimerOn(std::string_view) const override { return false; }
-    void ShowWindow() override {}
-    void HideWindow() override {}
-    bool WindowEnabled() const override { return true; }
-};
 
 // Every pupil answers every question, a tenth twice; every fourth question
 // re-voted, keys on all but every fifth.
@@ -100,14 +83,14 @@ int main()
     std::printf("lesson so far: %d pupils, %d questions, %d runs\n", Pupils, Questions, Runs);
     Measure("numbers (LessonSoFar)", [&] { return lesson::LessonSoFar(lesson).size(); });
     Measure("window lines (numbers and text)", [&] { return LessonSoFarBehaviour::QuestionLines(lesson).size(); });
-    // The window on a view that keeps nothing: after its first refresh, a
-    // tick without a change.
-    NoView view;
+    // The window on the tests' fake window: after its first refresh, a tick
+    // without a change.
+    testing::FakeWindow view(LessonSoFarLayout());
     LessonSoFarBehaviour window(lesson, view, nullptr);
     window.Show();
     Measure("a refresh tick without a change", [&] {
         window.Timer(lesson_so_far::tmrRefresh);
-        return view.texts;
+        return view.Text(lesson_so_far::lblQuestions).size();
     });
     return 0;
 }

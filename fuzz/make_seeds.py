@@ -126,6 +126,12 @@ roster_seeds = {
     "header_twice": b"\x00" + b"name,id_code,Name\n",
     "open_quote": b"\x00" + b'12ABCD74,"Ann\n',
     "utf16": b"\x00" + "\ufeffID Code\tName\r\n12ABCD74\tAnn\r\n".encode("utf-16-le"),
+    "waiting_pupils": b"\x00" + b'id_code,name,class\r\n,"Smith, Ann",7b\r\n0A1B2C3D,Bo,7b\r\n,Cy,7b',
+    # Findings: a new pupil's line in a roster named by last names only; a
+    # stray quote in the first line that made the filled-in file read with
+    # another separator.
+    "last_names_only": b"\x13" + b"Surname\tFipst name\tClicker\tE-mail\nSmith\tAnn\t12ABCD74\t?@x.example\n",
+    "stray_quote_first_line": b"/;" + b"4" * 40 + b'\x00,"Smi44',
 }
 
 for target, seeds in {

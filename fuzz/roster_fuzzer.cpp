@@ -24,11 +24,13 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz/fuzz_check.h"
 #include "program/remote_id_code.h"
 #include "protocol/utf8.h"
 #include "votelog/roster.h"
+#include "votelog/roster_codes.h"
 #include "votelog/vote_record.h"
 
 namespace {
@@ -67,16 +69,21 @@ void CheckPupils(const Roster& roster)
     std::size_t line = 0;
     FUZZ_CHECK(roster.Size() == roster.Entries().size());
     for (const RosterEntry& entry : roster.Entries()) {
-        FUZZ_CHECK(entry.idCode.size() == 8 && entry.idCode == IdCodeText(entry.remoteID));
-        FUZZ_CHECK(RemoteIDOfCode(entry.idCode) == entry.remoteID);
         FUZZ_CHECK(!entry.name.empty() && entry.name != UnknownName);
         for (const std::string* text : {&entry.name, &entry.studentID, &entry.email})
             FUZZ_CHECK(Trimmed(*text) && IsValidUtf8(*text));
-        FUZZ_CHECK(remotes.insert(entry.remoteID).second);
         FUZZ_CHECK(entry.studentID.empty() || students.insert(entry.studentID).second);
         FUZZ_CHECK(entry.email.empty() || emails.insert(Lower(entry.email)).second);
         FUZZ_CHECK(entry.line > line);
         line = entry.line;
+        // A pupil without a remote yet: no code, found by no remote.
+        if (entry.idCode.empty()) {
+            FUZZ_CHECK(entry.remoteID == 0);
+            continue;
+        }
+        FUZZ_CHECK(entry.idCode.size() == 8 && entry.idCode == IdCodeText(entry.remoteID));
+        FUZZ_CHECK(RemoteIDOfCode(entry.idCode) == entry.remoteID);
+        FUZZ_CHECK(remotes.insert(entry.remoteID).second);
         FUZZ_CHECK(roster.Find(entry.remoteID) == &entry);
         FUZZ_CHECK(roster.NameOf(entry.remoteID) == &entry.name);
         FUZZ_CHECK(entry.studentID.empty() || roster.FindStudent(entry.studentID) == &entry);
@@ -129,6 +136,45 @@ bool SamePupils(const Roster& a, const Roster& b)
                       });
 }
 
+// The pupils without a remote given unused ones, as the teacher's window
+// registers them, and one typed name: the filled-in file is a roster in
+// which each remote is its pupil's and the others are as they were.
+void CheckFilledIn(std::string_view text, const Roster& roster)
+{
+    std::vector<RosterRegistration> registrations;
+    std::int32_t next = 0xF00000;
+    auto unused = [&] {
+        while (roster.Find(next))
+            ++next;
+        return next++;
+    };
+    for (const RosterEntry& entry : roster.Entries())
+        if (entry.idCode.empty())
+            registrations.push_back({IdCodeText(unused()), entry.name, entry.studentID, entry.email});
+    // A name typed in: a new line.
+    if (!roster.Entries().empty())
+        registrations.push_back({IdCodeText(unused()), "New, \"pupil\"", "", ""});
+    const FilledRoster filled = FillInIdCodes(text, registrations);
+    // Refused only where a quote could make the new file read another way.
+    FUZZ_CHECK(filled.bytes.has_value() || (text.find('"') != std::string_view::npos && !filled.error.empty()));
+    if (!filled.bytes)
+        return;
+    const Roster::ParseResult read = Roster::Parse(*filled.bytes);
+    FUZZ_CHECK(read.roster.has_value());
+    // Every registration but the typed name's fills a line in.
+    const std::size_t waiting = static_cast<std::size_t>(std::count_if(
+        roster.Entries().begin(), roster.Entries().end(), [](const RosterEntry& e) { return e.idCode.empty(); }));
+    FUZZ_CHECK(read.roster->Size() == roster.Size() + registrations.size() - waiting);
+    for (const RosterRegistration& registration : registrations) {
+        const RosterEntry* entry = read.roster->Find(*RemoteIDOfCode(registration.idCode));
+        FUZZ_CHECK(entry && entry->name == registration.name && entry->studentID == registration.studentID
+                   && entry->email == registration.email);
+    }
+    for (const RosterEntry& entry : roster.Entries())
+        if (!entry.idCode.empty())
+            FUZZ_CHECK(read.roster->Find(entry.remoteID) && read.roster->Find(entry.remoteID)->name == entry.name);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -155,5 +201,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Roster::ParseResult again = Roster::Parse(WrittenBack(*parsed.roster, data[0]));
     FUZZ_CHECK(again.roster.has_value());
     FUZZ_CHECK(SamePupils(*parsed.roster, *again.roster));
+    CheckFilledIn(text, *parsed.roster);
     return 0;
 }

@@ -19,8 +19,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -108,6 +110,15 @@ public:
     bool SetRule(int number, CountingRule rule);
     bool SetPoints(int number, int points);
     bool SetTitle(int number, std::string title);
+
+    // Gives the remote a pupil of the roster (remote_registration.cpp):
+    // with an empty `name` the first pupil who has no remote yet; else the
+    // first such pupil of that name, or a new pupil of that name added to
+    // the roster. Saved at once; the remote's votes, those of this lesson
+    // already cast included, count for the pupil from then on. Returns the
+    // pupil's index in the roster; refused in an anonymous lesson, for a
+    // remote on the roster already, and when no pupil is left without one.
+    std::optional<std::size_t> RegisterRemote(std::int32_t remoteID, std::string_view name);
 
     const std::string& Refusal() const { return m_refusal; }
     const Lesson& Model() const { return m_lesson; }

@@ -149,8 +149,18 @@ LessonResults ComputeResults(const Lesson& lesson)
         return results.pupils[it->second];
     };
     if (!lesson.anonymous)
-        for (const Pupil& pupil : lesson.roster)
-            rowOf(pupil.idCode, &pupil);
+        for (const Pupil& pupil : lesson.roster) {
+            // A pupil without a remote yet has a row of its own, which no
+            // vote reaches.
+            if (pupil.idCode.empty()) {
+                PupilResult result;
+                result.pupil = &pupil;
+                result.answers.resize(questionCount);
+                results.pupils.push_back(std::move(result));
+            } else {
+                rowOf(pupil.idCode, &pupil);
+            }
+        }
 
     for (std::size_t q = 0; q < questionCount; ++q) {
         const Question& question = lesson.questions[q];

@@ -653,6 +653,25 @@ bool LessonStore::CloseRound(int question, int round, UnixMs closed)
     });
 }
 
+bool LessonStore::SavePupil(std::size_t index, const Pupil& pupil)
+{
+    return Transaction("the pupil", [&] {
+        Statement upsert(m_db->database.db,
+                         "INSERT INTO pupil (position, id_code, remote_id, name, student_id, email) "
+                         "VALUES (?, ?, ?, ?, ?, ?) "
+                         "ON CONFLICT (position) DO UPDATE SET id_code = excluded.id_code, remote_id = "
+                         "excluded.remote_id, name = excluded.name, student_id = excluded.student_id, "
+                         "email = excluded.email");
+        upsert.Bind(1, static_cast<std::int64_t>(index) + 1)
+            .Bind(2, pupil.idCode)
+            .Bind(3, pupil.remoteID)
+            .Bind(4, pupil.name)
+            .Bind(5, pupil.studentID)
+            .Bind(6, pupil.email);
+        return upsert.Run();
+    });
+}
+
 bool LessonStore::EndLesson(UnixMs ended)
 {
     return Transaction("the end of the lesson", [&] {

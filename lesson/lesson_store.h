@@ -68,6 +68,9 @@ public:
     bool OpenRound(int question, int round, UnixMs opened);
     bool CloseRound(int question, int round, UnixMs closed);
     bool EndLesson(UnixMs ended);
+    // The roster's pupil at `index` (from 0): given a remote, or added at
+    // the end. Never for an anonymous lesson, which keeps no names.
+    bool SavePupil(std::size_t index, const Pupil& pupil);
 
     // The whole lesson as the file holds it.
     std::optional<Lesson> Load();

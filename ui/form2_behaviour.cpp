@@ -14,6 +14,7 @@
 #include "protocol/base_interface.h"
 #include "ui/desktop.h"
 #include "ui/form2_layout.h"
+#include "ui/no_base_message.h"
 #include "ui/window_view.h"
 
 namespace ombrivote {
@@ -24,26 +25,6 @@ using namespace form2;
 
 using base_texts::LcdLinePauseMs;
 constexpr int MaxAnswerCode = 6;
-
-const MessageBoxText NoBaseMessage{
-    std::string(base_texts::NoBaseTitle),
-    std::string(base_texts::NoBaseLine1) + "\r\n" + std::string(base_texts::NoBaseLine2),
-    MessageIcon::Information,
-};
-
-// In place of the no-base message when a base is plugged in but cannot be
-// opened: where it is, why, and what to do (or where to read about it).
-MessageBoxText UnopenedBaseMessage(const API_USB::UnopenedDevice& base)
-{
-    std::string advice(base_texts::NoBaseLine2);
-    if (!base.remedy.empty()) {
-        advice = base.remedy + ".";
-        advice[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(advice[0])));
-    }
-    return {"Ombrivote receiver (base) cannot be opened",
-            "The Ombrivote receiver (base) at " + base.path + " cannot be opened: " + base.reason + ". \r\n" + advice,
-            MessageIcon::Information};
-}
 
 }  // namespace
 
@@ -99,8 +80,7 @@ void Form2Behaviour::Timer(std::string_view timer)
 void Form2Behaviour::Form_Load()
 {
     if (!m_base.FindBase()) {
-        const auto unopened = m_base.UnopenedBase();
-        m_desktop.ShowMessageBox(unopened ? UnopenedBaseMessage(*unopened) : NoBaseMessage);
+        m_desktop.ShowMessageBox(NoUsableBaseMessage(m_base.UnopenedBase()));
         m_end.EndNow();
         return;
     }

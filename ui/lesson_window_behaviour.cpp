@@ -8,6 +8,8 @@
 
 #include "ui/desktop.h"
 #include "ui/lesson_window_layout.h"
+#include "ui/projector_behaviour.h"
+#include "ui/registration_controls.h"
 #include "ui/translation.h"
 #include "ui/window_view.h"
 
@@ -72,7 +74,7 @@ std::string T(std::string_view text)
 
 LessonWindowBehaviour::LessonWindowBehaviour(lesson::LessonEngine& engine, WindowView& view, Desktop& desktop,
                                              std::function<UnixMs()> now)
-    : m_engine(engine), m_view(view), m_desktop(desktop), m_now(std::move(now))
+    : m_engine(engine), m_view(view), m_desktop(desktop), m_now(std::move(now)), m_registration(engine, view)
 {
 }
 
@@ -102,6 +104,12 @@ void LessonWindowBehaviour::Aside(const std::function<void()>& action)
     }
     SaveTitle();
     action();
+}
+
+void LessonWindowBehaviour::AttachProjector(ProjectorBehaviour& projector)
+{
+    m_projector = &projector;
+    RefreshProjector();
 }
 
 void LessonWindowBehaviour::OnEngineEvent(const EngineEvent& event)
@@ -179,6 +187,15 @@ void LessonWindowBehaviour::Click(std::string_view control)
         Do([this] { ToggleResults(); });
     else if (control == btnRule)
         Do([this] { ToggleRule(); });
+    else if (control == registration::btnRegister)
+        Do([this] { ToggleRegistration(); });
+    else if (control == registration::btnNameUnknown)
+        Do([this] {
+            m_registration.NameUnknownRemotes();
+            Refresh();
+        });
+    else if (control == btnProjector && m_projector)
+        m_projector->Toggle();
     else if (control == btnSoFar)
         Aside(m_showSoFar);
     else if (control == btnExport)
@@ -235,9 +252,23 @@ bool LessonWindowBehaviour::KeyPressed(const KeyPress& key)
     case KeyPress::Named::Right:
         step = [this] { Next(); };
         break;
-    case KeyPress::Named::Escape:
     case KeyPress::Named::F11:
-        return false;
+        // Showing and leaving the view needs neither the base nor a step.
+        if (!m_projector)
+            return false;
+        if (!key.repeat)
+            m_projector->Toggle();
+        return true;
+    case KeyPress::Named::Escape:
+        // Esc leaves the projector view first, then registration mode.
+        if (m_projector && m_projector->Shown()) {
+            m_projector->Leave();
+            return true;
+        }
+        if (!m_registration.Active())
+            return false;
+        step = [this] { ToggleRegistration(); };
+        break;
     case KeyPress::Named::Letter:
         if (key.letter == 'N')
             step = [this] { Next(); };
@@ -247,6 +278,8 @@ bool LessonWindowBehaviour::KeyPressed(const KeyPress& key)
             step = [this] { ToggleResults(); };
         else if (key.letter == 'L')
             step = [this] { ToggleRule(); };
+        else if (key.letter == 'G')
+            step = [this] { ToggleRegistration(); };
         else if (key.letter == 'O' || key.letter == 'X') {
             if (!key.repeat)
                 Aside(key.letter == 'O' ? m_showSoFar : m_export);
@@ -264,11 +297,18 @@ bool LessonWindowBehaviour::KeyPressed(const KeyPress& key)
     return true;
 }
 
+void LessonWindowBehaviour::ToggleRegistration()
+{
+    m_registration.Toggle();
+    Refresh();
+}
+
 void LessonWindowBehaviour::OpenOrClose()
 {
     // What was typed is saved before the question moves on.
     SaveTitle();
     m_view.SetText(lblStatus, "");
+    m_registration.Leave();
     if (m_engine.QuestionOpen()) {
         if (!m_engine.CloseQuestion())
             return Refused();
@@ -298,6 +338,7 @@ void LessonWindowBehaviour::Revote()
 {
     SaveTitle();
     m_view.SetText(lblStatus, "");
+    m_registration.Leave();
     if (!m_engine.Reopen())
         return Refused();
     m_chartShown = false;
@@ -350,6 +391,7 @@ void LessonWindowBehaviour::Timer(std::string_view timer)
         return;
     Do([this] {
         m_engine.Poll();
+        m_registration.Polled();
         if (m_bannerUntil && m_now() >= *m_bannerUntil) {
             m_view.SetVisible(lblBanner, false);
             m_bannerUntil.reset();
@@ -377,6 +419,8 @@ void LessonWindowBehaviour::Finish()
     m_view.SetTimerOn(tmrPoll, false);
     SaveTitle();
     m_finished = true;
+    if (m_projector)
+        m_projector->Leave();
     m_kept = m_engine.Finish();
     if (!m_kept)
         m_desktop.ShowMessageBox({"", T(NotKeptText), MessageIcon::Information});
@@ -397,6 +441,7 @@ void LessonWindowBehaviour::Refresh()
     m_view.SetText(btnOpen, open ? T("Close (Space)") : T("Open (Space)"));
     m_view.SetEnabled(btnNext, opened);
     m_view.SetEnabled(btnRevote, opened && !open);
+    m_view.SetEnabled(registration::btnRegister, !open);
     const CountingRule rule = question ? question->rule : CountingRule::Last;
     m_view.SetText(btnRule, rule == CountingRule::Last ? T("Counting: last vote (L)") : T("Counting: first vote (L)"));
     for (char letter = 'A'; letter <= 'F'; ++letter) {
@@ -420,6 +465,7 @@ void LessonWindowBehaviour::Refresh()
 
     RefreshAnswers(question);
     RefreshChart(question);
+    RefreshProjector();
 }
 
 void LessonWindowBehaviour::RefreshAnswers(const Question* question)
@@ -474,6 +520,7 @@ void LessonWindowBehaviour::RefreshAnswers(const Question* question)
                 unknown.push_back(vote.voter);
     m_view.SetText(lblUnknown, unknown.empty() ? "" : WithArguments(T("Not on the roster: %1"), {Joined(unknown)}));
     m_view.SetVisible(lblUnknown, !unknown.empty());
+    m_view.SetVisible(registration::btnNameUnknown, !unknown.empty());
 }
 
 void LessonWindowBehaviour::RefreshChart(const Question* question)
@@ -489,8 +536,18 @@ void LessonWindowBehaviour::RefreshChart(const Question* question)
         m_view.SetChart(chtAnswers, counts);
         m_chartCounts = counts;
     }
-    m_view.SetVisible(chtAnswers, m_chartShown);
+    m_view.SetVisible(chtAnswers, m_chartShown && !m_registration.Active());
     m_view.SetText(btnResults, m_chartShown ? T("Hide results (S)") : T("Show results (S)"));
+}
+
+void LessonWindowBehaviour::RefreshProjector()
+{
+    if (!m_projector)
+        return;
+    const Question* question = m_engine.Model().FindQuestion(m_engine.CurrentQuestion());
+    m_projector->Follow({m_engine.CurrentQuestion(), m_view.Text(lblCount),
+                         m_chartCounts.value_or(chart::ChartCounts{}), m_chartShown, m_engine.QuestionOpen(),
+                         Opened(question)});
 }
 
 }  // namespace ombrivote

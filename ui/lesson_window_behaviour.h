@@ -15,8 +15,10 @@
 // question). S: shows or hides the chart; it is hidden at each open, so
 // that the first votes do not lead the class, and shown at the close.
 // A-F: toggles a correct letter of the key, before the question opens or
-// once it is closed. L: counts each remote's last or first vote. O: the
-// lesson so far; X: Export… (the windows the program gives it).
+// once it is closed. L: counts each remote's last or first vote. G:
+// registration mode (RegistrationPanel), left by G again or Esc. F11 shows
+// or leaves the projector view (ProjectorBehaviour); Esc leaves it first.
+// O: the lesson so far; X: Export… (the windows the program gives it).
 //
 // The base's waits deliver the window's events while a step runs (a close
 // takes the votes still in the base, an LCD line is followed by its pause).
@@ -34,11 +36,13 @@
 
 #include "lesson/lesson_engine.h"
 #include "ui/answer_chart.h"
+#include "ui/registration_panel.h"
 #include "ui/window_events.h"
 
 namespace ombrivote {
 
 class Desktop;
+class ProjectorBehaviour;
 class WindowView;
 
 class LessonWindowBehaviour final : public WindowEvents {
@@ -54,6 +58,10 @@ public:
     // False when no base is found: nothing is shown.
     bool Start();
 
+    // Registration mode; the program tells it the roster file.
+    RegistrationPanel& Registration() { return m_registration; }
+    // The projector view that follows this window from now on (F11).
+    void AttachProjector(ProjectorBehaviour& projector);
     // What O (the lesson so far) and X (Export…) open, and their buttons.
     void SetCompanions(std::function<void()> showSoFar, std::function<void()> exportLesson);
 
@@ -86,6 +94,7 @@ private:
     void ToggleResults();
     void ToggleRule();
     void ToggleKey(char letter);
+    void ToggleRegistration();
     void Refused();
     // Runs an action of another window now, what was typed saved first, or
     // after the step that is running; not as a step, so that the polls go
@@ -99,11 +108,14 @@ private:
     void Refresh();
     void RefreshChart(const lesson::Question* question);
     void RefreshAnswers(const lesson::Question* question);
+    void RefreshProjector();
 
     lesson::LessonEngine& m_engine;
     WindowView& m_view;
     Desktop& m_desktop;
     std::function<lesson::UnixMs()> m_now;
+    RegistrationPanel m_registration;
+    ProjectorBehaviour* m_projector = nullptr;
     std::function<void()> m_showSoFar;
     std::function<void()> m_export;
 

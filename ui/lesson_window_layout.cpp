@@ -5,6 +5,7 @@
 #include "ui/lesson_window_layout.h"
 
 #include "lesson/lesson_engine.h"
+#include "ui/registration_controls.h"
 
 namespace ombrivote {
 
@@ -20,6 +21,7 @@ std::string KeyButton(char letter)
 namespace {
 
 using namespace lesson_window;
+using namespace registration;
 
 // Places given in pixels at 96 dpi, kept in twips.
 constexpr TwipsRect Px(int left, int top, int width, int height)
@@ -58,7 +60,7 @@ constexpr ControlLayout Controls[] = {
     {.name = lblTitle, .kind = ControlKind::Label, .text = "Title:", .place = Px(188, 14, 44, 24),
      .verticalAlign = VerticalAlign::Centre},
     {.name = txtTitle, .kind = ControlKind::TextBox, .place = Px(234, 12, 360, 28), .maxLength = 200,
-     .tabIndex = 13, .accessibleName = "Question title"},
+     .tabIndex = 17, .accessibleName = "Question title"},
     {.name = lblState, .kind = ControlKind::Label, .text = "Not open yet", .place = Px(608, 12, 280, 28),
      .font = Sans(12, true), .verticalAlign = VerticalAlign::Centre, .growsWide = true},
     {.name = btnOpen, .kind = ControlKind::Button, .text = "Open (Space)", .place = Px(12, 52, 150, 32), .tabIndex = 0},
@@ -78,10 +80,9 @@ constexpr ControlLayout Controls[] = {
     KeyButtonLayout("btnKeyD", "D", 3),
     KeyButtonLayout("btnKeyE", "E", 4),
     KeyButtonLayout("btnKeyF", "F", 5),
-    {.name = btnSoFar, .kind = ControlKind::Button, .text = "The lesson so far (O)", .place = Px(560, 92, 180, 30),
-     .tabIndex = 11},
-    {.name = btnExport, .kind = ControlKind::Button, .text = "Export\u2026 (X)", .place = Px(748, 92, 140, 30),
-     .tabIndex = 12},
+    // In the tab chain after the key's buttons and registration's.
+    {.name = btnProjector, .kind = ControlKind::Button, .text = "Projector (F11)", .place = Px(738, 92, 150, 30),
+     .tabIndex = 12, .followsRight = true},
     {.name = lblBanner, .kind = ControlKind::Label, .place = Px(12, 130, 876, 30), .font = Sans(10, true),
      .verticalAlign = VerticalAlign::Centre, .background = BannerYellow, .foreground = Black, .visible = false,
      .growsWide = true},
@@ -93,9 +94,33 @@ constexpr ControlLayout Controls[] = {
      .font = Sans(10, true), .verticalAlign = VerticalAlign::Centre, .followsRight = true},
     {.name = lblWaiting, .kind = ControlKind::Label, .place = Px(624, 208, 264, 280), .font = Sans(10), .wraps = true,
      .followsRight = true, .growsTall = true},
-    {.name = lblUnknown, .kind = ControlKind::Label, .place = Px(624, 496, 264, 92), .font = Sans(10, true),
+    {.name = lblUnknown, .kind = ControlKind::Label, .place = Px(624, 496, 264, 56), .font = Sans(10, true),
      .wraps = true, .foreground = UnknownRed, .visible = false, .followsRight = true, .followsBottom = true},
-    {.name = lblStatus, .kind = ControlKind::Label, .place = Px(12, 598, 876, 24), .verticalAlign = VerticalAlign::Centre,
+    // Registration mode: over the chart, which it hides.
+    {.name = btnRegister, .kind = ControlKind::Button, .text = "Register remotes (G)", .place = Px(540, 92, 192, 30),
+     .tabIndex = 11},
+    {.name = lblRegPrompt, .kind = ControlKind::Label, .text = "Press any button on your remote",
+     .place = Px(12, 208, 600, 56), .font = Sans(22, true), .align = HorizontalAlign::Centre,
+     .verticalAlign = VerticalAlign::Centre, .visible = false, .growsWide = true},
+    {.name = lblRegName, .kind = ControlKind::Label, .place = Px(12, 268, 600, 150), .font = Sans(44, true),
+     .align = HorizontalAlign::Centre, .verticalAlign = VerticalAlign::Centre, .wraps = true, .visible = false,
+     .growsWide = true},
+    {.name = lblRegTyped, .kind = ControlKind::Label, .text = "Name for the next new remote (empty: the roster's next):",
+     .place = Px(12, 426, 600, 24), .verticalAlign = VerticalAlign::Centre, .visible = false},
+    {.name = txtRegName, .kind = ControlKind::TextBox, .place = Px(12, 452, 360, 28), .visible = false,
+     .maxLength = 100, .tabIndex = 15, .accessibleName = "Name for the next new remote"},
+    {.name = lblRegNote, .kind = ControlKind::Label, .place = Px(12, 488, 600, 100), .wraps = true, .visible = false,
+     .growsWide = true},
+    {.name = btnNameUnknown, .kind = ControlKind::Button, .text = "Name them from the roster",
+     .place = Px(624, 556, 264, 32), .visible = false, .tabIndex = 16, .followsRight = true, .followsBottom = true},
+    // The lesson so far and Export… at the bottom right, beside the status
+    // line; in the tab chain after the projector, before the name typed for
+    // registration and the title.
+    {.name = btnSoFar, .kind = ControlKind::Button, .text = "The lesson so far (O)", .place = Px(580, 595, 168, 30),
+     .tabIndex = 13, .followsRight = true, .followsBottom = true},
+    {.name = btnExport, .kind = ControlKind::Button, .text = "Export\u2026 (X)", .place = Px(754, 595, 134, 30),
+     .tabIndex = 14, .followsRight = true, .followsBottom = true},
+    {.name = lblStatus, .kind = ControlKind::Label, .place = Px(12, 598, 560, 24), .verticalAlign = VerticalAlign::Centre,
      .followsBottom = true, .growsWide = true},
 };
 // clang-format on

@@ -30,6 +30,7 @@ inline constexpr std::string_view lblWaitingCaption = "lblWaitingCaption";
 inline constexpr std::string_view lblWaiting = "lblWaiting";
 inline constexpr std::string_view lblUnknown = "lblUnknown";
 inline constexpr std::string_view lblStatus = "lblStatus";
+inline constexpr std::string_view btnProjector = "btnProjector";
 inline constexpr std::string_view btnSoFar = "btnSoFar";
 inline constexpr std::string_view btnExport = "btnExport";
 

@@ -30,6 +30,7 @@ enum class ControlKind {
     Frame,  // a group box with a caption; it holds the controls that name it as parent
     Timer,  // not drawn; `interval` only
     Chart,  // an answer chart (ui/answer_chart.h), drawn from the counts the view is given
+    List,   // a list of text rows, one of them selected (WindowView::SetListRows)
 };
 
 enum class HorizontalAlign { Left, Centre };
@@ -47,6 +48,12 @@ struct TwipsRect {
     int width = 0;
     int height = 0;
 };
+
+// A place given in pixels at 96 dpi, in twips.
+constexpr TwipsRect PixelPlace(int left, int top, int width, int height)
+{
+    return {left * TwipsPerPixel, top * TwipsPerPixel, width * TwipsPerPixel, height * TwipsPerPixel};
+}
 
 // The font a layout gives a control.
 struct LayoutFont {
@@ -97,6 +104,10 @@ struct ControlLayout {
     bool followsBottom = false;
     bool growsWide = false;
     bool growsTall = false;
+    // Place and font grow and shrink in proportion to the window's client
+    // area, as one picture (the projector view): the place in both
+    // directions, the font by the smaller of the two.
+    bool scalesWithWindow = false;
 };
 
 enum class StartPosition {

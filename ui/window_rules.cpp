@@ -6,7 +6,8 @@ namespace ombrivote {
 
 bool TakesFocus(ControlKind kind)
 {
-    return kind == ControlKind::Button || kind == ControlKind::CheckBox || kind == ControlKind::TextBox;
+    return kind == ControlKind::Button || kind == ControlKind::CheckBox || kind == ControlKind::TextBox
+           || kind == ControlKind::List;
 }
 
 std::vector<const ControlLayout*> TabChain(const WindowLayout& layout)
@@ -63,6 +64,17 @@ TextUpdate UpdateForText(const ControlLayout& control, std::string_view shown, s
 ScreenRect PlaceInClient(const ScreenRect& designPlace, ScreenSize designClient, ScreenSize client,
                          const ControlLayout& control)
 {
+    if (control.scalesWithWindow && designClient.width > 0 && designClient.height > 0) {
+        const auto scaled = [](int length, int design, int now) {
+            return static_cast<int>(static_cast<long long>(length) * now / design);
+        };
+        const int left = scaled(designPlace.left, designClient.width, client.width);
+        const int top = scaled(designPlace.top, designClient.height, client.height);
+        // Edge by edge, so that controls that meet in the design meet still.
+        const int right = scaled(designPlace.left + designPlace.width, designClient.width, client.width);
+        const int bottom = scaled(designPlace.top + designPlace.height, designClient.height, client.height);
+        return {left, top, std::max(1, right - left), std::max(1, bottom - top)};
+    }
     ScreenRect place = designPlace;
     if (control.followsRight)
         place.left += client.width - designClient.width;
@@ -73,6 +85,20 @@ ScreenRect PlaceInClient(const ScreenRect& designPlace, ScreenSize designClient,
     if (control.growsTall)
         place.height = std::max(1, designPlace.height + client.height - designClient.height);
     return place;
+}
+
+bool MovesWithClient(const ControlLayout& control)
+{
+    return control.followsRight || control.followsBottom || control.growsWide || control.growsTall
+           || control.scalesWithWindow;
+}
+
+double FontScaleInClient(ScreenSize designClient, ScreenSize client)
+{
+    if (designClient.width <= 0 || designClient.height <= 0 || client.width <= 0 || client.height <= 0)
+        return 1;
+    return std::min(static_cast<double>(client.width) / designClient.width,
+                    static_cast<double>(client.height) / designClient.height);
 }
 
 }  // namespace ombrivote

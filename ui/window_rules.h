@@ -16,7 +16,7 @@ namespace ombrivote {
 // ---- Tab chain ----
 
 // Whether a control of this kind takes the keyboard focus: buttons, check
-// boxes and text boxes. Labels, frames and timers never do.
+// boxes, text boxes and lists. Labels, frames and timers never do.
 bool TakesFocus(ControlKind kind);
 
 // The controls that take focus, in the order Tab moves through them: by the
@@ -79,9 +79,20 @@ private:
 // Where a control stands in a window whose client area is `client`
 // pixels, laid out for `designClient`: it keeps its distance to the right
 // or bottom edge where its layout says so (followsRight, followsBottom,
-// growsWide, growsTall); a growing control never shrinks below a pixel.
+// growsWide, growsTall), or scales with it (scalesWithWindow); a growing
+// control never shrinks below a pixel.
 ScreenRect PlaceInClient(const ScreenRect& designPlace, ScreenSize designClient, ScreenSize client,
                          const ControlLayout& control);
+
+// Whether a control stands anywhere else than its design place once the
+// window is resized.
+bool MovesWithClient(const ControlLayout& control);
+
+// The size of a scaling control's font (scalesWithWindow) in a client area
+// of `client` pixels laid out for `designClient`: its layout's size times
+// the smaller of the two ratios, so that its text keeps to its place; 1 for
+// an empty client or design.
+double FontScaleInClient(ScreenSize designClient, ScreenSize client);
 
 // ---- Setting a text ----
 

@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/answer_chart.h"
 
@@ -33,6 +34,12 @@ public:
 
     // The counts an answer chart shows; it is drawn again with them.
     virtual void SetChart(std::string_view chart, const chart::ChartCounts& counts) = 0;
+
+    // A list's rows (UTF-8), replacing those it had; the first is selected,
+    // none when there are none.
+    virtual void SetListRows(std::string_view list, const std::vector<std::string>& rows) = 0;
+    // The selected row of a list, from 0; -1 for none.
+    virtual int SelectedRow(std::string_view list) const = 0;
 
     // Whether the check box is ticked.
     virtual bool Checked(std::string_view checkBox) const = 0;

@@ -8,6 +8,8 @@ inline constexpr int Ok = 0;
 inline constexpr int FileError = 1;
 inline constexpr int NoBase = 2;
 inline constexpr int Unplugged = 3;
+// ombrivote-class: its window could not be made (Windows refused it).
+inline constexpr int NoWindow = 4;
 // As sysexits.h's EX_USAGE.
 inline constexpr int Usage = 64;
 

@@ -106,9 +106,9 @@ bool AllOf(std::string_view text, int (*test)(int))
     return !text.empty() && std::all_of(text.begin(), text.end(), [test](unsigned char c) { return test(c) != 0; });
 }
 
-// The text as UTF-8: as it is when it is valid UTF-8 (its byte order mark
-// dropped), else each byte taken as Windows-1252.
-std::string Utf8Text(std::string_view bytes, bool& windows1252)
+}  // namespace
+
+std::string RosterUtf8Text(std::string_view bytes, bool& windows1252)
 {
     if (bytes.starts_with(ByteOrderMark))
         bytes.remove_prefix(ByteOrderMark.size());
@@ -121,6 +121,8 @@ std::string Utf8Text(std::string_view bytes, bool& windows1252)
         AppendUtf8(text, Windows1252CodePoint(static_cast<std::uint8_t>(c)));
     return text;
 }
+
+namespace {
 
 // The separator of the first line that is not blank: the one of `,`, `;`
 // and tab it holds most of outside quotes; a tie goes to tab, then `;`,
@@ -331,7 +333,7 @@ Roster::ParseResult Roster::Parse(std::string_view bytes)
         return result;
     }
     bool windows1252 = false;
-    const std::string text = Utf8Text(bytes, windows1252);
+    const std::string text = RosterUtf8Text(bytes, windows1252);
     if (windows1252)
         result.notes.push_back("not UTF-8, read as Windows-1252");
     const auto fail = [&result](std::size_t line, std::string error) {
@@ -339,7 +341,8 @@ Roster::ParseResult Roster::Parse(std::string_view bytes)
         result.error = std::move(error);
         return result;
     };
-    const CsvReadResult csv = ReadCsv(text, SeparatorOf(text));
+    const char separator = SeparatorOf(text);
+    const CsvReadResult csv = ReadCsv(text, separator);
     if (!csv.error.empty())
         return fail(csv.errorLine, csv.error);
 
@@ -382,11 +385,14 @@ Roster::ParseResult Roster::Parse(std::string_view bytes)
         RosterEntry entry;
         entry.line = line;
         const std::string_view code = field(*record, Column::IdCode, 0);
-        const std::optional<std::int32_t> remoteID = RemoteIDOfCode(code);
-        if (!remoteID)
+        // An empty cell: a pupil who has no remote yet.
+        const std::optional<std::int32_t> remoteID = code.empty() ? std::nullopt : RemoteIDOfCode(code);
+        if (!code.empty() && !remoteID)
             return fail(line, CodeFault(code));
-        entry.remoteID = *remoteID;
-        entry.idCode = IdCodeText(*remoteID);
+        if (remoteID) {
+            entry.remoteID = *remoteID;
+            entry.idCode = IdCodeText(*remoteID);
+        }
         entry.name = field(*record, Column::Name, 1);
         if (header && !(*header)[Column::Name]) {
             const std::string_view first = field(*record, Column::FirstName, 0);
@@ -396,10 +402,12 @@ Roster::ParseResult Roster::Parse(std::string_view bytes)
         entry.studentID = field(*record, Column::StudentID, 2);
         entry.email = field(*record, Column::Email, 3);
         if (entry.name.empty())
-            return fail(line, "no name for " + std::string(code));
+            return fail(line,
+                        code.empty() ? std::string("no name and no ID code") : "no name for " + std::string(code));
         if (entry.name == UnknownName)
             return fail(line, "the name " + std::string(UnknownName) + " marks remotes not on the roster");
-        if (const auto found = roster.m_byRemote.find(*remoteID); found != roster.m_byRemote.end())
+        if (const auto found = remoteID ? roster.m_byRemote.find(*remoteID) : roster.m_byRemote.end();
+            found != roster.m_byRemote.end())
             return fail(line, std::string(code) + " is listed already on line "
                                   + std::to_string(roster.m_entries[found->second].line));
         if (!entry.studentID.empty()) {
@@ -413,12 +421,27 @@ Roster::ParseResult Roster::Parse(std::string_view bytes)
                 return fail(
                     line, "email " + Quoted(entry.email) + " is listed already on line " + std::to_string(at->second));
         }
-        roster.m_byRemote.emplace(*remoteID, roster.m_entries.size());
+        if (remoteID)
+            roster.m_byRemote.emplace(*remoteID, roster.m_entries.size());
         if (!entry.studentID.empty())
             roster.m_byStudentID.emplace(entry.studentID, roster.m_entries.size());
         roster.m_hasStudentIDs = roster.m_hasStudentIDs || !entry.studentID.empty();
         roster.m_hasEmails = roster.m_hasEmails || !entry.email.empty();
         roster.m_entries.push_back(std::move(entry));
+    }
+    RosterColumns& columns = roster.m_columns;
+    columns.separator = separator;
+    columns.header = header.has_value();
+    if (header) {
+        columns.idCode = (*header)[Column::IdCode];
+        columns.name = (*header)[Column::Name];
+        columns.firstName = (*header)[Column::FirstName];
+        columns.lastName = (*header)[Column::LastName];
+        columns.studentID = (*header)[Column::StudentID];
+        columns.email = (*header)[Column::Email];
+    } else {
+        columns.idCode = 0;
+        columns.name = 1;
     }
     result.roster = std::move(roster);
     return result;

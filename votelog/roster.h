@@ -24,7 +24,9 @@
 //
 // Fields are trimmed of spaces and tabs. Blank lines are skipped. An ID code
 // is 8 hex digits, either case, whose last two are the check digits of the
-// first six. A line with a wrong number of fields, an ID code that is not
+// first six. A pupil whose ID code cell is empty has no remote yet: kept
+// (with an empty idCode and remote ID 0) for the teacher's window to give
+// one, and never matched by a vote. A line with a wrong number of fields, an ID code that is not
 // one, an empty name, the name "(unknown)", or a remote, student_id or email
 // listed twice makes the roster malformed; the fault is named with its line.
 #pragma once
@@ -62,6 +64,20 @@ struct RosterEntry {
     bool operator==(const RosterEntry&) const = default;
 };
 
+// Where a roster's columns stand in its lines (from 0), so that a program
+// can fill in a cell and keep the rest of the file as it is. Without a
+// header the ID code is column 0 and the name column 1.
+struct RosterColumns {
+    char separator = ',';
+    bool header = false;
+    std::optional<std::size_t> idCode, name, firstName, lastName, studentID, email;
+};
+
+// The roster file's bytes as UTF-8 text, as the reader takes them: a byte
+// order mark dropped, a text that is not UTF-8 read as Windows-1252 (and
+// `windows1252` set).
+std::string RosterUtf8Text(std::string_view bytes, bool& windows1252);
+
 class Roster {
 public:
     struct ParseResult;
@@ -79,12 +95,15 @@ public:
     // The name of the pupil holding `remoteID`, or null.
     const std::string* NameOf(std::int32_t remoteID) const;
 
+    const RosterColumns& Columns() const { return m_columns; }
+
     // Whether any pupil has a student_id or an email.
     bool HasStudentIDs() const { return m_hasStudentIDs; }
     bool HasEmails() const { return m_hasEmails; }
 
 private:
     std::vector<RosterEntry> m_entries;
+    RosterColumns m_columns;
     std::unordered_map<std::int32_t, std::size_t> m_byRemote;  // index into m_entries
     std::unordered_map<std::string, std::size_t> m_byStudentID;
     bool m_hasStudentIDs = false;

@@ -20,6 +20,7 @@
 #include "lesson/lesson_files.h"
 #include "lesson/lesson_store.h"
 #include "tests/classroom/integrity_check.h"
+#include "tests/support/wine_path.h"
 #include "votelog/csv.h"
 #include "votelog/exit_status.h"
 
@@ -29,27 +30,15 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-// The program's path as the build gave it; under Wine a path of the build
-// machine is reached through drive Z:.
-std::string WindowsPath(std::string path)
-{
-    if (!path.empty() && path[0] == '/') {
-        for (char& c : path)
-            c = c == '/' ? '\\' : c;
-        path = "Z:" + path;
-    }
-    return path;
-}
-
 // ombrivote-class.exe (a windows program) and ombrivote-class.com (its
 // twin for the prompt).
 std::string ClassProgramPath()
 {
-    return WindowsPath(OMBRIVOTE_CLASS_PATH);
+    return testing::WinePath(OMBRIVOTE_CLASS_PATH);
 }
 std::string ClassConsoleProgramPath()
 {
-    return WindowsPath(OMBRIVOTE_CLASS_CONSOLE_PATH);
+    return testing::WinePath(OMBRIVOTE_CLASS_CONSOLE_PATH);
 }
 
 // The child: its standard input a pipe the test writes to, its output read

@@ -21,10 +21,7 @@ protected:
     {
         if (!served::UnderRig())
             GTEST_SKIP() << "needs the bases that served_base_rig serves to Wine";
-        served::Plug("base");
-        served::Unplug("base2");
-        served::Clear("base");
-        ASSERT_TRUE(WaitForBase(true));
+        ASSERT_TRUE(served::OnlyTheBasePlugged()) << "Wine did not list the served base within 20 s";
         testing::ServedBaseHands hands{
             [](std::uint32_t remoteID, char answer) { return served::Press("base", remoteID, answer); },
             [](int packets) { served::LoseVotePackets("base", packets); },

@@ -101,11 +101,7 @@ protected:
     {
         if (!served::UnderRig())
             GTEST_SKIP() << "needs the bases that served_base_rig serves to Wine";
-        served::Plug("base");
-        served::Unplug("base2");
-        served::Clear("base");
-        served::Clear("base2");
-        ASSERT_TRUE(WaitForBases(1));
+        ASSERT_TRUE(served::OnlyTheBasePlugged()) << "Wine did not list the served base within 20 s";
     }
 
     // Waits until Wine lists `count` bases.

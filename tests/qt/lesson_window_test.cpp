@@ -20,6 +20,7 @@
 #include "ui/lesson_window_layout.h"
 #include "ui/qt/qt_answer_chart.h"
 #include "ui/qt/qt_lesson_window.h"
+#include "ui/registration_controls.h"
 
 namespace ombrivote {
 namespace {
@@ -119,6 +120,50 @@ TEST(QtLessonWindow, TheChartAndTheListsGrowWithTheWindow)
     EXPECT_EQ(r.Child<QLabel>(lblWaiting)->geometry(), waitingBefore.translated(200, 0).adjusted(0, 0, 0, 100));
     EXPECT_EQ(r.Child<QPushButton>(btnOpen)->geometry(), openBefore);
     r.window->close();
+}
+
+// Registration mode from the keyboard alone: G, the name typed in, the
+// remote pressed, its name shown large, G again back to the lesson.
+TEST(QtLessonWindow, RegistrationFromTheKeyboardAlone)
+{
+    QtLessonRig r;
+    ASSERT_TRUE(r.window->Behaviour().Start());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(r.window.get()));
+    r.window->activateWindow();
+    ASSERT_TRUE(RunUntil([] { return QApplication::focusWidget() != nullptr; }, 5000));
+    auto* prompt = r.Child<QLabel>(registration::lblRegPrompt);
+    auto* name = r.Child<QLabel>(registration::lblRegName);
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_FALSE(prompt->isVisible());
+
+    r.Key(Qt::Key_G);
+    EXPECT_TRUE(prompt->isVisible());
+    EXPECT_EQ(prompt->text().toStdString(), "Press any button on your remote");
+    EXPECT_FALSE(r.Child<QtAnswerChart>(chtAnswers)->isVisible());
+    EXPECT_GT(name->font().pointSizeF(), 2 * r.Child<QLabel>(lblWaiting)->font().pointSizeF());
+    // Back round the tab chain: the title, then the name for the next remote.
+    for (int i = 0; i < 2; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    auto* typed = r.Child<QLineEdit>(registration::txtRegName);
+    ASSERT_EQ(QApplication::focusWidget(), typed);
+    EXPECT_EQ(typed->accessibleName().toStdString(), "Name for the next new remote");
+    QTest::keyClicks(typed, "Cy");
+    EXPECT_TRUE(prompt->isVisible()) << "the letters typed are the name's, not keys";
+    ASSERT_TRUE(r.rig.base.Press(lesson::Stray, 'a'));
+    ASSERT_TRUE(RunUntil([&] { return name->text() == "Cy"; }, 10000)) << name->text().toStdString();
+    EXPECT_EQ(typed->text().toStdString(), "");
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), r.Child<QPushButton>(btnOpen));
+    r.Key(Qt::Key_G);
+    EXPECT_FALSE(prompt->isVisible());
+    EXPECT_FALSE(r.window->Behaviour().Registration().Active());
+    const lesson::Pupil* pupil = r.lesson.engine->Model().PupilOf("01020300");
+    ASSERT_NE(pupil, nullptr);
+    EXPECT_EQ(pupil->name, "Cy");
+    r.window->close();
+    EXPECT_EQ(r.lesson.FileLesson().roster.at(2).name, "Cy");
 }
 
 }  // namespace

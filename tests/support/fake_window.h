@@ -31,6 +31,8 @@ public:
         int timerStarts = 0;         // how often the timer was turned on
         chart::ChartCounts chart{};  // what a chart was last given
         int chartUpdates = 0;
+        std::vector<std::string> rows{};  // a list's rows
+        int selectedRow = -1;
     };
 
     explicit FakeWindow(const WindowLayout& layout) : m_layout(layout)
@@ -54,6 +56,13 @@ public:
         c.chart = counts;
         ++c.chartUpdates;
     }
+    void SetListRows(std::string_view list, const std::vector<std::string>& rows) override
+    {
+        Control& c = At(list);
+        c.rows = rows;
+        c.selectedRow = rows.empty() ? -1 : 0;
+    }
+    int SelectedRow(std::string_view list) const override { return At(list).selectedRow; }
     bool Checked(std::string_view checkBox) const override { return At(checkBox).checked; }
     void SetTimerOn(std::string_view timer, bool on) override
     {
@@ -91,6 +100,13 @@ public:
             At(control).checked = !At(control).checked;
         m_events->Click(control);
         return true;
+    }
+    // Selects a row of a list, as the user's arrow keys or click do.
+    void Select(std::string_view list, int row)
+    {
+        Control& c = At(list);
+        if (row >= 0 && row < static_cast<int>(c.rows.size()))
+            c.selectedRow = row;
     }
     // Presses a key with no text box focused: true when the window took it.
     bool Press(const KeyPress& key) { return m_events->KeyPressed(key); }

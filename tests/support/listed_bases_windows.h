@@ -10,6 +10,7 @@
 
 #include "link/api_usb_windows.h"
 #include "link/usb_microchip.h"
+#include "tests/support/served_bases.h"
 
 namespace ombrivote::testing::served {
 
@@ -36,6 +37,18 @@ inline bool WaitForListedBases(std::size_t count, std::chrono::milliseconds limi
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
+}
+
+// Where every test of a served base starts: `base` alone plugged, what
+// both bases received forgotten, and Wine listing it; false when Wine has
+// not listed it within 20 s.
+inline bool OnlyTheBasePlugged()
+{
+    Plug("base");
+    Unplug("base2");
+    Clear("base");
+    Clear("base2");
+    return WaitForListedBases(1);
 }
 
 }  // namespace ombrivote::testing::served

@@ -165,7 +165,7 @@ TEST(LessonWindow, LessonsRunFromTheKeys)
           "held N", "held Right", "held B", "btnOpen=Open (Space)", "lblQuestion=Question 1", "btnKeyB=B",
           "lblState=Closed after 0:00"}},
         {"keys the window does not act on go to the toolkit",
-         {"ignored Esc", "ignored G", "ignored Z", "lblState=Not open yet"}},
+         {"ignored Esc", "ignored Q", "ignored Z", "lblState=Not open yet"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -149,6 +149,12 @@ TEST(PlaceInClient, ControlsFollowOrGrowWithTheEdgesTheirLayoutNames)
          {.name = "a", .followsRight = true, .followsBottom = true, .growsWide = true, .growsTall = true},
          designClient,
          design},
+        {"scales with the window, twice as large",
+         {.name = "a", .scalesWithWindow = true},
+         {800, 600},
+         {20, 40, 200, 100}},
+        {"scales each way by its own ratio", {.name = "a", .scalesWithWindow = true}, {1200, 450}, {30, 30, 300, 75}},
+        {"scales down, edge by edge", {.name = "a", .scalesWithWindow = true}, {133, 100}, {3, 6, 33, 17}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -156,6 +162,17 @@ TEST(PlaceInClient, ControlsFollowOrGrowWithTheEdgesTheirLayoutNames)
         EXPECT_EQ((std::vector<int>{place.left, place.top, place.width, place.height}),
                   (std::vector<int>{c.expected.left, c.expected.top, c.expected.width, c.expected.height}));
     }
+}
+
+TEST(FontScaleInClient, TheSmallerRatioSoThatTextKeepsToItsPlace)
+{
+    const ScreenSize design{960, 540};
+    EXPECT_DOUBLE_EQ(FontScaleInClient(design, design), 1);
+    EXPECT_DOUBLE_EQ(FontScaleInClient(design, {1920, 1080}), 2);
+    EXPECT_DOUBLE_EQ(FontScaleInClient(design, {1920, 810}), 1.5) << "a wide screen: by the height";
+    EXPECT_DOUBLE_EQ(FontScaleInClient(design, {480, 1080}), 0.5) << "a tall one: by the width";
+    EXPECT_DOUBLE_EQ(FontScaleInClient(design, {0, 0}), 1) << "a window not laid out yet";
+    EXPECT_DOUBLE_EQ(FontScaleInClient({0, 0}, {800, 600}), 1);
 }
 
 }  // namespace

@@ -18,6 +18,21 @@ TEST(RemoteIDOfCode, TakesOnlyCodesWithTheirCheckDigits)
     EXPECT_EQ(RemoteIDOfCode(" 2ABCD74"), std::nullopt);
 }
 
+TEST(Roster, KeepsPupilsWithoutARemoteWhomNoVoteReaches)
+{
+    const Roster::ParseResult parsed = Roster::Parse("id_code,name,student_id\n,Ann,S1\n0A1B2C3D,Bo,S2\n,Cy,S3\n");
+    ASSERT_TRUE(parsed.roster) << "line " << parsed.errorLine << ": " << parsed.error;
+    const std::vector<RosterEntry> expected = {
+        {"", 0, "Ann", "S1", "", 2}, {"0A1B2C3D", 0x0A1B2C, "Bo", "S2", "", 3}, {"", 0, "Cy", "S3", "", 4}};
+    EXPECT_EQ(parsed.roster->Entries(), expected);
+    EXPECT_EQ(parsed.roster->Find(0), nullptr);
+    EXPECT_EQ(parsed.roster->FindStudent("S3")->name, "Cy");
+
+    const Roster::ParseResult nameless = Roster::Parse("id_code,name,email\n,,a@school.example\n");
+    EXPECT_FALSE(nameless.roster);
+    EXPECT_EQ(nameless.error, "no name and no ID code");
+}
+
 struct GoodRoster {
     const char* name;
     std::string text;

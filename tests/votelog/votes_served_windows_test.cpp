@@ -63,8 +63,7 @@ protected:
     {
         if (!served::UnderRig())
             GTEST_SKIP() << "needs the base that served_base_rig serves to Wine";
-        served::Clear("base");
-        ASSERT_TRUE(served::WaitForListedBases(1)) << "Wine did not list the served base within 20 s";
+        ASSERT_TRUE(served::OnlyTheBasePlugged()) << "Wine did not list the served base within 20 s";
     }
 };
 

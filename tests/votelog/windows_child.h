@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "link/wide_text_windows.h"
+#include "tests/support/wine_path.h"
 
 namespace ombrivote::testing {
 
@@ -25,13 +26,7 @@ struct Finished {
 // machine is reached through drive Z:.
 inline std::string ProgramPath()
 {
-    std::string path = OMBRIVOTE_VOTES_PATH;
-    if (!path.empty() && path[0] == '/') {
-        for (char& c : path)
-            c = c == '/' ? '\\' : c;
-        path = "Z:" + path;
-    }
-    return path;
+    return WinePath(OMBRIVOTE_VOTES_PATH);
 }
 
 inline std::string ReadAll(HANDLE pipe)

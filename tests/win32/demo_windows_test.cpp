@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include "app/win32_demo_windows.h"
+#include "tests/support/dib_canvas.h"
 #include "tests/support/pump_until.h"
 #include "tests/support/recorded_end.h"
 #include "ui/form2_layout.h"
@@ -78,45 +79,27 @@ TEST_F(DemoWindowsTest, AnIncompleteRemoteIdTakesItsButtonsAway)
 // area, drawn into a 32-bit bitmap of the client's size.
 class ErasedBackground {
 public:
-    explicit ErasedBackground(HWND window)
+    explicit ErasedBackground(HWND window) : m_canvas(ClientSize(window).right, ClientSize(window).bottom)
     {
-        GetClientRect(window, &m_client);
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = m_client.right;
-        info.bmiHeader.biHeight = -m_client.bottom;  // top-down rows
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        m_dc = CreateCompatibleDC(nullptr);
-        void* pixels = nullptr;
-        m_bitmap = CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
-        m_pixels = static_cast<const std::uint32_t*>(pixels);
-        m_previous = SelectObject(m_dc, m_bitmap);
-        SendMessageW(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(m_dc), 0);
+        SendMessageW(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(m_canvas.Dc()), 0);
         GdiFlush();
     }
-    ~ErasedBackground()
-    {
-        SelectObject(m_dc, m_previous);
-        DeleteObject(m_bitmap);
-        DeleteDC(m_dc);
-    }
-    ErasedBackground(const ErasedBackground&) = delete;
-    ErasedBackground& operator=(const ErasedBackground&) = delete;
 
     COLORREF At(int x, int y) const
     {
-        const std::uint32_t pixel = m_pixels[y * m_client.right + x];  // 0x00RRGGBB
+        const std::uint32_t pixel = m_canvas.Pixel(x, y);  // 0x00RRGGBB
         return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
     }
 
 private:
-    RECT m_client{};
-    HDC m_dc = nullptr;
-    HBITMAP m_bitmap = nullptr;
-    HGDIOBJ m_previous = nullptr;
-    const std::uint32_t* m_pixels = nullptr;
+    static RECT ClientSize(HWND window)
+    {
+        RECT client{};
+        GetClientRect(window, &client);
+        return client;
+    }
+
+    testing::DibCanvas m_canvas;
 };
 
 TEST_F(DemoWindowsTest, TheLcdFrameIsFilledBelowItsCaptionOnly)

@@ -18,6 +18,7 @@
 #include "tests/support/sim_rig.h"
 #include "ui/lesson_window_behaviour.h"
 #include "ui/lesson_window_layout.h"
+#include "ui/registration_controls.h"
 #include "ui/win32/win32_desktop.h"
 #include "ui/win32/win32_event_pump.h"
 #include "ui/win32/win32_program.h"
@@ -201,6 +202,40 @@ TEST(Win32LessonWindow, TheCorrectLettersMarkIsOneTheButtonsFontDraws)
     }
     DeleteObject(font);
     RemoveFontResourceExW(file, FR_PRIVATE, nullptr);
+}
+
+// Registration mode from the keyboard alone: G, the name typed in, the
+// remote pressed, its name shown, Esc back to the lesson.
+TEST(Win32LessonWindow, RegistrationFromTheKeyboardAlone)
+{
+    Win32LessonRig r;
+    ASSERT_TRUE(r.window->Start());
+    HWND open = r.view.Control(btnOpen);
+    EXPECT_FALSE(r.Shown(registration::lblRegPrompt));
+    r.Key(open, 'G');
+    ASSERT_TRUE(r.Shown(registration::lblRegPrompt));
+    EXPECT_EQ(r.view.Text(registration::lblRegPrompt), "Press any button on your remote");
+    EXPECT_FALSE(r.Shown(chtAnswers));
+    ASSERT_TRUE(r.Shown(registration::txtRegName));
+    // Typed into the name's box, G is a letter of the name.
+    HWND typed = r.view.Control(registration::txtRegName);
+    SetFocus(typed);
+    for (const wchar_t c : std::wstring(L"Gus")) {
+        PostMessageW(typed, WM_CHAR, c, 1);
+    }
+    ASSERT_TRUE(r.PumpUntil([&] { return r.view.Text(registration::txtRegName) == "Gus"; }))
+        << r.view.Text(registration::txtRegName);
+    EXPECT_TRUE(r.Shown(registration::lblRegPrompt));
+    ASSERT_TRUE(r.rig.base.Press(lesson::Stray, 'a'));
+    ASSERT_TRUE(r.PumpUntil([&] { return r.view.Text(registration::lblRegName) == "Gus"; }))
+        << r.view.Text(registration::lblRegName);
+    r.Key(open, VK_ESCAPE);
+    EXPECT_FALSE(r.Shown(registration::lblRegPrompt));
+    const lesson::Pupil* pupil = r.lesson.engine->Model().PupilOf("01020300");
+    ASSERT_NE(pupil, nullptr);
+    EXPECT_EQ(pupil->name, "Gus");
+    SendMessageW(r.view.Handle(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(r.lesson.FileLesson().roster.at(2).name, "Gus");
 }
 
 }  // namespace

@@ -15,9 +15,11 @@
 #include <thread>
 #include <vector>
 
+#include "link/wide_text_windows.h"
 #include "tests/support/command_frames.h"
 #include "tests/support/listed_bases_windows.h"
 #include "tests/support/served_bases.h"
+#include "tests/support/wine_path.h"
 #include "ui/form2_layout.h"
 #include "ui/win32/win32_window.h"
 
@@ -68,10 +70,7 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit)
 // The program's path as Wine sees the build's file: drive Z: is the root.
 std::wstring ProgramPath()
 {
-    std::wstring path = L"Z:";
-    for (const char c : std::string(OMBRIVOTE_PROGRAM))
-        path += c == '/' ? L'\\' : static_cast<wchar_t>(c);
-    return path;
+    return Widen(testing::WinePath(OMBRIVOTE_PROGRAM));
 }
 
 class ProgramEndToEnd : public ::testing::Test {
@@ -80,8 +79,7 @@ protected:
     {
         if (!served::UnderRig())
             GTEST_SKIP() << "needs the base that served_base_rig serves to Wine";
-        served::Clear("base");
-        ASSERT_TRUE(served::WaitForListedBases(1)) << "Wine did not list the served base within 20 s";
+        ASSERT_TRUE(served::OnlyTheBasePlugged()) << "Wine did not list the served base within 20 s";
     }
 
     void TearDown() override

@@ -4,6 +4,7 @@
 // and without the DPI calls of Windows 10 the system's DPI serves.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "sim/simulated_hid_bus.h"
 #include "tests/support/message_box_watcher_windows.h"
 #include "tests/support/recorded_end.h"
+#include "tests/support/refused_window_windows.h"
 #include "ui/form2_layout.h"
 #include "ui/win32/dpi_calls.h"
 #include "ui/win32/win32_program.h"
@@ -89,23 +91,6 @@ TEST(Win32WindowMaking, EveryMessageFromNcCreateOnReachesTheWindowsObject)
 
 // ---- a window that cannot be made ----
 
-// Refuses the first window of one class that the thread would create, as
-// Windows does when it is out of window handles.
-const wchar_t* g_refusedClass = nullptr;
-
-LRESULT CALLBACK RefuseOneWindow(int code, WPARAM wParam, LPARAM lParam)
-{
-    if (code == HCBT_CREATEWND && g_refusedClass) {
-        wchar_t name[64] = {};
-        GetClassNameW(reinterpret_cast<HWND>(wParam), name, 64);
-        if (_wcsicmp(name, g_refusedClass) == 0) {
-            g_refusedClass = nullptr;
-            return 1;
-        }
-    }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
 TEST(Win32WindowMaking, AWindowThatCannotBeMadeIsToldAndEndsWithExitCode1)
 {
     struct Case {
@@ -125,9 +110,8 @@ TEST(Win32WindowMaking, AWindowThatCannotBeMadeIsToldAndEndsWithExitCode1)
         bus.AddBase(base);
         testing::RecordedEnd end;
 
-        g_refusedClass = c.refusedClass;
-        HHOOK hook = SetWindowsHookExW(WH_CBT, &RefuseOneWindow, nullptr, GetCurrentThreadId());
-        ASSERT_NE(hook, nullptr);
+        std::optional<testing::RefusedWindow> refusing(std::in_place, c.refusedClass);
+        ASSERT_TRUE(refusing->Hooked());
         testing::MessageBoxWatcher watcher;
         bool started = false;
         const int exitCode = RunWithWindows("Ombrivote test", [&] {
@@ -137,9 +121,8 @@ TEST(Win32WindowMaking, AWindowThatCannotBeMadeIsToldAndEndsWithExitCode1)
             return 0;
         });
         const testing::SeenMessageBox& seen = watcher.Stop();
-        UnhookWindowsHookEx(hook);
-        const bool refused = g_refusedClass == nullptr;
-        g_refusedClass = nullptr;
+        const bool refused = refusing->Refused();
+        refusing.reset();
 
         ASSERT_TRUE(refused) << "no such window was made";
         EXPECT_FALSE(started);

@@ -12,6 +12,7 @@ QtLessonWindow::QtLessonWindow(lesson::LessonEngine& engine, std::function<lesso
     : QtWindow(LessonWindowLayout(), parent), m_behaviour(engine, *this, m_desktop, std::move(now))
 {
     Bind(m_behaviour);
+    m_behaviour.AttachProjector(m_projector.Behaviour());
 }
 
 void QtLessonWindow::HideWindow()

@@ -7,6 +7,7 @@
 
 #include "ui/lesson_window_behaviour.h"
 #include "ui/qt/qt_desktop.h"
+#include "ui/qt/qt_projector_window.h"
 #include "ui/qt/qt_window.h"
 
 namespace ombrivote {
@@ -20,6 +21,8 @@ public:
     QtLessonWindow(lesson::LessonEngine& engine, std::function<lesson::UnixMs()> now, QWidget* parent = nullptr);
 
     LessonWindowBehaviour& Behaviour() { return m_behaviour; }
+    // The projector view that follows it (F11).
+    QtProjectorWindow& Projector() { return m_projector; }
 
     // Hidden by its behaviour once the lesson has ended (a close that came
     // during a step): the program ends as at the window's own close.
@@ -28,6 +31,7 @@ public:
 private:
     QtDesktop m_desktop;
     LessonWindowBehaviour m_behaviour;
+    QtProjectorWindow m_projector{*this, [this](const KeyPress& key) { return m_behaviour.KeyPressed(key); }};
 };
 
 }  // namespace ombrivote

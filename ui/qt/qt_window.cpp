@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMoveEvent>
 #include <QPalette>
 #include <QPushButton>
@@ -91,6 +92,11 @@ QWidget* MakeWidget(const ControlLayout& control, const QString& text, QWidget* 
         return new QGroupBox(text, parent);
     case ControlKind::Chart:
         return new QtAnswerChart(parent);
+    case ControlKind::List: {
+        auto* list = new QListWidget(parent);
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        return list;
+    }
     case ControlKind::Timer:
         break;
     }
@@ -278,6 +284,12 @@ void QtWindow::Wire(QWidget& widget, const ControlLayout& control)
             if (m_events)
                 m_events->EditingDone(name);
         });
+    } else if (auto* list = qobject_cast<QListWidget*>(&widget)) {
+        // Enter or a double click on a row.
+        connect(list, &QListWidget::itemActivated, this, [this, name] {
+            if (m_events)
+                m_events->Click(name);
+        });
     }
 }
 
@@ -382,6 +394,24 @@ void QtWindow::SetChart(std::string_view chart, const chart::ChartCounts& counts
         drawn->SetCounts(counts);
 }
 
+void QtWindow::SetListRows(std::string_view list, const std::vector<std::string>& rows)
+{
+    auto* widget = qobject_cast<QListWidget*>(Control(list));
+    if (!widget)
+        return;
+    widget->clear();
+    for (const std::string& row : rows)
+        widget->addItem(FromUtf8(row));
+    if (!rows.empty())
+        widget->setCurrentRow(0);
+}
+
+int QtWindow::SelectedRow(std::string_view list) const
+{
+    auto* widget = qobject_cast<QListWidget*>(Control(list));
+    return widget && widget->currentItem() && widget->currentItem()->isSelected() ? widget->currentRow() : -1;
+}
+
 bool QtWindow::Checked(std::string_view checkBox) const
 {
     auto* box = qobject_cast<QCheckBox*>(Control(checkBox));
@@ -458,11 +488,16 @@ void QtWindow::resizeEvent(QResizeEvent* event)
     const ScreenSize design{TwipsToPixels(m_layout.clientWidth), TwipsToPixels(m_layout.clientHeight)};
     const ScreenSize client{width(), height()};
     for (const ControlLayout& control : m_layout.controls) {
-        if (!control.followsRight && !control.followsBottom && !control.growsWide && !control.growsTall)
+        if (!MovesWithClient(control))
             continue;
         if (QWidget* widget = Control(control.name)) {
             const ScreenRect place = PlaceInClient(ToScreenRect(Pixels(control.place)), design, client, control);
             widget->setGeometry(place.left, place.top, place.width, place.height);
+            if (control.scalesWithWindow && control.kind != ControlKind::Chart) {
+                LayoutFont font = control.font.value_or(m_layout.font);
+                font.points *= FontScaleInClient(design, client);
+                widget->setFont(FontFor(font));
+            }
         }
     }
 }

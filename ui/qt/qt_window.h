@@ -42,6 +42,8 @@ public:
     void SetVisible(std::string_view control, bool visible) override;
     void SetEnabled(std::string_view control, bool enabled) override;
     void SetChart(std::string_view chart, const chart::ChartCounts& counts) override;
+    void SetListRows(std::string_view list, const std::vector<std::string>& rows) override;
+    int SelectedRow(std::string_view list) const override;
     bool Checked(std::string_view checkBox) const override;
     void SetTimerOn(std::string_view timer, bool on) override;
     bool TimerOn(std::string_view timer) const override;

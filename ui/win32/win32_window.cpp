@@ -68,6 +68,8 @@ ControlClass ClassOf(const ControlLayout& control)
     case ControlKind::Chart:
         // Drawn by the window at WM_DRAWITEM (PaintAnswerChartBuffered).
         return {L"STATIC", SS_OWNERDRAW, 0};
+    case ControlKind::List:
+        return {L"LISTBOX", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
     case ControlKind::Label:
     case ControlKind::Timer:
         break;
@@ -199,8 +201,12 @@ void Win32Window::CreateControls()
         const int id = ControlId(m_layout, layout.name);
         BuiltControl control{&layout, nullptr, nullptr};
         // A control that shows no text of its own (a chart) carries its
-        // accessible name as its text, for screen readers.
-        const std::string_view text = layout.text.empty() ? layout.accessibleName : layout.text;
+        // accessible name as its text, for screen readers; a text box's
+        // text is what the user types, so it starts empty (screen readers
+        // name it by the label before it).
+        const std::string_view text = !layout.text.empty()                  ? layout.text
+                                      : layout.kind == ControlKind::TextBox ? std::string_view()
+                                                                            : layout.accessibleName;
         control.window = CreateWindowExW(controlClass.exStyle, controlClass.className, Widen(text).c_str(), style, 0, 0,
                                          0, 0, m_window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                          GetModuleHandleW(nullptr), nullptr);
@@ -290,8 +296,7 @@ RECT Win32Window::PlaceOf(const BuiltControl& control) const
     RECT pixels{Pixels(place.left), Pixels(place.top), 0, 0};
     pixels.right = pixels.left + Pixels(place.width);
     pixels.bottom = pixels.top + Pixels(place.height);
-    if (!m_layout.fixedBorder
-        && (layout.followsRight || layout.followsBottom || layout.growsWide || layout.growsTall)) {
+    if (!m_layout.fixedBorder && MovesWithClient(layout)) {
         // In a window resized from its design size.
         RECT client{};
         GetClientRect(m_window, &client);
@@ -332,6 +337,21 @@ void Win32Window::LayOut()
     }
 }
 
+void Win32Window::LayOutWithNewFonts()
+{
+    const auto oldFonts = std::move(m_fonts);
+    m_fonts.clear();
+    LayOut();
+    for (const auto& [key, font] : oldFonts)
+        DeleteObject(font);
+}
+
+bool Win32Window::HasScalingControls() const
+{
+    return std::any_of(m_controls.begin(), m_controls.end(),
+                       [](const BuiltControl& control) { return control.layout->scalesWithWindow; });
+}
+
 void Win32Window::SizeFrame()
 {
     // The frame around the designed client area, at the window's DPI
@@ -367,8 +387,17 @@ HFONT Win32Window::FontFor(const ControlLayout& control)
     // A control without a font of its own takes the window's; the default
     // one ("MS Sans Serif" 8 pt) is the system's GUI font here.
     LayoutFont wanted = control.font.value_or(m_layout.font);
-    if (wanted == DefaultFont)
+    if (control.scalesWithWindow) {
+        // Its size in the window's client area as it is now.
+        RECT client{};
+        GetClientRect(m_window, &client);
+        wanted.points *= FontScaleInClient({Pixels(m_layout.clientWidth), Pixels(m_layout.clientHeight)},
+                                           {client.right, client.bottom});
+        if (wanted.face.empty())
+            wanted.face = DefaultFont.face;
+    } else if (wanted == DefaultFont) {
         wanted = LayoutFont{};
+    }
     const std::string face(wanted.face);
     const auto key = std::make_tuple(face, static_cast<int>(std::lround(wanted.points * 10)), wanted.bold);
     if (const auto found = m_fonts.find(key); found != m_fonts.end())
@@ -483,6 +512,27 @@ void Win32Window::SetChart(std::string_view chart, const chart::ChartCounts& cou
     }
 }
 
+void Win32Window::SetListRows(std::string_view list, const std::vector<std::string>& rows)
+{
+    const BuiltControl* target = Find(list);
+    if (!target || target->layout->kind != ControlKind::List)
+        return;
+    SendMessageW(target->window, LB_RESETCONTENT, 0, 0);
+    for (const std::string& row : rows)
+        SendMessageW(target->window, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(row).c_str()));
+    if (!rows.empty())
+        SendMessageW(target->window, LB_SETCURSEL, 0, 0);
+}
+
+int Win32Window::SelectedRow(std::string_view list) const
+{
+    const BuiltControl* target = Find(list);
+    if (!target || target->layout->kind != ControlKind::List)
+        return -1;
+    const LRESULT row = SendMessageW(target->window, LB_GETCURSEL, 0, 0);
+    return row == LB_ERR ? -1 : static_cast<int>(row);
+}
+
 bool Win32Window::Checked(std::string_view checkBox) const
 {
     const BuiltControl* target = Find(checkBox);
@@ -508,6 +558,7 @@ bool Win32Window::TimerOn(std::string_view timer) const
 
 void Win32Window::ShowWindow()
 {
+    const bool first = !m_placement.Shown();
     const RECT area = WorkArea();
     const RECT outer = OuterRect();
     const std::optional<ScreenPoint> at =
@@ -517,6 +568,17 @@ void Win32Window::ShowWindow()
         MoveOuterTo(at->x, at->y);
     ::ShowWindow(m_window, SW_SHOW);
     UpdateWindow(m_window);
+    // The focus starts where the tab chain does, as a dialog's does (and
+    // as in Qt), so that the keyboard alone can go on from there.
+    if (first && IsWindowEnabled(m_window))
+        if (HWND control = FirstInTabChain())
+            SetFocus(control);
+}
+
+HWND Win32Window::FirstInTabChain() const
+{
+    const std::vector<const ControlLayout*> chain = TabChain(m_layout);
+    return chain.empty() ? nullptr : Control(chain.front()->name);
 }
 
 void Win32Window::HideWindow()
@@ -678,12 +740,41 @@ LRESULT Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
             m_events->Changed(control->layout->name);
         if (HIWORD(wParam) == EN_KILLFOCUS && kind == ControlKind::TextBox)
             m_events->EditingDone(control->layout->name);
+        // A double click on a row.
+        if (HIWORD(wParam) == LBN_DBLCLK && kind == ControlKind::List)
+            m_events->Click(control->layout->name);
+        return 0;
+    }
+    case WM_ACTIVATE: {
+        // As a dialog does: left, the window keeps the control that had
+        // the focus; activated again (Alt+Tab, a click on its frame, or
+        // first shown while another program was in front), that control
+        // or the first of the tab chain takes it, not the window itself.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            if (focus && IsChild(m_window, focus))
+                m_lastFocus = focus;
+            break;
+        }
+        if (HIWORD(wParam) || !IsWindowEnabled(m_window))
+            break;
+        HWND target = m_lastFocus && IsChild(m_window, m_lastFocus) && IsWindowVisible(m_lastFocus)
+                              && IsWindowEnabled(m_lastFocus)
+                          ? m_lastFocus
+                          : FirstInTabChain();
+        if (!target)
+            break;
+        SetFocus(target);
         return 0;
     }
     case WM_SIZE:
         // A resizable window: the controls that follow its edges.
-        if (m_made && !m_layout.fixedBorder && wParam != SIZE_MINIMIZED)
-            LayOut();
+        if (m_made && !m_layout.fixedBorder && wParam != SIZE_MINIMIZED) {
+            if (HasScalingControls())
+                LayOutWithNewFonts();
+            else
+                LayOut();
+        }
         break;
     case WM_CLOSE:
         // Never destroyed here: the behaviour decides, and the window object
@@ -691,17 +782,14 @@ LRESULT Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         RequestClose(CloseOrigin::WindowSystem);
         return 0;
     case WM_DPICHANGED: {
-        // Moved to a monitor of another density: fonts and places at the
-        // new DPI, in the place the system suggests.
+        // Moved to a monitor of another density: in the place the system
+        // suggests, then fonts and places at the new DPI, for the client
+        // area the window has there.
         m_dpi = HIWORD(wParam);
-        const auto oldFonts = std::move(m_fonts);
-        m_fonts.clear();
-        LayOut();
-        for (const auto& [key, font] : oldFonts)
-            DeleteObject(font);
         const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
         SetWindowPos(m_window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                      suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        LayOutWithNewFonts();
         return 0;
     }
     default:

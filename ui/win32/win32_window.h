@@ -21,7 +21,7 @@
 
 namespace ombrivote::win32 {
 
-class Win32Window final : public WindowView {
+class Win32Window : public WindowView {
 public:
     // Icon resource of the program's cogwheel icon, in the program's
     // resources.
@@ -65,6 +65,8 @@ public:
     void SetVisible(std::string_view control, bool visible) override;
     void SetEnabled(std::string_view control, bool enabled) override;
     void SetChart(std::string_view chart, const chart::ChartCounts& counts) override;
+    void SetListRows(std::string_view list, const std::vector<std::string>& rows) override;
+    int SelectedRow(std::string_view list) const override;
     bool Checked(std::string_view checkBox) const override;
     void SetTimerOn(std::string_view timer, bool on) override;
     bool TimerOn(std::string_view timer) const override;
@@ -97,6 +99,8 @@ private:
     std::string ControlPart(const ControlLayout& control) const;
     void CreateControls();
     void OrderTabStops();
+    // The first control of the tab chain; null for none.
+    HWND FirstInTabChain() const;
     void CreateTimers();
     void SetIcons();
     void LayOut();
@@ -104,6 +108,11 @@ private:
     RECT PlaceOf(const BuiltControl& control) const;
     // The control's font at the window's DPI; null when it cannot be made.
     HFONT FontFor(const ControlLayout& control);
+    // Lays the controls out with fonts made anew (at a new DPI, or a new
+    // size of a window whose fonts scale with it); the old ones are freed
+    // once no control holds them.
+    void LayOutWithNewFonts();
+    bool HasScalingControls() const;
     const BuiltControl* Find(std::string_view name) const;
     const BuiltControl* FindByWindow(HWND window) const;
 
@@ -113,6 +122,8 @@ private:
     UINT m_dpi = DesignDpi;
     // Set once the constructor has made everything.
     bool m_made = false;
+    // The control that had the focus when the window was last left.
+    HWND m_lastFocus = nullptr;
     StartPlacement m_placement{m_layout.start};
     std::vector<BuiltControl> m_controls;
     std::map<std::string, std::unique_ptr<PreciseTimer>, std::less<>> m_timers;

@@ -39,11 +39,19 @@ std::string WindowNotMadeText(const WindowNotMade& failure)
 
 int RunWithWindows(const std::string& title, const std::function<int()>& program)
 {
+    return RunWithWindows(
+        title, [](const WindowNotMade&) { return 1; }, program);
+}
+
+int RunWithWindows(const std::string& title, const std::function<int(const WindowNotMade&)>& notMade,
+                   const std::function<int()>& program)
+{
     try {
         return program();
     } catch (const WindowNotMade& failure) {
+        const int status = notMade(failure);
         MessageBoxW(nullptr, Widen(WindowNotMadeText(failure)).c_str(), Widen(title).c_str(), MB_OK | MB_ICONERROR);
-        return 1;
+        return status;
     }
 }
 

@@ -37,5 +37,9 @@ std::string WindowNotMadeText(const WindowNotMade& failure);
 // returns its exit code. When a window cannot be made, shows the message
 // box titled `title` and returns 1.
 int RunWithWindows(const std::string& title, const std::function<int()>& program);
+// The same, but when a window cannot be made, `notMade` is called first,
+// once what the program had made is gone, and gives the exit code.
+int RunWithWindows(const std::string& title, const std::function<int(const WindowNotMade&)>& notMade,
+                   const std::function<int()>& program);
 
 }  // namespace ombrivote::win32

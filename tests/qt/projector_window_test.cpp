@@ -1,0 +1,102 @@
+// The projector view in Qt, offscreen, beside the teacher's window on the
+// simulated base: F11 shows it full screen on the screen, its type scaled
+// to the screen, the lesson run from the keys pressed in it, the chart
+// drawn as laid out once the results are shown, and Esc leaving it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+
+#include "tests/lesson/lesson_rig.h"
+#include "tests/lesson/sim_lesson.h"
+#include "tests/support/answer_chart_checks.h"
+#include "tests/support/ui_rig.h"
+#include "ui/projector_layout.h"
+#include "ui/qt/qt_answer_chart.h"
+#include "ui/qt/qt_lesson_window.h"
+#include "ui/qt/ui_fonts.h"
+#include "ui/window_rules.h"
+
+namespace ombrivote {
+namespace {
+
+using testing::RunUntil;
+
+template <typename T>
+T* Child(const QWidget& window, std::string_view name)
+{
+    return window.findChild<T*>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+}
+
+TEST(QtProjectorWindow, FullScreenScaledFollowingTheLessonAndLeftByEsc)
+{
+    lesson::SimLesson lesson{lesson::ClassLesson(), [](const lesson::EngineEvent&) {}};
+    auto teacher = std::make_unique<QtLessonWindow>(*lesson.engine, lesson.Clock());
+    QtProjectorWindow& projector = teacher->Projector();
+    ASSERT_TRUE(teacher->Behaviour().Start());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(teacher.get()));
+    EXPECT_FALSE(projector.isVisible());
+
+    QTest::keyClick(teacher.get(), Qt::Key_F11);
+    ASSERT_TRUE(RunUntil([&] { return projector.isVisible() && projector.isFullScreen(); }, 5000));
+    // The only screen: covered whole.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    ASSERT_TRUE(RunUntil([&] { return projector.geometry() == screen; }, 5000)) << "not over the screen";
+    EXPECT_TRUE(teacher->isVisible()) << "the teacher's window stays";
+
+    // The type grows with the screen, by the smaller of its two ratios.
+    const LayoutFont designed = *ProjectorLayout().Control(projector::lblQuestion)->font;
+    const double scale = FontScaleInClient({960, 540}, {screen.width(), screen.height()});
+    auto* question = Child<QLabel>(projector, projector::lblQuestion);
+    EXPECT_EQ(question->font().pixelSize(),
+              FontFor({designed.face, designed.points * scale, designed.bold}).pixelSize());
+
+    // The lesson runs from the keys pressed in the view.
+    QTest::keyClick(&projector, Qt::Key_Space);
+    EXPECT_EQ(teacher->Behaviour().Finished(), false);
+    ASSERT_TRUE(lesson.rig.base.Press(lesson::Ann, 'c'));
+    ASSERT_TRUE(lesson.rig.base.Press(lesson::Bob, 'a'));
+    auto* count = Child<QLabel>(projector, projector::lblCount);
+    ASSERT_TRUE(RunUntil([&] { return count->text() == "2 of 2 answered"; }, 10000)) << count->text().toStdString();
+    auto* chartView = Child<QtAnswerChart>(projector, projector::chtAnswers);
+    EXPECT_FALSE(chartView->isVisible()) << "hidden while the question is open";
+    EXPECT_EQ(Child<QLabel>(projector, projector::lblHidden)->text(), "Voting is open: the results are shown later");
+
+    QTest::keyClick(&projector, Qt::Key_S);
+    ASSERT_TRUE(chartView->isVisible());
+    QApplication::processEvents();
+    // Drawn at the screen's density (Qt's device pixel ratio: 2 where the
+    // screen is scaled twice), each pixel of the layout as a square of them.
+    const QImage image = chartView->grab().toImage();
+    const int ratio = static_cast<int>(chartView->devicePixelRatioF());
+    ASSERT_EQ(image.size(), chartView->size() * ratio);
+    const chart::AnswerChart laidOut = chart::LayOutChart(chartView->Counts(), chartView->width(), chartView->height());
+    EXPECT_EQ(laidOut.answers, 2);
+    testing::ExpectDrawnAsLaidOut(laidOut, [&](int x, int y) { return image.pixel(x * ratio, y * ratio) & 0xFFFFFFu; });
+
+    QTest::keyClick(&projector, Qt::Key_Escape);
+    EXPECT_FALSE(projector.isVisible());
+    EXPECT_FALSE(teacher->Projector().Behaviour().Shown());
+    teacher->close();
+    EXPECT_TRUE(teacher->Behaviour().Finished());
+}
+
+TEST(QtProjectorWindow, ClosingTheTeachersWindowLeavesIt)
+{
+    lesson::SimLesson lesson{lesson::ClassLesson(), [](const lesson::EngineEvent&) {}};
+    auto teacher = std::make_unique<QtLessonWindow>(*lesson.engine, lesson.Clock());
+    ASSERT_TRUE(teacher->Behaviour().Start());
+    QTest::keyClick(teacher.get(), Qt::Key_F11);
+    ASSERT_TRUE(teacher->Projector().isVisible());
+    teacher->close();
+    EXPECT_FALSE(teacher->Projector().isVisible());
+}
+
+}  // namespace
+}  // namespace ombrivote

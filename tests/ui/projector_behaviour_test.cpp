@@ -1,0 +1,243 @@
+// The projector view on the fake window, beside the teacher's window on the
+// lesson engine and the simulated base: it shows the question's number and
+// the count as the teacher's window does, the chart only while the teacher
+// shows the results, and no names; F11 and Esc show and leave it, and the
+// other keys pressed in it run the lesson.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/lesson/lesson_rig.h"
+#include "tests/lesson/sim_lesson.h"
+#include "tests/support/fake_window.h"
+#include "tests/support/sim_rig.h"
+#include "ui/lesson_window_behaviour.h"
+#include "ui/lesson_window_layout.h"
+#include "ui/projector_behaviour.h"
+#include "ui/projector_layout.h"
+#include "ui/window_rules.h"
+
+namespace ombrivote {
+namespace {
+
+using lesson::LessonEngine;
+
+struct ProjectorRig {
+    lesson::SimLesson lesson{lesson::ClassLesson(),
+                             [this](const lesson::EngineEvent& event) { teacher->OnEngineEvent(event); }};
+    testing::FakeWindow teacherView{LessonWindowLayout()};
+    testing::FakeWindow view{ProjectorLayout()};
+    testing::FakeDesktop desktop;
+    std::unique_ptr<LessonWindowBehaviour> teacher =
+        std::make_unique<LessonWindowBehaviour>(*lesson.engine, teacherView, desktop, lesson.Clock());
+    ProjectorBehaviour projector{view, [this](const KeyPress& key) { return teacher->KeyPressed(key); }};
+
+    ProjectorRig()
+    {
+        teacherView.Bind(*teacher);
+        view.Bind(projector);
+        teacher->AttachProjector(projector);
+    }
+};
+
+KeyPress KeyNamed(const std::string& key)
+{
+    if (key == "Space")
+        return {KeyPress::Named::Space};
+    if (key == "Esc")
+        return {KeyPress::Named::Escape};
+    if (key == "F11")
+        return {KeyPress::Named::F11};
+    if (key == "Right")
+        return {KeyPress::Named::Right};
+    EXPECT_EQ(key.size(), 1u) << "unknown key " << key;
+    return {KeyPress::Named::Letter, key.empty() ? '\0' : key[0]};
+}
+
+// Steps: "KEY" pressed in the teacher's window, "on projector KEY" pressed in
+// the projector view, "held KEY" a repeat in the teacher's window, "press
+// HEXID letter", "poll N"; checks: "projector shown|hidden", "CONTROL=text"
+// and "CONTROL shown|hidden" of the projector view, "chart A B C D E F" (its
+// counts), and after every step, that the view names no pupil.
+void RunSteps(ProjectorRig& r, const std::vector<std::string>& steps)
+{
+    using namespace projector;
+    for (const std::string& step : steps) {
+        SCOPED_TRACE(step);
+        const std::size_t equals = step.find('=');
+        std::istringstream words(step);
+        std::string first, second, third;
+        words >> first >> second >> third;
+        if (equals != std::string::npos) {
+            EXPECT_EQ(r.view.Text(step.substr(0, equals)), step.substr(equals + 1));
+        } else if (first == "projector") {
+            EXPECT_EQ(r.view.Shown(), second == "shown");
+            EXPECT_EQ(r.projector.Shown(), second == "shown");
+        } else if (second == "shown" || second == "hidden") {
+            EXPECT_EQ(r.view.Visible(first), second == "shown");
+        } else if (first == "on") {
+            EXPECT_TRUE(r.view.Press(KeyNamed(third)));
+        } else if (first == "held") {
+            KeyPress key = KeyNamed(second);
+            key.repeat = true;
+            EXPECT_TRUE(r.teacherView.Press(key));
+        } else if (first == "press") {
+            EXPECT_TRUE(r.lesson.rig.base.Press(static_cast<std::uint32_t>(std::stoul(second, nullptr, 16)), third[0]));
+        } else if (first == "poll") {
+            for (int i = 0; i < std::stoi(second); ++i) {
+                r.lesson.rig.time.RunFor(LessonEngine::PollIntervalMs);
+                ASSERT_TRUE(r.teacherView.Fire(lesson_window::tmrPoll));
+            }
+        } else if (first == "chart") {
+            std::array<int, chart::Answers> wanted{std::stoi(second), std::stoi(third)};
+            for (int k = 2; k < chart::Answers; ++k)
+                words >> wanted[k];
+            EXPECT_EQ(r.view.State(chtAnswers).chart.votes, wanted);
+        } else {
+            EXPECT_TRUE(r.teacherView.Press(KeyNamed(first)));
+        }
+        for (std::string_view control : {lblQuestion, lblCount, lblHidden}) {
+            EXPECT_EQ(r.view.Text(control).find("Ann"), std::string::npos) << control;
+            EXPECT_EQ(r.view.Text(control).find("Bob"), std::string::npos) << control;
+        }
+    }
+}
+
+TEST(ProjectorView, FollowsTheTeachersWindow)
+{
+    const struct {
+        const char* what;
+        std::vector<std::string> steps;
+    } cases[] = {
+        {"a question run with the view shown: the count at each poll, the chart only while the results are shown",
+         {"projector hidden",
+          "F11",
+          "projector shown",
+          "lblQuestion=Question 1",
+          "lblCount=0 of 2 answered",
+          "chtAnswers hidden",
+          "lblHidden shown",
+          "lblHidden=Waiting for the question to open",
+          "Space",
+          "lblHidden=Voting is open: the results are shown later",
+          "press 12ABCD a",
+          "poll 1",
+          "lblCount=1 of 2 answered",
+          "chart 1 0 0 0 0 0",
+          "chtAnswers hidden",
+          "S",
+          "chtAnswers shown",
+          "lblHidden hidden",
+          "S",
+          "chtAnswers hidden",
+          "press 0A1B2C c",
+          "poll 2",
+          "lblCount=2 of 2 answered",
+          "Space",
+          "chtAnswers shown",
+          "chart 1 0 1 0 0 0",
+          "S",
+          "chtAnswers hidden",
+          "lblHidden=Voting is closed",
+          "N",
+          "lblQuestion=Question 2",
+          "lblCount=0 of 2 answered",
+          "chart 0 0 0 0 0 0",
+          "lblHidden=Waiting for the question to open"}},
+        {"F11 and Esc leave it, from either window; Esc with the view hidden is the toolkit's",
+         {"F11", "projector shown", "Esc", "projector hidden", "F11", "on projector Esc", "projector hidden", "F11",
+          "on projector F11", "projector hidden", "F11", "F11", "projector hidden", "click btnProjector",
+          "projector shown", "click btnProjector", "projector hidden"}},
+        {"the keys pressed in the view run the lesson, and it follows them",
+         {"F11", "on projector Space", "lblHidden=Voting is open: the results are shown later", "press 0A1B2C b",
+          "poll 1", "on projector S", "chtAnswers shown", "chart 0 1 0 0 0 0", "on projector Space",
+          "on projector Right", "lblQuestion=Question 2", "projector shown"}},
+        {"a held F11 toggles once", {"F11", "held F11", "held F11", "projector shown"}},
+        {"hidden, it is kept up to date, so that it is right once shown",
+         {"Space", "press 12ABCD d", "poll 1", "S", "projector hidden", "lblCount=1 of 2 answered", "chtAnswers shown",
+          "chart 0 0 0 1 0 0", "F11", "projector shown"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProjectorRig r;
+        ASSERT_TRUE(r.teacher->Start());
+        std::vector<std::string> steps;
+        for (const std::string& step : c.steps) {
+            // "click CONTROL" clicks in the teacher's window.
+            if (step.rfind("click ", 0) == 0) {
+                EXPECT_TRUE(r.teacherView.Click(step.substr(6)));
+                continue;
+            }
+            RunSteps(r, {step});
+        }
+    }
+}
+
+TEST(ProjectorView, KeysTheTeachersWindowLeavesGoToTheToolkit)
+{
+    ProjectorRig r;
+    ASSERT_TRUE(r.teacher->Start());
+    r.projector.Enter();
+    EXPECT_FALSE(r.view.Press({KeyPress::Named::Letter, 'Z'})) << "a key neither window acts on";
+    EXPECT_TRUE(r.projector.Shown());
+    EXPECT_TRUE(r.teacherView.Press({KeyPress::Named::Escape})) << "Esc leaves the view shown";
+    EXPECT_FALSE(r.projector.Shown());
+    EXPECT_FALSE(r.teacherView.Press({KeyPress::Named::Escape})) << "and is the toolkit's with the view hidden";
+}
+
+TEST(ProjectorView, ClosedByTheWindowSystemItIsLeftAndShownAgainByF11)
+{
+    ProjectorRig r;
+    ASSERT_TRUE(r.teacher->Start());
+    RunSteps(r, {"F11", "projector shown"});
+    EXPECT_TRUE(r.view.Close(CloseOrigin::WindowSystem));
+    RunSteps(r, {"projector hidden", "F11", "projector shown"});
+}
+
+TEST(ProjectorView, ClosingTheTeachersWindowLeavesIt)
+{
+    ProjectorRig r;
+    ASSERT_TRUE(r.teacher->Start());
+    RunSteps(r, {"F11", "Space", "press 12ABCD a", "poll 1"});
+    EXPECT_TRUE(r.teacherView.Close(CloseOrigin::WindowSystem));
+    EXPECT_TRUE(r.teacher->Finished());
+    RunSteps(r, {"projector hidden"});
+    EXPECT_FALSE(r.teacherView.Press({KeyPress::Named::F11}));
+    EXPECT_FALSE(r.view.Shown());
+}
+
+TEST(ProjectorView, PollsWithoutAChangeDrawNothingAgain)
+{
+    ProjectorRig r;
+    ASSERT_TRUE(r.teacher->Start());
+    RunSteps(r, {"F11", "Space", "press 12ABCD a", "poll 1"});
+    const int drawn = r.view.State(projector::chtAnswers).chartUpdates;
+    RunSteps(r, {"poll 10"});
+    EXPECT_EQ(r.view.State(projector::chtAnswers).chartUpdates, drawn);
+    RunSteps(r, {"press 0A1B2C b", "poll 1"});
+    EXPECT_EQ(r.view.State(projector::chtAnswers).chartUpdates, drawn + 1);
+}
+
+TEST(ProjectorView, ItsButtonTakesItsPlaceInTheTabChainAfterTheKeys)
+{
+    std::vector<std::string_view> chain;
+    for (const ControlLayout* control : TabChain(LessonWindowLayout()))
+        chain.push_back(control->name);
+    const std::string lastKey = lesson_window::KeyButton('F');
+    const auto at = std::find(chain.begin(), chain.end(), lesson_window::btnProjector);
+    const auto key = std::find(chain.begin(), chain.end(), lastKey);
+    const auto title = std::find(chain.begin(), chain.end(), lesson_window::txtTitle);
+    ASSERT_NE(at, chain.end());
+    ASSERT_NE(key, chain.end());
+    ASSERT_NE(title, chain.end());
+    EXPECT_LT(key, at);
+    EXPECT_LT(at, title);
+    EXPECT_EQ(LessonWindowLayout().Control(lesson_window::btnProjector)->text, "Projector (F11)");
+}
+
+}  // namespace
+}  // namespace ombrivote

@@ -1,0 +1,65 @@
+// The projector view as behaviour: what the teacher's window shows that the
+// class may see (the question's number, the count of answers and, once the
+// teacher shows the results, the chart), with no names, followed at every
+// refresh of the teacher's window. Esc and F11 leave it; the other keys
+// pressed in it go on to the teacher's window, so that the lesson runs from
+// the keyboard while the view covers the only screen. Toolkit-free: it sees
+// its window through a WindowView built from ProjectorLayout(), which each
+// toolkit shows full screen.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "ui/answer_chart.h"
+#include "ui/window_events.h"
+
+namespace ombrivote {
+
+class WindowView;
+
+// What the teacher's window shows of its question, as the projector shows it.
+struct ProjectorPicture {
+    int question = 1;
+    std::string count;            // "18 of 30 answered", as the teacher's window says it
+    chart::ChartCounts counts{};  // the chart's
+    bool chartShown = false;      // the teacher shows the results
+    bool open = false;            // the question is open
+    bool opened = false;          // it has been opened (it may be closed again)
+
+    bool operator==(const ProjectorPicture& other) const;
+};
+
+class ProjectorBehaviour final : public WindowEvents {
+public:
+    // `otherKeys` gets the keys the view does not act on itself (the
+    // teacher's window's KeyPressed).
+    ProjectorBehaviour(WindowView& view, std::function<bool(const KeyPress&)> otherKeys);
+
+    // Shows the view, or leaves it when it is shown.
+    void Toggle();
+    // Shows the view (full screen, as its toolkit shows it).
+    void Enter();
+    // Hides it; nothing when it is hidden.
+    void Leave();
+    bool Shown() const { return m_shown; }
+
+    // What the teacher's window shows now; drawn at once, also while the
+    // view is hidden, so that it is right the moment it is shown.
+    void Follow(const ProjectorPicture& picture);
+
+    void Click(std::string_view control) override { (void)control; }
+    void Timer(std::string_view timer) override { (void)timer; }
+    bool KeyPressed(const KeyPress& key) override;
+    // Closed by the window system (Alt+F4): the view is left.
+    bool CloseRequested(CloseOrigin origin) override;
+
+private:
+    WindowView& m_view;
+    std::function<bool(const KeyPress&)> m_otherKeys;
+    bool m_shown = false;
+    std::optional<ProjectorPicture> m_picture;  // what was last drawn
+};
+
+}  // namespace ombrivote
