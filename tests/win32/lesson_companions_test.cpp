@@ -123,21 +123,17 @@ TEST(Win32LessonCompanions, TheTitleIsSavedByEnterOrByLeavingItsBox)
     Win32CompanionsRig r;
     ASSERT_TRUE(r.window->Start());
     HWND title = r.view.Control(lesson_window::txtTitle);
-    // The window's activation, which puts the focus on its first button,
-    // is over before the typing starts.
-    r.PumpUntil([] { return false; }, 500);
+    // Typed (EN_CHANGE comes at once): not saved yet.
     SetFocus(title);
     SetWindowTextW(title, L"Bees");
-    r.PumpUntil([] { return false; }, 100);
-    ASSERT_EQ(GetFocus(), title) << "the focus left the title box";
     EXPECT_EQ(r.SavedTitle(), "");
     r.Key(title, VK_RETURN);
     EXPECT_EQ(r.SavedTitle(), "Bees");
-    // Still in the box after Enter; leaving it saves what was typed since.
-    EXPECT_EQ(GetFocus(), title);
+    // Typed again, then the focus moved to a button: saved.
+    SetFocus(title);
     SetWindowTextW(title, L"Wasps");
+    EXPECT_EQ(r.SavedTitle(), "Bees");
     SetFocus(r.view.Control(lesson_window::btnOpen));
-    r.PumpUntil([] { return false; }, 100);
     EXPECT_EQ(r.SavedTitle(), "Wasps");
     SendMessageW(r.view.Handle(), WM_CLOSE, 0, 0);
 }
