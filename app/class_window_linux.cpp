@@ -1,6 +1,7 @@
 // The teacher's window in Qt.
 #include "app/class_window.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include <QTimer>
 
 #include "app/class_start.h"
+#include "app/lesson_window_exporter.h"
 #include "app/qt_arguments.h"
 #include "classroom/demo_class.h"
 #include "classroom/lesson_run.h"
@@ -18,12 +20,15 @@
 #include "ui/no_base_message.h"
 #include "ui/qt/qt_desktop.h"
 #include "ui/qt/qt_event_pump.h"
+#include "ui/qt/qt_lesson_companions.h"
 #include "ui/qt/qt_lesson_window.h"
 #include "ui/qt/qt_start_window.h"
 #include "votelog/exit_status.h"
 #include "votelog/vote_log.h"
 
 namespace ombrivote {
+
+namespace fs = std::filesystem;
 
 int RunLessonWindow(const classroom::ClassOptions& given, const classroom::ClassSystem& system, std::ostream& err,
                     bool startWindow)
@@ -70,10 +75,15 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
     shown.emplace(*engine, system.now);
     window = &*shown;
     UseRosterFile(shown->Behaviour(), options);
+    const fs::path lessonFile = opened->store->File();
+    std::optional<QtLessonCompanions> companions;
+    companions.emplace(*shown, engine->Model(), LessonWindowExporter(engine->Model(), lessonFile),
+                       ExportFileStem(engine->Model()));
     if (!shown->Behaviour().Start()) {
         err << votelog::NoUsableBaseText(stack.api, classroom::ProgramName) << std::flush;
         QtDesktop().ShowMessageBox(NoUsableBaseMessage(stack.api.UnopenedBase()));
         window = nullptr;
+        companions.reset();
         shown.reset();
         engine.reset();
         classroom::DropUnusedLesson(*opened);

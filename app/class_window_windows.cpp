@@ -8,6 +8,8 @@
 #include <string>
 
 #include "app/class_start.h"
+#include "app/lesson_window_exporter.h"
+#include "app/win32_lesson_companions.h"
 #include "classroom/demo_class.h"
 #include "classroom/lesson_run.h"
 #include "lesson/lesson_engine.h"
@@ -20,8 +22,8 @@
 #include "ui/win32/win32_event_pump.h"
 #include "ui/win32/win32_program.h"
 #include "ui/win32/win32_program_end.h"
-#include "ui/win32/win32_start_window.h"
 #include "ui/win32/win32_projector_window.h"
+#include "ui/win32/win32_start_window.h"
 #include "ui/win32/win32_window.h"
 #include "ui/win32/window_not_made.h"
 #include "votelog/exit_status.h"
@@ -96,6 +98,10 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
         UseRosterFile(*behaviour, options);
         view.Bind(*behaviour);
         desktop.AddWindow(view);
+        std::optional<Win32LessonCompanions> companions;
+        companions.emplace(*behaviour, desktop, engine->Model(),
+                           LessonWindowExporter(engine->Model(), opened->store->File()),
+                           ExportFileStem(engine->Model()));
         // The projector view (F11), following the teacher's window.
         win32::Win32ProjectorWindow projectorView(view.Handle());
         ProjectorBehaviour projector(projectorView, [&](const KeyPress& key) { return behaviour->KeyPressed(key); });
@@ -105,6 +111,7 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
         if (!behaviour->Start()) {
             err << votelog::NoUsableBaseText(stack.api, classroom::ProgramName) << std::flush;
             desktop.ShowMessageBox(NoUsableBaseMessage(stack.api.UnopenedBase()));
+            companions.reset();
             desktop.RemoveWindow(view);
             window = nullptr;
             behaviour.reset();
@@ -122,6 +129,7 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
             win32::DeliverMessage(message);
         if (!behaviour->Finished())
             behaviour->CloseRequested(CloseOrigin::Program);
+        companions.reset();
         desktop.RemoveWindow(view);
         window = nullptr;
         return behaviour->Kept() ? Ok : FileError;

@@ -8,8 +8,8 @@
 
 #include "ui/desktop.h"
 #include "ui/lesson_window_layout.h"
-#include "ui/registration_controls.h"
 #include "ui/projector_behaviour.h"
+#include "ui/registration_controls.h"
 #include "ui/translation.h"
 #include "ui/window_view.h"
 
@@ -86,6 +86,24 @@ bool LessonWindowBehaviour::Start()
     m_view.ShowWindow();
     m_view.SetTimerOn(tmrPoll, true);
     return true;
+}
+
+void LessonWindowBehaviour::SetCompanions(std::function<void()> showSoFar, std::function<void()> exportLesson)
+{
+    m_showSoFar = std::move(showSoFar);
+    m_export = std::move(exportLesson);
+}
+
+void LessonWindowBehaviour::Aside(const std::function<void()>& action)
+{
+    if (m_finished || !action)
+        return;
+    if (m_busy) {
+        m_pending.push_back(action);
+        return;
+    }
+    SaveTitle();
+    action();
 }
 
 void LessonWindowBehaviour::AttachProjector(ProjectorBehaviour& projector)
@@ -178,6 +196,10 @@ void LessonWindowBehaviour::Click(std::string_view control)
         });
     else if (control == btnProjector && m_projector)
         m_projector->Toggle();
+    else if (control == btnSoFar)
+        Aside(m_showSoFar);
+    else if (control == btnExport)
+        Aside(m_export);
     else
         for (char letter = 'A'; letter <= 'F'; ++letter)
             if (control == KeyButton(letter))
@@ -186,17 +208,36 @@ void LessonWindowBehaviour::Click(std::string_view control)
 
 void LessonWindowBehaviour::Changed(std::string_view textBox)
 {
-    if (textBox != txtTitle)
+    if (textBox != txtTitle || m_finished)
         return;
-    Do([this] {
-        const Question* question = m_engine.Model().FindQuestion(m_engine.CurrentQuestion());
-        const std::string title = m_view.Text(txtTitle);
-        // The program's own setting of the text comes back here too.
-        if ((question ? question->title : std::string()) == title)
-            return;
-        if (!m_engine.SetTitle(0, title))
-            Refused();
-    });
+    const Question* question = m_engine.Model().FindQuestion(m_titleOf);
+    const std::string title = m_view.Text(txtTitle);
+    // The program's own setting of the text comes back here too.
+    if ((question ? question->title : std::string()) == title)
+        m_unsavedTitles.erase(m_titleOf);
+    else
+        m_unsavedTitles[m_titleOf] = title;
+    // Saved once the typing pauses: each keystroke starts the wait again.
+    m_view.SetTimerOn(tmrTitle, !m_unsavedTitles.empty());
+}
+
+void LessonWindowBehaviour::EditingDone(std::string_view textBox)
+{
+    if (textBox == txtTitle)
+        Do([this] { SaveTitle(); });
+}
+
+void LessonWindowBehaviour::SaveTitle()
+{
+    m_view.SetTimerOn(tmrTitle, false);
+    for (auto it = m_unsavedTitles.begin(); it != m_unsavedTitles.end();) {
+        if (!m_engine.SetTitle(it->first, it->second)) {
+            m_view.SetText(lblStatus, Capitalised(m_engine.Refusal()));
+            ++it;
+        } else {
+            it = m_unsavedTitles.erase(it);
+        }
+    }
 }
 
 bool LessonWindowBehaviour::KeyPressed(const KeyPress& key)
@@ -239,7 +280,11 @@ bool LessonWindowBehaviour::KeyPressed(const KeyPress& key)
             step = [this] { ToggleRule(); };
         else if (key.letter == 'G')
             step = [this] { ToggleRegistration(); };
-        else if (key.letter >= 'A' && key.letter <= 'F')
+        else if (key.letter == 'O' || key.letter == 'X') {
+            if (!key.repeat)
+                Aside(key.letter == 'O' ? m_showSoFar : m_export);
+            return true;
+        } else if (key.letter >= 'A' && key.letter <= 'F')
             step = [this, letter = key.letter] { ToggleKey(letter); };
         else
             return false;
@@ -260,6 +305,8 @@ void LessonWindowBehaviour::ToggleRegistration()
 
 void LessonWindowBehaviour::OpenOrClose()
 {
+    // What was typed is saved before the question moves on.
+    SaveTitle();
     m_view.SetText(lblStatus, "");
     m_registration.Leave();
     if (m_engine.QuestionOpen()) {
@@ -279,6 +326,7 @@ void LessonWindowBehaviour::OpenOrClose()
 
 void LessonWindowBehaviour::Next()
 {
+    SaveTitle();
     m_view.SetText(lblStatus, "");
     if (!m_engine.NextQuestion())
         return Refused();
@@ -288,6 +336,7 @@ void LessonWindowBehaviour::Next()
 
 void LessonWindowBehaviour::Revote()
 {
+    SaveTitle();
     m_view.SetText(lblStatus, "");
     m_registration.Leave();
     if (!m_engine.Reopen())
@@ -333,6 +382,10 @@ void LessonWindowBehaviour::Refused()
 
 void LessonWindowBehaviour::Timer(std::string_view timer)
 {
+    if (timer == tmrTitle) {
+        Do([this] { SaveTitle(); });
+        return;
+    }
     // A tick during a step is skipped: the next one polls.
     if (timer != tmrPoll || m_finished || m_busy)
         return;
@@ -364,6 +417,7 @@ void LessonWindowBehaviour::Finish()
     if (m_finished)
         return;
     m_view.SetTimerOn(tmrPoll, false);
+    SaveTitle();
     m_finished = true;
     if (m_projector)
         m_projector->Leave();

@@ -5,6 +5,10 @@
 // WindowView built from LessonWindowLayout() and gets its events as
 // WindowEvents.
 //
+// The question's title is saved once the typing pauses for a second, when
+// the box loses the focus or Enter is pressed in it, and before any step
+// and the window's close, so that nothing typed is lost.
+//
 // Keys (with no text box focused): Space opens the question, or closes the
 // open one; after a close it goes on to the next question and opens it.
 // N or Right: next question. R: re-vote (a new round of the closed
@@ -14,6 +18,7 @@
 // once it is closed. L: counts each remote's last or first vote. G:
 // registration mode (RegistrationPanel), left by G again or Esc. F11 shows
 // or leaves the projector view (ProjectorBehaviour); Esc leaves it first.
+// O: the lesson so far; X: Export… (the windows the program gives it).
 //
 // The base's waits deliver the window's events while a step runs (a close
 // takes the votes still in the base, an LCD line is followed by its pause).
@@ -24,6 +29,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,6 +62,8 @@ public:
     RegistrationPanel& Registration() { return m_registration; }
     // The projector view that follows this window from now on (F11).
     void AttachProjector(ProjectorBehaviour& projector);
+    // What O (the lesson so far) and X (Export…) open, and their buttons.
+    void SetCompanions(std::function<void()> showSoFar, std::function<void()> exportLesson);
 
     // What the engine reports (its Reporter calls this).
     void OnEngineEvent(const lesson::EngineEvent& event);
@@ -67,6 +75,7 @@ public:
 
     void Click(std::string_view control) override;
     void Changed(std::string_view textBox) override;
+    void EditingDone(std::string_view textBox) override;
     void Timer(std::string_view timer) override;
     bool KeyPressed(const KeyPress& key) override;
     // Closes the open question, commits, writes the LCD's closing text and
@@ -87,6 +96,13 @@ private:
     void ToggleKey(char letter);
     void ToggleRegistration();
     void Refused();
+    // Runs an action of another window now, what was typed saved first, or
+    // after the step that is running; not as a step, so that the polls go
+    // on while it shows a dialog.
+    void Aside(const std::function<void()>& action);
+    // Saves the titles typed and not saved yet; one that cannot be saved now
+    // is kept and tried again at the next pause, step or close.
+    void SaveTitle();
     void ShowBanner(std::string text, std::optional<lesson::UnixMs> until);
     // Shows the lesson's state in every control.
     void Refresh();
@@ -100,10 +116,13 @@ private:
     std::function<lesson::UnixMs()> m_now;
     RegistrationPanel m_registration;
     ProjectorBehaviour* m_projector = nullptr;
+    std::function<void()> m_showSoFar;
+    std::function<void()> m_export;
 
     bool m_chartShown = false;
     std::optional<chart::ChartCounts> m_chartCounts;  // what the chart was last given
     int m_titleOf = 0;                                // the question whose title the text box shows
+    std::map<int, std::string> m_unsavedTitles;       // titles typed, by question, not saved yet
     std::optional<lesson::UnixMs> m_bannerUntil;      // a passing banner's end
     bool m_busy = false;                              // a step is running
     std::deque<std::function<void()>> m_pending;      // keys and clicks that came meanwhile

@@ -54,12 +54,13 @@ constexpr ControlLayout KeyButtonLayout(std::string_view name, std::string_view 
 // clang-format off
 constexpr ControlLayout Controls[] = {
     {.name = tmrPoll, .kind = ControlKind::Timer, .intervalMs = static_cast<int>(lesson::LessonEngine::PollIntervalMs)},
+    {.name = tmrTitle, .kind = ControlKind::Timer, .intervalMs = 1000},
     {.name = lblQuestion, .kind = ControlKind::Label, .text = "Question 1", .place = Px(12, 10, 170, 32),
      .font = Sans(16, true), .verticalAlign = VerticalAlign::Centre},
     {.name = lblTitle, .kind = ControlKind::Label, .text = "Title:", .place = Px(188, 14, 44, 24),
      .verticalAlign = VerticalAlign::Centre},
     {.name = txtTitle, .kind = ControlKind::TextBox, .place = Px(234, 12, 360, 28), .maxLength = 200,
-     .tabIndex = 15, .accessibleName = "Question title"},
+     .tabIndex = 17, .accessibleName = "Question title"},
     {.name = lblState, .kind = ControlKind::Label, .text = "Not open yet", .place = Px(608, 12, 280, 28),
      .font = Sans(12, true), .verticalAlign = VerticalAlign::Centre, .growsWide = true},
     {.name = btnOpen, .kind = ControlKind::Button, .text = "Open (Space)", .place = Px(12, 52, 150, 32), .tabIndex = 0},
@@ -107,12 +108,19 @@ constexpr ControlLayout Controls[] = {
     {.name = lblRegTyped, .kind = ControlKind::Label, .text = "Name for the next new remote (empty: the roster's next):",
      .place = Px(12, 426, 600, 24), .verticalAlign = VerticalAlign::Centre, .visible = false},
     {.name = txtRegName, .kind = ControlKind::TextBox, .place = Px(12, 452, 360, 28), .visible = false,
-     .maxLength = 100, .tabIndex = 13, .accessibleName = "Name for the next new remote"},
+     .maxLength = 100, .tabIndex = 15, .accessibleName = "Name for the next new remote"},
     {.name = lblRegNote, .kind = ControlKind::Label, .place = Px(12, 488, 600, 100), .wraps = true, .visible = false,
      .growsWide = true},
     {.name = btnNameUnknown, .kind = ControlKind::Button, .text = "Name them from the roster",
-     .place = Px(624, 556, 264, 32), .visible = false, .tabIndex = 14, .followsRight = true, .followsBottom = true},
-    {.name = lblStatus, .kind = ControlKind::Label, .place = Px(12, 598, 876, 24), .verticalAlign = VerticalAlign::Centre,
+     .place = Px(624, 556, 264, 32), .visible = false, .tabIndex = 16, .followsRight = true, .followsBottom = true},
+    // The lesson so far and Export… at the bottom right, beside the status
+    // line; in the tab chain after the projector, before the name typed for
+    // registration and the title.
+    {.name = btnSoFar, .kind = ControlKind::Button, .text = "The lesson so far (O)", .place = Px(580, 595, 168, 30),
+     .tabIndex = 13, .followsRight = true, .followsBottom = true},
+    {.name = btnExport, .kind = ControlKind::Button, .text = "Export\u2026 (X)", .place = Px(754, 595, 134, 30),
+     .tabIndex = 14, .followsRight = true, .followsBottom = true},
+    {.name = lblStatus, .kind = ControlKind::Label, .place = Px(12, 598, 560, 24), .verticalAlign = VerticalAlign::Centre,
      .followsBottom = true, .growsWide = true},
 };
 // clang-format on

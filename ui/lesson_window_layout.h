@@ -11,6 +11,8 @@
 namespace ombrivote::lesson_window {
 
 inline constexpr std::string_view tmrPoll = "tmrPoll";
+// Saves the title once the typing pauses.
+inline constexpr std::string_view tmrTitle = "tmrTitle";
 inline constexpr std::string_view lblQuestion = "lblQuestion";
 inline constexpr std::string_view lblTitle = "lblTitle";
 inline constexpr std::string_view txtTitle = "txtTitle";
@@ -29,6 +31,8 @@ inline constexpr std::string_view lblWaiting = "lblWaiting";
 inline constexpr std::string_view lblUnknown = "lblUnknown";
 inline constexpr std::string_view lblStatus = "lblStatus";
 inline constexpr std::string_view btnProjector = "btnProjector";
+inline constexpr std::string_view btnSoFar = "btnSoFar";
+inline constexpr std::string_view btnExport = "btnExport";
 
 // The answer key's button of letter 'A'..'F': "btnKeyA".."btnKeyF".
 std::string KeyButton(char letter);

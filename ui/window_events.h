@@ -38,6 +38,10 @@ public:
     // from the view.
     virtual void Changed(std::string_view textBox) { (void)textBox; }
 
+    // The user is done with a text box for now: it lost the focus, or Enter
+    // was pressed in it.
+    virtual void EditingDone(std::string_view textBox) { (void)textBox; }
+
     // A timer that is on has fired. The toolkit leaves it on; the handler
     // turns it off itself where it wants.
     virtual void Timer(std::string_view timer) = 0;

@@ -7,56 +7,17 @@
 #include <vector>
 
 #include "lesson/lesson_model.h"
+#include "tests/lesson/model_lessons.h"
 #include "tests/lesson/result_rows.h"
 
 namespace ombrivote::lesson {
 namespace {
-
-Pupil Named(std::string idCode, std::string name)
-{
-    return {std::move(idCode), 0, std::move(name), "", ""};
-}
-
-// A round of "voter:letter" votes in the order they came.
-Round RoundOf(int number, std::vector<std::string> votes)
-{
-    Round round;
-    round.number = number;
-    round.closed = 1;
-    UnixMs time = 0;
-    for (const std::string& vote : votes) {
-        const std::size_t colon = vote.find(':');
-        round.votes.push_back({++time, 0, vote.substr(0, colon), *CodeOfLetter(vote[colon + 1])});
-    }
-    return round;
-}
-
-Question QuestionOf(int number, std::string key, CountingRule rule, std::vector<Round> rounds, int points = 1)
-{
-    Question question;
-    question.number = number;
-    question.key = key.empty() ? AnswerKey() : *AnswerKey::Parse(key);
-    question.rule = rule;
-    question.points = points;
-    question.rounds = std::move(rounds);
-    return question;
-}
 
 struct ResultCase {
     const char* what;
     Lesson lesson;
     std::vector<std::string> rows;
 };
-
-Lesson ClassOf(std::vector<Question> questions,
-               std::vector<Pupil> roster = {Named("AAAAAAAA", "Ann"), Named("BBBBBBBB", "Bob")})
-{
-    Lesson lesson;
-    lesson.className = "7b";
-    lesson.roster = std::move(roster);
-    lesson.questions = std::move(questions);
-    return lesson;
-}
 
 TEST(LessonResults, CountingAndScoringTable)
 {

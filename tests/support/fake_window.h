@@ -118,6 +118,8 @@ public:
         At(textBox).text = text;
         m_events->Changed(textBox);
     }
+    // The user leaves a text box (the focus goes elsewhere, or Enter).
+    void Leave(std::string_view textBox) { m_events->EditingDone(textBox); }
     // A close request; the window is hidden when it goes ahead.
     bool Close(CloseOrigin origin)
     {

@@ -4,6 +4,7 @@
 // shown; the banners; closing with a question open.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -194,6 +195,67 @@ TEST(LessonWindow, WhatTheWindowShowsIsInTheFile)
     EXPECT_TRUE(file.questions[0].rounds[0].closed);
     ASSERT_EQ(file.questions[1].rounds.size(), 1u);
     EXPECT_EQ(file.questions[1].rounds[0].votes.size(), 1u);
+}
+
+// The title is saved when the typing pauses, when the box is left, before
+// every step and at the close, never at each keystroke; nothing typed is lost.
+TEST(LessonWindow, TheTitleIsSavedOnceTheTypingPauses)
+{
+    const struct {
+        const char* what;
+        std::function<void(LessonWindowRig&)> after;  // what comes after the typing
+    } cases[] = {
+        {"a pause of a second", [](LessonWindowRig& r) { EXPECT_TRUE(r.view.Fire(tmrTitle)); }},
+        {"the box left, or Enter", [](LessonWindowRig& r) { r.view.Leave(txtTitle); }},
+        {"the question opened",
+         [](LessonWindowRig& r) {
+             RunSteps(r, {"Space", "btnOpen=Close (Space)"});
+         }},
+        {"the next question",
+         [](LessonWindowRig& r) {
+             RunSteps(r, {"Space", "Space", "N", "txtTitle="});
+         }},
+        {"the window closed", [](LessonWindowRig& r) { EXPECT_TRUE(r.view.Close(CloseOrigin::WindowSystem)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LessonWindowRig r;
+        ASSERT_TRUE(r.window->Start());
+        // Each keystroke starts the pause again; nothing is written yet.
+        for (const char* typed : {"P", "Ph", "Photosynthesis"}) {
+            const int starts = r.view.State(tmrTitle).timerStarts;
+            r.view.Type(txtTitle, typed);
+            EXPECT_TRUE(r.view.TimerOn(tmrTitle));
+            EXPECT_EQ(r.view.State(tmrTitle).timerStarts, starts + 1);
+        }
+        // Polls meanwhile write nothing either.
+        r.Polls(3);
+        EXPECT_TRUE(r.FileLesson().questions.empty() || r.FileLesson().questions[0].title.empty());
+        c.after(r);
+        const Lesson file = r.FileLesson();
+        ASSERT_FALSE(file.questions.empty());
+        EXPECT_EQ(file.questions[0].title, "Photosynthesis");
+        EXPECT_FALSE(r.view.TimerOn(tmrTitle));
+    }
+}
+
+TEST(LessonWindow, ATitleTypedBackToTheSavedOneWritesNothing)
+{
+    LessonWindowRig r;
+    ASSERT_TRUE(r.window->Start());
+    r.view.Type(txtTitle, "Cells");
+    r.view.Leave(txtTitle);
+    r.view.Type(txtTitle, "Cellz");
+    r.view.Type(txtTitle, "Cells");
+    // Typed back to what is saved: no pause is awaited.
+    EXPECT_FALSE(r.view.TimerOn(tmrTitle));
+    RunSteps(r, {"Space", "Space", "Space", "lblQuestion=Question 2", "txtTitle="});
+    r.view.Type(txtTitle, "Osmosis");
+    EXPECT_TRUE(r.view.Fire(tmrTitle));
+    const Lesson file = r.FileLesson();
+    ASSERT_EQ(file.questions.size(), 2u);
+    EXPECT_EQ(file.questions[0].title, "Cells");
+    EXPECT_EQ(file.questions[1].title, "Osmosis");
 }
 
 // A poll that brings votes may go on to write the LCD's count (a quarter of

@@ -279,6 +279,11 @@ void QtWindow::Wire(QWidget& widget, const ControlLayout& control)
             if (m_events)
                 m_events->Changed(name);
         });
+        // Enter pressed in it, or the focus gone elsewhere.
+        connect(edit, &QLineEdit::editingFinished, this, [this, name] {
+            if (m_events)
+                m_events->EditingDone(name);
+        });
     } else if (auto* list = qobject_cast<QListWidget*>(&widget)) {
         // Enter or a double click on a row.
         connect(list, &QListWidget::itemActivated, this, [this, name] {

@@ -651,8 +651,14 @@ bool Win32Window::OfferKey(const MSG& message)
     if (!self || !self->m_events || !IsWindowEnabled(root))
         return false;
     const BuiltControl* focused = self->FindByWindow(message.hwnd);
-    if (focused && focused->layout->kind == ControlKind::TextBox)
+    if (focused && focused->layout->kind == ControlKind::TextBox) {
+        // Enter in a text box: done with it (the caret stays there).
+        if (message.wParam == VK_RETURN) {
+            self->m_events->EditingDone(focused->layout->name);
+            return true;
+        }
         return false;
+    }
     const std::optional<KeyPress> key = KeyOf(message);
     return key && self->m_events->KeyPressed(*key);
 }
@@ -738,6 +744,8 @@ LRESULT Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
             m_events->Click(control->layout->name);
         if (HIWORD(wParam) == EN_CHANGE && kind == ControlKind::TextBox)
             m_events->Changed(control->layout->name);
+        if (HIWORD(wParam) == EN_KILLFOCUS && kind == ControlKind::TextBox)
+            m_events->EditingDone(control->layout->name);
         // A double click on a row.
         if (HIWORD(wParam) == LBN_DBLCLK && kind == ControlKind::List)
             m_events->Click(control->layout->name);

@@ -1,0 +1,96 @@
+#include "app/lesson_window_exporter.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <utility>
+
+#include "classroom/canvas_gradebook.h"
+#include "classroom/lesson_exports.h"
+#include "classroom/output_file.h"
+#include "lesson/lesson_files.h"
+
+namespace ombrivote {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Fault = ExportOutcome::Fault;
+
+ExportOutcome Failed(Fault fault, std::string cause = {}, std::size_t line = 0)
+{
+    ExportOutcome outcome;
+    outcome.fault = fault;
+    outcome.cause = std::move(cause);
+    outcome.line = line;
+    return outcome;
+}
+
+ExportOutcome Export(const lesson::Lesson& lesson, const fs::path& lessonFile, const ExportRequest& request)
+{
+    const bool grades = request.kind == ExportKind::Moodle || request.kind == ExportKind::Canvas;
+    if (grades && lesson.anonymous)
+        return Failed(Fault::Anonymous);
+    const fs::path output = lesson::PathOfText(request.output);
+    std::error_code ignored;
+    if (fs::equivalent(output, lessonFile, ignored))
+        return Failed(Fault::IsTheLessonFile);
+
+    ExportOutcome outcome;
+    std::string text;
+    switch (request.kind) {
+    case ExportKind::Results:
+        text = classroom::ResultsCsv(lesson);
+        break;
+    case ExportKind::Scores:
+        text = classroom::ScoresCsv(lesson);
+        break;
+    case ExportKind::Moodle: {
+        classroom::MoodleExport moodle = classroom::MoodleCsv(lesson);
+        outcome.withoutNumber = moodle.leftOut;
+        text = std::move(moodle.csv);
+        break;
+    }
+    case ExportKind::Canvas: {
+        std::ifstream file(lesson::PathOfText(request.gradebook), std::ios::binary);
+        if (!file)
+            return Failed(Fault::GradebookUnread, std::strerror(errno));
+        const std::string gradebook((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (file.bad())
+            return Failed(Fault::GradebookUnread, "the read failed");
+        classroom::CanvasFillResult filled =
+            classroom::FillCanvasGradebook(gradebook, classroom::CanvasGradesOf(lesson));
+        if (!filled.error.empty())
+            return Failed(Fault::GradebookNotCanvas, filled.error, filled.errorLine);
+        outcome.notInGradebook = std::move(filled.notInGradebook);
+        text = std::move(filled.text);
+        break;
+    }
+    }
+    if (grades)
+        outcome.notOnRoster = classroom::RemotesNotOnRoster(lesson);
+    if (std::string why = classroom::WriteOwnerOnlyFile(output, text); !why.empty())
+        return Failed(Fault::NotWritten, std::move(why));
+    return outcome;
+}
+
+}  // namespace
+
+LessonExporter LessonWindowExporter(const lesson::Lesson& lesson, fs::path lessonFile)
+{
+    return [&lesson, lessonFile = std::move(lessonFile)](const ExportRequest& request) {
+        return Export(lesson, lessonFile, request);
+    };
+}
+
+std::string ExportFileStem(const lesson::Lesson& lesson)
+{
+    std::string stem = classroom::LessonTitle(lesson);
+    for (char& c : stem)
+        if (std::strchr("/\\:*?\"<>|", c) || static_cast<unsigned char>(c) < 0x20)
+            c = '-';
+    return stem;
+}
+
+}  // namespace ombrivote

@@ -1,0 +1,140 @@
+// The lesson so far and the export window in Qt, offscreen, beside the
+// teacher's window on the simulated base: both built from their layouts,
+// opened with O and X from the keyboard alone, the list following the
+// votes, Esc closing them, and both closed with the teacher's window; the
+// title saved by Enter or by leaving its box.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/lesson_window_exporter.h"
+#include "lesson/lesson_store.h"
+#include "tests/lesson/lesson_rig.h"
+#include "tests/lesson/sim_lesson.h"
+#include "tests/support/ui_rig.h"
+#include "ui/lesson_export_layout.h"
+#include "ui/lesson_so_far_layout.h"
+#include "ui/lesson_window_layout.h"
+#include "ui/qt/qt_lesson_companions.h"
+#include "ui/qt/qt_lesson_window.h"
+
+namespace ombrivote {
+namespace {
+
+using testing::RunUntil;
+
+struct QtCompanionsRig {
+    lesson::SimLesson lesson{lesson::ClassLesson(),
+                             [this](const lesson::EngineEvent& event) { window->Behaviour().OnEngineEvent(event); }};
+    std::unique_ptr<QtLessonWindow> window = std::make_unique<QtLessonWindow>(*lesson.engine, lesson.Clock());
+    QtLessonCompanions companions{*window, lesson.engine->Model(),
+                                  LessonWindowExporter(lesson.engine->Model(), lesson.file),
+                                  ExportFileStem(lesson.engine->Model())};
+
+    template <typename T>
+    static T* Child(QWidget& window, std::string_view name)
+    {
+        return window.findChild<T*>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    }
+    // A key pressed where the keyboard's focus is.
+    static void Key(Qt::Key key)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << "no focus";
+        QTest::keyClick(focus, key);
+    }
+    std::string Lines()
+    {
+        return Child<QLabel>(companions.SoFarWindow(), lesson_so_far::lblQuestions)->text().toStdString();
+    }
+};
+
+TEST(QtLessonCompanions, OpenedAndClosedFromTheKeyboard)
+{
+    QtCompanionsRig r;
+    ASSERT_TRUE(r.window->Behaviour().Start());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(r.window.get()));
+    r.window->activateWindow();
+    ASSERT_TRUE(RunUntil([] { return QApplication::focusWidget() != nullptr; }, 5000));
+    QtWindow& soFar = r.companions.SoFarWindow();
+    QtWindow& exporter = r.companions.ExportWindow();
+    EXPECT_FALSE(soFar.isVisible());
+
+    // A question with one vote, then the list from O.
+    r.Key(Qt::Key_Space);
+    ASSERT_TRUE(r.lesson.rig.base.Press(lesson::Ann, 'b'));
+    ASSERT_TRUE(RunUntil([&] { return !r.lesson.engine->Model().questions.at(0).rounds.at(0).votes.empty(); }, 10000))
+        << "the vote was not polled";
+    r.Key(Qt::Key_O);
+    ASSERT_TRUE(RunUntil([&] { return soFar.isVisible() && soFar.isActiveWindow(); }, 5000)) << "not shown in front";
+    EXPECT_EQ(soFar.windowTitle().toStdString(), "The lesson so far");
+    EXPECT_EQ(r.Lines(), "Question 1 (open): 1 answered, no correct answer marked, 1 not answered");
+    // Refreshed as the votes come.
+    ASSERT_TRUE(r.lesson.rig.base.Press(lesson::Bob, 'c'));
+    ASSERT_TRUE(RunUntil([&] { return r.Lines().find("2 answered") != std::string::npos; }, 10000)) << r.Lines();
+    EXPECT_EQ(QtCompanionsRig::Child<QLabel>(soFar, lesson_so_far::lblQuestions)->accessibleName().toStdString(),
+              "Questions so far");
+
+    // X from the list: the export window, its first export focused.
+    r.Key(Qt::Key_X);
+    ASSERT_TRUE(RunUntil([&] { return exporter.isVisible() && exporter.isActiveWindow(); }, 5000));
+    EXPECT_EQ(QApplication::focusWidget(), QtCompanionsRig::Child<QPushButton>(exporter, lesson_export::btnResults));
+    EXPECT_EQ(QtCompanionsRig::Child<QPushButton>(exporter, lesson_export::btnCanvas)->text().toStdString(),
+              "Canvas gradebook\u2026 (C)");
+    // Esc closes each; the teacher's window goes on.
+    r.Key(Qt::Key_Escape);
+    EXPECT_FALSE(exporter.isVisible());
+    soFar.activateWindow();
+    ASSERT_TRUE(RunUntil([&] { return soFar.isActiveWindow(); }, 5000));
+    r.Key(Qt::Key_Escape);
+    EXPECT_FALSE(soFar.isVisible());
+    EXPECT_TRUE(r.window->isVisible());
+    EXPECT_FALSE(r.window->Behaviour().Finished());
+
+    // Both open at the teacher's close: they close with it.
+    r.window->activateWindow();
+    ASSERT_TRUE(RunUntil([&] { return r.window->isActiveWindow(); }, 5000));
+    r.Key(Qt::Key_X);
+    ASSERT_TRUE(RunUntil([&] { return exporter.isVisible(); }, 5000));
+    QTest::keyClick(r.window.get(), Qt::Key_O);
+    ASSERT_TRUE(RunUntil([&] { return soFar.isVisible(); }, 5000));
+    r.window->close();
+    EXPECT_TRUE(r.window->Behaviour().Finished());
+    EXPECT_FALSE(soFar.isVisible());
+    EXPECT_FALSE(exporter.isVisible());
+}
+
+TEST(QtLessonCompanions, TheTitleIsSavedByEnterOrByLeavingItsBox)
+{
+    QtCompanionsRig r;
+    ASSERT_TRUE(r.window->Behaviour().Start());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(r.window.get()));
+    r.window->activateWindow();
+    ASSERT_TRUE(RunUntil([] { return QApplication::focusWidget() != nullptr; }, 5000));
+    auto* title = QtCompanionsRig::Child<QLineEdit>(*r.window, lesson_window::txtTitle);
+    const auto saved = [&] {
+        std::string error;
+        const std::optional<lesson::Lesson> file = lesson::LoadLessonFile(r.lesson.file, error);
+        EXPECT_TRUE(file) << error;
+        return file && !file->questions.empty() ? file->questions[0].title : std::string();
+    };
+    title->setFocus();
+    QTest::keyClicks(title, "Bees");
+    EXPECT_EQ(saved(), "");
+    QTest::keyClick(title, Qt::Key_Return);
+    EXPECT_EQ(saved(), "Bees");
+    QTest::keyClicks(title, "!");
+    QtCompanionsRig::Child<QPushButton>(*r.window, lesson_window::btnOpen)->setFocus();
+    ASSERT_TRUE(RunUntil([&] { return saved() == "Bees!"; }, 5000)) << saved();
+    r.window->close();
+}
+
+}  // namespace
+}  // namespace ombrivote

@@ -1,0 +1,236 @@
+#include "ui/lesson_export_behaviour.h"
+
+#include <utility>
+
+#include "ui/desktop.h"
+#include "ui/lesson_export_layout.h"
+#include "ui/translation.h"
+#include "ui/window_view.h"
+
+namespace ombrivote {
+
+namespace {
+
+using namespace lesson_export;
+using Fault = ExportOutcome::Fault;
+
+std::string T(std::string_view text)
+{
+    return Translate(LessonExportLayout().name, text);
+}
+
+// The name and the folder of a chosen file, on either system.
+std::size_t NameStart(const std::string& file)
+{
+    const std::size_t slash = file.find_last_of("/\\");
+    return slash == std::string::npos ? 0 : slash + 1;
+}
+
+std::string Joined(const std::vector<std::string>& items)
+{
+    std::string text;
+    for (const std::string& item : items)
+        text += (text.empty() ? "" : ", ") + item;
+    return text;
+}
+
+std::string Counted(int count, std::string_view one, std::string_view many)
+{
+    return WithArguments(count == 1 ? T(one) : T(many), {std::to_string(count)});
+}
+
+}  // namespace
+
+LessonExportBehaviour::LessonExportBehaviour(WindowView& view, Desktop& desktop, LessonExporter exporter,
+                                             std::string fileStem)
+    : m_view(view), m_desktop(desktop), m_exporter(std::move(exporter)), m_fileStem(std::move(fileStem))
+{
+}
+
+void LessonExportBehaviour::Show()
+{
+    m_view.ShowWindow();
+}
+
+void LessonExportBehaviour::Click(std::string_view control)
+{
+    if (control == btnResults)
+        Export(ExportKind::Results);
+    else if (control == btnScores)
+        Export(ExportKind::Scores);
+    else if (control == btnMoodle)
+        Export(ExportKind::Moodle);
+    else if (control == btnCanvas)
+        Export(ExportKind::Canvas);
+    else if (control == btnClose)
+        m_view.HideWindow();
+}
+
+bool LessonExportBehaviour::KeyPressed(const KeyPress& key)
+{
+    if (key.key == KeyPress::Named::Escape) {
+        m_view.HideWindow();
+        return true;
+    }
+    if (key.key != KeyPress::Named::Letter)
+        return false;
+    std::optional<ExportKind> kind;
+    switch (key.letter) {
+    case 'R':
+        kind = ExportKind::Results;
+        break;
+    case 'S':
+        kind = ExportKind::Scores;
+        break;
+    case 'M':
+        kind = ExportKind::Moodle;
+        break;
+    case 'C':
+        kind = ExportKind::Canvas;
+        break;
+    default:
+        return false;
+    }
+    if (!key.repeat)
+        Export(*kind);
+    return true;
+}
+
+bool LessonExportBehaviour::CloseRequested(CloseOrigin origin)
+{
+    (void)origin;
+    return true;
+}
+
+void LessonExportBehaviour::Remember(const std::string& file)
+{
+    m_folder = file.substr(0, NameStart(file));
+}
+
+void LessonExportBehaviour::Export(ExportKind kind)
+{
+    // A key that comes while a dialog is shown starts no second export.
+    if (m_exporting)
+        return;
+    m_exporting = true;
+    ExportRequest request{kind, {}, {}};
+    const FileFilter csv{T("Spreadsheet (CSV)"), {"*.csv"}};
+    const FileFilter every{T("Every file"), {"*"}};
+    std::string offered = m_fileStem;
+    std::string title;
+    switch (kind) {
+    case ExportKind::Results:
+        title = T("Save the results per question");
+        offered += " results.csv";
+        break;
+    case ExportKind::Scores:
+        title = T("Save the scores per pupil");
+        offered += " scores.csv";
+        break;
+    case ExportKind::Moodle:
+        title = T("Save the grades for Moodle");
+        offered += " Moodle.csv";
+        break;
+    case ExportKind::Canvas: {
+        title = T("Save the Canvas gradebook with this lesson's grades");
+        const std::optional<std::string> gradebook =
+            m_desktop.ChooseFile({FileDialog::Purpose::Open,
+                                  T("Open the gradebook downloaded from Canvas"),
+                                  {csv, every},
+                                  m_folder,
+                                  {},
+                                  {}});
+        if (gradebook) {
+            request.gradebook = *gradebook;
+            Remember(*gradebook);
+            // Beside the downloaded one, under a name of its own.
+            std::string name = gradebook->substr(NameStart(*gradebook));
+            if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0)
+                name.erase(dot);
+            offered = name + " " + m_fileStem + ".csv";
+        }
+        break;
+    }
+    }
+    std::optional<std::string> output;
+    if (kind != ExportKind::Canvas || !request.gradebook.empty())
+        output = m_desktop.ChooseFile({FileDialog::Purpose::Save, title, {csv, every}, m_folder, offered, "csv"});
+    if (!output) {
+        m_view.SetText(lblOutcome, T("Nothing was exported."));
+        m_exporting = false;
+        return;
+    }
+    request.output = *output;
+    Remember(*output);
+
+    const ExportOutcome outcome = m_exporter(request);
+    m_exporting = false;
+    if (outcome.fault != Fault::None) {
+        const std::string why = Failure(request, outcome);
+        m_view.SetText(lblOutcome, why);
+        m_desktop.ShowMessageBox({"", why, MessageIcon::Information});
+        return;
+    }
+    m_view.SetText(lblOutcome, Success(request, outcome));
+}
+
+std::string LessonExportBehaviour::Failure(const ExportRequest& request, const ExportOutcome& outcome) const
+{
+    switch (outcome.fault) {
+    case Fault::None:
+        break;
+    case Fault::Anonymous:
+        return T("Nothing was saved: this lesson is anonymous, so it has no pupils to grade.");
+    case Fault::IsTheLessonFile:
+        return WithArguments(T("Nothing was saved: %1 is the lesson file itself. Choose another name."),
+                             {request.output});
+    case Fault::GradebookUnread:
+        return WithArguments(T("Nothing was saved: the gradebook %1 could not be read (%2)."),
+                             {request.gradebook, outcome.cause});
+    case Fault::GradebookNotCanvas:
+        return outcome.line > 0
+                   ? WithArguments(T("Nothing was saved: %1 is not a gradebook downloaded from Canvas (line %2: %3)."),
+                                   {request.gradebook, std::to_string(outcome.line), outcome.cause})
+                   : WithArguments(T("Nothing was saved: %1 is not a gradebook downloaded from Canvas (%2)."),
+                                   {request.gradebook, outcome.cause});
+    case Fault::NotWritten:
+        return WithArguments(T("Nothing was saved: %1 could not be written (%2). Any file of that name is as it was."),
+                             {request.output, outcome.cause});
+    }
+    return {};
+}
+
+std::string LessonExportBehaviour::Success(const ExportRequest& request, const ExportOutcome& outcome) const
+{
+    std::string text;
+    switch (request.kind) {
+    case ExportKind::Results:
+        text = WithArguments(T("The results per question were saved in %1."), {request.output});
+        break;
+    case ExportKind::Scores:
+        text = WithArguments(T("The scores per pupil were saved in %1."), {request.output});
+        break;
+    case ExportKind::Moodle:
+        text = WithArguments(T("The grades for Moodle were saved in %1."), {request.output});
+        break;
+    case ExportKind::Canvas:
+        text = WithArguments(T("The gradebook with this lesson's grades was saved in %1, ready for Canvas's "
+                               "import (Grades, Import)."),
+                             {request.output});
+        break;
+    }
+    if (outcome.withoutNumber > 0)
+        text += " "
+                + Counted(outcome.withoutNumber, "%1 pupil was left out: the roster gives no student ID and no email.",
+                          "%1 pupils were left out: the roster gives them no student ID and no email.");
+    if (outcome.notOnRoster > 0)
+        text += " "
+                + Counted(outcome.notOnRoster,
+                          "%1 remote not on the roster was left out: add it to the roster to grade it.",
+                          "%1 remotes not on the roster were left out: add them to the roster to grade them.");
+    if (!outcome.notInGradebook.empty())
+        text += " " + WithArguments(T("Not in the gradebook: %1."), {Joined(outcome.notInGradebook)});
+    return text;
+}
+
+}  // namespace ombrivote
