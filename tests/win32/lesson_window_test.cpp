@@ -204,6 +204,23 @@ TEST(Win32LessonWindow, TheCorrectLettersMarkIsOneTheButtonsFontDraws)
     RemoveFontResourceExW(file, FR_PRIVATE, nullptr);
 }
 
+// "MS Sans Serif" exists as bitmaps of up to 24 points; a pupil's name
+// shown large (44 points) in that face would be stretched bitmap dots, so it
+// takes a scalable face while the window's smaller texts keep theirs.
+TEST(Win32LessonWindow, TextsLargerThanTheBitmapFaceTakeAScalableOne)
+{
+    Win32LessonRig r;
+    ASSERT_TRUE(r.window->Start());
+    auto faceOf = [&](std::string_view control) {
+        const auto font = reinterpret_cast<HFONT>(SendMessageW(r.view.Control(control), WM_GETFONT, 0, 0));
+        LOGFONTW logical{};
+        GetObjectW(font, sizeof logical, &logical);
+        return std::wstring(logical.lfFaceName);
+    };
+    EXPECT_EQ(faceOf(registration::lblRegName), L"Arial");
+    EXPECT_EQ(faceOf(lblQuestion), L"MS Sans Serif");
+}
+
 // Registration mode from the keyboard alone: G, the name typed in, the
 // remote pressed, its name shown, Esc back to the lesson.
 TEST(Win32LessonWindow, RegistrationFromTheKeyboardAlone)

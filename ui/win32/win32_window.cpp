@@ -382,6 +382,13 @@ void Win32Window::MoveOuterTo(int left, int top)
     SetWindowPos(m_window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+namespace {
+
+// The largest size the system's bitmap face "MS Sans Serif" comes in.
+constexpr double LargestBitmapPoints = 24;
+
+}  // namespace
+
 HFONT Win32Window::FontFor(const ControlLayout& control)
 {
     // A control without a font of its own takes the window's; the default
@@ -421,7 +428,11 @@ HFONT Win32Window::FontFor(const ControlLayout& control)
         font.lfQuality = DEFAULT_QUALITY;
         const bool fixedPitch = wanted.face == FixedPitchFace;
         font.lfPitchAndFamily = fixedPitch ? FIXED_PITCH | FF_MODERN : DEFAULT_PITCH | FF_SWISS;
-        wcsncpy(font.lfFaceName, fixedPitch ? L"Courier New" : Widen(face).c_str(), LF_FACESIZE - 1);
+        // "MS Sans Serif" comes as bitmaps of up to 24 points, which larger
+        // sizes (the projector's, a registered pupil's name) stretch into
+        // sparse dots: those take Arial, as the chart's texts do.
+        const bool large = wanted.points > LargestBitmapPoints && !fixedPitch;
+        wcsncpy(font.lfFaceName, fixedPitch ? L"Courier New" : large ? L"Arial" : Widen(face).c_str(), LF_FACESIZE - 1);
     }
     HFONT created = CreateFontIndirectW(&font);
     if (created)
