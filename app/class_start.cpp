@@ -40,6 +40,8 @@ std::vector<TodaysLesson> LessonsOfToday(lesson::UnixMs now)
     return today;
 }
 
+}  // namespace
+
 // OpenLesson's lines ("ombrivote-class: cannot read ..."), as a teacher
 // reads them in a message box.
 std::string TeachersText(const std::string& lines)
@@ -56,8 +58,6 @@ std::string TeachersText(const std::string& lines)
     }
     return text;
 }
-
-}  // namespace
 
 StartWindowParts WindowStart::Parts()
 {

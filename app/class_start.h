@@ -6,6 +6,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "classroom/class_options.h"
 #include "classroom/class_program.h"
@@ -13,6 +14,10 @@
 #include "ui/start_window_behaviour.h"
 
 namespace ombrivote {
+
+// OpenLesson's lines ("ombrivote-class: cannot read ..."), as a teacher
+// reads them in a message box.
+std::string TeachersText(const std::string& lines);
 
 // The lesson the start window started, for the teacher's window.
 struct StartedLesson {

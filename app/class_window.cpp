@@ -1,8 +1,11 @@
 #include "app/class_window.h"
 
+#include <sstream>
 #include <vector>
 
+#include "app/class_start.h"
 #include "classroom/demo_class.h"
+#include "ui/desktop.h"
 #include "classroom/roster_save.h"
 
 namespace ombrivote {
@@ -27,6 +30,18 @@ void UseRosterFile(LessonWindowBehaviour& window, const classroom::ClassOptions&
             return classroom::SaveRegistrations(path, registrations);
         },
         path);
+}
+
+std::optional<classroom::OpenedLesson> OpenWindowLessonOrSay(const classroom::ClassOptions& options,
+                                                             const classroom::ClassSystem& system, std::ostream& err,
+                                                             Desktop& desktop)
+{
+    std::ostringstream why;
+    std::optional<classroom::OpenedLesson> opened = OpenWindowLesson(options, system, why);
+    err << why.str() << std::flush;
+    if (!opened)
+        desktop.ShowMessageBox({"", TeachersText(why.str()), MessageIcon::Information});
+    return opened;
 }
 
 }  // namespace ombrivote

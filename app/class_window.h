@@ -20,6 +20,14 @@ namespace ombrivote {
 std::optional<classroom::OpenedLesson> OpenWindowLesson(const classroom::ClassOptions& options,
                                                         const classroom::ClassSystem& system, std::ostream& err);
 
+// OpenWindowLesson for a window started from a menu or a shortcut, where
+// nobody may read `err`: what keeps the lesson from opening goes to `err`
+// and, in a teacher's words, into a message box.
+class Desktop;
+std::optional<classroom::OpenedLesson> OpenWindowLessonOrSay(const classroom::ClassOptions& options,
+                                                             const classroom::ClassSystem& system, std::ostream& err,
+                                                             Desktop& desktop);
+
 // The base the window runs on: the system's HID devices, or with --demo
 // the simulated base with the demo's class answering on it.
 class LessonWindowBase {

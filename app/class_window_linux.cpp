@@ -50,7 +50,8 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
         options = start.Started()->options;
         opened = std::move(start.Started()->opened);
     } else {
-        opened = OpenWindowLesson(options, system, err);
+        QtDesktop desktop;
+        opened = OpenWindowLessonOrSay(options, system, err, desktop);
     }
     if (!opened)
         return FileError;

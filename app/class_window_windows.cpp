@@ -48,7 +48,8 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
     classroom::ClassOptions options = given;
     std::optional<classroom::OpenedLesson> opened;
     if (!startWindow) {
-        opened = OpenWindowLesson(options, system, err);
+        win32::Win32Desktop desktop(WindowTitle);
+        opened = OpenWindowLessonOrSay(options, system, err, desktop);
         if (!opened)
             return FileError;
     }

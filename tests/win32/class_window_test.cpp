@@ -117,6 +117,26 @@ TEST(ClassWindow, WithoutABaseTheTeachersMessageAndNoLessonFile)
     EXPECT_NE(r.err.str().find(base_texts::NoBaseLine1), std::string::npos) << r.err.str();
 }
 
+// Started from a shortcut whose roster has gone, the program cannot open
+// the lesson: it says why in a box (nobody reads the error stream of a
+// program started from the desktop) as well as on that stream.
+TEST(ClassWindow, ALessonThatCannotBeOpenedIsToldInABox)
+{
+    ClassWindowRig r;
+    classroom::ClassOptions options;
+    options.rosterPath = lesson::Shown(r.folder / "moved away.csv");
+    testing::MessageBoxWatcher watcher;
+    const int status = RunLessonWindow(options, r.system, r.err);
+    const testing::SeenMessageBox& seen = watcher.Stop();
+    EXPECT_EQ(status, FileError);
+    ASSERT_TRUE(seen.found) << "no message box; the error stream had: " << r.err.str();
+    const std::string text = Narrow(seen.text);
+    EXPECT_NE(text.find("moved away.csv"), std::string::npos) << text;
+    EXPECT_EQ(text.find("ombrivote-class: "), std::string::npos) << "the console's form of the line: " << text;
+    EXPECT_NE(r.err.str().find("moved away.csv"), std::string::npos) << r.err.str();
+    EXPECT_TRUE(r.LessonFiles().empty());
+}
+
 TEST(ClassWindow, AWindowThatCannotBeMadeLeavesNoLessonFileAndSaysSo)
 {
     for (const wchar_t* refused : {L"OmbrivoteWindow", L"Button"}) {
