@@ -49,6 +49,9 @@ class LessonWindowBehaviour final : public WindowEvents {
 public:
     // How long the base-back and saved-again banners stay.
     static constexpr lesson::UnixMs PassingBannerMs = 5000;
+    // How many of those who have not answered are named; the rest are
+    // counted ("… and 12 more"), so that the list fits its place.
+    static constexpr std::size_t WaitingNamesShown = 40;
 
     // `now` is the wall clock the engine stamps its rounds with.
     LessonWindowBehaviour(lesson::LessonEngine& engine, WindowView& view, Desktop& desktop,

@@ -4,6 +4,7 @@
 // shown; the banners; closing with a question open.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -293,6 +294,31 @@ TEST(LessonWindow, WithoutARosterItCountsRemotesAndNamesThoseSeenBefore)
     RunSteps(r, {"lblCount=0 answered", "Space", "press 12ABCD a", "press 010203 b", "poll 1", "lblCount=2 answered",
                  "lblUnknown hidden", "Space", "Space", "press 010203 c", "poll 1", "lblCount=1 answered",
                  "lblWaiting=12ABCD74"});
+}
+
+// A class larger than the list has room for: the first names, then how
+// many more have not answered; with few enough left, every name again.
+TEST(LessonWindow, TheNamesOfALargeClassBeyondTheListsRoomAreCounted)
+{
+    Lesson lesson = ClassLesson();
+    const std::size_t shown = LessonWindowBehaviour::WaitingNamesShown;
+    for (std::size_t i = 0; i < shown; ++i) {
+        char code[9];
+        std::snprintf(code, sizeof code, "%06zX00", 0x100000 + i);
+        lesson.roster.push_back({code, static_cast<std::int32_t>(0x100000 + i), "Pupil " + std::to_string(i), "", ""});
+    }
+    LessonWindowRig r(lesson);
+    ASSERT_TRUE(r.window->Start());
+    // 2 + 40 pupils: 40 named, the last 2 counted.
+    RunSteps(r, {"Space", "poll 1"});
+    const std::string all = r.view.Text(lesson_window::lblWaiting);
+    EXPECT_TRUE(all.starts_with("Ann, Bob, Pupil 0, ")) << all;
+    EXPECT_TRUE(all.ends_with("Pupil 37 and 2 more")) << all;
+    // Ann and Bob answer: every name fits again.
+    RunSteps(r, {"press 12ABCD a", "press 0A1B2C b", "poll 1"});
+    const std::string rest = r.view.Text(lesson_window::lblWaiting);
+    EXPECT_TRUE(rest.starts_with("Pupil 0, ")) << rest;
+    EXPECT_TRUE(rest.ends_with("Pupil 39")) << rest;
 }
 
 TEST(LessonWindow, ABannerSaysTheBaseIsLostAndBack)
