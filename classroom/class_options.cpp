@@ -235,8 +235,8 @@ scores in a lesson file; export them for a gradebook.
 
 Without a command: the teacher's window on a new lesson, with run's
 options (keys: Space open/close, N next, R re-vote, S the chart, A-F the
-right answers, L the counting rule, G registering remotes, F11 the
-projector view).
+right answers, L the counting rule, G registering remotes, U naming the
+remotes not on the roster, F11 the projector view).
 
 run: a lesson driven by commands on standard input, one a line:
   open [TITLE]   open the question (the next one after a close)

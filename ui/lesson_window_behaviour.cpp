@@ -280,6 +280,11 @@ bool LessonWindowBehaviour::KeyPressed(const KeyPress& key)
             step = [this] { ToggleRule(); };
         else if (key.letter == 'G')
             step = [this] { ToggleRegistration(); };
+        else if (key.letter == 'U')
+            step = [this] {
+                m_registration.NameUnknownRemotes();
+                Refresh();
+            };
         else if (key.letter == 'O' || key.letter == 'X') {
             if (!key.repeat)
                 Aside(key.letter == 'O' ? m_showSoFar : m_export);

@@ -16,7 +16,8 @@
 // that the first votes do not lead the class, and shown at the close.
 // A-F: toggles a correct letter of the key, before the question opens or
 // once it is closed. L: counts each remote's last or first vote. G:
-// registration mode (RegistrationPanel), left by G again or Esc. F11 shows
+// registration mode (RegistrationPanel), left by G again or Esc. U: names
+// the remotes not on the roster that voted from the roster's free names. F11 shows
 // or leaves the projector view (ProjectorBehaviour); Esc leaves it first.
 // O: the lesson so far; X: Export… (the windows the program gives it).
 //

@@ -111,7 +111,7 @@ constexpr ControlLayout Controls[] = {
      .maxLength = 100, .tabIndex = 15, .accessibleName = "Name for the next new remote"},
     {.name = lblRegNote, .kind = ControlKind::Label, .place = Px(12, 488, 600, 100), .wraps = true, .visible = false,
      .growsWide = true},
-    {.name = btnNameUnknown, .kind = ControlKind::Button, .text = "Name them from the roster",
+    {.name = btnNameUnknown, .kind = ControlKind::Button, .text = "Name them from the roster (U)",
      .place = Px(624, 556, 264, 32), .visible = false, .tabIndex = 16, .followsRight = true, .followsBottom = true},
     // The lesson so far and Export… at the bottom right, beside the status
     // line; in the tab chain after the projector, before the name typed for

@@ -219,6 +219,14 @@ TEST(RegistrationMode, TheRemotesNotOnTheRosterAreNamedInOneClick)
     EXPECT_EQ(shown.Note(), "Without a remote yet (2): Cy, Dee");
     ASSERT_TRUE(shown.view.Click(btnNameUnknown));
     EXPECT_EQ(shown.Note(), "Without a remote yet (1): Dee");
+
+    // The button's key, U, does the same.
+    RegistrationRig keyed;
+    ASSERT_TRUE(keyed.view.Press({KeyPress::Named::Space}));
+    keyed.Press(lesson::Stray, 'b');
+    ASSERT_TRUE(keyed.view.PressLetter('U'));
+    EXPECT_TRUE(keyed.view.Text(lblStatus).starts_with("Named from the roster: 01020300 Cy."));
+    EXPECT_FALSE(keyed.view.Visible(lblUnknown));
 }
 
 TEST(RegistrationMode, ARosterThatCannotBeWrittenIsSaidAndTheLessonKeepsTheNames)
