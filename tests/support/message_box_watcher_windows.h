@@ -20,6 +20,26 @@ struct SeenMessageBox {
     HICON icon = nullptr;  // the icon the box shows; null for none
 };
 
+// The dialog (a message box, a file dialog: window class "#32770") that
+// `thread` shows, or null while it shows none.
+inline HWND ShownDialogOf(DWORD thread)
+{
+    HWND dialog = nullptr;
+    EnumThreadWindows(
+        thread,
+        [](HWND window, LPARAM found) -> BOOL {
+            wchar_t className[16] = {};
+            GetClassNameW(window, className, 16);
+            if (std::wstring(className) == L"#32770" && IsWindowVisible(window)) {
+                *reinterpret_cast<HWND*>(found) = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&dialog));
+    return dialog;
+}
+
 class MessageBoxWatcher {
 public:
     // Watches the boxes of the calling thread.
@@ -49,20 +69,7 @@ private:
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!m_done && std::chrono::steady_clock::now() < deadline) {
-            HWND box = nullptr;
-            EnumThreadWindows(
-                m_thread,
-                [](HWND window, LPARAM found) -> BOOL {
-                    wchar_t className[16] = {};
-                    GetClassNameW(window, className, 16);
-                    if (std::wstring(className) == L"#32770" && IsWindowVisible(window)) {
-                        *reinterpret_cast<HWND*>(found) = window;
-                        return FALSE;
-                    }
-                    return TRUE;
-                },
-                reinterpret_cast<LPARAM>(&box));
-            if (box) {
+            if (const HWND box = ShownDialogOf(m_thread)) {
                 m_seen.found = true;
                 m_seen.title = TextOf(box);
                 // The box's text is its static control 0xFFFF; its icon a

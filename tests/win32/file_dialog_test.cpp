@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "link/wide_text_windows.h"
+#include "tests/support/message_box_watcher_windows.h"
 #include "ui/win32/win32_desktop.h"
 
 namespace ombrivote {
@@ -44,20 +45,7 @@ private:
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (std::chrono::steady_clock::now() < deadline) {
-            HWND dialog = nullptr;
-            EnumThreadWindows(
-                m_thread,
-                [](HWND window, LPARAM found) -> BOOL {
-                    wchar_t className[16] = {};
-                    GetClassNameW(window, className, 16);
-                    if (std::wstring(className) == L"#32770" && IsWindowVisible(window)) {
-                        *reinterpret_cast<HWND*>(found) = window;
-                        return FALSE;
-                    }
-                    return TRUE;
-                },
-                reinterpret_cast<LPARAM>(&dialog));
-            if (dialog) {
+            if (const HWND dialog = testing::ShownDialogOf(m_thread)) {
                 if (m_name) {
                     // The file name box: a combo box in the newer dialogs,
                     // an edit box in the older.
