@@ -273,13 +273,8 @@ class ClassProgramWithoutBase : public ::testing::TestWithParam<WithoutBaseCase>
 TEST_P(ClassProgramWithoutBase, SaysWhyAndLeavesNoLessonFile)
 {
     sim::SimulatedBase base;
-    std::vector nodes{DeviceNode(0, 0x046D, 0xC31C)};
-    if (GetParam().basePlugged) {
-        nodes.push_back(BaseNode(1, &base));
-        nodes.back().opens = false;
-    }
     std::unique_ptr<FuseHidraw> fixture;
-    MOUNT_HIDRAW_OR_SKIP(fixture, nodes);
+    MOUNT_HIDRAW_OR_SKIP(fixture, testing::NodesWithoutUsableBase(base, GetParam().basePlugged));
     const fs::path dir = fs::temp_directory_path() / ("ombrivote-class-no-base-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,6 +34,20 @@ inline FuseHidraw::Node DeviceNode(unsigned number, std::uint16_t vendorID, std:
     node.productID = productID;
     node.descriptor = std::move(descriptor);
     return node;
+}
+
+// A machine without a base it can use: a keyboard, and with `basePlugged`
+// `base` plugged in behind a node whose opens fail with `openError`.
+inline std::vector<FuseHidraw::Node> NodesWithoutUsableBase(sim::SimulatedBase& base, bool basePlugged,
+                                                            int openError = EACCES)
+{
+    std::vector nodes{DeviceNode(0, 0x046D, 0xC31C)};
+    if (basePlugged) {
+        nodes.push_back(BaseNode(1, &base));
+        nodes.back().opens = false;
+        nodes.back().openError = openError;
+    }
+    return nodes;
 }
 
 }  // namespace ombrivote::testing

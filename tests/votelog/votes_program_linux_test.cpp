@@ -393,14 +393,8 @@ class VotesProgramWithoutBase : public ::testing::TestWithParam<WithoutBaseCase>
 TEST_P(VotesProgramWithoutBase, PrintsTheMessageAndExits2)
 {
     sim::SimulatedBase base;
-    std::vector nodes{DeviceNode(0, 0x046D, 0xC31C)};
-    if (GetParam().basePlugged) {
-        nodes.push_back(BaseNode(1, &base));
-        nodes.back().opens = false;
-        nodes.back().openError = GetParam().openError;
-    }
     std::unique_ptr<FuseHidraw> fixture;
-    MOUNT_HIDRAW_OR_SKIP(fixture, nodes);
+    MOUNT_HIDRAW_OR_SKIP(fixture, testing::NodesWithoutUsableBase(base, GetParam().basePlugged, GetParam().openError));
     ChildProgram child(*fixture, OMBRIVOTE_VOTES_PATH, {"--json"}, fs::temp_directory_path());
     const Finished finished = child.Wait();
     SKIP_WITHOUT_NAMESPACE(finished);
