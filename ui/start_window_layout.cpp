@@ -30,7 +30,7 @@ constexpr ControlLayout Controls[] = {
      .accessibleName = "Roster file"},
     {.name = btnBrowse, .kind = ControlKind::Button, .text = "&Browse\u2026", .place = Px(408, 46, 98, 30),
      .tabIndex = 2},
-    {.name = chkAnonymous, .kind = ControlKind::CheckBox, .text = "&Anonymous: no names, ID codes only",
+    {.name = chkAnonymous, .kind = ControlKind::CheckBox, .text = "&Anonymous: nobody can be identified",
      .place = Px(126, 82, 380, 26), .tabIndex = 3},
     {.name = btnStart, .kind = ControlKind::Button, .text = "&Start the lesson", .place = Px(126, 116, 200, 32),
      .tabIndex = 4},
