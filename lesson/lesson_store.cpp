@@ -701,13 +701,29 @@ bool LessonStore::CloseRound(int question, int round, UnixMs closed)
 bool LessonStore::SavePupil(std::size_t index, const Pupil& pupil)
 {
     return Transaction("the pupil", [&] {
+        // The pupil's row is the index-th in the order the lesson is read
+        // in, not the row at index + 1: forgetting a pupil leaves a gap in
+        // the positions. A pupil past the last row is added after it.
+        Statement row(m_db->database.db, "SELECT position FROM pupil ORDER BY position LIMIT 1 OFFSET ?");
+        row.Bind(1, static_cast<std::int64_t>(index));
+        std::int64_t position = 0;
+        if (row.Step()) {
+            position = row.Int(0);
+        } else {
+            if (!row.Ok())
+                return false;
+            Statement after(m_db->database.db, "SELECT COALESCE(MAX(position), 0) + 1 FROM pupil");
+            if (!after.Step())
+                return false;
+            position = after.Int(0);
+        }
         Statement upsert(m_db->database.db,
                          "INSERT INTO pupil (position, id_code, remote_id, name, student_id, email) "
                          "VALUES (?, ?, ?, ?, ?, ?) "
                          "ON CONFLICT (position) DO UPDATE SET id_code = excluded.id_code, remote_id = "
                          "excluded.remote_id, name = excluded.name, student_id = excluded.student_id, "
                          "email = excluded.email");
-        upsert.Bind(1, static_cast<std::int64_t>(index) + 1)
+        upsert.Bind(1, position)
             .Bind(2, pupil.idCode)
             .Bind(3, pupil.remoteID)
             .Bind(4, pupil.name)

@@ -298,6 +298,34 @@ TEST(LessonStore, ForgettingAPupilErasesNameAndVotesFromTheFile)
     }
 }
 
+// After a pupil is forgotten the rows' positions have a gap: a remote
+// registered later lands on its own pupil, not on the one after the gap,
+// and a pupil typed in is added after the last.
+TEST(LessonStore, APupilSavedAfterAForgetLandsOnItsOwnRow)
+{
+    LessonFolder folder;
+    const fs::path file = folder / "lesson.lesson";
+    Lesson lesson = SmallLesson();
+    lesson.roster.push_back({"", 0, "Cleo", "S-300", ""});
+    ASSERT_TRUE(LessonStore::Create(file, lesson).store);
+    ASSERT_TRUE(ForgetPupil(file, "12ABCD74").ok);
+    {
+        LessonStore::Result reopened = LessonStore::Open(file);
+        ASSERT_TRUE(reopened.store) << reopened.error;
+        // As the lesson reads back now: Bob, Cleo.
+        ASSERT_TRUE(reopened.store->SavePupil(1, {"00C1E000", 0xC1E0, "Cleo", "S-300", ""}));
+        ASSERT_TRUE(reopened.store->SavePupil(2, {"00D0E000", 0xD0E0, "Dee", "", ""}));
+    }
+    std::string error;
+    const std::optional<Lesson> back = LoadLessonFile(file, error);
+    ASSERT_TRUE(back) << error;
+    ASSERT_EQ(back->roster.size(), 3u);
+    EXPECT_EQ(back->roster[0].name, "Bob, \"the\" Builder");
+    EXPECT_EQ(back->roster[1].name, "Cleo");
+    EXPECT_EQ(back->roster[1].idCode, "00C1E000");
+    EXPECT_EQ(back->roster[2].name, "Dee");
+}
+
 TEST(LessonStore, ForgettingIsRefusedWhileTheLessonRuns)
 {
     LessonFolder folder;
