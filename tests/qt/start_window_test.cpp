@@ -156,6 +156,10 @@ TEST(QtStartWindow, EscapeOutsideTheTextBoxesCancels)
 {
     QtStartRig r;
     ASSERT_NO_FATAL_FAILURE(r.Show());
+    // In the class name's box, Esc is the box's: the window stays.
+    ASSERT_NE(qobject_cast<QLineEdit*>(r.Focus()), nullptr);
+    r.Key(Qt::Key_Escape);
+    EXPECT_FALSE(r.window.Behaviour().Finished());
     r.Key(Qt::Key_Tab);
     r.Key(Qt::Key_Tab);
     ASSERT_EQ(r.Focus(), r.Child<QPushButton>(btnBrowse));

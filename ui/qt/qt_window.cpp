@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -504,7 +505,10 @@ void QtWindow::resizeEvent(QResizeEvent* event)
 
 bool QtWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && m_events && isEnabled()) {
+    // Keys go to the behaviour only while no text box has the focus: a key
+    // a text box leaves alone (Esc, F11) comes up to the window as well.
+    const bool typing = qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr;
+    if (event->type() == QEvent::KeyPress && m_events && isEnabled() && !typing) {
         if (const std::optional<KeyPress> key = KeyOf(*static_cast<QKeyEvent*>(event)))
             if (m_events->KeyPressed(*key))
                 return true;
