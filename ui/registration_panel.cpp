@@ -71,8 +71,10 @@ void RegistrationPanel::Leave()
     m_active = false;
     Show(false);
     // A roster that could not be written is tried once more.
-    if (!m_registered.empty() && !m_saved.empty())
-        m_view.SetText(lesson_window::lblStatus, SaveAll());
+    if (!m_registered.empty() && !m_saved.empty()) {
+        m_saved = SaveAll();
+        m_view.SetText(lesson_window::lblStatus, m_saved);
+    }
 }
 
 void RegistrationPanel::Show(bool shown)

@@ -248,6 +248,21 @@ TEST(RegistrationMode, ARosterThatCannotBeWrittenIsSaidAndTheLessonKeepsTheNames
     ASSERT_EQ(r.saves.size(), 2u);
     EXPECT_EQ(r.saves[1].size(), 2u);
 
+    // Saved on leaving once it can be: the old failure is not shown again,
+    // and leaving once more writes nothing.
+    RegistrationRig later;
+    later.saveFails = "No space left on device";
+    ASSERT_TRUE(later.view.PressLetter('G'));
+    later.Press(lesson::Stray);
+    later.saveFails.clear();
+    ASSERT_TRUE(later.view.PressLetter('G'));
+    ASSERT_EQ(later.saves.size(), 2u);
+    EXPECT_EQ(later.view.Text(lblStatus), "");
+    ASSERT_TRUE(later.view.PressLetter('G'));
+    EXPECT_EQ(later.Note().find("could not be saved"), std::string::npos) << later.Note();
+    ASSERT_TRUE(later.view.PressLetter('G'));
+    EXPECT_EQ(later.saves.size(), 2u) << "saved again for nothing";
+
     // A roster that is no file (the demo's class): kept in the lesson only.
     RegistrationRig demo(WaitingLesson(), false);
     ASSERT_TRUE(demo.view.PressLetter('G'));
