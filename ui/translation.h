@@ -4,7 +4,9 @@
 // the context is the window's layout name. A Qt program installs Qt's
 // translation (ui/qt/qt_translation.h); Win32 ships English only.
 //
-// lupdate finds these with: lupdate -tr-function-alias translate+=Translate
+// lupdate does not find these calls (their context is the layout's name,
+// not a literal): a translation lists them in its .ts file by that context
+// and the English text.
 #pragma once
 
 #include <initializer_list>
