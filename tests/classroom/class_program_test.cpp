@@ -199,6 +199,7 @@ TEST_F(ClassProgram, TheBaseUnpluggedAndBackIsOneLineEachAndTheQuestionGoesOn)
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (!m_base.Polling() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(5ms);
+    ASSERT_TRUE(m_base.Polling()) << "the replugged base was not polled within 10 s; " << child->Output();
     for (int k = 5; k < 10; ++k)
         ASSERT_TRUE(m_base.Press(RemoteOf(k), 'd'));
     ASSERT_TRUE(WaitForCounted(*child, 1, 10)) << child->Output();

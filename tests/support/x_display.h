@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/forked_child.h"
+
 namespace ombrivote::testing {
 
 struct ToolRun {
@@ -134,7 +136,7 @@ public:
     {
         if (m_pid > 0) {
             ::kill(m_pid, SIGTERM);
-            ::waitpid(m_pid, nullptr, 0);
+            WaitForChild(m_pid, std::chrono::seconds(5));
         }
     }
 

@@ -16,6 +16,7 @@
 #include "app/win32_lesson_companions.h"
 #include "tests/lesson/lesson_rig.h"
 #include "tests/lesson/sim_lesson.h"
+#include "tests/support/pump_until.h"
 #include "tests/support/recorded_end.h"
 #include "ui/lesson_window_behaviour.h"
 #include "ui/lesson_window_layout.h"
@@ -55,13 +56,7 @@ struct Win32CompanionsRig {
 
     bool PumpUntil(const std::function<bool()>& done, int limitMs = 10000)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            pump.WaitForEvents(10);
-        }
-        return true;
+        return testing::PumpUntil(pump, done, limitMs);
     }
     // A key pressed on `control`, through the pump as the keyboard's come.
     void Key(HWND control, WPARAM key)
