@@ -22,6 +22,7 @@
 #include "tests/classroom/window_lesson_script.h"
 #include "tests/support/listed_bases_windows.h"
 #include "tests/support/served_bases.h"
+#include "tests/support/file_text.h"
 #include "votelog/exit_status.h"
 
 namespace ombrivote {
@@ -138,14 +139,6 @@ bool TypeKey(HWND window, const std::string& key)
            && PostMessageW(focus, WM_KEYUP, virtualKey, scan | 1 | (LPARAM{1} << 30) | (LPARAM{1} << 31));
 }
 
-std::string ReadFile(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class LessonWindowOnServedBase : public ::testing::Test {
 protected:
     void SetUp() override
@@ -175,7 +168,7 @@ TEST_F(LessonWindowOnServedBase, TwoQuestionsFromTheKeyboardEveryVoteInTheFileAn
                       output);
     ASSERT_TRUE(child.Started()) << "cannot start " << WinePath(OMBRIVOTE_CLASS_PATH);
     const HWND window = child.WaitForWindow(L"Ombrivote lesson", 30s);
-    ASSERT_TRUE(window) << "awaited the window \"Ombrivote lesson\" for 30 s; the program said: " << ReadFile(output);
+    ASSERT_TRUE(window) << "awaited the window \"Ombrivote lesson\" for 30 s; the program said: " << testing::FileText(output);
 
     WindowLesson lesson({
         [window](const std::string& key) { return TypeKey(window, key); },
@@ -185,13 +178,13 @@ TEST_F(LessonWindowOnServedBase, TwoQuestionsFromTheKeyboardEveryVoteInTheFileAn
     });
     lesson.Run();
     if (HasFatalFailure()) {
-        ADD_FAILURE() << "the program said: " << ReadFile(output);
+        ADD_FAILURE() << "the program said: " << testing::FileText(output);
         return;
     }
     // The close box's and the system menu's Close.
     ASSERT_TRUE(PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0));
     const DWORD status = child.Wait(20s);
-    ASSERT_EQ(status, static_cast<DWORD>(votelog::ExitStatus::Ok)) << ReadFile(output);
+    ASSERT_EQ(status, static_cast<DWORD>(votelog::ExitStatus::Ok)) << testing::FileText(output);
 
     lesson.CheckBaseReceived();
     std::vector<fs::path> files;

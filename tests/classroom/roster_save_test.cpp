@@ -11,6 +11,7 @@
 
 #include "classroom/roster_save.h"
 #include "tests/lesson/lesson_folder.h"
+#include "tests/support/file_text.h"
 
 namespace ombrivote::classroom {
 namespace {
@@ -26,12 +27,6 @@ void Write(const fs::path& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
-std::string Read(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(RosterSave, FillsInTheCodesAndKeepsTheOtherColumns)
 {
     testing::LessonFolder folder;
@@ -41,10 +36,10 @@ TEST(RosterSave, FillsInTheCodesAndKeepsTheOtherColumns)
         "id_code,name,student_id,email,class\n12ABCD74,Ann,S1,ann@school.example,7b\n"
         "0A1B2C3D,Bo,S2,,7b\n00000F0F,Dee,,,\n";
     ASSERT_EQ(SaveRegistrations(roster.string(), Registrations), "");
-    EXPECT_EQ(Read(roster), after);
+    EXPECT_EQ(testing::FileText(roster), after);
     // Saved again (the next registration saves them all): nothing added twice.
     ASSERT_EQ(SaveRegistrations(roster.string(), Registrations), "");
-    EXPECT_EQ(Read(roster), after);
+    EXPECT_EQ(testing::FileText(roster), after);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1)
         << "only the roster is left in its folder";
 }
@@ -58,7 +53,7 @@ TEST(RosterSave, AFailureIsSaidAndLeavesTheOldFileWhole)
     fs::create_directory(folder / "7b.csv.part");
     Write(folder / "7b.csv.part" / "x", "x");
     EXPECT_NE(SaveRegistrations(roster.string(), Registrations), "");
-    EXPECT_EQ(Read(roster), Before);
+    EXPECT_EQ(testing::FileText(roster), Before);
 
     EXPECT_NE(SaveRegistrations((folder / "gone.csv").string(), Registrations), "");
     EXPECT_FALSE(fs::exists(folder / "gone.csv"));
@@ -66,7 +61,7 @@ TEST(RosterSave, AFailureIsSaidAndLeavesTheOldFileWhole)
     Write(roster, "id_code,name\n12ABCD75,Ann\n");
     EXPECT_EQ(SaveRegistrations(roster.string(), Registrations),
               "it is not a roster now (line 2: check digits 75 do not match 12ABCD; its ID code is 12ABCD74)");
-    EXPECT_EQ(Read(roster), "id_code,name\n12ABCD75,Ann\n");
+    EXPECT_EQ(testing::FileText(roster), "id_code,name\n12ABCD75,Ann\n");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "tests/lesson/lesson_folder.h"
 #include "tests/lesson/model_lessons.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/file_text.h"
 #include "ui/lesson_export_behaviour.h"
 #include "ui/lesson_export_layout.h"
 
@@ -40,12 +41,6 @@ constexpr char Gradebook[] =
     "Student,ID,SIS User ID,SIS Login ID,Section\r\n"
     "    Points Possible,,,,\r\n"
     "Ann,1,S1,ann,7b\r\n";
-
-std::string Read(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct ExportRig {
     testing::LessonFolder folder;
@@ -125,7 +120,7 @@ TEST(LessonExportWindow, EachExportIsWrittenWhereTheTeacherChose)
         EXPECT_EQ(save.filters[0].patterns, std::vector<std::string>{"*.csv"});
 
         const fs::path written = r.folder / c.answers.back();
-        EXPECT_TRUE(Read(written).starts_with(c.starts)) << Read(written);
+        EXPECT_TRUE(testing::FileText(written).starts_with(c.starts)) << testing::FileText(written);
         EXPECT_FALSE(fs::exists(written.string() + ".part"));
 #ifndef _WIN32
         // Names and grades: readable by the teacher only.
@@ -148,8 +143,8 @@ TEST(LessonExportWindow, TheButtonsAreTheKeysAndTheNextDialogStartsWhereTheLastE
     EXPECT_EQ(r.desktop.FileDialogs()[0].title, "Save the scores per pupil");
     EXPECT_EQ(r.desktop.FileDialogs()[1].title, "Save the results per question");
     EXPECT_EQ(fs::path(lesson::PathOfText(r.desktop.FileDialogs()[1].folder)), r.folder.Path() / "");
-    EXPECT_TRUE(Read(r.folder / "a.csv").starts_with("name,"));
-    EXPECT_TRUE(Read(r.folder / "b.csv").starts_with("question,"));
+    EXPECT_TRUE(testing::FileText(r.folder / "a.csv").starts_with("name,"));
+    EXPECT_TRUE(testing::FileText(r.folder / "b.csv").starts_with("question,"));
     EXPECT_TRUE(r.view.Press({KeyPress::Named::Escape}));
     EXPECT_FALSE(r.view.Shown());
 }
@@ -217,10 +212,10 @@ TEST(LessonExportWindow, AFailureIsSaidAndLeavesEveryFileAsItWas)
         for (const std::string& part : wanted[i])
             EXPECT_NE(said.find(part), std::string::npos) << said;
         EXPECT_EQ(r.view.Text(lblOutcome), said);
-        EXPECT_EQ(Read(r.lessonFile), "the lesson");
+        EXPECT_EQ(testing::FileText(r.lessonFile), "the lesson");
         EXPECT_FALSE(fs::exists(r.folder / "filled.csv"));
         EXPECT_FALSE(fs::exists(r.folder / "moodle.csv"));
-        EXPECT_EQ(Read(r.folder / "notes.csv"), "a,b\r\n1,2\r\n");
+        EXPECT_EQ(testing::FileText(r.folder / "notes.csv"), "a,b\r\n1,2\r\n");
     }
 }
 
