@@ -18,11 +18,11 @@
 
 #include "lesson/lesson_files.h"
 #include "link/wide_text_windows.h"
-#include "tests/support/wine_path.h"
 #include "tests/classroom/window_lesson_script.h"
+#include "tests/support/file_text.h"
 #include "tests/support/listed_bases_windows.h"
 #include "tests/support/served_bases.h"
-#include "tests/support/file_text.h"
+#include "tests/support/wine_path.h"
 #include "votelog/exit_status.h"
 
 namespace ombrivote {
@@ -168,7 +168,8 @@ TEST_F(LessonWindowOnServedBase, TwoQuestionsFromTheKeyboardEveryVoteInTheFileAn
                       output);
     ASSERT_TRUE(child.Started()) << "cannot start " << WinePath(OMBRIVOTE_CLASS_PATH);
     const HWND window = child.WaitForWindow(L"Ombrivote lesson", 30s);
-    ASSERT_TRUE(window) << "awaited the window \"Ombrivote lesson\" for 30 s; the program said: " << testing::FileText(output);
+    ASSERT_TRUE(window) << "awaited the window \"Ombrivote lesson\" for 30 s; the program said: "
+                        << testing::FileText(output);
 
     WindowLesson lesson({
         [window](const std::string& key) { return TypeKey(window, key); },
