@@ -5,8 +5,8 @@
 
 #include "app/class_start.h"
 #include "classroom/demo_class.h"
-#include "ui/desktop.h"
 #include "classroom/roster_save.h"
+#include "ui/desktop.h"
 
 namespace ombrivote {
 

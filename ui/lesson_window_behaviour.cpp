@@ -516,12 +516,11 @@ void LessonWindowBehaviour::RefreshAnswers(const Question* question)
         // A large class would run past the list's end unseen: the names
         // beyond the first few dozen are counted instead.
         std::string shown = Joined(std::vector<std::string>(
-            waiting.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(std::min(waiting.size(), WaitingNamesShown))));
+            waiting.begin(),
+            waiting.begin() + static_cast<std::ptrdiff_t>(std::min(waiting.size(), WaitingNamesShown))));
         if (waiting.size() > WaitingNamesShown)
             shown = WithArguments(T("%1 and %2 more"), {shown, std::to_string(waiting.size() - WaitingNamesShown)});
-        m_view.SetText(lblWaiting, !waiting.empty()   ? shown
-                                   : Opened(question) ? T("Everyone has answered.")
-                                                      : "");
+        m_view.SetText(lblWaiting, !waiting.empty() ? shown : Opened(question) ? T("Everyone has answered.") : "");
     }
 
     std::vector<std::string> unknown;
