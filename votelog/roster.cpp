@@ -124,30 +124,6 @@ std::string RosterUtf8Text(std::string_view bytes, bool& windows1252)
 
 namespace {
 
-// The separator of the first line that is not blank: the one of `,`, `;`
-// and tab it holds most of outside quotes; a tie goes to tab, then `;`,
-// since names hold commas more often than either.
-char SeparatorOf(std::string_view text)
-{
-    std::size_t i = text.find_first_not_of(" \t\r\n");
-    std::size_t comma = 0, semicolon = 0, tab = 0;
-    bool quoted = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"')
-            quoted = !quoted;
-        else if (!quoted && (c == '\n' || c == '\r'))
-            break;
-        else if (!quoted)
-            comma += c == ',', semicolon += c == ';', tab += c == '\t';
-    }
-    if (tab > 0 && tab >= semicolon && tab >= comma)
-        return '\t';
-    if (semicolon > 0 && semicolon >= comma)
-        return ';';
-    return ',';
-}
-
 // The ID codes that a spreadsheet shows as `number` (such as 1.2345E+82,
 // from the code 12345E78 taken for 12345 × 10^78) and that have valid
 // check digits; empty when `number` is no such number.
@@ -341,7 +317,7 @@ Roster::ParseResult Roster::Parse(std::string_view bytes)
         result.error = std::move(error);
         return result;
     };
-    const char separator = SeparatorOf(text);
+    const char separator = CsvSeparatorOf(text);
     const CsvReadResult csv = ReadCsv(text, separator);
     if (!csv.error.empty())
         return fail(csv.errorLine, csv.error);

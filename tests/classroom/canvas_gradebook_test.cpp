@@ -16,7 +16,9 @@ CanvasGrades Grades(std::string column = Lesson)
     CanvasGrades grades;
     grades.column = std::move(column);
     grades.pointsPossible = "4";
-    grades.gradeByStudentId = {{"S-1001", "3"}, {"S-1002", "1"}, {"S-9999", "2"}};
+    grades.pupils = {{"Jane Doe", "S-1001", "jdoe@school.example", "3"},
+                     {"Pat O'Brien", "S-1002", "pat@school.example", "1"},
+                     {"Sam", "S-9999", "", "2"}};
     return grades;
 }
 
@@ -37,7 +39,8 @@ TEST(CanvasGradebook, ANewColumnIsAddedAfterTheLastAndTheRestKeptByteForByte)
     ASSERT_EQ(filled.error, "");
     EXPECT_TRUE(filled.columnAdded);
     EXPECT_EQ(filled.rowsFilled, 3u);
-    EXPECT_EQ(filled.notInGradebook, std::vector<std::string>{"S-9999"});
+    EXPECT_EQ(filled.notInGradebook, std::vector<std::string>{"Sam (student_id S-9999)"});
+    EXPECT_EQ(filled.matchedBy, (std::vector<CanvasMatches>{{"SIS User ID", 2}}));
     EXPECT_EQ(filled.text,
               "\xEF\xBB\xBFStudent,ID,SIS User ID,SIS Login ID,Section,Quiz 1 (1001),Current Points,Final Points,"
               "7B Physics 2026-12-24 09:30\r\n"
@@ -128,8 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CanvasGradebookFaults,
     ::testing::Values(
         FaultCase{"Empty", "", "the file is empty", 0}, FaultCase{"BlankLines", "\r\n\n", "the file is empty", 0},
-        FaultCase{"NoKeyColumn", "\nStudent,ID,Section\nJane,101,7B\n",
-                  "no \"SIS User ID\" or \"Student ID\" column: not a gradebook exported from Canvas", 2},
+        FaultCase{"NoKeyColumn", "\nStudent,Section,Quiz 1\nJane,7B,4\n",
+                  "no \"SIS User ID\", \"SIS Login ID\" or \"ID\" column: not a gradebook exported from Canvas", 2},
         FaultCase{"UnclosedQuote", "Student,SIS User ID\nJane,S-1\n\"Pat,\nS-2\n", "a quoted field is not closed", 3},
         FaultCase{"TextAfterQuote", "Student,SIS User ID\n\"Pat\"x,S-2\n", "text after a closing quote", 2}),
     [](const auto& info) { return std::string(info.param.name); });
