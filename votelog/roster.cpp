@@ -217,6 +217,32 @@ std::string Quoted(std::string_view title)
     return "\"" + QuotedRosterText(Trimmed(title)) + "\"";
 }
 
+// A first line of several fields, none empty and none holding a digit,
+// where a pupil's line would have an ID code: a header whose columns the
+// reader does not know, such as one in another language.
+bool LooksLikeHeader(const CsvRecord& first)
+{
+    return first.fields.size() > 2 && std::all_of(first.fields.begin(), first.fields.end(), [](const std::string& f) {
+               const std::string_view text = Trimmed(f);
+               return !text.empty()
+                      && std::none_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+           });
+}
+
+// What is said of such a header: what it holds, the names that are known
+// and where all of them are listed.
+std::string UnknownHeader(const CsvRecord& first)
+{
+    std::string found;
+    for (const std::string& field : first.fields)
+        found += (found.empty() ? "" : ", ") + Quoted(field);
+    return "this looks like a header, but none of its columns (" + found
+           + ") is one the roster knows: name the ID code column \"id_code\" (or \"ID Code\", \"Remote\", "
+             "\"Clicker\") and the name column \"name\" (or \"Pupil\", \"Student\", or \"First name\" and \"Last "
+             "name\"), with \"student_id\" and \"email\" if you like; \"The roster\" in the User Guide lists every "
+             "name taken";
+}
+
 // The header's columns, or the fault; adds to `notes` which were taken.
 std::optional<HeaderColumns> ReadHeader(const CsvRecord& header, std::vector<std::string>& notes, std::string& error)
 {
@@ -323,6 +349,7 @@ Roster::ParseResult Roster::Parse(std::string_view bytes)
         return fail(csv.errorLine, csv.error);
 
     auto record = std::find_if(csv.records.begin(), csv.records.end(), [](const CsvRecord& r) { return !Blank(r); });
+    const auto firstLine = record;
     std::optional<HeaderColumns> header;
     if (record != csv.records.end() && IsHeader(*record)) {
         std::string error;
@@ -355,6 +382,8 @@ Roster::ParseResult Roster::Parse(std::string_view bytes)
             return fail(line, "fewer fields than the header names");
         // Without a header only the two columns are known: a third field
         // is more likely a name's comma than a student_id.
+        if (!header && fields != 2 && &*record == &*firstLine && LooksLikeHeader(*record))
+            return fail(line, UnknownHeader(*record));
         if (!header && fields != 2)
             return fail(line, "expected 2 fields (id_code,name), found " + std::to_string(fields)
                                   + (fields > 2 ? "; a roster with more columns needs a header line" : ""));
