@@ -1,15 +1,13 @@
 #include "app/lesson_window_exporter.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 #include "classroom/canvas_gradebook.h"
 #include "classroom/lesson_exports.h"
 #include "classroom/output_file.h"
 #include "lesson/lesson_files.h"
+#include "votelog/output_file.h"
 
 namespace ombrivote {
 
@@ -53,24 +51,28 @@ ExportOutcome Export(const lesson::Lesson& lesson, const fs::path& lessonFile, c
         break;
     }
     case ExportKind::Canvas: {
-        std::ifstream file(lesson::PathOfText(request.gradebook), std::ios::binary);
-        if (!file)
-            return Failed(Fault::GradebookUnread, std::strerror(errno));
-        const std::string gradebook((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        if (file.bad())
-            return Failed(Fault::GradebookUnread, "the read failed");
-        classroom::CanvasFillResult filled =
-            classroom::FillCanvasGradebook(gradebook, classroom::CanvasGradesOf(lesson));
+        classroom::CanvasFileResult read =
+            classroom::FillCanvasGradebookFile(request.gradebook, classroom::CanvasGradesOf(lesson));
+        if (!read.unread.empty())
+            return Failed(Fault::GradebookUnread, std::move(read.unread));
+        classroom::CanvasFillResult& filled = read.filled;
         if (!filled.error.empty())
             return Failed(Fault::GradebookNotCanvas, filled.error, filled.errorLine);
+        outcome.withoutNumber = static_cast<int>(filled.withoutKey);
         outcome.notInGradebook = std::move(filled.notInGradebook);
+        outcome.onSeveralRows = std::move(filled.onSeveralRows);
+        for (const classroom::CanvasMatches& matches : filled.matchedBy)
+            outcome.matchedBy.push_back({matches.column, static_cast<int>(matches.pupils)});
         text = std::move(filled.text);
         break;
     }
     }
     if (grades)
         outcome.notOnRoster = classroom::RemotesNotOnRoster(lesson);
-    if (std::string why = classroom::WriteOwnerOnlyFile(output, text); !why.empty())
+    // A CSV for a spreadsheet starts with the byte order mark by which Excel
+    // reads it as UTF-8; a Canvas gradebook keeps what it had.
+    const std::string_view lead = request.kind == ExportKind::Canvas ? std::string_view() : votelog::ByteOrderMark;
+    if (std::string why = classroom::WriteOwnerOnlyFile(output, text, lead); !why.empty())
         return Failed(Fault::NotWritten, std::move(why));
     return outcome;
 }

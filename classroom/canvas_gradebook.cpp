@@ -1,10 +1,13 @@
 #include "classroom/canvas_gradebook.h"
 
 #include <algorithm>
+#include <cctype>
+#include <map>
 #include <optional>
-#include <set>
 
 #include "votelog/csv.h"
+#include "votelog/roster.h"
+#include "votelog/roster_file.h"
 
 namespace ombrivote::classroom {
 
@@ -39,11 +42,72 @@ bool NamesLessonColumn(std::string_view header, std::string_view lesson)
            && std::all_of(rest.begin() + 2, rest.end() - 1, [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::string Cell(std::string_view value)
+std::string Lower(std::string_view text)
 {
-    std::string cell;
-    votelog::AppendCsvField(cell, value);
-    return cell;
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+// A pupil as the messages name them: "Jane Doe (student_id S-1001, email
+// jane@school.example)".
+std::string Described(const CanvasPupil& pupil)
+{
+    std::string keys;
+    if (!pupil.studentId.empty())
+        keys = "student_id " + votelog::QuotedRosterText(pupil.studentId);
+    if (!pupil.email.empty())
+        keys += (keys.empty() ? "email " : ", email ") + votelog::QuotedRosterText(pupil.email);
+    return votelog::QuotedRosterText(pupil.name) + (keys.empty() ? "" : " (" + keys + ")");
+}
+
+// "3", "3 and 7", "3, 5 and 9".
+std::string Lines(const std::vector<std::size_t>& lines)
+{
+    std::string text;
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        text += (k == 0 ? "" : k + 1 == lines.size() ? " and " : ", ") + std::to_string(lines[k]);
+    return text;
+}
+
+// A pupil's row of the gradebook: its keys, trimmed.
+struct PupilRow {
+    const CsvRecord* record;
+    std::string sisUserId, login, canvasId;  // login in lower case
+    std::optional<std::size_t> pupil;        // the pupil who took the row
+};
+
+// One way of matching a pupil to a row: a column of the gradebook, the
+// roster's key for it, and whether a row may be the pupil's.
+struct MatchRound {
+    std::optional<std::size_t> column;
+    std::string (*keyOf)(const CanvasPupil&);
+    std::string PupilRow::*rowKey;
+    bool (*allowed)(const PupilRow&, const CanvasPupil&);
+};
+
+std::string StudentIdOf(const CanvasPupil& pupil)
+{
+    return pupil.studentId;
+}
+std::string LoginOf(const CanvasPupil& pupil)
+{
+    return Lower(pupil.email);
+}
+bool AnyRow(const PupilRow&, const CanvasPupil&)
+{
+    return true;
+}
+// The row's SIS User ID, where it has one, is the pupil's.
+bool SameOrNoSisId(const PupilRow& row, const CanvasPupil& pupil)
+{
+    return row.sisUserId.empty() || pupil.studentId.empty() || row.sisUserId == pupil.studentId;
+}
+// A row without a SIS User ID whose login, where it has one, is the pupil's.
+bool NoSisIdSameLogin(const PupilRow& row, const CanvasPupil& pupil)
+{
+    return row.sisUserId.empty() && (row.login.empty() || pupil.email.empty() || row.login == Lower(pupil.email));
 }
 
 }  // namespace
@@ -51,7 +115,8 @@ std::string Cell(std::string_view value)
 CanvasFillResult FillCanvasGradebook(std::string_view gradebook, const CanvasGrades& grades)
 {
     CanvasFillResult result;
-    const votelog::CsvReadResult read = votelog::ReadCsv(gradebook);
+    const char separator = votelog::CsvSeparatorOf(gradebook);
+    const votelog::CsvReadResult read = votelog::ReadCsv(gradebook, separator);
     if (!read.error.empty()) {
         result.error = read.error;
         result.errorLine = read.errorLine;
@@ -64,86 +129,178 @@ CanvasFillResult FillCanvasGradebook(std::string_view gradebook, const CanvasGra
         result.error = "the file is empty";
         return result;
     }
-    std::optional<std::size_t> keyColumn, studentIdColumn, lessonColumn;
+    std::optional<std::size_t> sisColumn, studentIdColumn, loginColumn, canvasIdColumn, lessonColumn;
+    std::vector<std::string> titles;
     for (std::size_t c = 0; c < header->fields.size(); ++c) {
         std::string name = header->fields[c];
         if (c == 0 && name.starts_with("\xEF\xBB\xBF"))
             name.erase(0, 3);
         const std::string_view trimmed = Trimmed(name);
-        if (trimmed == "SIS User ID" && !keyColumn)
-            keyColumn = c;
+        titles.emplace_back(trimmed);
+        if (trimmed == "SIS User ID" && !sisColumn)
+            sisColumn = c;
         else if (trimmed == "Student ID" && !studentIdColumn)
             studentIdColumn = c;
+        else if (trimmed == "SIS Login ID" && !loginColumn)
+            loginColumn = c;
+        else if (trimmed == "ID" && !canvasIdColumn)
+            canvasIdColumn = c;
         else if (!lessonColumn && NamesLessonColumn(trimmed, grades.column))
             lessonColumn = c;
     }
-    if (!keyColumn)
-        keyColumn = studentIdColumn;
-    if (!keyColumn) {
-        result.error = "no \"SIS User ID\" or \"Student ID\" column: not a gradebook exported from Canvas";
+    if (!sisColumn)
+        sisColumn = studentIdColumn;
+    if (!sisColumn && !loginColumn && !canvasIdColumn) {
+        result.error = "no \"SIS User ID\", \"SIS Login ID\" or \"ID\" column: not a gradebook exported from Canvas";
         result.errorLine = header->line;
         return result;
     }
     result.columnAdded = !lessonColumn;
+    // A header that quotes every field: so are the cells written.
+    const bool quoteAll = std::all_of(header->spans.begin(), header->spans.end(), [&](const CsvSpan& span) {
+        return span.begin < span.end && gradebook[span.begin] == '"';
+    });
+    const auto cell = [&](std::string_view value) {
+        std::string text;
+        votelog::AppendCsvField(text, value, separator);
+        if (quoteAll && (text.empty() || text.front() != '"'))
+            text = '"' + text + '"';
+        return text;
+    };
 
-    std::set<std::string, std::less<>> matched;
+    std::vector<PupilRow> rows;
+    const auto key = [](const CsvRecord& record, const std::optional<std::size_t>& column) {
+        return column && *column < record.fields.size() ? std::string(Trimmed(record.fields[*column])) : std::string();
+    };
+    for (auto record = header + 1; record != records.end(); ++record) {
+        if (!Blank(*record) && Trimmed(record->fields[0]) != "Points Possible")
+            rows.push_back({&*record, key(*record, sisColumn), Lower(key(*record, loginColumn)),
+                            key(*record, canvasIdColumn), std::nullopt});
+    }
+
+    // Each way in turn, for the pupils that no earlier way found.
+    const MatchRound rounds[] = {{sisColumn, StudentIdOf, &PupilRow::sisUserId, AnyRow},
+                                 {loginColumn, LoginOf, &PupilRow::login, SameOrNoSisId},
+                                 {canvasIdColumn, StudentIdOf, &PupilRow::canvasId, NoSisIdSameLogin}};
+    const std::vector<CanvasPupil>& pupils = grades.pupils;
+    std::vector<bool> matched(pupils.size(), false);
+    std::vector<std::string> several(pupils.size());
+    for (const MatchRound& round : rounds) {
+        if (!round.column)
+            continue;
+        std::multimap<std::string_view, std::size_t> rowsByKey;
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            if (!rows[r].pupil && !(rows[r].*round.rowKey).empty())
+                rowsByKey.emplace(rows[r].*round.rowKey, r);
+        std::size_t found = 0;
+        for (std::size_t p = 0; p < pupils.size(); ++p) {
+            const std::string pupilKey = round.keyOf(pupils[p]);
+            if (matched[p] || pupilKey.empty())
+                continue;
+            std::vector<std::size_t> candidates;
+            const auto [first, last] = rowsByKey.equal_range(pupilKey);
+            for (auto at = first; at != last; ++at)
+                if (!rows[at->second].pupil && round.allowed(rows[at->second], pupils[p]))
+                    candidates.push_back(at->second);
+            if (candidates.empty())
+                continue;
+            const std::string& canvasId = rows[candidates[0]].canvasId;
+            const bool oneStudent =
+                candidates.size() == 1
+                || (!canvasId.empty() && std::all_of(candidates.begin(), candidates.end(), [&](std::size_t r) {
+                       return rows[r].canvasId == canvasId;
+                   }));
+            if (!oneStudent) {
+                std::vector<std::size_t> lines;
+                for (std::size_t r : candidates)
+                    lines.push_back(rows[r].record->line);
+                several[p] = Described(pupils[p]) + ": " + titles[*round.column] + " "
+                             + votelog::QuotedRosterText(pupilKey) + " on lines " + Lines(lines);
+                continue;
+            }
+            for (std::size_t r : candidates)
+                rows[r].pupil = p;
+            matched[p] = true;
+            several[p].clear();
+            ++found;
+        }
+        if (found > 0)
+            result.matchedBy.push_back({titles[*round.column], found});
+    }
+
     std::string& out = result.text;
     out.reserve(gradebook.size() + gradebook.size() / 8 + 64);
     std::size_t copied = 0;
-    // Puts `cell` into the record's lesson column: a new one stands after
+    // Puts `text` into the record's lesson column: a new one stands after
     // the header's last column, in every row, so that a row longer than the
     // header takes it before its extra fields; in a row that stops short of
     // the column, empty fields lead up to it.
     const std::size_t column = lessonColumn ? *lessonColumn : header->fields.size();
-    const auto put = [&](const CsvRecord& record, std::string_view cell) {
+    const auto put = [&](const CsvRecord& record, std::string_view text) {
         if (column < record.fields.size()) {
             const CsvSpan span = record.spans[column];
             out.append(gradebook.substr(copied, span.begin - copied));
-            out.append(cell);
+            out.append(text);
             if (lessonColumn) {
                 copied = span.end;
             } else {
-                out.push_back(',');
+                out.push_back(separator);
                 copied = span.begin;
             }
         } else {
             out.append(gradebook.substr(copied, record.end - copied));
-            out.append(column + 1 - record.fields.size(), ',');
-            out.append(cell);
+            out.append(column + 1 - record.fields.size(), separator);
+            out.append(text);
             copied = record.end;
         }
     };
 
+    auto row = rows.begin();
     for (auto record = header; record != records.end(); ++record) {
         if (Blank(*record))
             continue;
         if (record == header) {
             if (!lessonColumn)
-                put(*record, Cell(grades.column));
+                put(*record, cell(grades.column));
             continue;
         }
-        if (Trimmed(record->fields[0]) == "Points Possible") {
+        if (row == rows.end() || row->record != &*record) {
+            // The "Points Possible" row.
             if (!lessonColumn)
-                put(*record, Cell(grades.pointsPossible));
+                put(*record, cell(grades.pointsPossible));
             continue;
         }
-        std::string key;
-        if (*keyColumn < record->fields.size())
-            key = std::string(Trimmed(record->fields[*keyColumn]));
-        const auto grade = key.empty() ? grades.gradeByStudentId.end() : grades.gradeByStudentId.find(key);
-        if (grade != grades.gradeByStudentId.end()) {
-            put(*record, Cell(grade->second));
-            matched.insert(key);
+        if (row->pupil) {
+            put(*record, cell(pupils[*row->pupil].grade));
             ++result.rowsFilled;
         } else if (!lessonColumn) {
-            put(*record, "");
+            put(*record, cell(""));
         }
+        ++row;
     }
     out.append(gradebook.substr(copied));
 
-    for (const auto& [studentId, grade] : grades.gradeByStudentId)
-        if (!matched.contains(studentId))
-            result.notInGradebook.push_back(studentId);
+    for (std::size_t p = 0; p < pupils.size(); ++p) {
+        if (pupils[p].studentId.empty() && pupils[p].email.empty())
+            ++result.withoutKey;
+        else if (!several[p].empty())
+            result.onSeveralRows.push_back(std::move(several[p]));
+        else if (!matched[p])
+            result.notInGradebook.push_back(Described(pupils[p]));
+    }
+    return result;
+}
+
+CanvasFileResult FillCanvasGradebookFile(const std::string& path, const CanvasGrades& grades)
+{
+    CanvasFileResult result;
+    const votelog::RosterFileRead read = votelog::ReadRosterFile(path);
+    if (!read.bytes) {
+        result.unread = read.error == votelog::RosterTooLarge ? "larger than 16 MB, far more than any class's gradebook"
+                                                              : read.error;
+        return result;
+    }
+    result.filled = FillCanvasGradebook(*read.bytes, grades);
     return result;
 }
 

@@ -4,9 +4,9 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <functional>
 #include <optional>
+#include <sstream>
 
 #include "classroom/canvas_gradebook.h"
 #include "classroom/class_options.h"
@@ -17,6 +17,7 @@
 #include "lesson/lesson_files.h"
 #include "lesson/lesson_store.h"
 #include "votelog/exit_status.h"
+#include "votelog/output_file.h"
 #include "votelog/system_console.h"
 
 namespace ombrivote::classroom {
@@ -32,19 +33,57 @@ std::ostream& Complain(std::ostream& err)
     return err << ProgramName << ": ";
 }
 
-std::optional<std::string> ReadWholeFile(const fs::path& path, std::string_view what, std::ostream& err)
+// Whether standard output took all that was written to it since errno was
+// last cleared. A failure (a full disk, a closed terminal) is said on `err`,
+// with the cause where the system gave one; a reader that has gone (`| head`)
+// is not, as in the vote log.
+bool OutputWritten(std::ostream& out, std::ostream& err)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        Complain(err) << "cannot read " << what << " '" << lesson::Shown(path) << "': " << std::strerror(errno) << '\n';
-        return std::nullopt;
+    out << std::flush;
+    if (out)
+        return true;
+    const int cause = errno;
+    if (cause != EPIPE) {
+        Complain(err) << "cannot write to standard output";
+        if (cause != 0)
+            err << ": " << std::strerror(cause);
+        err << '\n';
     }
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) {
-        Complain(err) << "cannot read " << what << " '" << lesson::Shown(path) << "'\n";
-        return std::nullopt;
+    return false;
+}
+
+std::string Plural(int count, std::string_view one, std::string_view many)
+{
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+// What the Canvas export did, once it is made: which columns matched the
+// pupils, who was left out and why.
+void SayCanvasMatches(const std::string& gradebook, const CanvasFillResult& filled, std::ostream& err)
+{
+    Complain(err) << "Canvas gradebook '" << gradebook << "': ";
+    if (filled.matchedBy.empty())
+        err << "no pupil matched";
+    for (std::size_t k = 0; k < filled.matchedBy.size(); ++k) {
+        const CanvasMatches& matches = filled.matchedBy[k];
+        if (k == 0)
+            err << Plural(static_cast<int>(matches.pupils), "pupil", "pupils") << " matched by ";
+        else
+            err << ", " << matches.pupils << " by ";
+        err << '"' << matches.column << '"';
     }
-    return text;
+    err << '\n';
+    if (filled.withoutKey > 0)
+        Complain(err) << Plural(static_cast<int>(filled.withoutKey), "pupil", "pupils")
+                      << " left out: no student_id and no email in the roster\n";
+    if (!filled.notInGradebook.empty()) {
+        Complain(err) << "not in the Canvas gradebook, left out:";
+        for (std::size_t k = 0; k < filled.notInGradebook.size(); ++k)
+            err << (k == 0 ? " " : "; ") << filled.notInGradebook[k];
+        err << '\n';
+    }
+    for (const std::string& pupil : filled.onSeveralRows)
+        Complain(err) << "left out, on the rows of several students of the Canvas gradebook: " << pupil << '\n';
 }
 
 int Export(const ClassOptions& options, std::ostream& out, std::ostream& err)
@@ -71,6 +110,7 @@ int Export(const ClassOptions& options, std::ostream& out, std::ostream& err)
                           << " not on the roster left out: add them to the roster to grade them\n";
     };
 
+    std::function<void()> sayCanvasMatches = [] {};
     std::string text;
     switch (options.format) {
     case ExportFormat::Results:
@@ -91,33 +131,32 @@ int Export(const ClassOptions& options, std::ostream& out, std::ostream& err)
         break;
     }
     case ExportFormat::Canvas: {
-        const fs::path gradebookPath = lesson::PathOfText(options.canvasPath);
-        const std::optional<std::string> gradebook = ReadWholeFile(gradebookPath, "the Canvas gradebook", err);
-        if (!gradebook)
+        const std::string shown = lesson::Shown(lesson::PathOfText(options.canvasPath));
+        CanvasFileResult read = FillCanvasGradebookFile(options.canvasPath, CanvasGradesOf(*lesson));
+        if (!read.unread.empty()) {
+            Complain(err) << "cannot read the Canvas gradebook '" << shown << "': " << read.unread << '\n';
             return FileError;
-        CanvasFillResult filled = FillCanvasGradebook(*gradebook, CanvasGradesOf(*lesson));
+        }
+        CanvasFillResult& filled = read.filled;
         if (!filled.error.empty()) {
-            Complain(err) << "the Canvas gradebook '" << lesson::Shown(gradebookPath) << "'";
+            Complain(err) << "the Canvas gradebook '" << shown << "'";
             if (filled.errorLine > 0)
                 err << " line " << filled.errorLine;
             err << ": " << filled.error << '\n';
             return FileError;
         }
-        if (!filled.notInGradebook.empty()) {
-            Complain(err) << "not in the Canvas gradebook:";
-            for (const std::string& studentId : filled.notInGradebook)
-                err << ' ' << studentId;
-            err << '\n';
-        }
+        sayCanvasMatches = [&err, shown, filled] { SayCanvasMatches(shown, filled, err); };
         text = std::move(filled.text);
         break;
     }
     }
 
     if (!options.outputPath) {
-        out << text << std::flush;
-        if (!out)
+        errno = 0;
+        out << text;
+        if (!OutputWritten(out, err))
             return FileError;
+        sayCanvasMatches();
         sayStrangersLeftOut();
         return Ok;
     }
@@ -129,11 +168,17 @@ int Export(const ClassOptions& options, std::ostream& out, std::ostream& err)
                       << "' is the lesson file itself; give another --output\n";
         return FileError;
     }
-    error = WriteOwnerOnlyFile(outputPath, text);
+    // A CSV for a spreadsheet starts with the byte order mark by which Excel
+    // reads it as UTF-8, as the vote log's files do; a Canvas gradebook
+    // keeps what it had.
+    const bool spreadsheet = options.format == ExportFormat::Results || options.format == ExportFormat::Scores
+                             || options.format == ExportFormat::Moodle;
+    error = WriteOwnerOnlyFile(outputPath, text, spreadsheet ? votelog::ByteOrderMark : std::string_view());
     if (!error.empty()) {
         Complain(err) << "cannot write '" << lesson::Shown(outputPath) << "': " << error << '\n';
         return FileError;
     }
+    sayCanvasMatches();
     sayStrangersLeftOut();
     return Ok;
 }
@@ -147,11 +192,6 @@ std::string LocalMinute(lesson::UnixMs ms)
     return when;
 }
 
-std::string Plural(int count, std::string_view one, std::string_view many)
-{
-    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
-
 int List(const ClassOptions& options, std::ostream& out, std::ostream& err)
 {
     const std::optional<fs::path> folder = LessonFolder(options, err);
@@ -163,10 +203,12 @@ int List(const ClassOptions& options, std::ostream& out, std::ostream& err)
             Complain(err) << "no lesson folder '" << lesson::Shown(*folder) << "'\n";
             return FileError;
         }
-        out << "no lessons yet in " << lesson::Shown(*folder) << '\n' << std::flush;
-        return Ok;
+        errno = 0;
+        out << "no lessons yet in " << lesson::Shown(*folder) << '\n';
+        return OutputWritten(out, err) ? Ok : FileError;
     }
     const lesson::FolderListing listing = lesson::ListLessons(*folder);
+    errno = 0;
     for (const lesson::LessonSummary& summary : listing.lessons) {
         out << LocalMinute(summary.started) << "  " << summary.className << "  "
             << Plural(summary.questions, "question", "questions") << "  " << Plural(summary.pupils, "pupil", "pupils")
@@ -174,10 +216,10 @@ int List(const ClassOptions& options, std::ostream& out, std::ostream& err)
     }
     if (listing.lessons.empty())
         out << "no lessons in " << lesson::Shown(*folder) << '\n';
-    out << std::flush;
+    const bool written = OutputWritten(out, err);
     for (const std::string& line : listing.errors)
         Complain(err) << line << '\n';
-    return listing.errors.empty() ? Ok : FileError;
+    return listing.errors.empty() && written ? Ok : FileError;
 }
 
 int Forget(const ClassOptions& options, const ClassSystem& system, std::ostream& out, std::ostream& err)
@@ -191,18 +233,23 @@ int Forget(const ClassOptions& options, const ClassSystem& system, std::ostream&
         return FileError;
     }
 
+    // The report is written once the files are done, so that a failure to
+    // write it is told with its own cause.
+    std::ostringstream report;
     bool failed = false;
     if (options.olderThanDays) {
         const lesson::DeleteResult deleted =
             lesson::DeleteLessonsOlderThan(*folder, *options.olderThanDays, system.now());
         for (const fs::path& file : deleted.deleted)
-            out << "deleted " << lesson::Shown(file.filename()) << '\n';
-        out << "deleted " << Plural(static_cast<int>(deleted.deleted.size()), "lesson", "lessons") << " older than "
-            << Plural(*options.olderThanDays, "day", "days") << '\n'
-            << std::flush;
+            report << "deleted " << lesson::Shown(file.filename()) << '\n';
+        report << "deleted " << Plural(static_cast<int>(deleted.deleted.size()), "lesson", "lessons") << " older than "
+               << Plural(*options.olderThanDays, "day", "days") << '\n';
+        errno = 0;
+        out << report.str();
+        const bool written = OutputWritten(out, err);
         for (const std::string& line : deleted.errors)
             Complain(err) << line << '\n';
-        return deleted.errors.empty() ? Ok : FileError;
+        return deleted.errors.empty() && written ? Ok : FileError;
     }
 
     const lesson::FolderListing listing = lesson::ListLessons(*folder);
@@ -221,15 +268,17 @@ int Forget(const ClassOptions& options, const ClassSystem& system, std::ostream&
         if (forgotten.pupils == 0 && forgotten.votes == 0)
             continue;
         ++lessons;
-        out << lesson::Shown(summary.file.filename()) << ": removed " << Plural(forgotten.pupils, "name", "names")
-            << " and " << Plural(forgotten.votes, "answer", "answers") << '\n';
+        report << lesson::Shown(summary.file.filename()) << ": removed " << Plural(forgotten.pupils, "name", "names")
+               << " and " << Plural(forgotten.votes, "answer", "answers") << '\n';
     }
     if (lessons == 0)
-        out << *options.pupil << " is in no lesson in " << lesson::Shown(*folder) << '\n';
+        report << *options.pupil << " is in no lesson in " << lesson::Shown(*folder) << '\n';
     else
-        out << "removed " << *options.pupil << " from " << Plural(lessons, "lesson", "lessons") << '\n';
-    out << std::flush;
-    return failed ? FileError : Ok;
+        report << "removed " << *options.pupil << " from " << Plural(lessons, "lesson", "lessons") << '\n';
+    errno = 0;
+    out << report.str();
+    const bool written = OutputWritten(out, err);
+    return failed || !written ? FileError : Ok;
 }
 
 }  // namespace
@@ -240,11 +289,13 @@ int RunClassProgram(std::span<const std::string_view> arguments, const ClassSyst
     const ParsedClassCommandLine parsed = ParseClassCommandLine(arguments);
     switch (parsed.action) {
     case ParsedClassCommandLine::Action::Help:
-        out << ClassHelpText() << std::flush;
-        return Ok;
+        errno = 0;
+        out << ClassHelpText();
+        return OutputWritten(out, err) ? Ok : FileError;
     case ParsedClassCommandLine::Action::Version:
-        out << ClassVersionText() << std::flush;
-        return Ok;
+        errno = 0;
+        out << ClassVersionText();
+        return OutputWritten(out, err) ? Ok : FileError;
     case ParsedClassCommandLine::Action::UsageError:
         Complain(err) << parsed.error << " (see --help)\n" << std::flush;
         return votelog::ExitStatus::Usage;

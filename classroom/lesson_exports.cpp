@@ -227,8 +227,9 @@ CanvasGrades CanvasGradesOf(const Lesson& lesson)
     grades.column = LessonTitle(lesson);
     grades.pointsPossible = std::to_string(results.maxPoints);
     for (const PupilResult& pupil : results.pupils)
-        if (pupil.pupil && !pupil.pupil->studentID.empty())
-            grades.gradeByStudentId[pupil.pupil->studentID] = std::to_string(pupil.total);
+        if (pupil.pupil)
+            grades.pupils.push_back(
+                {pupil.pupil->name, pupil.pupil->studentID, pupil.pupil->email, std::to_string(pupil.total)});
     return grades;
 }
 

@@ -42,7 +42,7 @@ struct MoodleExport {
 MoodleExport MoodleCsv(const lesson::Lesson& lesson);
 
 // The grades for a Canvas gradebook: the total points of every roster
-// pupil with a student_id, under the lesson's title.
+// pupil, under the lesson's title.
 CanvasGrades CanvasGradesOf(const lesson::Lesson& lesson);
 
 // Remotes that answered but are not on the roster: a gradebook has no row

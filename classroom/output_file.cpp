@@ -13,7 +13,7 @@ namespace {
 // Writes `text` into `path`, made owner-only as it is created: made with the
 // usual rights and narrowed afterwards, it could be opened by another user
 // in between and read through that handle once the names are written.
-std::string WriteInto(const std::filesystem::path& path, std::string_view text)
+std::string WriteInto(const std::filesystem::path& path, std::string_view lead, std::string_view text)
 {
     // Failing here is not final (it may exist already): the open below
     // says what is wrong.
@@ -27,6 +27,7 @@ std::string WriteInto(const std::filesystem::path& path, std::string_view text)
                                  std::filesystem::perm_options::replace, error);
     if (error)
         return error.message();
+    file.write(lead.data(), static_cast<std::streamsize>(lead.size()));
     file.write(text.data(), static_cast<std::streamsize>(text.size()));
     file.close();
     if (!file)
@@ -36,7 +37,7 @@ std::string WriteInto(const std::filesystem::path& path, std::string_view text)
 
 }  // namespace
 
-std::string WriteOwnerOnlyFile(const std::filesystem::path& path, std::string_view text)
+std::string WriteOwnerOnlyFile(const std::filesystem::path& path, std::string_view text, std::string_view fileLead)
 {
     // A file that is there already (a gradebook filled in place, last
     // week's export) is replaced only once the new one is whole: written
@@ -46,17 +47,19 @@ std::string WriteOwnerOnlyFile(const std::filesystem::path& path, std::string_vi
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-        return WriteInto(path, text);
+        return WriteInto(path, {}, text);
     std::filesystem::path beside = path;
     beside += ".part";
-    std::filesystem::remove(beside, error);
-    if (std::string why = WriteInto(beside, text); !why.empty()) {
-        std::filesystem::remove(beside, error);
+    // Whether the leftover goes is not told: the cause told is the failure's.
+    std::error_code ignored;
+    std::filesystem::remove(beside, ignored);
+    if (std::string why = WriteInto(beside, fileLead, text); !why.empty()) {
+        std::filesystem::remove(beside, ignored);
         return why;
     }
     std::filesystem::rename(beside, path, error);
     if (error) {
-        std::filesystem::remove(beside, error);
+        std::filesystem::remove(beside, ignored);
         return error.message();
     }
     return {};

@@ -9,8 +9,11 @@
 
 namespace ombrivote::classroom {
 
-// Writes `text` to `path`, replacing what was there. Returns the cause of a
-// failure, or an empty text.
-std::string WriteOwnerOnlyFile(const std::filesystem::path& path, std::string_view text);
+// Writes `text` to `path`, replacing what was there, after `fileLead` when
+// `path` is a file (a regular one, or none yet): the byte order mark of a
+// CSV for a spreadsheet, which a pipe or a device does not get. Returns the
+// cause of a failure, or an empty text.
+std::string WriteOwnerOnlyFile(const std::filesystem::path& path, std::string_view text,
+                               std::string_view fileLead = {});
 
 }  // namespace ombrivote::classroom

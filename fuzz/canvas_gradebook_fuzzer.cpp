@@ -1,8 +1,9 @@
 // The Canvas gradebook reader on any text: the lesson's column added to or
 // filled in a gradebook that a teacher may have edited by hand.
 //
-// Input: the gradebook's text. The lesson is "Lesson 1" with grades for the
-// student IDs S-1, S-2 and the empty one (which never matches).
+// Input: the gradebook's text. The lesson is "Lesson 1" with grades for a
+// pupil with a student ID and an email, one with a student ID only and one
+// with neither (who is never matched).
 //
 // Properties:
 // - a text gives a gradebook or a fault, never both; a fault on a line
@@ -12,9 +13,9 @@
 //   with as many records as the text;
 // - filling the result in again changes nothing: the column is found
 //   where it was put, and every other cell stays as it was;
-// - rows filled are no more than the records, and a student ID is said to
-//   be missing only when no row took it.
-#include <algorithm>
+// - rows filled are no more than the records; each pupil who can be
+//   matched is matched, missing or on several rows, and the one who cannot
+//   is counted as such.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -55,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CanvasGrades grades;
     grades.column = "Lesson 1";
     grades.pointsPossible = "4";
-    grades.gradeByStudentId = {{"S-1", "3"}, {"S-2", "0"}, {"", "9"}};
+    grades.pupils = {{"Ann", "S-1", "ann@school.example", "3"}, {"Bo", "S-2", "", "0"}, {"Cy", "", "", "9"}};
 
     const CanvasFillResult filled = FillCanvasGradebook(text, grades);
     if (!filled.error.empty()) {
@@ -64,14 +65,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     FUZZ_CHECK(!filled.text.empty());
-    const ombrivote::votelog::CsvReadResult before = ombrivote::votelog::ReadCsv(text);
+    const ombrivote::votelog::CsvReadResult before =
+        ombrivote::votelog::ReadCsv(text, ombrivote::votelog::CsvSeparatorOf(text));
     FUZZ_CHECK(before.error.empty());
     FUZZ_CHECK(filled.rowsFilled <= before.records.size());
-    FUZZ_CHECK(std::find(filled.notInGradebook.begin(), filled.notInGradebook.end(), "")
-               != filled.notInGradebook.end());
+    FUZZ_CHECK(filled.withoutKey == 1);
+    std::size_t matched = 0;
+    for (const ombrivote::classroom::CanvasMatches& matches : filled.matchedBy)
+        matched += matches.pupils;
+    FUZZ_CHECK(matched + filled.notInGradebook.size() + filled.onSeveralRows.size() == 2);
+    FUZZ_CHECK(matched <= filled.rowsFilled);
     if (filled.columnAdded) {
         FUZZ_CHECK(Subsequence(text, filled.text));
-        const ombrivote::votelog::CsvReadResult after = ombrivote::votelog::ReadCsv(filled.text);
+        const ombrivote::votelog::CsvReadResult after =
+            ombrivote::votelog::ReadCsv(filled.text, ombrivote::votelog::CsvSeparatorOf(filled.text));
         FUZZ_CHECK(after.error.empty());
         FUZZ_CHECK(after.records.size() == before.records.size());
     }
@@ -81,5 +88,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(!again.columnAdded);
     FUZZ_CHECK(again.text == filled.text);
     FUZZ_CHECK(again.notInGradebook == filled.notInGradebook);
+    FUZZ_CHECK(again.matchedBy == filled.matchedBy);
     return 0;
 }

@@ -37,9 +37,16 @@ struct ExportOutcome {
     std::string cause;     // the system's or the reader's words
     std::size_t line = 0;  // GradebookNotCanvas: the line of the fault, or 0
     // Written, but:
-    int withoutNumber = 0;                    // Moodle: roster pupils with no student_id and no email
+    int withoutNumber = 0;                    // Moodle, Canvas: roster pupils with no student_id and no email
     int notOnRoster = 0;                      // Moodle, Canvas: remotes that answered, not graded
-    std::vector<std::string> notInGradebook;  // Canvas: the lesson's ID numbers the gradebook lacks
+    std::vector<std::string> notInGradebook;  // Canvas: the lesson's pupils that no row has, named
+    std::vector<std::string> onSeveralRows;   // Canvas: pupils on the rows of several students, not graded
+    // Canvas: the gradebook's columns that matched pupils, in the order tried.
+    struct Matched {
+        std::string column;  // "SIS User ID", "SIS Login ID", "ID"
+        int pupils = 0;
+    };
+    std::vector<Matched> matchedBy;
 };
 
 using LessonExporter = std::function<ExportOutcome(const ExportRequest&)>;

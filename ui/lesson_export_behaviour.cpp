@@ -26,11 +26,11 @@ std::size_t NameStart(const std::string& file)
     return slash == std::string::npos ? 0 : slash + 1;
 }
 
-std::string Joined(const std::vector<std::string>& items)
+std::string Joined(const std::vector<std::string>& items, std::string_view between = ", ")
 {
     std::string text;
     for (const std::string& item : items)
-        text += (text.empty() ? "" : ", ") + item;
+        text += (text.empty() ? "" : std::string(between)) + item;
     return text;
 }
 
@@ -219,6 +219,15 @@ std::string LessonExportBehaviour::Success(const ExportRequest& request, const E
                              {request.output});
         break;
     }
+    if (!outcome.matchedBy.empty()) {
+        std::vector<std::string> columns;
+        for (const ExportOutcome::Matched& matched : outcome.matchedBy)
+            columns.push_back(
+                WithArguments(T("%1 (%2)"), {matched.column, Counted(matched.pupils, "%1 pupil", "%1 pupils")}));
+        text += " " + WithArguments(T("Pupils were found by %1."), {Joined(columns)});
+    } else if (request.kind == ExportKind::Canvas) {
+        text += " " + T("No pupil of the lesson was found in the gradebook.");
+    }
     if (outcome.withoutNumber > 0)
         text += " "
                 + Counted(outcome.withoutNumber, "%1 pupil was left out: the roster gives no student ID and no email.",
@@ -229,7 +238,12 @@ std::string LessonExportBehaviour::Success(const ExportRequest& request, const E
                           "%1 remote not on the roster was left out: add it to the roster to grade it.",
                           "%1 remotes not on the roster were left out: add them to the roster to grade them.");
     if (!outcome.notInGradebook.empty())
-        text += " " + WithArguments(T("Not in the gradebook: %1."), {Joined(outcome.notInGradebook)});
+        text +=
+            " " + WithArguments(T("Not in the gradebook, so left out: %1."), {Joined(outcome.notInGradebook, "; ")});
+    if (!outcome.onSeveralRows.empty())
+        text += " "
+                + WithArguments(T("Left out, as the gradebook has several students for them: %1."),
+                                {Joined(outcome.onSeveralRows, "; ")});
     return text;
 }
 

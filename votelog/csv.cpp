@@ -17,7 +17,7 @@ bool StartsLikeFormula(std::string_view field)
 
 }  // namespace
 
-void AppendCsvField(std::string& out, std::string_view text)
+void AppendCsvField(std::string& out, std::string_view text, char separator)
 {
     // ASCII is valid as it stands; only other text is checked (and copied).
     std::string valid;
@@ -27,7 +27,7 @@ void AppendCsvField(std::string& out, std::string_view text)
         field = valid;
     }
     const bool formulaGuard = StartsLikeFormula(field);
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    if (field.find_first_of("\"\r\n") == std::string_view::npos && field.find(separator) == std::string_view::npos) {
         if (formulaGuard)
             out.push_back('\'');
         out.append(field);
@@ -58,6 +58,27 @@ std::size_t LineEndAt(std::string_view text, std::size_t i)
 }
 
 }  // namespace
+
+char CsvSeparatorOf(std::string_view text)
+{
+    std::size_t i = text.find_first_not_of(" \t\r\n");
+    std::size_t comma = 0, semicolon = 0, tab = 0;
+    bool quoted = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"')
+            quoted = !quoted;
+        else if (!quoted && (c == '\n' || c == '\r'))
+            break;
+        else if (!quoted)
+            comma += c == ',', semicolon += c == ';', tab += c == '\t';
+    }
+    if (tab > 0 && tab >= semicolon && tab >= comma)
+        return '\t';
+    if (semicolon > 0 && semicolon >= comma)
+        return ';';
+    return ',';
+}
 
 CsvReadResult ReadCsv(std::string_view text, char separator)
 {

@@ -19,8 +19,9 @@
 namespace ombrivote::votelog {
 
 // Appends `field` to `out` as valid UTF-8, with a leading ' when a
-// spreadsheet would take it for a formula, quoted only when it has to be.
-void AppendCsvField(std::string& out, std::string_view field);
+// spreadsheet would take it for a formula, quoted only when it has to be:
+// when it holds a double quote, CR, LF or `separator`.
+void AppendCsvField(std::string& out, std::string_view field, char separator = ',');
 
 // Where a field stands in the text read, quotes included: [begin, end).
 struct CsvSpan {
@@ -49,5 +50,11 @@ struct CsvReadResult {
     std::size_t errorLine = 0;
 };
 CsvReadResult ReadCsv(std::string_view text, char separator = ',');
+
+// The separator of a table saved by a spreadsheet: the one of `,`, `;` and
+// tab that its first line that is not blank holds most of outside quotes;
+// a tie goes to tab, then `;`, since names hold commas more often than
+// either.
+char CsvSeparatorOf(std::string_view text);
 
 }  // namespace ombrivote::votelog

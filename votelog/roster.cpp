@@ -124,30 +124,6 @@ std::string RosterUtf8Text(std::string_view bytes, bool& windows1252)
 
 namespace {
 
-// The separator of the first line that is not blank: the one of `,`, `;`
-// and tab it holds most of outside quotes; a tie goes to tab, then `;`,
-// since names hold commas more often than either.
-char SeparatorOf(std::string_view text)
-{
-    std::size_t i = text.find_first_not_of(" \t\r\n");
-    std::size_t comma = 0, semicolon = 0, tab = 0;
-    bool quoted = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"')
-            quoted = !quoted;
-        else if (!quoted && (c == '\n' || c == '\r'))
-            break;
-        else if (!quoted)
-            comma += c == ',', semicolon += c == ';', tab += c == '\t';
-    }
-    if (tab > 0 && tab >= semicolon && tab >= comma)
-        return '\t';
-    if (semicolon > 0 && semicolon >= comma)
-        return ';';
-    return ',';
-}
-
 // The ID codes that a spreadsheet shows as `number` (such as 1.2345E+82,
 // from the code 12345E78 taken for 12345 × 10^78) and that have valid
 // check digits; empty when `number` is no such number.
@@ -239,6 +215,32 @@ bool IsHeader(const CsvRecord& first)
 std::string Quoted(std::string_view title)
 {
     return "\"" + QuotedRosterText(Trimmed(title)) + "\"";
+}
+
+// A first line of several fields, none empty and none holding a digit,
+// where a pupil's line would have an ID code: a header whose columns the
+// reader does not know, such as one in another language.
+bool LooksLikeHeader(const CsvRecord& first)
+{
+    return first.fields.size() > 2 && std::all_of(first.fields.begin(), first.fields.end(), [](const std::string& f) {
+               const std::string_view text = Trimmed(f);
+               return !text.empty()
+                      && std::none_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+           });
+}
+
+// What is said of such a header: what it holds, the names that are known
+// and where all of them are listed.
+std::string UnknownHeader(const CsvRecord& first)
+{
+    std::string found;
+    for (const std::string& field : first.fields)
+        found += (found.empty() ? "" : ", ") + Quoted(field);
+    return "this looks like a header, but none of its columns (" + found
+           + ") is one the roster knows: name the ID code column \"id_code\" (or \"ID Code\", \"Remote\", "
+             "\"Clicker\") and the name column \"name\" (or \"Pupil\", \"Student\", or \"First name\" and \"Last "
+             "name\"), with \"student_id\" and \"email\" if you like; \"The roster\" in the User Guide lists every "
+             "name taken";
 }
 
 // The header's columns, or the fault; adds to `notes` which were taken.
@@ -341,12 +343,13 @@ Roster::ParseResult Roster::Parse(std::string_view bytes)
         result.error = std::move(error);
         return result;
     };
-    const char separator = SeparatorOf(text);
+    const char separator = CsvSeparatorOf(text);
     const CsvReadResult csv = ReadCsv(text, separator);
     if (!csv.error.empty())
         return fail(csv.errorLine, csv.error);
 
     auto record = std::find_if(csv.records.begin(), csv.records.end(), [](const CsvRecord& r) { return !Blank(r); });
+    const auto firstLine = record;
     std::optional<HeaderColumns> header;
     if (record != csv.records.end() && IsHeader(*record)) {
         std::string error;
@@ -379,6 +382,8 @@ Roster::ParseResult Roster::Parse(std::string_view bytes)
             return fail(line, "fewer fields than the header names");
         // Without a header only the two columns are known: a third field
         // is more likely a name's comma than a student_id.
+        if (!header && fields != 2 && &*record == &*firstLine && LooksLikeHeader(*record))
+            return fail(line, UnknownHeader(*record));
         if (!header && fields != 2)
             return fail(line, "expected 2 fields (id_code,name), found " + std::to_string(fields)
                                   + (fields > 2 ? "; a roster with more columns needs a header line" : ""));

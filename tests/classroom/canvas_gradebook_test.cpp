@@ -16,7 +16,9 @@ CanvasGrades Grades(std::string column = Lesson)
     CanvasGrades grades;
     grades.column = std::move(column);
     grades.pointsPossible = "4";
-    grades.gradeByStudentId = {{"S-1001", "3"}, {"S-1002", "1"}, {"S-9999", "2"}};
+    grades.pupils = {{"Jane Doe", "S-1001", "jdoe@school.example", "3"},
+                     {"Pat O'Brien", "S-1002", "pat@school.example", "1"},
+                     {"Sam", "S-9999", "", "2"}};
     return grades;
 }
 
@@ -37,7 +39,8 @@ TEST(CanvasGradebook, ANewColumnIsAddedAfterTheLastAndTheRestKeptByteForByte)
     ASSERT_EQ(filled.error, "");
     EXPECT_TRUE(filled.columnAdded);
     EXPECT_EQ(filled.rowsFilled, 3u);
-    EXPECT_EQ(filled.notInGradebook, std::vector<std::string>{"S-9999"});
+    EXPECT_EQ(filled.notInGradebook, std::vector<std::string>{"Sam (student_id S-9999)"});
+    EXPECT_EQ(filled.matchedBy, (std::vector<CanvasMatches>{{"SIS User ID", 2}}));
     EXPECT_EQ(filled.text,
               "\xEF\xBB\xBFStudent,ID,SIS User ID,SIS Login ID,Section,Quiz 1 (1001),Current Points,Final Points,"
               "7B Physics 2026-12-24 09:30\r\n"
@@ -105,6 +108,149 @@ TEST(CanvasGradebook, AnotherColumnWhoseNameOnlyStartsLikeTheLessonIsNotIt)
               "Jane,S-1001,5,3\n");
 }
 
+// Gradebooks as Canvas exports them and as schools and spreadsheets change
+// them, with the pupils of Grades(): Jane Doe (S-1001, jdoe@school.example),
+// Pat O'Brien (S-1002, pat@school.example), Sam (S-9999).
+struct MatchCase {
+    const char* name;
+    std::string gradebook;
+    std::string filled;
+    std::vector<CanvasMatches> matchedBy;
+    std::vector<std::string> notInGradebook;
+    std::vector<std::string> onSeveralRows = {};
+    CanvasGrades grades = Grades();
+
+    friend void PrintTo(const MatchCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CanvasGradebookMatching : public ::testing::TestWithParam<MatchCase> {};
+
+TEST_P(CanvasGradebookMatching, GradesTheRowsOfThePupilsItFindsAndNamesTheRest)
+{
+    const MatchCase& c = GetParam();
+    const CanvasFillResult filled = FillCanvasGradebook(c.gradebook, c.grades);
+    ASSERT_EQ(filled.error, "");
+    EXPECT_EQ(filled.text, c.filled);
+    EXPECT_EQ(filled.matchedBy, c.matchedBy);
+    EXPECT_EQ(filled.notInGradebook, c.notInGradebook);
+    EXPECT_EQ(filled.onSeveralRows, c.onSeveralRows);
+    // Filled in again, nothing moves.
+    EXPECT_EQ(FillCanvasGradebook(filled.text, c.grades).text, filled.text);
+}
+
+const std::string Sam = "Sam (student_id S-9999)";
+const std::string Pat = "Pat O'Brien (student_id S-1002, email pat@school.example)";
+
+CanvasGrades WithoutSis()
+{
+    // A school without a student information system: the roster's
+    // student_id is Canvas's own number, or there is an email only.
+    CanvasGrades grades = Grades();
+    grades.pupils = {{"Jane Doe", "101", "", "3"}, {"Pat O'Brien", "", "PAT@school.example", "1"}};
+    return grades;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CanvasGradebookMatching,
+    ::testing::Values(
+        MatchCase{"NoSisUserIdColumn",
+                  "Student,ID,SIS Login ID,Section\n"
+                  "Points Possible,,,\n"
+                  "\"Doe, Jane\",101,JDoe@School.example,7B\n"
+                  "\"O'Brien, Pat\",102,pat@school.example,7B\n",
+                  "Student,ID,SIS Login ID,Section,7B Physics 2026-12-24 09:30\n"
+                  "Points Possible,,,,4\n"
+                  "\"Doe, Jane\",101,JDoe@School.example,7B,3\n"
+                  "\"O'Brien, Pat\",102,pat@school.example,7B,1\n",
+                  {{"SIS Login ID", 2}},
+                  {Sam}},
+        MatchCase{"EmptySisUserIds",
+                  "Student,ID,SIS User ID,SIS Login ID,Section\n"
+                  "    Points Possible,,,,\n"
+                  "\"Doe, Jane\",101,,jane.doe,7B\n"
+                  "\"O'Brien, Pat\",102,,pat@school.example,7B\n"
+                  "\"Student, Test\",103,,,7B\n",
+                  "Student,ID,SIS User ID,SIS Login ID,Section,7B Physics 2026-12-24 09:30\n"
+                  "    Points Possible,,,,,4\n"
+                  "\"Doe, Jane\",101,,jane.doe,7B,3\n"
+                  "\"O'Brien, Pat\",102,,pat@school.example,7B,1\n"
+                  "\"Student, Test\",103,,,7B,\n",
+                  {{"SIS Login ID", 1}, {"ID", 1}},
+                  {},
+                  {},
+                  WithoutSis()},
+        // As a spreadsheet in a European language saves it: `;`, decimal
+        // commas, names quoted for their commas; a new cell holding `;` is
+        // quoted, one holding a comma is not.
+        MatchCase{"Semicolons",
+                  "\xEF\xBB\xBFStudent;ID;SIS User ID;SIS Login ID;Section;Quiz 1 (1001)\r\n"
+                  "Points Possible;;;;;10,00\r\n"
+                  "\"Doe, Jane\";101;S-1001;jdoe;\"7B; 7C\";8,00\r\n"
+                  "\"O'Brien, Pat\";102;S-1002;pat;7B;\r\n",
+                  "\xEF\xBB\xBFStudent;ID;SIS User ID;SIS Login ID;Section;Quiz 1 (1001);\"7B; Physics, 2\"\r\n"
+                  "Points Possible;;;;;10,00;4\r\n"
+                  "\"Doe, Jane\";101;S-1001;jdoe;\"7B; 7C\";8,00;3\r\n"
+                  "\"O'Brien, Pat\";102;S-1002;pat;7B;;1\r\n",
+                  {{"SIS User ID", 2}},
+                  {Sam},
+                  {},
+                  Grades("7B; Physics, 2")},
+        MatchCase{"Tabs",
+                  "Student\tID\tSIS User ID\tSIS Login ID\tSection\n"
+                  "Points Possible\t\t\t\t\n"
+                  "Doe, Jane\t101\tS-1001\tjdoe\t7B\n",
+                  "Student\tID\tSIS User ID\tSIS Login ID\tSection\t7B Physics 2026-12-24 09:30\n"
+                  "Points Possible\t\t\t\t\t4\n"
+                  "Doe, Jane\t101\tS-1001\tjdoe\t7B\t3\n",
+                  {{"SIS User ID", 1}},
+                  {Pat, Sam}},
+        MatchCase{"EveryFieldQuoted",
+                  "\"Student\",\"ID\",\"SIS User ID\",\"SIS Login ID\",\"Section\"\n"
+                  "\"Points Possible\",\"\",\"\",\"\",\"\"\n"
+                  "\"Doe, Jane\",\"101\",\"S-1001\",\"jdoe\",\"7B\"\n"
+                  "\"Student, Test\",\"103\",\"\",\"\",\"7B\"\n",
+                  "\"Student\",\"ID\",\"SIS User ID\",\"SIS Login ID\",\"Section\",\"7B Physics 2026-12-24 09:30\"\n"
+                  "\"Points Possible\",\"\",\"\",\"\",\"\",\"4\"\n"
+                  "\"Doe, Jane\",\"101\",\"S-1001\",\"jdoe\",\"7B\",\"3\"\n"
+                  "\"Student, Test\",\"103\",\"\",\"\",\"7B\",\"\"\n",
+                  {{"SIS User ID", 1}},
+                  {Pat, Sam}},
+        // Two students of Canvas's with one SIS User ID: neither row is
+        // given Jane's grade.
+        MatchCase{"OneSisUserIdOnTwoStudents",
+                  "Student,ID,SIS User ID,SIS Login ID,Section\n"
+                  "\"Doe, Jane\",101,S-1001,jdoe,7B\n"
+                  "\"Doe, Janet\",105,S-1001,jtdoe,7C\n"
+                  "\"O'Brien, Pat\",102,S-1002,pat,7B\n",
+                  "Student,ID,SIS User ID,SIS Login ID,Section,7B Physics 2026-12-24 09:30\n"
+                  "\"Doe, Jane\",101,S-1001,jdoe,7B,\n"
+                  "\"Doe, Janet\",105,S-1001,jtdoe,7C,\n"
+                  "\"O'Brien, Pat\",102,S-1002,pat,7B,1\n",
+                  {{"SIS User ID", 1}},
+                  {Sam},
+                  {"Jane Doe (student_id S-1001, email jdoe@school.example): SIS User ID S-1001 on lines 2 and 3"}},
+        // A row whose SIS User ID is another pupil's is not taken by the
+        // login; Canvas's ID is not taken on a row with a SIS User ID.
+        MatchCase{"TheSisUserIdSaysAnotherPupil",
+                  "Student,ID,SIS User ID,SIS Login ID\n"
+                  "\"Doe, Jane\",101,S-7777,jdoe@school.example\n"
+                  "\"O'Brien, Pat\",S-9999,S-8888,\n",
+                  "Student,ID,SIS User ID,SIS Login ID,7B Physics 2026-12-24 09:30\n"
+                  "\"Doe, Jane\",101,S-7777,jdoe@school.example,\n"
+                  "\"O'Brien, Pat\",S-9999,S-8888,,\n",
+                  {},
+                  {"Jane Doe (student_id S-1001, email jdoe@school.example)", Pat, Sam}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CanvasGradebook, SaysWhoCannotBeMatchedAtAll)
+{
+    CanvasGrades grades = Grades();
+    grades.pupils.push_back({"Max Ng", "", "", "0"});
+    const CanvasFillResult filled = FillCanvasGradebook("Student,SIS User ID\nJane,S-1001\n", grades);
+    EXPECT_EQ(filled.withoutKey, 1u);
+    EXPECT_EQ(filled.notInGradebook, (std::vector<std::string>{Pat, Sam}));
+}
+
 struct FaultCase {
     const char* name;
     std::string gradebook;
@@ -128,8 +274,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CanvasGradebookFaults,
     ::testing::Values(
         FaultCase{"Empty", "", "the file is empty", 0}, FaultCase{"BlankLines", "\r\n\n", "the file is empty", 0},
-        FaultCase{"NoKeyColumn", "\nStudent,ID,Section\nJane,101,7B\n",
-                  "no \"SIS User ID\" or \"Student ID\" column: not a gradebook exported from Canvas", 2},
+        FaultCase{"NoKeyColumn", "\nStudent,Section,Quiz 1\nJane,7B,4\n",
+                  "no \"SIS User ID\", \"SIS Login ID\" or \"ID\" column: not a gradebook exported from Canvas", 2},
         FaultCase{"UnclosedQuote", "Student,SIS User ID\nJane,S-1\n\"Pat,\nS-2\n", "a quoted field is not closed", 3},
         FaultCase{"TextAfterQuote", "Student,SIS User ID\n\"Pat\"x,S-2\n", "text after a closing quote", 2}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "tests/support/file_text.h"
 #include "tests/votelog/scripted_console.h"
 #include "votelog/exit_status.h"
+#include "votelog/output_file.h"
 
 namespace ombrivote::classroom {
 namespace {
@@ -49,12 +52,20 @@ protected:
 
     Ran Run(std::vector<std::string> words)
     {
+        std::ostringstream out;
+        Ran ran = RunInto(std::move(words), out);
+        ran.out = out.str();
+        return ran;
+    }
+    // With standard output `out`; ran.out stays empty.
+    Ran RunInto(std::vector<std::string> words, std::ostream& out)
+    {
         const std::vector<std::string_view> arguments(words.begin(), words.end());
         std::istringstream in;
-        std::ostringstream out, err;
+        std::ostringstream err;
         const ClassSystem system{m_console, [] { return nullptr; }, [this] { return m_now; }};
         const int status = RunClassProgram(arguments, system, in, out, err);
-        return {status, out.str(), err.str()};
+        return {status, "", err.str()};
     }
 
     testing::ScriptedConsole m_console;
@@ -65,12 +76,15 @@ protected:
 TEST_F(ClassCommands, EachExportFromTheFileIsTheLessonsAndItsFileIsTheOwnersOnly)
 {
     const Lesson lesson = MakeLesson();
+    // A CSV file starts with the byte order mark by which Excel reads it
+    // as UTF-8, as the vote log's do.
+    const std::string mark(votelog::ByteOrderMark);
     const struct {
         const char* format;
         std::string expected;
-    } cases[] = {{"results", ResultsCsv(lesson)},
-                 {"scores", ScoresCsv(lesson)},
-                 {"moodle", MoodleCsv(lesson).csv},
+    } cases[] = {{"results", mark + ResultsCsv(lesson)},
+                 {"scores", mark + ScoresCsv(lesson)},
+                 {"moodle", mark + MoodleCsv(lesson).csv},
                  {"json", LessonJson(lesson)}};
     for (const auto& c : cases) {
         const fs::path output = m_dir / (std::string(c.format) + ".out");
@@ -82,7 +96,8 @@ TEST_F(ClassCommands, EachExportFromTheFileIsTheLessonsAndItsFileIsTheOwnersOnly
         ASSERT_EQ(::stat(output.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0600u) << c.format;
     }
-    // Without --output, on standard output; a bare name is found in the folder.
+    // Without --output, on standard output, without the mark; a bare name
+    // is found in the folder.
     const Ran ran = Run({"export", "2026-12-24_0930_7B-Physics", "--folder", m_dir.string(), "--format=scores"});
     EXPECT_EQ(ran.status, votelog::ExitStatus::Ok) << ran.err;
     EXPECT_EQ(ran.out, ScoresCsv(lesson));
@@ -110,9 +125,14 @@ TEST_F(ClassCommands, TheCanvasGradebookGetsTheLessonsColumnAndKeepsTheRest)
     const Ran ran = Run({"export", m_lesson.string(), "--format", "canvas:" + (m_dir / "Grades.csv").string(),
                          "--output", output.string()});
     EXPECT_EQ(ran.status, votelog::ExitStatus::Ok) << ran.err;
-    EXPECT_EQ(ran.err,
-              "ombrivote-class: not in the Canvas gradebook: S-1002\n"
-              "ombrivote-class: 1 remote not on the roster left out: add them to the roster to grade them\n");
+    // Kim's login in Canvas is not the roster's email.
+    EXPECT_EQ(ran.err, "ombrivote-class: Canvas gradebook '" + (m_dir / "Grades.csv").string()
+                           + "': 1 pupil matched by \"SIS User ID\"\n"
+                             "ombrivote-class: 1 pupil left out: no student_id and no email in the roster\n"
+                             "ombrivote-class: not in the Canvas gradebook, left out: Lee, \"Bo\" (student_id "
+                             "S-1002); +Kim (email kim@school.example)\n"
+                             "ombrivote-class: 1 remote not on the roster left out: add them to the roster to grade "
+                             "them\n");
     const std::string filled = FileText(output);
     // Read back, the lesson's column follows the others.
     const CsvRows rows = ReadCsvBack(filled);
@@ -185,6 +205,21 @@ INSTANTIATE_TEST_SUITE_P(
                     {"{lesson}", "--format", "canvas:{dir}/none.csv"},
                     1,
                     "ombrivote-class: cannot read the Canvas gradebook '"},
+        // A gradebook is a regular file, read as a roster is: no device is
+        // read for ever, a folder or a failed read is one line.
+        ExportFault{"GradebookIsAFolder",
+                    {"{lesson}", "--format", "canvas:/"},
+                    1,
+                    "ombrivote-class: cannot read the Canvas gradebook '/': it is a folder, not a file\n"},
+        ExportFault{"GradebookIsADevice",
+                    {"{lesson}", "--format", "canvas:/dev/zero"},
+                    1,
+                    "ombrivote-class: cannot read the Canvas gradebook '/dev/zero': not a regular file (a "
+                    "character device)\n"},
+        ExportFault{"GradebookReadFails",
+                    {"{lesson}", "--format", "canvas:/proc/self/mem"},
+                    1,
+                    "ombrivote-class: cannot read the Canvas gradebook '/proc/self/mem': Input/output error\n"},
         ExportFault{"BrokenGradebook",
                     {"{lesson}", "--format", "canvas:{dir}/broken.csv"},
                     1,
@@ -199,6 +234,56 @@ INSTANTIATE_TEST_SUITE_P(
                     "ombrivote-class: the output '"},
         ExportFault{"Usage", {"{lesson}", "--format", "pdf"}, 64, "ombrivote-class: unknown format 'pdf'"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Standard output that takes nothing, failing as a write does with
+// `failure` (ENOSPC: a full disk, /dev/full; EPIPE: the reader has gone).
+class RefusingOutput final : public std::streambuf {
+public:
+    explicit RefusingOutput(int failure) : m_failure(failure) {}
+
+protected:
+    int_type overflow(int_type) override { return Fail(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return Fail(), 0; }
+    int sync() override { return Fail(), -1; }
+
+private:
+    int_type Fail()
+    {
+        errno = m_failure;
+        return traits_type::eof();
+    }
+    int m_failure;
+};
+
+TEST_F(ClassCommands, AnOutputThatCannotBeWrittenIsSaidAndFails)
+{
+    const std::vector<std::vector<std::string>> commands = {
+        {"export", m_lesson.string(), "--format", "scores"},
+        {"export", m_lesson.string(), "--format", "json"},
+        {"list", "--folder", m_dir.string()},
+        {"forget", "S-9999", "--folder", m_dir.string()},
+        {"forget", "--older-than", "400", "--folder", m_dir.string()},
+        {"--help"},
+        {"--version"},
+    };
+    const std::string lessonBefore = FileText(m_lesson);
+    for (const std::vector<std::string>& words : commands) {
+        SCOPED_TRACE(words.front() + " ... " + words.back());
+        RefusingOutput full(ENOSPC);
+        std::ostream toFull(&full);
+        const Ran ran = RunInto(words, toFull);
+        EXPECT_EQ(ran.status, votelog::ExitStatus::FileError);
+        EXPECT_EQ(ran.err, "ombrivote-class: cannot write to standard output: No space left on device\n");
+
+        // A reader that has gone (`| head`) is no fault to tell.
+        RefusingOutput closed(EPIPE);
+        std::ostream toClosed(&closed);
+        const Ran piped = RunInto(words, toClosed);
+        EXPECT_EQ(piped.status, votelog::ExitStatus::FileError);
+        EXPECT_EQ(piped.err, "");
+    }
+    EXPECT_EQ(FileText(m_lesson), lessonBefore);
+}
 
 TEST_F(ClassCommands, ListShowsEachLessonAndNamesAFileItCannotRead)
 {

@@ -69,13 +69,17 @@ TEST(LessonExports, MoodleHasBothKeysAndOneGradeColumnNamedAfterTheLesson)
     EXPECT_EQ(ReadCsvBack(moodle.csv), expected);
 }
 
-TEST(LessonExports, CanvasGradesAreTheTotalsOfPupilsWithAStudentId)
+TEST(LessonExports, CanvasGradesAreTheTotalsOfEveryRosterPupilWithTheKeysToMatchThem)
 {
     const CanvasGrades grades = CanvasGradesOf(MakeLesson());
     EXPECT_EQ(grades.column, "7B Physics 2026-12-24 09:30");
     EXPECT_EQ(grades.pointsPossible, "3");
-    EXPECT_EQ(grades.gradeByStudentId,
-              (std::map<std::string, std::string, std::less<>>{{"S-1001", "2"}, {"S-1002", "1"}}));
+    EXPECT_EQ(grades.pupils, (std::vector<CanvasPupil>{
+                                 {"=HYPERLINK(\"http://x.example\",\"Ann\")", "S-1001", "ann@school.example", "2"},
+                                 {"Lee, \"Bo\"", "S-1002", "", "1"},
+                                 {"+Kim", "", "kim@school.example", "1"},
+                                 {"Max Ng", "", "", "0"},
+                             }));
     // Stranger scored but has no roster row: both grade exports say so.
     EXPECT_EQ(RemotesNotOnRoster(MakeLesson()), 1);
 }

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <poll.h>
 #include <sys/fanotify.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -153,6 +155,40 @@ TEST(ExportFile, AnExistingFileIsReplacedOnlyWhole)
     EXPECT_EQ(WriteOwnerOnlyFile(file, "Student,SIS User ID,Lesson\nAnn,1001,3\n"), "");
     EXPECT_EQ(testing::FileText(file), "Student,SIS User ID,Lesson\nAnn,1001,3\n");
     std::filesystem::remove_all(folder);
+}
+
+// A file that may not be replaced (chattr +i, which needs root): the cause
+// told is the rename's, not that of clearing away what was written beside.
+TEST(ExportFile, AFileThatMayNotBeReplacedIsToldWithItsCause)
+{
+    const fs::path folder = fs::temp_directory_path() / ("ombrivote-export-fixed-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    ASSERT_TRUE(fs::create_directory(folder));
+    const fs::path file = folder / "scores.csv";
+    std::ofstream(file) << "name,points\n";
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    int flags = 0;
+    const bool fixed = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0
+                       && (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    const std::string why = std::strerror(errno);
+    if (!fixed) {
+        ::close(fd);
+        fs::remove_all(folder);
+        GTEST_SKIP() << "the file cannot be made immutable here: " << why;
+    }
+
+    const std::string error = WriteOwnerOnlyFile(file, "name,points\nAnn,3\n");
+    const std::string after = testing::FileText(file);
+    const bool leftover = fs::exists(folder / "scores.csv.part");
+    flags &= ~FS_IMMUTABLE_FL;
+    EXPECT_EQ(::ioctl(fd, FS_IOC_SETFLAGS, &flags), 0);
+    ::close(fd);
+    fs::remove_all(folder);
+
+    EXPECT_EQ(error, std::strerror(EPERM));
+    EXPECT_EQ(after, "name,points\n");
+    EXPECT_FALSE(leftover);
 }
 
 }  // namespace

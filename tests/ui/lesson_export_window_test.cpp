@@ -69,7 +69,8 @@ TEST(LessonExportWindow, EachExportIsWrittenWhereTheTeacherChose)
         std::vector<std::string> answers;  // names in the folder the dialogs answer, in order
         std::vector<FileDialog::Purpose> dialogs;
         std::string offered;  // in the name the save dialog offers
-        std::string starts;   // what the file written starts with
+        std::string starts;   // what the file written starts with: a CSV of the program's own with the
+                              // byte order mark for Excel, a gradebook as it was
         std::vector<std::string> said;
     } cases[] = {
         {"results per question",
@@ -77,21 +78,21 @@ TEST(LessonExportWindow, EachExportIsWrittenWhereTheTeacherChose)
          {"results.csv"},
          {FileDialog::Purpose::Save},
          " results.csv",
-         "question,round,title,key",
+         "\xEF\xBB\xBFquestion,round,title,key",
          {"The results per question were saved in ", "results.csv."}},
         {"scores per pupil",
          'S',
          {"scores.csv"},
          {FileDialog::Purpose::Save},
          " scores.csv",
-         "name,student_id,email,id_code",
+         "\xEF\xBB\xBFname,student_id,email,id_code",
          {"The scores per pupil were saved in "}},
         {"grades for Moodle: who is left out is said",
          'M',
          {"moodle.csv"},
          {FileDialog::Purpose::Save},
          " Moodle.csv",
-         "ID number,Email address,",
+         "\xEF\xBB\xBFID number,Email address,",
          {"The grades for Moodle were saved in ", "1 pupil was left out", "1 remote not on the roster was left out"}},
         {"a Canvas gradebook: the downloaded one first, then where to save it",
          'C',
@@ -99,7 +100,8 @@ TEST(LessonExportWindow, EachExportIsWrittenWhereTheTeacherChose)
          {FileDialog::Purpose::Open, FileDialog::Purpose::Save},
          "gradebook 7b",
          "Student,ID,SIS User ID,SIS Login ID,Section,7b ",
-         {"The gradebook with this lesson's grades was saved in ", "filled.csv", "Grades, Import"}},
+         {"The gradebook with this lesson's grades was saved in ", "filled.csv", "Grades, Import",
+          "Pupils were found by SIS User ID (1 pupil).", "1 pupil was left out: the roster gives no student ID"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -143,8 +145,8 @@ TEST(LessonExportWindow, TheButtonsAreTheKeysAndTheNextDialogStartsWhereTheLastE
     EXPECT_EQ(r.desktop.FileDialogs()[0].title, "Save the scores per pupil");
     EXPECT_EQ(r.desktop.FileDialogs()[1].title, "Save the results per question");
     EXPECT_EQ(fs::path(lesson::PathOfText(r.desktop.FileDialogs()[1].folder)), r.folder.Path() / "");
-    EXPECT_TRUE(testing::FileText(r.folder / "a.csv").starts_with("name,"));
-    EXPECT_TRUE(testing::FileText(r.folder / "b.csv").starts_with("question,"));
+    EXPECT_TRUE(testing::FileText(r.folder / "a.csv").starts_with("\xEF\xBB\xBFname,"));
+    EXPECT_TRUE(testing::FileText(r.folder / "b.csv").starts_with("\xEF\xBB\xBFquestion,"));
     EXPECT_TRUE(r.view.Press({KeyPress::Named::Escape}));
     EXPECT_FALSE(r.view.Shown());
 }
@@ -187,6 +189,7 @@ TEST(LessonExportWindow, AFailureIsSaidAndLeavesEveryFileAsItWas)
         {"a folder that is not there", TwoPupils(), 'R', {"gone/results.csv"}, "Nothing was saved: "},
         {"over the lesson file itself", TwoPupils(), 'S', {"7b.lesson"}, "Nothing was saved: "},
         {"a gradebook that is not Canvas's", TwoPupils(), 'C', {"notes.csv", "filled.csv"}, "Nothing was saved: "},
+        {"a folder as the gradebook", TwoPupils(), 'C', {"", "filled.csv"}, "Nothing was saved: "},
         {"grades of an anonymous lesson",
          TwoPupils(true),
          'M',
@@ -197,6 +200,7 @@ TEST(LessonExportWindow, AFailureIsSaidAndLeavesEveryFileAsItWas)
         {"could not be written (", "gone"},
         {"is the lesson file itself"},
         {"is not a gradebook downloaded from Canvas", "notes.csv"},
+        {"could not be read (it is a folder, not a file)"},
         {},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {

@@ -140,7 +140,7 @@ TEST(LessonSoFarWindow, ALessonRunAndExportedFromTheKeyboard)
     std::string header, ann;
     std::getline(file, header);
     std::getline(file, ann);
-    EXPECT_TRUE(header.starts_with("name,student_id,email,id_code,Q1,")) << header;
+    EXPECT_TRUE(header.starts_with("\xEF\xBB\xBFname,student_id,email,id_code,Q1,")) << header;
     EXPECT_TRUE(ann.starts_with("Ann,S1,,12ABCD74,A,1,")) << ann;
     EXPECT_NE(r.exportView.Text(lesson_export::lblOutcome).find("scores.csv"), std::string::npos);
 

@@ -298,6 +298,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadRoster{"utf16", std::string("\xFF\xFEI\0D\0\t\0N\0", 10), 1,
                   "the roster is UTF-16 (\"Unicode Text\"); save it as CSV (\"CSV UTF-8\" where offered)"},
         BadRoster{"column_twice", "name,id_code,Name\n", 1, "the header has two name columns: \"name\" and \"Name\""},
+        // A header in another language: what it holds, what is known and
+        // where to read more, instead of a count of its fields.
+        BadRoster{"unknown_header", "Nom;Pr\xC3\xA9nom;Num\xC3\xA9ro;Courriel\n12ABCD74;Ann;Dupont;S1;a@x.example\n", 1,
+                  "this looks like a header, but none of its columns (\"Nom\", \"Pr\xC3\xA9nom\", \"Num\xC3\xA9ro\", "
+                  "\"Courriel\") is one the roster knows: name the ID code column \"id_code\" (or \"ID Code\", "
+                  "\"Remote\", \"Clicker\") and the name column \"name\" (or \"Pupil\", \"Student\", or \"First "
+                  "name\" and \"Last name\"), with \"student_id\" and \"email\" if you like; \"The roster\" in the "
+                  "User Guide lists every name taken"},
+        BadRoster{"three_names_on_a_later_line", "12ABCD74,Ann\nBo,Cy,Di\n", 2,
+                  "expected 2 fields (id_code,name), found 3; a roster with more columns needs a header line"},
         BadRoster{"header_without_id_code", "Name,Class\nAnn,5B\n", 1,
                   "the header has no ID code column (a column named \"id_code\" or \"ID Code\")"}),
     [](const auto& info) { return std::string(info.param.name); });
