@@ -134,6 +134,8 @@ public:
     std::optional<std::size_t> RegisterRemote(std::int32_t remoteID, std::string_view name);
 
     const std::string& Refusal() const { return m_refusal; }
+    // The store's line while what is held cannot be saved; empty otherwise.
+    const std::string& SaveFailure() const { return m_failure; }
     const Lesson& Model() const { return m_lesson; }
     // The number of the current question (it may not be opened yet).
     int CurrentQuestion() const { return m_current; }

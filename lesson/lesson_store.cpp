@@ -505,7 +505,7 @@ bool LessonStore::StillThere()
     if (sqlite3_file_control(m_db->database.db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || !moved)
         return true;
     m_error = "cannot write the lesson file '" + Shown(m_file)
-              + "': it is no longer there (deleted or moved away while the lesson ran); what it held is lost";
+              + "': it is no longer there (deleted or moved away while the lesson ran)";
     return false;
 }
 

@@ -61,9 +61,6 @@ bool Opened(const Question* question)
     return question && !question->rounds.empty();
 }
 
-constexpr std::string_view NotKeptText =
-    "The last votes of the lesson could not be saved in the lesson file. The votes shown before were saved.";
-
 // A text of the window, translated.
 std::string T(std::string_view text)
 {
@@ -442,7 +439,11 @@ void LessonWindowBehaviour::Finish()
         m_projector->Leave();
     m_kept = m_engine.Finish();
     if (!m_kept)
-        m_desktop.ShowMessageBox({"", T(NotKeptText), MessageIcon::Information});
+        m_desktop.ShowMessageBox({"",
+                                  WithArguments(T("The lesson ends without what could not be saved in the lesson "
+                                                  "file: %1"),
+                                                {m_engine.SaveFailure()}),
+                                  MessageIcon::Information});
 }
 
 void LessonWindowBehaviour::Refresh()
