@@ -4,7 +4,6 @@
 // fails and is retried.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -246,10 +245,7 @@ TEST(LessonEngine, AFailedCommitKeepsTheVotesAndRetriesEveryPoll)
     LessonRig lesson;
     ASSERT_TRUE(lesson.engine->Start());
     RunScript(lesson, {"open", "press 12ABCD a", "poll 1"});
-    // Another connection holds the file's write lock.
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(lesson.File().string().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    WriteLockedElsewhere other(lesson.File());
 
     const std::size_t linesBefore = lesson.lines.size();
     RunScript(lesson, {"press 0A1B2C b", "poll 1", "press 010203 c", "poll 2"});
@@ -260,8 +256,7 @@ TEST(LessonEngine, AFailedCommitKeepsTheVotesAndRetriesEveryPoll)
                                        "every poll");
     EXPECT_EQ(lesson.engine->AnswersInOpenRound(), 1);
 
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    other.Release();
     lesson.Polls(1);
     EXPECT_EQ(lesson.engine->VotesHeld(), 0u);
     EXPECT_EQ(std::vector<std::string>(lesson.lines.begin() + static_cast<std::ptrdiff_t>(linesBefore) + 1,
@@ -281,9 +276,7 @@ TEST(LessonEngine, CommandsThatCannotBeSavedAreKeptInOrderWithTheVotes)
     LessonRig lesson;
     ASSERT_TRUE(lesson.engine->Start());
     RunScript(lesson, {"open", "press 12ABCD a", "poll 1"});
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(lesson.File().string().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    WriteLockedElsewhere other(lesson.File());
 
     const std::size_t linesBefore = lesson.lines.size();
     RunScript(lesson, {"press 0A1B2C b", "poll 1", "close", "key B", "next", "open", "press 12ABCD c", "poll 2"});
@@ -314,8 +307,7 @@ TEST(LessonEngine, CommandsThatCannotBeSavedAreKeptInOrderWithTheVotes)
     EXPECT_FALSE(lesson.engine->Finish()) << "the end cannot be saved either";
     EXPECT_EQ(lesson.lines.back(), cause + "2 votes and 5 commands kept in memory, saved again at every poll");
 
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    other.Release();
     const std::size_t linesAtEnd = lesson.lines.size();
     EXPECT_TRUE(lesson.engine->Finish());
     EXPECT_EQ(lesson.engine->VotesHeld() + lesson.engine->ChangesHeld(), 0u);

@@ -58,15 +58,23 @@ private:
     if (!(disk).Mounted())  \
     GTEST_SKIP() << "cannot mount a tmpfs here (needs root): " << (disk).WhyNot()
 
+// Question 1 of a lesson on `disk` opened, with Ann's vote in the file,
+// and then the disk filled; returns the filler, to free the space again.
+fs::path OpenAQuestionOnAFullDisk(SmallDisk& disk, LessonRig& lesson)
+{
+    EXPECT_TRUE(lesson.engine->Start());
+    RunScript(lesson, {"open", "press 12ABCD a", "poll 1"});
+    const fs::path filler = disk.Path() / "filler";
+    disk.Fill(filler);
+    return filler;
+}
+
 TEST(LessonFileSystem, AFullDiskKeepsTheVotesInMemoryUntilThereIsSpace)
 {
     SmallDisk disk("512k");
     MOUNT_OR_SKIP(disk);
     LessonRig lesson(ClassLesson(), disk.Path());
-    ASSERT_TRUE(lesson.engine->Start());
-    RunScript(lesson, {"open", "press 12ABCD a", "poll 1"});
-    const fs::path filler = disk.Path() / "filler";
-    disk.Fill(filler);
+    const fs::path filler = OpenAQuestionOnAFullDisk(disk, lesson);
 
     // 300 votes need more pages than the WAL has.
     const std::size_t linesBefore = lesson.lines.size();
@@ -99,10 +107,7 @@ TEST(LessonFileSystem, CommandsOnAFullDiskAreKeptAndSavedInOrderOnceThereIsSpace
     SmallDisk disk("512k");
     MOUNT_OR_SKIP(disk);
     LessonRig lesson(ClassLesson(), disk.Path());
-    ASSERT_TRUE(lesson.engine->Start());
-    RunScript(lesson, {"open", "press 12ABCD a", "poll 1"});
-    const fs::path filler = disk.Path() / "filler";
-    disk.Fill(filler);
+    const fs::path filler = OpenAQuestionOnAFullDisk(disk, lesson);
 
     for (std::uint32_t k = 1; k <= 300; ++k)
         lesson.Press(0x200000 + k, 'b');

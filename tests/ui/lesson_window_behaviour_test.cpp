@@ -4,7 +4,6 @@
 // shown; the banners; closing with a question open.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -346,9 +345,7 @@ TEST(LessonWindow, ABannerSaysWhatWaitsForALessonFileThatCannotBeWritten)
     LessonWindowRig r;
     ASSERT_TRUE(r.window->Start());
     RunSteps(r, {"Space", "press 12ABCD a", "poll 1"});
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(r.file.string().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    lesson::WriteLockedElsewhere other(r.file);
     RunSteps(r, {"press 0A1B2C b", "poll 1", "Space", "B", "btnOpen=Open (Space)", "lblBanner shown"});
     EXPECT_EQ(r.view.Text(lblBanner),
               "The lesson file cannot be written. The lesson goes on and what is not saved yet is kept (votes: 1, "
@@ -356,14 +353,14 @@ TEST(LessonWindow, ABannerSaysWhatWaitsForALessonFileThatCannotBeWritten)
                   + r.file.string() + "': it is in use by another program");
     EXPECT_TRUE(r.FileLesson().questions.at(0).Open());
 
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    other.Release();
     RunSteps(r, {"poll 1", "lblBanner=The votes and changes of the lesson are saved now."});
     const Lesson saved = r.FileLesson();
     EXPECT_FALSE(saved.questions.at(0).Open());
     EXPECT_EQ(saved.questions[0].key.Text(), "B");
     EXPECT_EQ(saved.questions[0].rounds.at(0).votes.size(), 2u);
 
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    other.Take();
     EXPECT_TRUE(r.view.Close(CloseOrigin::WindowSystem));
     EXPECT_FALSE(r.window->Kept());
     ASSERT_EQ(r.desktop.Boxes().size(), 1u);
@@ -371,8 +368,6 @@ TEST(LessonWindow, ABannerSaysWhatWaitsForALessonFileThatCannotBeWritten)
               "The lesson ends without what could not be saved in the lesson file: cannot save the end of the lesson "
               "to the lesson file '"
                   + r.file.string() + "': it is in use by another program");
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
 }
 
 TEST(LessonWindow, ClosingTheWindowClosesTheOpenQuestionAndLeavesTheBaseIdle)
