@@ -161,7 +161,7 @@ void LessonEngine::Poll()
     // What came before an unplug is kept all the same.
     const bool brought = m_parts.comms.Votes.VoteCount > 0;
     TakeVotes();
-    // The log is checkpointed between polls that bring votes, never in a
+    // The log is checkpointed at a poll that brings no votes, never in a
     // poll's commit.
     if (CommitHeld() && !brought && m_store.FramesToCheckpoint() >= CheckpointFrames)
         m_store.Checkpoint();

@@ -140,9 +140,10 @@ void LessonWindowBehaviour::OnEngineEvent(const EngineEvent& event)
                 std::nullopt);
         break;
     case EngineEvent::Kind::CommitDone:
-        ShowBanner(
-            event.changes > 0 ? T("The votes and changes of the lesson are saved now.") : T("The votes are saved now."),
-            m_now() + PassingBannerMs);
+        ShowBanner(event.changes > 0 ? T("The votes and changes of the lesson are saved now.")
+                   : event.count > 0 ? T("The votes are saved now.")
+                                     : T("The lesson file can be written again."),
+                   m_now() + PassingBannerMs);
         break;
     case EngineEvent::Kind::Counted:
         // Shown as soon as they are in the file: the poll may go on to
