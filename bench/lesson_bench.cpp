@@ -1,7 +1,10 @@
 // Lessons: one poll of 770 votes committed to a lesson file, fsync
 // included (target: under 10 ms), and the CPU of an idle lesson, a question
 // open and no votes, polling every 200 ms for 10 s on the simulated base
-// (target: under 1 % of a core). The lesson file is made in the folder
+// (target: under 1 % of a core). The commits are timed twice: with the
+// log's checkpoint in the commit that fills it to 1000 pages, as SQLite's
+// automatic checkpoint does, and with the checkpoint between polls, as the
+// lesson engine does it (at a poll without votes), each counted apart. The lesson file is made in the folder
 // given as the argument, else in the current folder: put it on a real disk,
 // where fsync costs what it costs.
 //   lesson_bench [FOLDER]
@@ -27,7 +30,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int VotesPerPoll = 770;
-constexpr int Commits = 200;
+// Enough that each p99 is 20 commits, and that the log fills some 15 times.
+constexpr int Commits = 2000;
+// Every tenth poll brings no votes: the engine checkpoints there.
+constexpr int IdleEvery = 10;
+constexpr std::size_t CheckpointFrames = 1000;
 constexpr double IdleSeconds = 10;
 
 double Percentile(std::vector<double> values, double share)
@@ -51,7 +58,24 @@ struct BenchFile {
     fs::path path;
 };
 
-bool CommitBench(const fs::path& folder)
+struct Figures {
+    std::vector<double> plain;       // commits that ran no checkpoint
+    std::vector<double> checkpoint;  // commits with one, or checkpoints alone
+};
+
+void Print(const char* what, const std::vector<double>& ms)
+{
+    if (ms.empty()) {
+        std::printf("  %-34s none\n", what);
+        return;
+    }
+    std::printf("  %-34s %5zu   median %6.2f ms   p90 %6.2f ms   p99 %6.2f ms   max %6.2f ms\n", what, ms.size(),
+                Percentile(ms, 0.5), Percentile(ms, 0.9), Percentile(ms, 0.99), Percentile(ms, 1.0));
+}
+
+// `Commits` polls of votes into a fresh file; the checkpoint inside the
+// commit that fills the log (`inCommit`) or at the next poll without votes.
+bool TimeCommits(const fs::path& folder, bool inCommit, Figures& figures)
 {
     BenchFile file(folder, "lesson-bench-commit.lesson");
     Lesson lesson;
@@ -61,24 +85,49 @@ bool CommitBench(const fs::path& folder)
         std::printf("commit bench: %s\n", made.error.c_str());
         return false;
     }
+    LessonStore& store = *made.store;
     std::vector<VoteRecord> poll;
     for (int k = 0; k < VotesPerPoll; ++k)
         poll.push_back({1,
                         1,
                         {1'766'570'000'000 + k, 0x100000 + k, "1000" + std::to_string(1000 + k),
                          static_cast<std::int16_t>(1 + k % 6)}});
-    std::vector<double> ms;
+    const auto since = [](std::chrono::steady_clock::time_point start) {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
     for (int n = 0; n < Commits; ++n) {
+        if (!inCommit && n % IdleEvery == 0 && store.FramesToCheckpoint() >= CheckpointFrames) {
+            const auto start = std::chrono::steady_clock::now();
+            store.Checkpoint();
+            figures.checkpoint.push_back(since(start));
+        }
         const auto start = std::chrono::steady_clock::now();
-        if (!made.store->CommitVotes(poll)) {
-            std::printf("commit bench: %s\n", made.store->Error().c_str());
+        if (!store.CommitVotes(poll)) {
+            std::printf("commit bench: %s\n", store.Error().c_str());
             return false;
         }
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        const bool checkpointing = inCommit && store.FramesToCheckpoint() >= CheckpointFrames;
+        if (checkpointing)
+            store.Checkpoint();
+        (checkpointing ? figures.checkpoint : figures.plain).push_back(since(start));
     }
-    std::printf("one poll of %d votes committed (WAL, synchronous=FULL), %d commits:\n", VotesPerPoll, Commits);
-    std::printf("  median %.2f ms   p90 %.2f ms   p99 %.2f ms   max %.2f ms   (target: under 10 ms)\n",
-                Percentile(ms, 0.5), Percentile(ms, 0.9), Percentile(ms, 0.99), Percentile(ms, 1.0));
+    return true;
+}
+
+bool CommitBench(const fs::path& folder)
+{
+    Figures inCommit;
+    Figures between;
+    if (!TimeCommits(folder, true, inCommit) || !TimeCommits(folder, false, between))
+        return false;
+    std::printf("one poll of %d votes committed (WAL, synchronous=FULL), %d commits each (target: under 10 ms):\n",
+                VotesPerPoll, Commits);
+    std::printf(" the checkpoint in the commit that fills the log to %zu pages:\n", CheckpointFrames);
+    Print("commits without a checkpoint", inCommit.plain);
+    Print("commits with a checkpoint", inCommit.checkpoint);
+    std::printf(" the checkpoint between polls, at a poll without votes (the lesson engine):\n");
+    Print("commits", between.plain);
+    Print("checkpoints, between polls", between.checkpoint);
     return true;
 }
 

@@ -253,9 +253,7 @@ int RunLesson(const ClassOptions& options, const ClassSystem& system, std::istre
     const bool kept = engine->Finish();
     const int questions = static_cast<int>(engine->Model().questions.size());
     if (!kept) {
-        Complain(err) << "the last votes could not be kept in the lesson file '" << Shown(file)
-                      << "': " << opened->store->Error() << '\n'
-                      << std::flush;
+        Complain(err) << engine->SaveFailure() << "; the lesson ends without what was not saved\n" << std::flush;
         return FileError;
     }
     Say(out, "lesson ended: " + std::to_string(questions) + (questions == 1 ? " question" : " questions"));

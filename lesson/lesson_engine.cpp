@@ -39,6 +39,19 @@ std::string Votes(int count)
     return std::to_string(count) + (count == 1 ? " vote" : " votes");
 }
 
+// "12 votes", "1 command", "12 votes and 2 commands".
+std::string Held(int votes, int commands)
+{
+    std::string text = votes > 0 || commands == 0 ? Votes(votes) : std::string();
+    if (commands > 0)
+        text += (text.empty() ? "" : " and ") + std::to_string(commands) + (commands == 1 ? " command" : " commands");
+    return text;
+}
+
+// Frames in the write-ahead log past which an idle poll checkpoints it
+// (SQLite's own threshold, 4 MB of pages).
+constexpr std::size_t CheckpointFrames = 1000;
+
 EngineEvent Event(EngineEvent::Kind kind, int question = 0, int round = 0, int count = 0, std::string text = {})
 {
     return {kind, question, round, count, std::move(text)};
@@ -62,9 +75,14 @@ std::string EngineEvent::Line() const
     case Kind::BaseBack:
         return "the base is back; the lesson goes on";
     case Kind::CommitFailed:
-        return text + "; " + Votes(count) + " kept in memory, saved again at every poll";
+        if (count == 0 && changes == 0)
+            return text + "; tried again at every poll";
+        return text + "; " + Held(count, changes) + " kept in memory, saved again at every poll";
     case Kind::CommitDone:
-        return "the " + Votes(count) + " kept in memory are saved in the lesson file now";
+        if (count == 0 && changes == 0)
+            return "the lesson file can be written again";
+        return "the " + Held(count, changes) + " kept in memory " + (count + changes == 1 ? "is" : "are")
+               + " saved in the lesson file now";
     }
     return text;
 }
@@ -141,8 +159,12 @@ void LessonEngine::Poll()
         }
     }
     // What came before an unplug is kept all the same.
+    const bool brought = m_parts.comms.Votes.VoteCount > 0;
     TakeVotes();
-    CommitHeld();
+    // The log is checkpointed at a poll that brings no votes, never in a
+    // poll's commit.
+    if (CommitHeld() && !brought && m_store.FramesToCheckpoint() >= CheckpointFrames)
+        m_store.Checkpoint();
     if (!present) {
         m_unplugged = true;
         NoteBaseLost("the base was unplugged");
@@ -178,13 +200,30 @@ void LessonEngine::TakeVotes()
         round = open->rounds.back().number;
     }
     const UnixMs time = m_parts.now();
+    if (m_unsaved.empty() || m_unsaved.back().write)
+        m_unsaved.emplace_back();
+    std::vector<VoteRecord>& held = m_unsaved.back().votes;
     for (std::int32_t k = 1; k <= count; ++k) {
         const std::int32_t remoteID = m_parts.api.GetRemoteID(k);
         const std::int16_t code = m_parts.api.GetVote(k);
         VoteRecord record{question, round, {time, m_lesson.anonymous ? 0 : remoteID, VoterOf(remoteID), code}};
-        m_held.push_back(std::move(record));
+        held.push_back(std::move(record));
     }
     store.VoteCount = 0;
+}
+
+std::size_t LessonEngine::VotesHeld() const
+{
+    std::size_t votes = 0;
+    for (const Unsaved& unsaved : m_unsaved)
+        votes += unsaved.votes.size();
+    return votes;
+}
+
+std::size_t LessonEngine::ChangesHeld() const
+{
+    return static_cast<std::size_t>(
+        std::count_if(m_unsaved.begin(), m_unsaved.end(), [](const Unsaved& unsaved) { return bool(unsaved.write); }));
 }
 
 std::string LessonEngine::VoterOf(std::int32_t remoteID)
@@ -206,38 +245,81 @@ std::string LessonEngine::VoterOf(std::int32_t remoteID)
 
 bool LessonEngine::CommitHeld()
 {
-    if (m_held.empty())
-        return true;
-    if (!m_store.CommitVotes(m_held)) {
-        if (!m_commitFailing || m_store.Error() != m_failure) {
-            m_failure = m_store.Error();
-            Report(Event(EngineEvent::Kind::CommitFailed, 0, 0, static_cast<int>(m_held.size()), m_failure));
+    if (m_unsaved.empty()) {
+        // Nothing to write: the file is looked at all the same, so that a
+        // lesson file deleted under the lesson is said at once.
+        if (!m_store.StillThere()) {
+            NoteFailure(m_store.Error());
+            return false;
         }
-        m_commitFailing = true;
-        return false;
+        if (m_commitFailing) {
+            m_commitFailing = false;
+            m_failure.clear();
+            Report(Event(EngineEvent::Kind::CommitDone));
+        }
+        return true;
     }
-    if (m_commitFailing) {
+    const int votesHeld = static_cast<int>(VotesHeld());
+    const int changesHeld = static_cast<int>(ChangesHeld());
+    // Only once in the file are votes counted: one report per round.
+    std::vector<EngineEvent> counted;
+    bool failed = false;
+    while (!m_unsaved.empty() && !failed) {
+        Unsaved& next = m_unsaved.front();
+        if (next.write) {
+            failed = !next.write();
+        } else {
+            failed = !m_store.CommitVotes(next.votes);
+            if (!failed)
+                for (VoteRecord& record : next.votes) {
+                    if (counted.empty() || counted.back().question != record.question
+                        || counted.back().round != record.round)
+                        counted.push_back(Event(EngineEvent::Kind::Counted, record.question, record.round));
+                    ++counted.back().count;
+                    Round* round = nullptr;
+                    if (Question* question = m_lesson.FindQuestion(record.question))
+                        for (Round& r : question->rounds)
+                            if (r.number == record.round)
+                                round = &r;
+                    (round ? round->votes : m_lesson.betweenQuestions).push_back(std::move(record.vote));
+                }
+        }
+        if (!failed)
+            m_unsaved.pop_front();
+    }
+    if (!failed && m_commitFailing) {
         m_commitFailing = false;
         m_failure.clear();
-        Report(Event(EngineEvent::Kind::CommitDone, 0, 0, static_cast<int>(m_held.size())));
+        EngineEvent done = Event(EngineEvent::Kind::CommitDone, 0, 0, votesHeld);
+        done.changes = changesHeld;
+        Report(std::move(done));
     }
-    // Only now, in the file, are they counted: one report per round.
-    std::vector<EngineEvent> counted;
-    for (VoteRecord& record : m_held) {
-        if (counted.empty() || counted.back().question != record.question || counted.back().round != record.round)
-            counted.push_back(Event(EngineEvent::Kind::Counted, record.question, record.round));
-        ++counted.back().count;
-        Round* round = nullptr;
-        if (Question* question = m_lesson.FindQuestion(record.question))
-            for (Round& r : question->rounds)
-                if (r.number == record.round)
-                    round = &r;
-        (round ? round->votes : m_lesson.betweenQuestions).push_back(std::move(record.vote));
-    }
-    m_held.clear();
     for (const EngineEvent& event : counted)
         Report(event);
-    return true;
+    if (failed)
+        NoteFailure(m_store.Error());
+    return !failed;
+}
+
+void LessonEngine::NoteFailure(const std::string& line)
+{
+    // Said again when the cause changes or a command is kept, not at every
+    // retry nor for every vote.
+    const int changes = static_cast<int>(ChangesHeld());
+    if (!m_commitFailing || line != m_failure || changes > m_changesReported) {
+        m_failure = line;
+        EngineEvent failed = Event(EngineEvent::Kind::CommitFailed, 0, 0, static_cast<int>(VotesHeld()), m_failure);
+        failed.changes = changes;
+        Report(std::move(failed));
+    }
+    m_changesReported = changes;
+    m_commitFailing = true;
+}
+
+void LessonEngine::Save(std::function<bool()> write)
+{
+    m_unsaved.push_back({{}, std::move(write)});
+    CommitHeld();
 }
 
 bool LessonEngine::Finish()
@@ -251,10 +333,9 @@ bool LessonEngine::Finish()
         WriteLcd(base_texts::ClosingLine1, base_texts::ClosingLine2);
         m_parts.comms.ResetVoting();
     }
-    const bool saved = CommitHeld();
-    if (saved)
-        m_store.EndLesson(m_parts.now());
-    return saved;
+    const UnixMs ended = m_parts.now();
+    Save([this, ended] { return m_store.EndLesson(ended); });
+    return m_unsaved.empty();
 }
 
 void LessonEngine::TakeLatest()
@@ -296,22 +377,23 @@ bool LessonEngine::Reopen()
 
 bool LessonEngine::BeginRound(int roundNumber)
 {
-    Question* question = m_lesson.FindQuestion(m_current);
-    if (!question) {
-        Question fresh;
-        fresh.number = m_current;
-        if (!m_store.SaveQuestion(fresh))
-            return Refuse(m_store.Error());
-        m_lesson.questions.push_back(std::move(fresh));
-        question = &m_lesson.questions.back();
+    // A question opened the first time is added with its round: one
+    // change, written again whole when it failed (the question's row is
+    // written over).
+    std::optional<Question> fresh;
+    if (!m_lesson.FindQuestion(m_current)) {
+        fresh.emplace();
+        fresh->number = m_current;
+        m_lesson.questions.push_back(*fresh);
     }
     const UnixMs now = m_parts.now();
-    if (!m_store.OpenRound(m_current, roundNumber, now))
-        return Refuse(m_store.Error());
     Round round;
     round.number = roundNumber;
     round.opened = now;
-    question->rounds.push_back(std::move(round));
+    m_lesson.FindQuestion(m_current)->rounds.push_back(std::move(round));
+    Save([this, fresh, question = m_current, roundNumber, now] {
+        return (!fresh || m_store.SaveQuestion(*fresh)) && m_store.OpenRound(question, roundNumber, now);
+    });
     Report(Event(EngineEvent::Kind::QuestionOpened, m_current, roundNumber));
     ShowState(true);
     return true;
@@ -324,13 +406,16 @@ bool LessonEngine::CloseQuestion()
     // The votes the base holds came before the close.
     TakeLatest();
     Question* question = m_lesson.FindQuestion(m_current);
-    Round& round = question->rounds.back();
+    const int roundNumber = question->rounds.back().number;
     const UnixMs now = m_parts.now();
-    if (!m_store.CloseRound(m_current, round.number, now))
-        return Refuse(m_store.Error());
-    round.closed = now;
-    Report(Event(EngineEvent::Kind::QuestionClosed, m_current, round.number,
-                 static_cast<int>(CountedVotes(round, question->rule).size())));
+    question->rounds.back().closed = now;
+    Save([this, number = m_current, roundNumber, now] { return m_store.CloseRound(number, roundNumber, now); });
+    // A question closed is a pause of the votes: the time to checkpoint.
+    if (m_unsaved.empty())
+        m_store.Checkpoint();
+    question = m_lesson.FindQuestion(m_current);
+    Report(Event(EngineEvent::Kind::QuestionClosed, m_current, roundNumber,
+                 static_cast<int>(CountedVotes(question->rounds.back(), question->rule).size())));
     ShowState(true);
     return true;
 }
@@ -365,18 +450,18 @@ Question* LessonEngine::Target(int number)
 bool LessonEngine::ChangeQuestion(int number, const std::function<void(Question&)>& change)
 {
     const int wanted = number == 0 ? m_current : number;
-    const bool existed = m_lesson.FindQuestion(wanted) != nullptr;
     Question* question = Target(number);
     if (!question)
         return Refuse("there is no question " + std::to_string(wanted));
-    Question changed = *question;
-    change(changed);
-    if (!m_store.SaveQuestion(changed)) {
-        if (!existed)
-            m_lesson.questions.pop_back();
-        return Refuse(m_store.Error());
-    }
-    *question = std::move(changed);
+    change(*question);
+    // The row holds the question's settings, not its rounds.
+    Question settings;
+    settings.number = question->number;
+    settings.title = question->title;
+    settings.key = question->key;
+    settings.points = question->points;
+    settings.rule = question->rule;
+    Save([this, settings = std::move(settings)] { return m_store.SaveQuestion(settings); });
     return true;
 }
 

@@ -9,8 +9,16 @@
 // reported at once and the lesson stays open. An unplugged base is looked
 // for about once a second (FindBase) and, when it is back, polling starts
 // again; a silent one is polled on, and its polling started again every
-// few seconds. Either way the open question goes on when the base answers. When a commit fails, the votes stay in
-// memory, the failure is reported and the commit is retried every poll.
+// few seconds. Either way the open question goes on when the base answers.
+//
+// The votes and the teacher's changes (a question opened or closed, a key,
+// a title, a remote registered, the end) go to the file in the order they
+// were made. When the file cannot be written, they stay in memory in that
+// order, the lesson goes on as the teacher asked, the failure is reported
+// and saving is tried again at every poll; votes that come meanwhile are
+// kept for the question that was open when they came. A vote is counted
+// only once it is in the file. A lesson file deleted or moved away while
+// the lesson runs is reported at the next poll, and nothing is saved after.
 //
 // The LCD shows the state: "Question 3 open" / "27 answers" (at most once a
 // second), "Question 3 closed", the idle prompt between questions and the
@@ -18,6 +26,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <random>
@@ -43,14 +52,15 @@ struct EngineEvent {
         QuestionClosed,  // question, round, count = voters counted
         BaseLost,        // unplugged, or silent for several polls
         BaseBack,
-        CommitFailed,  // count = votes held in memory; text = the store's line
-        CommitDone,    // the held votes are in the file now; count
+        CommitFailed,  // count = votes held in memory, changes = the teacher's; text = the store's line
+        CommitDone,    // what was held is in the file now; count, changes
     };
     Kind kind = Kind::Counted;
     int question = 0;
     int round = 0;
     int count = 0;
     std::string text;  // the store's line for CommitFailed
+    int changes = 0;   // CommitFailed, CommitDone: the teacher's changes held
 
     // The line for a terminal, e.g. "question 1: 27 counted".
     std::string Line() const;
@@ -90,12 +100,15 @@ public:
     // commit.
     void Poll();
     // Closes an open question, stops polling, commits what it brings in,
-    // writes the closing text and resets voting. False when votes could not
-    // be committed (they are lost with the program; the driver says so).
+    // writes the closing text and resets voting, and saves the end. False
+    // when what was held could not be saved (it is lost with the program;
+    // the driver says so).
     bool Finish();
 
     // The commands of the lesson. Each returns false with a line in
-    // Refusal() when it does not apply now ("question 2 is open").
+    // Refusal() when it does not apply now ("question 2 is open"). A
+    // command done is saved with the votes: kept and saved again when the
+    // file cannot be written now (reported as the votes are).
     // Opens the current question (round 1) when it has not been opened.
     bool OpenQuestion();
     // Closes the open round after taking the votes still in the base.
@@ -105,7 +118,7 @@ public:
     // Opens a new round of the current question once it is closed.
     bool Reopen();
     // Key, rule, points and title of question `number` (0: the current
-    // one), at any time; saved at once.
+    // one), at any time.
     bool SetKey(int number, AnswerKey key);
     bool SetRule(int number, CountingRule rule);
     bool SetPoints(int number, int points);
@@ -114,28 +127,44 @@ public:
     // Gives the remote a pupil of the roster (remote_registration.cpp):
     // with an empty `name` the first pupil who has no remote yet; else the
     // first such pupil of that name, or a new pupil of that name added to
-    // the roster. Saved at once; the remote's votes, those of this lesson
+    // the roster. The remote's votes, those of this lesson
     // already cast included, count for the pupil from then on. Returns the
     // pupil's index in the roster; refused in an anonymous lesson, for a
     // remote on the roster already, and when no pupil is left without one.
     std::optional<std::size_t> RegisterRemote(std::int32_t remoteID, std::string_view name);
 
     const std::string& Refusal() const { return m_refusal; }
+    // The store's line while what is held cannot be saved; empty otherwise.
+    const std::string& SaveFailure() const { return m_failure; }
     const Lesson& Model() const { return m_lesson; }
     // The number of the current question (it may not be opened yet).
     int CurrentQuestion() const { return m_current; }
     bool QuestionOpen() const;
     bool BaseAway() const { return m_baseAway; }
     // Votes taken from the base but not yet in the file.
-    std::size_t VotesHeld() const { return m_held.size(); }
+    std::size_t VotesHeld() const;
+    // The teacher's changes made but not yet in the file.
+    std::size_t ChangesHeld() const;
     // The voters counted so far in the open round (0 when none is open).
     int AnswersInOpenRound() const;
 
 private:
-    // Takes every vote of the store into m_held and empties the store.
+    // What waits for the file, in order: a run of votes, or one change.
+    struct Unsaved {
+        std::vector<VoteRecord> votes;
+        std::function<bool()> write;  // a change; null for votes
+    };
+
+    // Takes every vote of the store into m_unsaved and empties the store.
     void TakeVotes();
-    // Commits m_held; on success adds the votes to the model and reports.
+    // Writes m_unsaved in order, up to the first failure; the votes
+    // written are added to the model and reported. True when nothing is
+    // left; false, reported once per failure line, otherwise.
     bool CommitHeld();
+    // Queues a change of the teacher's behind what waits already and
+    // tries to save at once.
+    void Save(std::function<bool()> write);
+    void NoteFailure(const std::string& line);
     // Polls once more before a change of state, so that the votes the base
     // holds go where they came.
     void TakeLatest();
@@ -156,9 +185,10 @@ private:
     std::mt19937_64 m_random;
 
     int m_current = 1;
-    std::vector<VoteRecord> m_held;
+    std::deque<Unsaved> m_unsaved;
     bool m_commitFailing = false;
-    std::string m_failure;  // the line of the failing commit
+    std::string m_failure;      // the line of the failing commit
+    int m_changesReported = 0;  // the commands held when it was last said
     bool m_baseAway = false;
     bool m_unplugged = false;  // away because unplugged, not silent
     int m_silentPolls = 0;

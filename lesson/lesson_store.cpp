@@ -263,9 +263,13 @@ std::string ImmutableUri(const fs::path& file)
     return uri + "?immutable=1";
 }
 
+// How far Inspect looks: the header alone (what a listing needs), or the
+// whole file as well, page by page (a lesson opened for use).
+enum class Check { Header, Whole };
+
 // Opens the file and looks whether it is a lesson file this program can
 // read; its schema version then in `version`. Writes nothing.
-std::string Inspect(const std::filesystem::path& file, bool readOnly, Database& database, int& version)
+std::string Inspect(const std::filesystem::path& file, bool readOnly, Check check, Database& database, int& version)
 {
     const std::string name = Shown(file);
     std::error_code error;
@@ -283,9 +287,12 @@ std::string Inspect(const std::filesystem::path& file, bool readOnly, Database& 
     code = SQLITE_OK;
     std::optional<std::int64_t> application = QueryInt(database.db, "PRAGMA application_id", code);
     // A reader of a WAL file needs its -shm, which a read-only place cannot
-    // hold. Without a -wal nothing is being written there: the file is read
-    // as it stands.
-    if (!application && readOnly && (code & 0xFF) == SQLITE_CANTOPEN && !fs::exists(Beside(file, "-wal"), error)) {
+    // hold: SQLite cannot make it (a read-only medium) or cannot write it (a
+    // folder the user may read only). Without a -wal nothing is being
+    // written there: the file is read as it stands.
+    const int primary = code & 0xFF;
+    if (!application && readOnly && (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY)
+        && !fs::exists(Beside(file, "-wal"), error)) {
         database.Close();
         code = sqlite3_open_v2(ImmutableUri(file).c_str(), &database.db, flags | SQLITE_OPEN_URI, nullptr);
         if (code != SQLITE_OK)
@@ -305,13 +312,15 @@ std::string Inspect(const std::filesystem::path& file, bool readOnly, Database& 
                + ", this one knows up to " + std::to_string(SchemaVersion) + "); it is left as it is";
     if (*stored < 1)
         return "it is not a lesson file";
-    Statement check(database.db, "PRAGMA quick_check");
-    if (!check.Ok())
-        return Cause(database.db, check.Code());
-    if (!check.Step())
-        return Cause(database.db, check.Code());
-    if (check.Text(0) != "ok")
-        return "the file is damaged";
+    if (check == Check::Whole) {
+        Statement pages(database.db, "PRAGMA quick_check");
+        if (!pages.Ok())
+            return Cause(database.db, pages.Code());
+        if (!pages.Step())
+            return Cause(database.db, pages.Code());
+        if (pages.Text(0) != "ok")
+            return "the file is damaged";
+    }
     version = static_cast<int>(*stored);
     return {};
 }
@@ -465,6 +474,39 @@ struct LessonStore::Connection {
 LessonStore::LessonStore(std::filesystem::path file, std::unique_ptr<Connection> connection)
     : m_file(std::move(file)), m_db(std::move(connection))
 {
+    // Takes the place of SQLite's automatic checkpoint, which is off.
+    sqlite3_wal_hook(m_db->database.db, &LessonStore::OnWalCommit, this);
+}
+
+int LessonStore::OnWalCommit(void* store, sqlite3*, const char*, int frames)
+{
+    auto* self = static_cast<LessonStore*>(store);
+    // A log begun anew after a whole checkpoint counts from 0 again.
+    const int added = frames >= self->m_walFrames ? frames - self->m_walFrames : frames;
+    self->m_walFrames = frames;
+    self->m_framesToCheckpoint += static_cast<std::size_t>(added);
+    return SQLITE_OK;
+}
+
+void LessonStore::Checkpoint()
+{
+    int logged = 0;
+    int copied = 0;
+    if (sqlite3_wal_checkpoint_v2(m_db->database.db, "main", SQLITE_CHECKPOINT_PASSIVE, &logged, &copied) != SQLITE_OK)
+        return;
+    m_framesToCheckpoint = logged > copied ? static_cast<std::size_t>(logged - copied) : 0;
+}
+
+bool LessonStore::StillThere()
+{
+    int moved = 0;
+    // Asks the file system whether the path still names the file open
+    // here. Windows does not let an open lesson file be deleted or moved.
+    if (sqlite3_file_control(m_db->database.db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || !moved)
+        return true;
+    m_error = "cannot write the lesson file '" + Shown(m_file)
+              + "': it is no longer there (deleted or moved away while the lesson ran)";
+    return false;
 }
 
 LessonStore::~LessonStore() = default;
@@ -484,7 +526,8 @@ std::unique_ptr<FileLock> LockFile(const std::filesystem::path& file, std::strin
     return lock;
 }
 
-// The pragmas of a file being written: WAL, every commit on the disk.
+// The pragmas of a file being written: WAL, every commit on the disk, and
+// the log checkpointed by the store's caller, not in a commit.
 int SetWriteMode(sqlite3* db)
 {
     int code = SQLITE_OK;
@@ -494,6 +537,8 @@ int SetWriteMode(sqlite3* db)
     if (journal.Text(0) != "wal")
         return SQLITE_CANTOPEN;
     code = Execute(db, "PRAGMA synchronous=FULL");
+    if (code == SQLITE_OK)
+        code = Execute(db, "PRAGMA wal_autocheckpoint=0");
     if (code == SQLITE_OK)
         code = Execute(db, "PRAGMA foreign_keys=ON");
     return code;
@@ -590,13 +635,13 @@ LessonStore::Result LessonStore::Open(const std::filesystem::path& file)
     int version = 0;
     {
         ReadOnlyLook look(file, true);
-        const std::string cause = Inspect(file, true, look.database, version);
+        const std::string cause = Inspect(file, true, Check::Whole, look.database, version);
         if (!cause.empty()) {
             result.error = OpenLine(file, cause);
             return result;
         }
     }
-    std::string cause = Inspect(file, false, connection->database, version);
+    std::string cause = Inspect(file, false, Check::Header, connection->database, version);
     sqlite3* db = connection->database.db;
     int code = SQLITE_OK;
     if (cause.empty())
@@ -624,6 +669,8 @@ LessonStore::Result LessonStore::Open(const std::filesystem::path& file)
 
 bool LessonStore::Transaction(const char* what, const std::function<bool()>& body)
 {
+    if (!StillThere())
+        return false;
     sqlite3* db = m_db->database.db;
     int code = Execute(db, "BEGIN IMMEDIATE");
     if (code == SQLITE_OK) {
@@ -753,15 +800,16 @@ std::optional<Lesson> LessonStore::Load()
 
 namespace {
 
-// A lesson file read without its lock: looked at and checked, then `read`
-// (ReadLesson, ReadSummary); nothing with the line in `error` on failure.
+// A lesson file read without its lock: looked at as far as `check` says,
+// then `read` (ReadLesson, ReadSummary); nothing with the line in `error`
+// on failure.
 template <typename Read>
-auto ReadUnlocked(const std::filesystem::path& file, std::string& error, Read read)
+auto ReadUnlocked(const std::filesystem::path& file, Check check, std::string& error, Read read)
     -> decltype(read(nullptr, 0, std::declval<int&>()))
 {
     ReadOnlyLook look(file, false);
     int version = 0;
-    const std::string cause = Inspect(file, true, look.database, version);
+    const std::string cause = Inspect(file, true, check, look.database, version);
     if (!cause.empty()) {
         error = OpenLine(file, cause);
         return std::nullopt;
@@ -777,7 +825,7 @@ auto ReadUnlocked(const std::filesystem::path& file, std::string& error, Read re
 
 std::optional<Lesson> LoadLessonFile(const std::filesystem::path& file, std::string& error)
 {
-    return ReadUnlocked(file, error, ReadLesson);
+    return ReadUnlocked(file, Check::Whole, error, ReadLesson);
 }
 
 FolderListing ListLessons(const std::filesystem::path& folder)
@@ -792,12 +840,14 @@ FolderListing ListLessons(const std::filesystem::path& folder)
     for (const std::filesystem::directory_entry& entry : entries) {
         if (entry.path().extension() != LessonFileExtension || !entry.is_regular_file(error))
             continue;
-        // Checked as a lesson to load is; then only what the list shows is
-        // read, none of the votes.
+        // Only what the list shows is read, none of the votes, and the
+        // file's pages are checked when the lesson is opened or loaded, not
+        // here: a damaged file is listed as long as its summary reads.
         const std::filesystem::path& file = entry.path();
         std::string line;
-        std::optional<LessonSummary> summary = ReadUnlocked(
-            file, line, [&file](sqlite3* db, int version, int& code) { return ReadSummary(db, version, file, code); });
+        std::optional<LessonSummary> summary =
+            ReadUnlocked(file, Check::Header, line,
+                         [&file](sqlite3* db, int version, int& code) { return ReadSummary(db, version, file, code); });
         if (!summary) {
             listing.errors.push_back(line);
             continue;

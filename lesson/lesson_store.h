@@ -24,6 +24,8 @@
 
 #include "lesson/lesson_model.h"
 
+struct sqlite3;
+
 namespace ombrivote::lesson {
 
 // The schema version this program writes (PRAGMA user_version).
@@ -75,16 +77,32 @@ public:
     // The whole lesson as the file holds it.
     std::optional<Lesson> Load();
 
+    // False, with the line in Error(), when the file is no longer where it
+    // was opened (deleted or moved away with its folder): nothing is
+    // written to it after that, as it would be lost.
+    bool StillThere();
+
+    // The write-ahead log is not checkpointed by the commits, whose time
+    // it would double or more: the caller does it when the lesson pauses.
+    // The pages committed since the last checkpoint.
+    std::size_t FramesToCheckpoint() const { return m_framesToCheckpoint; }
+    // Copies the log into the file as far as no reader holds it back,
+    // waiting for nobody; it is emptied at the next commit once whole.
+    void Checkpoint();
+
     struct Connection;
 
 private:
     friend ForgetResult ForgetPupil(const std::filesystem::path& file, std::string_view idCodeOrStudentID);
     LessonStore(std::filesystem::path file, std::unique_ptr<Connection> connection);
     bool Transaction(const char* what, const std::function<bool()>& body);
+    static int OnWalCommit(void* store, sqlite3* db, const char* name, int frames);
 
     std::filesystem::path m_file;
     std::unique_ptr<Connection> m_db;
     std::string m_error;
+    int m_walFrames = 0;  // in the log after the last commit
+    std::size_t m_framesToCheckpoint = 0;
 };
 
 struct LessonStore::Result {

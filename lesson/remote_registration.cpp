@@ -42,14 +42,11 @@ std::optional<std::size_t> LessonEngine::RegisterRemote(std::int32_t remoteID, s
         pupil = *waiting;
     pupil.idCode = idCode;
     pupil.remoteID = remoteID;
-    if (!m_store.SavePupil(index, pupil)) {
-        Refuse(m_store.Error());
-        return std::nullopt;
-    }
     if (waiting == roster.end())
-        roster.push_back(std::move(pupil));
+        roster.push_back(pupil);
     else
-        *waiting = std::move(pupil);
+        *waiting = pupil;
+    Save([this, index, pupil = std::move(pupil)] { return m_store.SavePupil(index, pupil); });
     return index;
 }
 

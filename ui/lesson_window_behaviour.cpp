@@ -61,9 +61,6 @@ bool Opened(const Question* question)
     return question && !question->rounds.empty();
 }
 
-constexpr std::string_view NotKeptText =
-    "The last votes of the lesson could not be saved in the lesson file. The votes shown before were saved.";
-
 // A text of the window, translated.
 std::string T(std::string_view text)
 {
@@ -124,14 +121,29 @@ void LessonWindowBehaviour::OnEngineEvent(const EngineEvent& event)
         ShowBanner(T("The base is back: the lesson goes on."), m_now() + PassingBannerMs);
         break;
     case EngineEvent::Kind::CommitFailed:
-        ShowBanner(WithArguments(event.count == 1
-                                     ? T("%1 vote is not saved yet and saving is tried again at every poll: %2")
-                                     : T("%1 votes are not saved yet and saving is tried again at every poll: %2"),
-                                 {std::to_string(event.count), event.text}),
-                   std::nullopt);
+        // The lesson goes on as the teacher asks; what is not in the file
+        // yet is said, with the file's own line.
+        if (event.changes > 0)
+            ShowBanner(WithArguments(T("The lesson file cannot be written. The lesson goes on and what is not saved "
+                                       "yet is kept (votes: %1, changes: %2); saving is tried again at every poll: %3"),
+                                     {std::to_string(event.count), std::to_string(event.changes), event.text}),
+                       std::nullopt);
+        else if (event.count > 0)
+            ShowBanner(WithArguments(event.count == 1
+                                         ? T("%1 vote is not saved yet and saving is tried again at every poll: %2")
+                                         : T("%1 votes are not saved yet and saving is tried again at every poll: %2"),
+                                     {std::to_string(event.count), event.text}),
+                       std::nullopt);
+        else
+            ShowBanner(
+                WithArguments(T("The lesson file cannot be written, tried again at every poll: %1"), {event.text}),
+                std::nullopt);
         break;
     case EngineEvent::Kind::CommitDone:
-        ShowBanner(T("The votes are saved now."), m_now() + PassingBannerMs);
+        ShowBanner(event.changes > 0 ? T("The votes and changes of the lesson are saved now.")
+                   : event.count > 0 ? T("The votes are saved now.")
+                                     : T("The lesson file can be written again."),
+                   m_now() + PassingBannerMs);
         break;
     case EngineEvent::Kind::Counted:
         // Shown as soon as they are in the file: the poll may go on to
@@ -428,7 +440,11 @@ void LessonWindowBehaviour::Finish()
         m_projector->Leave();
     m_kept = m_engine.Finish();
     if (!m_kept)
-        m_desktop.ShowMessageBox({"", T(NotKeptText), MessageIcon::Information});
+        m_desktop.ShowMessageBox({"",
+                                  WithArguments(T("The lesson ends without what could not be saved in the lesson "
+                                                  "file: %1"),
+                                                {m_engine.SaveFailure()}),
+                                  MessageIcon::Information});
 }
 
 void LessonWindowBehaviour::Refresh()

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -335,6 +336,31 @@ TEST_F(ClassProgram, TheDemoRunsALessonThatExportsAsScores)
         EXPECT_EQ(rows[k][5], rows[k][4] == "A" ? "1" : "0") << rows[k][4];
         EXPECT_EQ(rows[k][8], "present");
     }
+}
+
+// The lesson folder deleted during a run: said at the next poll, never
+// "lesson ended", status 1 with the one line on standard error.
+TEST_F(ClassProgram, ALessonFolderDeletedDuringTheRunIsSaidAndEndsWithStatus1)
+{
+    const fs::path folder = m_dir / "lessons";
+    auto child = std::make_unique<ChildProgram>(
+        *m_fixture, OMBRIVOTE_CLASS_PATH,
+        std::vector<std::string>{"run", "--demo", "--folder", folder.string(), "--class", "Demo"}, m_dir, WithInput());
+    START_OR_SKIP(child);
+    ASSERT_TRUE(child->Write("open\n"));
+    ASSERT_TRUE(child->WaitForOutput("question 1 open\n")) << child->Output();
+    fs::remove_all(folder);
+    const auto gone = child->WaitForOutput("': it is no longer there (deleted or moved away while the lesson ran)");
+    ASSERT_TRUE(gone) << child->Output();
+    ASSERT_TRUE(child->Write("close\n"));
+    child->CloseInput();
+    const Finished finished = child->Wait();
+    EXPECT_EQ(finished.status, votelog::ExitStatus::FileError) << finished.out;
+    EXPECT_EQ(finished.out.find("lesson ended"), std::string::npos) << finished.out;
+    EXPECT_EQ(finished.err.rfind("ombrivote-class: cannot ", 0), 0u) << finished.err;
+    EXPECT_NE(finished.err.find("; the lesson ends without what was not saved\n"), std::string::npos) << finished.err;
+    EXPECT_EQ(std::count(finished.err.begin(), finished.err.end(), '\n'), 1) << finished.err;
+    EXPECT_FALSE(fs::exists(folder));
 }
 
 // A reader that does not read (a pipe to a program that is stuck) fills the

@@ -4,7 +4,6 @@
 // fails and is retried.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -246,10 +245,7 @@ TEST(LessonEngine, AFailedCommitKeepsTheVotesAndRetriesEveryPoll)
     LessonRig lesson;
     ASSERT_TRUE(lesson.engine->Start());
     RunScript(lesson, {"open", "press 12ABCD a", "poll 1"});
-    // Another connection holds the file's write lock.
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(lesson.File().string().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    WriteLockedElsewhere other(lesson.File());
 
     const std::size_t linesBefore = lesson.lines.size();
     RunScript(lesson, {"press 0A1B2C b", "poll 1", "press 010203 c", "poll 2"});
@@ -260,8 +256,7 @@ TEST(LessonEngine, AFailedCommitKeepsTheVotesAndRetriesEveryPoll)
                                        "every poll");
     EXPECT_EQ(lesson.engine->AnswersInOpenRound(), 1);
 
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    other.Release();
     lesson.Polls(1);
     EXPECT_EQ(lesson.engine->VotesHeld(), 0u);
     EXPECT_EQ(std::vector<std::string>(lesson.lines.begin() + static_cast<std::ptrdiff_t>(linesBefore) + 1,
@@ -271,6 +266,72 @@ TEST(LessonEngine, AFailedCommitKeepsTheVotesAndRetriesEveryPoll)
     EXPECT_EQ(lesson.engine->AnswersInOpenRound(), 3);
     EXPECT_EQ(lesson.VotesInFile(), 3u);
     EXPECT_FALSE(lesson.countedBeforeCommit);
+}
+
+// The teacher's commands given while the file cannot be written are done
+// at once, kept in order with the votes and saved with them: the votes
+// given after the close stay out of question 1, and its key is saved.
+TEST(LessonEngine, CommandsThatCannotBeSavedAreKeptInOrderWithTheVotes)
+{
+    LessonRig lesson;
+    ASSERT_TRUE(lesson.engine->Start());
+    RunScript(lesson, {"open", "press 12ABCD a", "poll 1"});
+    WriteLockedElsewhere other(lesson.File());
+
+    const std::size_t linesBefore = lesson.lines.size();
+    RunScript(lesson, {"press 0A1B2C b", "poll 1", "close", "key B", "next", "open", "press 12ABCD c", "poll 2"});
+    const std::string cause =
+        "cannot save the votes to the lesson file '" + lesson.File().string() + "': it is in use by another program; ";
+    EXPECT_EQ(
+        std::vector<std::string>(lesson.lines.begin() + static_cast<std::ptrdiff_t>(linesBefore), lesson.lines.end()),
+        (std::vector<std::string>{
+            cause + "1 vote kept in memory, saved again at every poll",
+            cause + "1 vote and 1 command kept in memory, saved again at every poll",
+            "question 1 closed: 1 answered",
+            cause + "1 vote and 2 commands kept in memory, saved again at every poll",
+            cause + "1 vote and 3 commands kept in memory, saved again at every poll",
+            "question 2 open",
+        }));
+    // The lesson is where the teacher took it; the file is not, yet.
+    EXPECT_EQ(lesson.engine->CurrentQuestion(), 2);
+    EXPECT_TRUE(lesson.engine->QuestionOpen());
+    EXPECT_EQ(lesson.engine->Model().FindQuestion(1)->key.Text(), "B");
+    EXPECT_EQ(lesson.engine->VotesHeld(), 2u);
+    EXPECT_EQ(lesson.engine->ChangesHeld(), 3u);
+    {
+        const Lesson file = lesson.FileLesson();
+        ASSERT_EQ(file.questions.size(), 1u);
+        EXPECT_TRUE(file.questions[0].Open());
+        EXPECT_TRUE(file.questions[0].key.Empty());
+    }
+    EXPECT_FALSE(lesson.engine->Finish()) << "the end cannot be saved either";
+    EXPECT_EQ(lesson.lines.back(), cause + "2 votes and 5 commands kept in memory, saved again at every poll");
+
+    other.Release();
+    const std::size_t linesAtEnd = lesson.lines.size();
+    EXPECT_TRUE(lesson.engine->Finish());
+    EXPECT_EQ(lesson.engine->VotesHeld() + lesson.engine->ChangesHeld(), 0u);
+    EXPECT_EQ(
+        std::vector<std::string>(lesson.lines.begin() + static_cast<std::ptrdiff_t>(linesAtEnd), lesson.lines.end()),
+        (std::vector<std::string>{"the 2 votes and 5 commands kept in memory are saved in the lesson file now",
+                                  "question 1: 1 counted", "question 2: 1 counted"}));
+    EXPECT_FALSE(lesson.countedBeforeCommit);
+
+    const Lesson file = lesson.FileLesson();
+    EXPECT_TRUE(file.ended);
+    ASSERT_EQ(file.questions.size(), 2u);
+    const Question& first = file.questions[0];
+    const Question& second = file.questions[1];
+    EXPECT_FALSE(first.Open());
+    EXPECT_EQ(first.key.Text(), "B");
+    ASSERT_EQ(first.rounds.size(), 1u);
+    ASSERT_EQ(first.rounds[0].votes.size(), 2u);
+    EXPECT_EQ(first.rounds[0].votes[0].code, 1) << "Ann's answer to question 1 is still A";
+    EXPECT_EQ(first.rounds[0].votes[1].voter, "0A1B2C3D");
+    ASSERT_EQ(second.rounds.size(), 1u);
+    EXPECT_TRUE(second.rounds[0].closed) << "closed by the end of the lesson";
+    ASSERT_EQ(second.rounds[0].votes.size(), 1u);
+    EXPECT_EQ(second.rounds[0].votes[0].code, 3);
 }
 
 TEST(LessonEngine, ALessonTakenUpAgainGoesOnAtItsLastQuestion)

@@ -58,15 +58,23 @@ private:
     if (!(disk).Mounted())  \
     GTEST_SKIP() << "cannot mount a tmpfs here (needs root): " << (disk).WhyNot()
 
+// Question 1 of a lesson on `disk` opened, with Ann's vote in the file,
+// and then the disk filled; returns the filler, to free the space again.
+fs::path OpenAQuestionOnAFullDisk(SmallDisk& disk, LessonRig& lesson)
+{
+    EXPECT_TRUE(lesson.engine->Start());
+    RunScript(lesson, {"open", "press 12ABCD a", "poll 1"});
+    const fs::path filler = disk.Path() / "filler";
+    disk.Fill(filler);
+    return filler;
+}
+
 TEST(LessonFileSystem, AFullDiskKeepsTheVotesInMemoryUntilThereIsSpace)
 {
     SmallDisk disk("512k");
     MOUNT_OR_SKIP(disk);
     LessonRig lesson(ClassLesson(), disk.Path());
-    ASSERT_TRUE(lesson.engine->Start());
-    RunScript(lesson, {"open", "press 12ABCD a", "poll 1"});
-    const fs::path filler = disk.Path() / "filler";
-    disk.Fill(filler);
+    const fs::path filler = OpenAQuestionOnAFullDisk(disk, lesson);
 
     // 300 votes need more pages than the WAL has.
     const std::size_t linesBefore = lesson.lines.size();
@@ -89,6 +97,68 @@ TEST(LessonFileSystem, AFullDiskKeepsTheVotesInMemoryUntilThereIsSpace)
     EXPECT_FALSE(lesson.countedBeforeCommit);
     EXPECT_TRUE(lesson.engine->CloseQuestion());
     EXPECT_EQ(testing::IntegrityCheck(lesson.File()), "ok");
+}
+
+// The teacher's close, key and next open on a full disk are done and kept
+// with the votes, and saved in their order once there is space: the votes
+// given for question 2 do not go into question 1.
+TEST(LessonFileSystem, CommandsOnAFullDiskAreKeptAndSavedInOrderOnceThereIsSpace)
+{
+    SmallDisk disk("512k");
+    MOUNT_OR_SKIP(disk);
+    LessonRig lesson(ClassLesson(), disk.Path());
+    const fs::path filler = OpenAQuestionOnAFullDisk(disk, lesson);
+
+    for (std::uint32_t k = 1; k <= 300; ++k)
+        lesson.Press(0x200000 + k, 'b');
+    RunScript(lesson, {"poll 1", "close", "key B", "next", "open", "press 12ABCD c", "poll 2"});
+    EXPECT_EQ(lesson.engine->VotesHeld(), 301u);
+    EXPECT_EQ(lesson.engine->ChangesHeld(), 3u);
+    // Said as each command is kept; the last is the open.
+    ASSERT_GE(lesson.lines.size(), 2u);
+    EXPECT_EQ(lesson.lines.back(), "question 2 open");
+    const std::string& kept = lesson.lines.end()[-2];
+    EXPECT_NE(kept.find("': the disk is full; 300 votes and 3 commands kept in memory, saved again at every poll"),
+              std::string::npos)
+        << kept;
+    EXPECT_EQ(lesson.engine->CurrentQuestion(), 2);
+    EXPECT_TRUE(lesson.engine->QuestionOpen());
+
+    fs::remove(filler);
+    lesson.Polls(1);
+    EXPECT_EQ(lesson.engine->VotesHeld() + lesson.engine->ChangesHeld(), 0u);
+    EXPECT_FALSE(lesson.countedBeforeCommit);
+    const Lesson file = lesson.FileLesson();
+    ASSERT_EQ(file.questions.size(), 2u);
+    EXPECT_FALSE(file.questions[0].Open());
+    EXPECT_EQ(file.questions[0].key.Text(), "B");
+    EXPECT_EQ(file.questions[0].rounds.at(0).votes.size(), 301u);
+    EXPECT_EQ(file.questions[0].rounds.at(0).votes.front().code, 1);
+    EXPECT_TRUE(file.questions[1].Open());
+    ASSERT_EQ(file.questions[1].rounds.at(0).votes.size(), 1u);
+    EXPECT_EQ(file.questions[1].rounds.at(0).votes[0].voter, "12ABCD74");
+    EXPECT_TRUE(lesson.engine->Finish());
+    EXPECT_EQ(testing::IntegrityCheck(lesson.File()), "ok");
+}
+
+// The lesson's folder deleted while it runs: said at the next poll, even
+// without a vote, and the lesson cannot end saved.
+TEST(LessonFileSystem, ALessonFileDeletedWhileItRunsIsSaidAtTheNextPoll)
+{
+    LessonRig lesson;
+    ASSERT_TRUE(lesson.engine->Start());
+    RunScript(lesson, {"open", "press 12ABCD a", "poll 1"});
+    fs::remove_all(lesson.File().parent_path());
+    lesson.Polls(1);
+    const std::string gone = "cannot write the lesson file '" + lesson.File().string()
+                             + "': it is no longer there (deleted or moved away while the lesson ran)";
+    EXPECT_EQ(lesson.lines.back(), gone + "; tried again at every poll");
+    lesson.Press(Bob, 'b');
+    RunScript(lesson, {"poll 1", "close"});
+    EXPECT_EQ(lesson.engine->VotesHeld(), 1u);
+    EXPECT_FALSE(lesson.engine->Finish());
+    EXPECT_EQ(lesson.engine->SaveFailure(), gone);
+    EXPECT_FALSE(fs::exists(lesson.File()));
 }
 
 TEST(LessonFileSystem, NoLessonFileIsMadeOnAFullDisk)
@@ -132,6 +202,45 @@ TEST(LessonFileSystem, AReadOnlyPlaceIsSaidAndTheFileStaysReadable)
     const std::optional<Lesson> lesson = LoadLessonFile(file, error);
     ASSERT_TRUE(lesson) << error;
     EXPECT_EQ(lesson->betweenQuestions.size(), 1u);
+}
+
+// A folder of lessons that its user may read but not write (mode 0500,
+// the files 0600, all the user's own): listed and read all the same.
+// Tried as a user other than root, who may write anywhere.
+TEST(LessonFileSystem, AFolderTheUserMayOnlyReadIsListedAndRead)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, to become a user without write access";
+    constexpr uid_t Nobody = 65534;
+    LessonFolder folder;
+    const fs::path file = folder / "lesson.lesson";
+    {
+        LessonStore::Result made = LessonStore::Create(file, ClassLesson());
+        ASSERT_TRUE(made.store) << made.error;
+        const std::vector<VoteRecord> votes = {{0, 0, {1, static_cast<std::int32_t>(Ann), "12ABCD74", 1}}};
+        ASSERT_TRUE(made.store->CommitVotes(votes));
+    }
+    ASSERT_EQ(::chown(file.c_str(), Nobody, Nobody), 0) << std::strerror(errno);
+    ASSERT_EQ(::chown(folder.Path().c_str(), Nobody, Nobody), 0) << std::strerror(errno);
+    ASSERT_EQ(::chmod(folder.Path().c_str(), 0500), 0) << std::strerror(errno);
+
+    // 0: listed and read; 1: not listed; 2: not read; 3: written to.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
+            ::_exit(4);
+        const FolderListing listing = ListLessons(folder.Path());
+        if (listing.lessons.size() != 1 || !listing.errors.empty())
+            ::_exit(1);
+        std::string error;
+        const std::optional<Lesson> lesson = LoadLessonFile(file, error);
+        if (!lesson || lesson->betweenQuestions.size() != 1)
+            ::_exit(2);
+        ::_exit(LessonStore::Open(file).store ? 3 : 0);
+    }
+    const int status = testing::WaitForChild(child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(LessonFileSystem, TheDefaultFolderFollowsXdgAndIsMadeForItsOwnerOnly)

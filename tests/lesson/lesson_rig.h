@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -84,6 +85,35 @@ public:
     testing::SimRig& rig = m_lesson.rig;
     std::unique_ptr<LessonStore>& store = m_lesson.store;
     std::unique_ptr<LessonEngine>& engine = m_lesson.engine;
+};
+
+// Another connection holding the lesson file's write lock while it lives
+// (or until Release): each write of the lesson's store then waits its
+// moment and fails as "in use by another program".
+class WriteLockedElsewhere {
+public:
+    explicit WriteLockedElsewhere(const fs::path& file)
+    {
+        EXPECT_EQ(sqlite3_open(file.string().c_str(), &m_db), SQLITE_OK);
+        Take();
+    }
+    ~WriteLockedElsewhere()
+    {
+        Release();
+        sqlite3_close(m_db);
+    }
+    WriteLockedElsewhere(const WriteLockedElsewhere&) = delete;
+    WriteLockedElsewhere& operator=(const WriteLockedElsewhere&) = delete;
+
+    void Take() { EXPECT_EQ(sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK); }
+    void Release()
+    {
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+
+private:
+    sqlite3* m_db = nullptr;
 };
 
 // Runs a script of steps: "open", "close", "next", "reopen", "key X",

@@ -409,6 +409,44 @@ TEST(LessonStore, TheListingCountsWithoutReadingTheVotes)
     }
 }
 
+// `list` reads the summary and checks no page: a lesson whose vote pages
+// are damaged is listed, and refused where it is opened or loaded for use.
+TEST(LessonStore, TheListingLeavesTheCheckOfTheFileToItsOpening)
+{
+    LessonFolder folder;
+    const fs::path file = folder / "lesson.lesson";
+    {
+        LessonStore::Result made = LessonStore::Create(file, SmallLesson());
+        ASSERT_TRUE(made.store) << made.error;
+        Question question;
+        question.number = 1;
+        ASSERT_TRUE(made.store->SaveQuestion(question));
+        // Enough votes for pages of their own at the end of the file.
+        std::vector<VoteRecord> votes;
+        for (int k = 0; k < 3000; ++k)
+            votes.push_back(
+                {1, 1, {1'766'570'000'000 + k, 0x12ABCD, "12ABCD74", static_cast<std::int16_t>(1 + k % 6)}});
+        ASSERT_TRUE(made.store->CommitVotes(votes));
+    }
+    std::string bytes = testing::FileText(file);
+    ASSERT_GT(bytes.size(), 8u * 4096);
+    // The last page's type byte: no b-tree page has type 0x7F.
+    bytes[bytes.size() - 4096] = 0x7F;
+    WriteBytes(file, bytes);
+
+    const FolderListing listing = ListLessons(folder.Path());
+    EXPECT_TRUE(listing.errors.empty()) << listing.errors.front();
+    ASSERT_EQ(listing.lessons.size(), 1u);
+    EXPECT_EQ(listing.lessons[0].questions, 1);
+    EXPECT_EQ(listing.lessons[0].pupils, 2);
+
+    const std::string damaged = "cannot open the lesson file '" + file.string() + "': the file is damaged";
+    std::string error;
+    EXPECT_FALSE(LoadLessonFile(file, error));
+    EXPECT_EQ(error, damaged);
+    EXPECT_EQ(LessonStore::Open(file).error, damaged);
+}
+
 TEST(LessonStore, FileNamesHoldDateTimeAndASafeClassName)
 {
     const std::string name = LessonFileName(1'766'570'000'000, "7b/Physics: Ohm?");

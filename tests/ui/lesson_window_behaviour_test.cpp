@@ -337,6 +337,39 @@ TEST(LessonWindow, ABannerSaysTheBaseIsLostAndBack)
     EXPECT_FALSE(r.view.Visible(lblBanner));
 }
 
+// A close and a key while the file cannot be written: done in the window,
+// said in the banner with what waits, saved once the file can be written.
+// A window closed while it still cannot says what is lost, and why.
+TEST(LessonWindow, ABannerSaysWhatWaitsForALessonFileThatCannotBeWritten)
+{
+    LessonWindowRig r;
+    ASSERT_TRUE(r.window->Start());
+    RunSteps(r, {"Space", "press 12ABCD a", "poll 1"});
+    lesson::WriteLockedElsewhere other(r.file);
+    RunSteps(r, {"press 0A1B2C b", "poll 1", "Space", "B", "btnOpen=Open (Space)", "lblBanner shown"});
+    EXPECT_EQ(r.view.Text(lblBanner),
+              "The lesson file cannot be written. The lesson goes on and what is not saved yet is kept (votes: 1, "
+              "changes: 2); saving is tried again at every poll: cannot save the votes to the lesson file '"
+                  + r.file.string() + "': it is in use by another program");
+    EXPECT_TRUE(r.FileLesson().questions.at(0).Open());
+
+    other.Release();
+    RunSteps(r, {"poll 1", "lblBanner=The votes and changes of the lesson are saved now."});
+    const Lesson saved = r.FileLesson();
+    EXPECT_FALSE(saved.questions.at(0).Open());
+    EXPECT_EQ(saved.questions[0].key.Text(), "B");
+    EXPECT_EQ(saved.questions[0].rounds.at(0).votes.size(), 2u);
+
+    other.Take();
+    EXPECT_TRUE(r.view.Close(CloseOrigin::WindowSystem));
+    EXPECT_FALSE(r.window->Kept());
+    ASSERT_EQ(r.desktop.Boxes().size(), 1u);
+    EXPECT_EQ(r.desktop.Boxes()[0].text,
+              "The lesson ends without what could not be saved in the lesson file: cannot save the end of the lesson "
+              "to the lesson file '"
+                  + r.file.string() + "': it is in use by another program");
+}
+
 TEST(LessonWindow, ClosingTheWindowClosesTheOpenQuestionAndLeavesTheBaseIdle)
 {
     LessonWindowRig r;
