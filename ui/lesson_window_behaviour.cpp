@@ -349,11 +349,15 @@ void LessonWindowBehaviour::Revote()
         return Refused();
     m_chartShown = false;
     m_revealed = false;
-    // Who does not answer again scores nothing for the question: said
-    // where the re-vote is started.
-    m_view.SetText(lblStatus, WithArguments(T("Re-vote: only this round's answers count. A pupil who does not "
-                                              "answer again scores nothing for question %1."),
-                                            {std::to_string(m_engine.CurrentQuestion())}));
+    // What a pupil who does not answer again scores, said where the
+    // re-vote is started.
+    const bool keeps = m_engine.Model().revoteScoring == lesson::RevoteScoring::LastAnswered;
+    m_view.SetText(lblStatus,
+                   WithArguments(keeps ? T("Re-vote: a pupil who does not answer again keeps the answer given before "
+                                           "to question %1.")
+                                       : T("Re-vote: only this round's answers count. A pupil who does not answer "
+                                           "again scores nothing for question %1."),
+                                 {std::to_string(m_engine.CurrentQuestion())}));
     Refresh();
 }
 

@@ -236,6 +236,18 @@ TEST(LessonWindow, LessonsRunFromTheKeys)
     }
 }
 
+// Under the lesson's other re-vote scoring the note at R says that the
+// earlier answer is kept.
+TEST(LessonWindow, ARevoteSaysWhatTheLessonScores)
+{
+    Lesson lesson = ClassLesson();
+    lesson.revoteScoring = lesson::RevoteScoring::LastAnswered;
+    LessonWindowRig r(lesson);
+    ASSERT_TRUE(r.window->Start());
+    RunSteps(r, {"Space", "press 12ABCD b", "poll 1", "Space", "R",
+                 "lblStatus=Re-vote: a pupil who does not answer again keeps the answer given before to question 1."});
+}
+
 TEST(LessonWindow, WhatTheWindowShowsIsInTheFile)
 {
     LessonWindowRig r;
