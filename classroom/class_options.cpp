@@ -125,10 +125,10 @@ ParsedClassCommandLine ParseClassCommandLine(std::span<const std::string_view> a
         if (known->takes == Takes::Nothing) {
             if (inlineValue)
                 return usage(option + " takes no value");
-            (name == "--demo"                    ? o.demo
-             : name == "--anonymous"             ? o.anonymous
+            (name == "--demo"                   ? o.demo
+             : name == "--anonymous"            ? o.anonymous
              : name == "--revote-keeps-answers" ? o.revoteKeepsAnswers
-                                                 : o.firstVote) = true;
+                                                : o.firstVote) = true;
             continue;
         }
         std::string_view value;

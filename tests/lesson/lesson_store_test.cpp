@@ -223,8 +223,9 @@ TEST(LessonStore, AnOlderFileIsMigratedAndKeepsItsVotes)
     } cases[] = {
         // The first version had no attendance threshold in the file, the
         // second not what a re-vote scores.
-        {1, "ALTER TABLE lesson DROP COLUMN attendance_percent; ALTER TABLE lesson DROP COLUMN revote_scoring; "
-            "PRAGMA user_version=1;"},
+        {1,
+         "ALTER TABLE lesson DROP COLUMN attendance_percent; ALTER TABLE lesson DROP COLUMN revote_scoring; "
+         "PRAGMA user_version=1;"},
         {2, "ALTER TABLE lesson DROP COLUMN revote_scoring; PRAGMA user_version=2;"},
     };
     for (const auto& c : cases) {
