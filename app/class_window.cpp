@@ -20,6 +20,12 @@ std::optional<classroom::OpenedLesson> OpenWindowLesson(const classroom::ClassOp
                                  options.demo ? classroom::DemoClass::Roster() : std::vector<lesson::Pupil>{});
 }
 
+void LessonWindowBase::Follow(LessonWindowBehaviour& window)
+{
+    if (m_demo)
+        window.Registration().WatchMode([this](bool registering) { m_demo->pupils->Registering(registering); });
+}
+
 void UseRosterFile(LessonWindowBehaviour& window, const classroom::ClassOptions& options)
 {
     if (!options.rosterPath)

@@ -40,6 +40,9 @@ public:
             m_hid = system.hidBackend();
     }
     API_USB::Backend& Backend() { return m_demo ? static_cast<API_USB::Backend&>(m_demo->bus) : *m_hid; }
+    // In the demo, the class presses in the window's registration mode as
+    // pupils coming to the base do; the window must not outlive the base.
+    void Follow(LessonWindowBehaviour& window);
 
 private:
     std::optional<classroom::DemoClassBase> m_demo;

@@ -76,6 +76,7 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
     shown.emplace(*engine, system.now);
     window = &*shown;
     UseRosterFile(shown->Behaviour(), options);
+    base.Follow(shown->Behaviour());
     const fs::path lessonFile = opened->store->File();
     std::optional<QtLessonCompanions> companions;
     companions.emplace(*shown, engine->Model(), LessonWindowExporter(engine->Model(), lessonFile),

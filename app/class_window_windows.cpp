@@ -97,6 +97,7 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
         behaviour.emplace(*engine, view, desktop, system.now);
         window = &*behaviour;
         UseRosterFile(*behaviour, options);
+        base.Follow(*behaviour);
         view.Bind(*behaviour);
         desktop.AddWindow(view);
         std::optional<Win32LessonCompanions> companions;

@@ -35,6 +35,7 @@ constexpr std::array Options{
     KnownOption{"--demo", Takes::Nothing, Bit(ClassCommand::Run)},
     KnownOption{"--anonymous", Takes::Nothing, Bit(ClassCommand::Run)},
     KnownOption{"--first-vote", Takes::Nothing, Bit(ClassCommand::Run)},
+    KnownOption{"--revote-keeps-answers", Takes::Nothing, Bit(ClassCommand::Run)},
     KnownOption{"--roster", Takes::Value, Bit(ClassCommand::Run)},
     KnownOption{"--class", Takes::Value, Bit(ClassCommand::Run)},
     KnownOption{"--lesson", Takes::Value, Bit(ClassCommand::Run) | Bit(ClassCommand::Export)},
@@ -124,7 +125,10 @@ ParsedClassCommandLine ParseClassCommandLine(std::span<const std::string_view> a
         if (known->takes == Takes::Nothing) {
             if (inlineValue)
                 return usage(option + " takes no value");
-            (name == "--demo" ? o.demo : name == "--anonymous" ? o.anonymous : o.firstVote) = true;
+            (name == "--demo"                   ? o.demo
+             : name == "--anonymous"            ? o.anonymous
+             : name == "--revote-keeps-answers" ? o.revoteKeepsAnswers
+                                                : o.firstVote) = true;
             continue;
         }
         std::string_view value;
@@ -256,6 +260,9 @@ votes, once they are kept in the lesson file.
   --anonymous        no remote and no name kept: a pseudonym per remote
   --class NAME       the class's name (default: the roster's file name)
   --first-vote       each remote's first vote counts, not its last
+  --revote-keeps-answers  after a re-vote, a pupil who does not answer again
+                     keeps the answer of the round before (by default only
+                     the last round counts); kept with a new lesson
   --lesson LESSON    go on with this lesson (a name in the lesson folder, or
                      a path); a path not there yet is a new lesson file
                      (default: a new one in the folder)

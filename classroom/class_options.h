@@ -1,7 +1,8 @@
 // The command line of ombrivote-class: a command and its options.
 //
 //   ombrivote-class run [--demo] [--roster FILE] [--anonymous] [--class NAME]
-//                       [--first-vote] [--lesson FILE] [--folder DIR]
+//                       [--first-vote] [--revote-keeps-answers] [--lesson FILE]
+//                       [--folder DIR]
 //   ombrivote-class export LESSON --format FORMAT [--output FILE]
 //   ombrivote-class list [FOLDER]
 //   ombrivote-class forget ID_CODE|STUDENT_ID [FOLDER]
@@ -30,6 +31,9 @@ struct ClassOptions {
     bool demo = false;
     bool anonymous = false;
     bool firstVote = false;  // each remote's first vote counts, not its last
+    // A new lesson's re-votes: a pupil who does not answer again keeps the
+    // answer of the last round answered (RevoteScoring::LastAnswered).
+    bool revoteKeepsAnswers = false;
     std::optional<std::string> rosterPath;
     std::optional<std::string> className;
 

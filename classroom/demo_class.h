@@ -3,8 +3,10 @@
 // watch the base's LCD, as pupils watch the board: when it says a question
 // is open, nearly every remote answers within a few seconds, most of them
 // the same letter and the others a wrong one, a few change their mind, a
-// few come late and some not at all. The demo roster names all but the
-// last two remotes, so that the window shows remotes not on the roster.
+// few come late and some not at all. In registration mode the pupils press
+// once each, one after another. The demo roster names every remote,
+// with a student ID and an e-mail address, so that the grade exports can
+// be rehearsed.
 #pragma once
 
 #include <condition_variable>
@@ -12,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -24,16 +27,22 @@ namespace ombrivote::classroom {
 class DemoClass {
 public:
     static constexpr std::size_t Remotes = 30;
-    static constexpr std::size_t NotOnTheRoster = 2;
 
     // The remote IDs of the class.
     static const std::vector<std::uint32_t>& RemoteIDs();
-    // The demo roster: every remote but the last NotOnTheRoster, named.
+    // The demo roster: every remote, named, with a student ID and an e-mail
+    // address.
     static std::vector<lesson::Pupil> Roster();
+    // The student ID of the roster's pupil `index` ("20240101" for the first).
+    static std::string DemoStudentID(std::size_t index);
 
     // Starts watching the base at once, on a thread of its own.
     explicit DemoClass(sim::SimulatedBase& base, std::uint32_t seed = std::random_device{}());
     ~DemoClass();
+    // The teacher's window is in registration mode, or left it: while it
+    // is, each remote is pressed once, one pupil after another.
+    void Registering(bool registering);
+
     DemoClass(const DemoClass&) = delete;
     DemoClass& operator=(const DemoClass&) = delete;
 
@@ -44,6 +53,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_stopping = false;
+    bool m_registering = false;
     std::thread m_thread;
 };
 

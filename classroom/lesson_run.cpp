@@ -77,6 +77,8 @@ std::optional<OpenedLesson> OpenLesson(const ClassOptions& options, const ClassS
     Lesson& lesson = opened.lesson;
     lesson.started = system.now();
     lesson.anonymous = options.anonymous;
+    if (options.revoteKeepsAnswers)
+        lesson.revoteScoring = RevoteScoring::LastAnswered;
     if (options.rosterPath) {
         std::optional<std::vector<Pupil>> pupils = LoadLessonRoster(*options.rosterPath, err);
         if (!pupils)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace ombrivote::lesson {
@@ -65,6 +66,20 @@ std::string AnswerKey::Text() const
 std::string_view RuleName(CountingRule rule)
 {
     return rule == CountingRule::First ? "first" : "last";
+}
+
+std::string_view RevoteScoringName(RevoteScoring scoring)
+{
+    return scoring == RevoteScoring::LastAnswered ? "last answered" : "last round";
+}
+
+std::optional<RevoteScoring> RevoteScoringOfName(std::string_view name)
+{
+    if (name == "last round")
+        return RevoteScoring::LastRound;
+    if (name == "last answered")
+        return RevoteScoring::LastAnswered;
+    return std::nullopt;
 }
 
 std::optional<CountingRule> RuleOfName(std::string_view name)
@@ -170,8 +185,20 @@ LessonResults ComputeResults(const Lesson& lesson)
             results.rounds.push_back(TallyRound(lesson, question, round));
         if (question.rounds.empty())
             continue;
-        // The last round scores.
-        for (const CountedVote& vote : CountedVotes(question.rounds.back(), question.rule)) {
+        // The last round scores; or, for each pupil, the last round that
+        // pupil answered: the rounds from the last back, a pupil's first
+        // counted vote met is theirs.
+        std::vector<CountedVote> scored = CountedVotes(question.rounds.back(), question.rule);
+        if (lesson.revoteScoring == RevoteScoring::LastAnswered) {
+            std::unordered_set<std::string> seen;
+            for (const CountedVote& vote : scored)
+                seen.insert(vote.voter);
+            for (auto round = question.rounds.rbegin() + 1; round != question.rounds.rend(); ++round)
+                for (const CountedVote& vote : CountedVotes(*round, question.rule))
+                    if (seen.insert(vote.voter).second)
+                        scored.push_back(vote);
+        }
+        for (const CountedVote& vote : scored) {
             QuestionAnswer& answer = rowOf(vote.voter, lesson.PupilOf(vote.voter)).answers[q];
             answer.code = vote.code;
             if (question.key.Empty()) {

@@ -56,6 +56,13 @@ enum class CountingRule { Last, First };
 std::string_view RuleName(CountingRule rule);  // "last", "first"
 std::optional<CountingRule> RuleOfName(std::string_view name);
 
+// What a question asked again scores: the answer of its last round only
+// (a pupil who does not answer again scores nothing for it), or each
+// pupil's answer of the last round that pupil answered.
+enum class RevoteScoring { LastRound, LastAnswered };
+std::string_view RevoteScoringName(RevoteScoring scoring);  // "last round", "last answered"
+std::optional<RevoteScoring> RevoteScoringOfName(std::string_view name);
+
 // A pupil of the roster copy kept with the lesson.
 struct Pupil {
     std::string idCode;  // 8 hex digits, upper case
@@ -103,6 +110,7 @@ struct Lesson {
     bool anonymous = false;
     // Answered at least this share of the questions: present.
     int attendancePercent = 50;
+    RevoteScoring revoteScoring = RevoteScoring::LastRound;
     std::vector<Pupil> roster;        // in roster order; empty when run without one
     std::vector<Question> questions;  // numbered 1, 2, ... in order
     // Votes that came while no question was open; they count for nothing.
@@ -122,7 +130,8 @@ struct CountedVote {
 };
 std::vector<CountedVote> CountedVotes(const Round& round, CountingRule rule);
 
-// How a pupil stands on one question (the last round counts).
+// How a pupil stands on one question (the round the lesson's RevoteScoring
+// says counts).
 enum class Outcome {
     NotAnswered,
     Correct,   // the counted letter is in the key

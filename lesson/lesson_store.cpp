@@ -28,7 +28,8 @@ CREATE TABLE lesson (
   started INTEGER NOT NULL,
   ended INTEGER,
   anonymous INTEGER NOT NULL,
-  attendance_percent INTEGER NOT NULL DEFAULT 50
+  attendance_percent INTEGER NOT NULL DEFAULT 50,
+  revote_scoring TEXT NOT NULL DEFAULT 'last round'
 );
 CREATE TABLE pupil (
   position INTEGER PRIMARY KEY,
@@ -68,6 +69,8 @@ CREATE TABLE vote (
 const char* const Migrations[] = {
     // 2: the attendance threshold is kept with the lesson.
     "ALTER TABLE lesson ADD COLUMN attendance_percent INTEGER NOT NULL DEFAULT 50;",
+    // 3: what a question asked again scores is kept with the lesson.
+    "ALTER TABLE lesson ADD COLUMN revote_scoring TEXT NOT NULL DEFAULT 'last round';",
 };
 static_assert(std::size(Migrations) == SchemaVersion - 1);
 
@@ -330,11 +333,15 @@ std::string OpenLine(const std::filesystem::path& file, std::string_view cause)
     return "cannot open the lesson file '" + Shown(file) + "': " + std::string(cause);
 }
 
-// The lesson's own row: class, times, anonymity and attendance rule.
+// The lesson's own row: class, times, anonymity, attendance rule and what a
+// re-vote scores.
 bool ReadLessonRow(sqlite3* db, int version, Lesson& lesson, int& code)
 {
-    Statement row(db, version >= 2 ? "SELECT class_name, started, ended, anonymous, attendance_percent FROM lesson"
-                                   : "SELECT class_name, started, ended, anonymous, 50 FROM lesson");
+    Statement row(db, version >= 3   ? "SELECT class_name, started, ended, anonymous, attendance_percent, "
+                                       "revote_scoring FROM lesson"
+                      : version >= 2 ? "SELECT class_name, started, ended, anonymous, attendance_percent, "
+                                       "'last round' FROM lesson"
+                                     : "SELECT class_name, started, ended, anonymous, 50, 'last round' FROM lesson");
     if (!row.Step()) {
         code = row.Code() == SQLITE_DONE ? SQLITE_CORRUPT : row.Code();
         return false;
@@ -345,6 +352,12 @@ bool ReadLessonRow(sqlite3* db, int version, Lesson& lesson, int& code)
         lesson.ended = row.Int(2);
     lesson.anonymous = row.Int(3) != 0;
     lesson.attendancePercent = static_cast<int>(row.Int(4));
+    const std::optional<RevoteScoring> scoring = RevoteScoringOfName(row.Text(5));
+    if (!scoring) {
+        code = SQLITE_CORRUPT;
+        return false;
+    }
+    lesson.revoteScoring = *scoring;
     return true;
 }
 
@@ -435,7 +448,8 @@ std::optional<int> Count(sqlite3* db, const char* sql, int& code)
 
 // What `list` shows, without the votes: the lesson's row and three counts.
 // Without a roster the pupils are the remotes counted in each question's
-// last round, as in the results.
+// last round (or in any round, as the lesson scores re-votes), as in the
+// results.
 std::optional<LessonSummary> ReadSummary(sqlite3* db, int version, const std::filesystem::path& file, int& code)
 {
     Lesson lesson;
@@ -449,12 +463,17 @@ std::optional<LessonSummary> ReadSummary(sqlite3* db, int version, const std::fi
     summary.questions = *questions;
     summary.pupils = *pupils;
     if (summary.pupils == 0) {
+        // A lesson that scores the last round each pupil answered counts
+        // the remotes of every round.
         const std::optional<int> voters =
             Count(db,
-                  "SELECT COUNT(DISTINCT vote.voter) FROM vote "
-                  "JOIN question ON question.number = vote.question "
-                  "JOIN (SELECT question, MAX(number) AS last FROM round GROUP BY question) AS latest "
-                  "ON latest.question = vote.question AND latest.last = vote.round",
+                  lesson.revoteScoring == RevoteScoring::LastAnswered
+                      ? "SELECT COUNT(DISTINCT vote.voter) FROM vote "
+                        "JOIN question ON question.number = vote.question"
+                      : "SELECT COUNT(DISTINCT vote.voter) FROM vote "
+                        "JOIN question ON question.number = vote.question "
+                        "JOIN (SELECT question, MAX(number) AS last FROM round GROUP BY question) AS latest "
+                        "ON latest.question = vote.question AND latest.last = vote.round",
                   code);
         if (!voters)
             return std::nullopt;
@@ -583,12 +602,13 @@ LessonStore::Result LessonStore::Create(const std::filesystem::path& file, const
     }
     if (code == SQLITE_OK) {
         Statement insert(db,
-                         "INSERT INTO lesson (id, class_name, started, anonymous, attendance_percent) "
-                         "VALUES (1, ?, ?, ?, ?)");
+                         "INSERT INTO lesson (id, class_name, started, anonymous, attendance_percent, "
+                         "revote_scoring) VALUES (1, ?, ?, ?, ?, ?)");
         insert.Bind(1, lesson.className)
             .Bind(2, lesson.started)
             .Bind(3, lesson.anonymous ? 1 : 0)
-            .Bind(4, lesson.attendancePercent);
+            .Bind(4, lesson.attendancePercent)
+            .Bind(5, RevoteScoringName(lesson.revoteScoring));
         code = insert.Run() ? SQLITE_OK : insert.Code();
     }
     // An anonymous lesson keeps no names.

@@ -29,7 +29,7 @@ struct sqlite3;
 namespace ombrivote::lesson {
 
 // The schema version this program writes (PRAGMA user_version).
-inline constexpr int SchemaVersion = 2;
+inline constexpr int SchemaVersion = 3;
 // The file name extension of lesson files.
 inline constexpr std::string_view LessonFileExtension = ".lesson";
 

@@ -21,6 +21,14 @@ std::array<int, Answers> SharesOf(const std::array<int, Answers>& votes, int tot
     return shares;
 }
 
+// A wrong answer's bar once the answer is revealed: its colour, mostly
+// white.
+Rgb Dimmed(Rgb colour)
+{
+    const auto dim = [](std::uint8_t c) { return static_cast<std::uint8_t>(c + (255 - c) * 3 / 4); };
+    return {dim(colour.red), dim(colour.green), dim(colour.blue)};
+}
+
 }  // namespace
 
 const std::array<Rgb, Answers>& AnswerColours()
@@ -73,8 +81,8 @@ AnswerChart LayOutChart(const ChartCounts& counts, int width, int height)
         bar.percent = shares[k];
         bar.label = std::to_string(count) + " (" + std::to_string(bar.percent) + "%)";
         bar.correct = (counts.correct >> k) & 1;
-        bar.colour = AnswerColours()[k];
-        bar.fill = bar.correct ? BarFill::Hatched : BarFill::Solid;
+        bar.colour = counts.revealed && !bar.correct ? Dimmed(AnswerColours()[k]) : AnswerColours()[k];
+        bar.fill = bar.correct && !counts.revealed ? BarFill::Hatched : BarFill::Solid;
 
         const int slotLeft = slotsLeft + k * slotWidth;
         int length = most > 0 ? static_cast<int>((static_cast<long long>(count) * barsHeight + most / 2) / most) : 0;

@@ -1,6 +1,7 @@
 // The answer chart of a question: one bar per answer A..F with its count
 // and share written as text, the correct letters marked by a hatch and a
-// tick as well as by colour. Everything a binding draws is computed here,
+// tick as well as by colour, or once the answer is revealed by the wrong
+// bars dimmed. Everything a binding draws is computed here,
 // in pixels of the chart's area, so that every toolkit draws the same chart.
 #pragma once
 
@@ -17,6 +18,11 @@ inline constexpr int Answers = 6;  // A..F
 struct ChartCounts {
     std::array<int, Answers> votes{};  // counted votes per letter A..F
     std::uint8_t correct = 0;          // bit k set: letter k + 1 is in the key
+    // The answer revealed to the class: the correct bars solid, the others
+    // dimmed; otherwise the correct ones hatched.
+    bool revealed = false;
+
+    bool operator==(const ChartCounts&) const = default;
 };
 
 struct PixelRect {

@@ -51,11 +51,6 @@ std::string Joined(const std::vector<std::string>& items)
     return text;
 }
 
-bool SameCounts(const chart::ChartCounts& a, const chart::ChartCounts& b)
-{
-    return a.votes == b.votes && a.correct == b.correct;
-}
-
 bool Opened(const Question* question)
 {
     return question && !question->rounds.empty();
@@ -199,6 +194,8 @@ void LessonWindowBehaviour::Click(std::string_view control)
         Do([this] { ToggleResults(); });
     else if (control == btnRule)
         Do([this] { ToggleRule(); });
+    else if (control == btnReveal)
+        Do([this] { ToggleReveal(); });
     else if (control == registration::btnRegister)
         Do([this] { ToggleRegistration(); });
     else if (control == registration::btnNameUnknown)
@@ -290,6 +287,8 @@ bool LessonWindowBehaviour::KeyPressed(const KeyPress& key)
             step = [this] { ToggleResults(); };
         else if (key.letter == 'L')
             step = [this] { ToggleRule(); };
+        else if (key.letter == 'V')
+            step = [this] { ToggleReveal(); };
         else if (key.letter == 'G')
             step = [this] { ToggleRegistration(); };
         else if (key.letter == 'U')
@@ -337,6 +336,7 @@ void LessonWindowBehaviour::OpenOrClose()
         if (!m_engine.OpenQuestion())
             return Refused();
         m_chartShown = false;
+        m_revealed = false;
     }
     Refresh();
 }
@@ -348,6 +348,7 @@ void LessonWindowBehaviour::Next()
     if (!m_engine.NextQuestion())
         return Refused();
     m_chartShown = false;
+    m_revealed = false;
     Refresh();
 }
 
@@ -359,12 +360,45 @@ void LessonWindowBehaviour::Revote()
     if (!m_engine.Reopen())
         return Refused();
     m_chartShown = false;
+    m_revealed = false;
+    // What a pupil who does not answer again scores, said where the
+    // re-vote is started.
+    const bool keeps = m_engine.Model().revoteScoring == lesson::RevoteScoring::LastAnswered;
+    m_view.SetText(lblStatus,
+                   WithArguments(keeps ? T("Re-vote: a pupil who does not answer again keeps the answer given before "
+                                           "to question %1.")
+                                       : T("Re-vote: only this round's answers count. A pupil who does not answer "
+                                           "again scores nothing for question %1."),
+                                 {std::to_string(m_engine.CurrentQuestion())}));
     Refresh();
 }
 
 void LessonWindowBehaviour::ToggleResults()
 {
     m_chartShown = !m_chartShown;
+    // While the question is open the class does not see the chart.
+    m_view.SetText(lblStatus, m_chartShown && m_engine.QuestionOpen()
+                                  ? T("The chart is shown on this screen only: the class sees it once the "
+                                      "question is closed.")
+                                  : "");
+    Refresh();
+}
+
+void LessonWindowBehaviour::ToggleReveal()
+{
+    const Question* question = m_engine.Model().FindQuestion(m_engine.CurrentQuestion());
+    if (m_revealed) {
+        m_revealed = false;
+        m_view.SetText(lblStatus, "");
+    } else if (!Opened(question) || m_engine.QuestionOpen()) {
+        m_view.SetText(lblStatus, T("The answer is revealed once the question is closed."));
+    } else if (question->key.Empty()) {
+        m_view.SetText(lblStatus, T("Mark the correct answer first (A-F), then reveal it (V)."));
+    } else {
+        m_revealed = true;
+        m_chartShown = true;
+        m_view.SetText(lblStatus, "");
+    }
     Refresh();
 }
 
@@ -388,6 +422,8 @@ void LessonWindowBehaviour::ToggleKey(char letter)
     key.Toggle(*lesson::CodeOfLetter(letter));
     if (!m_engine.SetKey(0, key))
         return Refused();
+    if (key.Empty())
+        m_revealed = false;
     Refresh();
 }
 
@@ -462,6 +498,8 @@ void LessonWindowBehaviour::Refresh()
     m_view.SetText(btnOpen, open ? T("Close (Space)") : T("Open (Space)"));
     m_view.SetEnabled(btnNext, opened);
     m_view.SetEnabled(btnRevote, opened && !open);
+    m_view.SetEnabled(btnReveal, opened && !open);
+    m_view.SetText(btnReveal, m_revealed ? T("Hide the answer (V)") : T("Reveal the answer (V)"));
     m_view.SetEnabled(registration::btnRegister, !open);
     const CountingRule rule = question ? question->rule : CountingRule::Last;
     m_view.SetText(btnRule, rule == CountingRule::Last ? T("Counting: last vote (L)") : T("Counting: first vote (L)"));
@@ -499,14 +537,21 @@ void LessonWindowBehaviour::RefreshAnswers(const Question* question)
     for (const lesson::CountedVote& vote : counted)
         answered.insert(vote.voter);
 
-    // With a roster: how many of its pupils answered (remotes not on it are
-    // listed apart); without one: every remote that answered.
+    // With a roster: how many of its pupils answered, and apart the remotes
+    // not on it, whose votes the chart holds too; without one: every
+    // remote that answered.
     const bool withRoster = !lesson.roster.empty() && !lesson.anonymous;
+    std::vector<std::string> unknown;
+    if (withRoster)
+        for (const lesson::CountedVote& vote : counted)
+            if (!lesson.PupilOf(vote.voter))
+                unknown.push_back(vote.voter);
     if (withRoster) {
-        const auto pupils = std::count_if(lesson.roster.begin(), lesson.roster.end(),
-                                          [&](const lesson::Pupil& pupil) { return answered.count(pupil.idCode) > 0; });
-        m_view.SetText(lblCount, WithArguments(T("%1 of %2 answered"),
-                                               {std::to_string(pupils), std::to_string(lesson.roster.size())}));
+        const std::string pupils = std::to_string(counted.size() - unknown.size());
+        const std::string size = std::to_string(lesson.roster.size());
+        m_view.SetText(lblCount, unknown.empty() ? WithArguments(T("%1 of %2 answered"), {pupils, size})
+                                                 : WithArguments(T("%1 of %2 answered \u00b7 %3 not on the roster"),
+                                                                 {pupils, size, std::to_string(unknown.size())}));
     } else {
         m_view.SetText(lblCount, WithArguments(T("%1 answered"), {std::to_string(counted.size())}));
     }
@@ -539,11 +584,6 @@ void LessonWindowBehaviour::RefreshAnswers(const Question* question)
         m_view.SetText(lblWaiting, !waiting.empty() ? shown : Opened(question) ? T("Everyone has answered.") : "");
     }
 
-    std::vector<std::string> unknown;
-    if (withRoster)
-        for (const lesson::CountedVote& vote : counted)
-            if (!lesson.PupilOf(vote.voter))
-                unknown.push_back(vote.voter);
     m_view.SetText(lblUnknown, unknown.empty() ? "" : WithArguments(T("Not on the roster: %1"), {Joined(unknown)}));
     m_view.SetVisible(lblUnknown, !unknown.empty());
     m_view.SetVisible(registration::btnNameUnknown, !unknown.empty());
@@ -558,7 +598,8 @@ void LessonWindowBehaviour::RefreshChart(const Question* question)
     }
     if (question)
         counts.correct = question->key.Mask();
-    if (!m_chartCounts || !SameCounts(*m_chartCounts, counts)) {
+    counts.revealed = m_revealed;
+    if (!m_chartCounts || *m_chartCounts != counts) {
         m_view.SetChart(chtAnswers, counts);
         m_chartCounts = counts;
     }
@@ -570,10 +611,49 @@ void LessonWindowBehaviour::RefreshProjector()
 {
     if (!m_projector)
         return;
-    const Question* question = m_engine.Model().FindQuestion(m_engine.CurrentQuestion());
-    m_projector->Follow({m_engine.CurrentQuestion(), m_view.Text(lblCount),
-                         m_chartCounts.value_or(chart::ChartCounts{}), m_chartShown, m_engine.QuestionOpen(),
-                         Opened(question)});
+    const lesson::Lesson& lesson = m_engine.Model();
+    const Question* question = lesson.FindQuestion(m_engine.CurrentQuestion());
+    const bool open = m_engine.QuestionOpen();
+    ProjectorPicture picture;
+    picture.question = m_engine.CurrentQuestion();
+    picture.count = m_view.Text(lblCount);
+    picture.counts = m_chartCounts.value_or(chart::ChartCounts{});
+    // Shown during the question on the teacher's screen only.
+    picture.chartShown = m_chartShown && !open;
+    picture.open = open;
+    picture.opened = Opened(question);
+    // The class sees the key once the teacher reveals it.
+    if (!m_revealed) {
+        picture.counts.correct = 0;
+    } else {
+        std::string letters;
+        int correct = 0;
+        int total = 0;
+        for (int k = 0; k < chart::Answers; ++k) {
+            total += picture.counts.votes[k];
+            if ((picture.counts.correct >> k) & 1) {
+                letters += (letters.empty() ? "" : ", ") + std::string(1, static_cast<char>('A' + k));
+                correct += picture.counts.votes[k];
+            }
+        }
+        // Rounded as the chart rounds its shares.
+        const int percent = total > 0 ? static_cast<int>((200LL * correct + total) / (2LL * total)) : 0;
+        picture.reveal =
+            WithArguments(T("Correct: %1 \u00b7 %2 of %3 (%4 %)"),
+                          {letters, std::to_string(correct), std::to_string(total), std::to_string(percent)});
+    }
+    if (m_registration.Active()) {
+        picture.registering = true;
+        int pressed = 0;
+        for (const lesson::Pupil& pupil : lesson.roster) {
+            const bool lit = !pupil.idCode.empty() && m_registration.Pressed(pupil.idCode);
+            pressed += lit ? 1 : 0;
+            picture.seats.push_back({pupil.name, lit});
+        }
+        picture.count =
+            WithArguments(T("%1 of %2 registered"), {std::to_string(pressed), std::to_string(lesson.roster.size())});
+    }
+    m_projector->Follow(picture);
 }
 
 }  // namespace ombrivote

@@ -13,7 +13,10 @@
 // open one; after a close it goes on to the next question and opens it.
 // N or Right: next question. R: re-vote (a new round of the closed
 // question). S: shows or hides the chart; it is hidden at each open, so
-// that the first votes do not lead the class, and shown at the close.
+// that the first votes do not lead the class, and shown at the close; shown
+// while the question is open, it is on this window only. V: reveals the
+// answer to the class once the question is closed (the projector marks the
+// key only then), or hides it again.
 // A-F: toggles a correct letter of the key, before the question opens or
 // once it is closed. L: counts each remote's last or first vote. G:
 // registration mode (RegistrationPanel), left by G again or Esc. U: names
@@ -96,6 +99,7 @@ private:
     void Next();
     void Revote();
     void ToggleResults();
+    void ToggleReveal();
     void ToggleRule();
     void ToggleKey(char letter);
     void ToggleRegistration();
@@ -124,6 +128,7 @@ private:
     std::function<void()> m_export;
 
     bool m_chartShown = false;
+    bool m_revealed = false;                          // the answer is revealed to the class
     std::optional<chart::ChartCounts> m_chartCounts;  // what the chart was last given
     int m_titleOf = 0;                                // the question whose title the text box shows
     std::map<int, std::string> m_unsavedTitles;       // titles typed, by question, not saved yet

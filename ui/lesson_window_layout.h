@@ -22,6 +22,7 @@ inline constexpr std::string_view btnNext = "btnNext";
 inline constexpr std::string_view btnRevote = "btnRevote";
 inline constexpr std::string_view btnResults = "btnResults";
 inline constexpr std::string_view btnRule = "btnRule";
+inline constexpr std::string_view btnReveal = "btnReveal";
 inline constexpr std::string_view lblKey = "lblKey";
 inline constexpr std::string_view lblBanner = "lblBanner";
 inline constexpr std::string_view lblCount = "lblCount";

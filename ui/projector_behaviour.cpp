@@ -1,5 +1,6 @@
 #include "ui/projector_behaviour.h"
 
+#include <iterator>
 #include <utility>
 
 #include "ui/projector_layout.h"
@@ -27,14 +28,27 @@ std::string HiddenChartText(const ProjectorPicture& picture)
     return T("Waiting for the question to open");
 }
 
-}  // namespace
-
-bool ProjectorPicture::operator==(const ProjectorPicture& other) const
+// The seats the grid shows: the whole class when it fits; otherwise those
+// not lit yet, in roster order, and in the last cell how many more wait
+// (the count line says how many are in).
+std::vector<ProjectorSeat> ShownSeats(const std::vector<ProjectorSeat>& seats)
 {
-    return question == other.question && count == other.count && counts.votes == other.counts.votes
-           && counts.correct == other.counts.correct && chartShown == other.chartShown && open == other.open
-           && opened == other.opened;
+    constexpr std::size_t cells = std::size(Seats);
+    if (seats.size() <= cells)
+        return seats;
+    std::vector<ProjectorSeat> shown;
+    for (const ProjectorSeat& seat : seats)
+        if (!seat.lit)
+            shown.push_back(seat);
+    if (shown.size() > cells) {
+        const std::size_t more = shown.size() - (cells - 1);
+        shown.resize(cells - 1);
+        shown.push_back({WithArguments(T("\u2026 and %1 more"), {std::to_string(more)}), false});
+    }
+    return shown;
 }
+
+}  // namespace
 
 ProjectorBehaviour::ProjectorBehaviour(WindowView& view, std::function<bool(const KeyPress&)> otherKeys)
     : m_view(view), m_otherKeys(std::move(otherKeys))
@@ -68,16 +82,29 @@ void ProjectorBehaviour::Follow(const ProjectorPicture& picture)
     // Every poll brings the picture again; only a change is drawn.
     if (m_picture && *m_picture == picture)
         return;
-    const bool chartChanged = !m_picture || m_picture->counts.votes != picture.counts.votes
-                              || m_picture->counts.correct != picture.counts.correct;
+    const bool chartChanged = !m_picture || m_picture->counts != picture.counts;
     m_picture = picture;
-    m_view.SetText(lblQuestion, WithArguments(T("Question %1"), {std::to_string(picture.question)}));
-    m_view.SetText(lblCount, picture.count);
+    m_view.SetText(lblQuestion, picture.registering
+                                    ? T("Press any button on your remote")
+                                    : WithArguments(T("Question %1"), {std::to_string(picture.question)}));
+    m_view.SetText(lblCount, picture.reveal.empty() ? picture.count : picture.reveal);
     if (chartChanged)
         m_view.SetChart(chtAnswers, picture.counts);
-    m_view.SetText(lblHidden, picture.chartShown ? "" : HiddenChartText(picture));
-    m_view.SetVisible(chtAnswers, picture.chartShown);
-    m_view.SetVisible(lblHidden, !picture.chartShown);
+    const bool chart = picture.chartShown && !picture.registering;
+    m_view.SetText(lblHidden, chart || picture.registering ? "" : HiddenChartText(picture));
+    m_view.SetVisible(chtAnswers, chart);
+    m_view.SetVisible(lblHidden, !chart && !picture.registering);
+    const std::vector<ProjectorSeat> seats = ShownSeats(picture.seats);
+    for (std::size_t k = 0; k < std::size(Seats); ++k) {
+        const bool used = picture.registering && k < seats.size();
+        if (used) {
+            m_view.SetText(Seats[k], seats[k].lit ? "\u2713 " + seats[k].name : seats[k].name);
+            // A pupil still waiting is drawn greyed, as the toolkit draws a
+            // disabled label.
+            m_view.SetEnabled(Seats[k], seats[k].lit);
+        }
+        m_view.SetVisible(Seats[k], used);
+    }
 }
 
 bool ProjectorBehaviour::KeyPressed(const KeyPress& key)

@@ -1,7 +1,10 @@
 // The projector view as behaviour: what the teacher's window shows that the
 // class may see (the question's number, the count of answers and, once the
 // teacher shows the results, the chart), with no names, followed at every
-// refresh of the teacher's window. Esc and F11 leave it; the other keys
+// refresh of the teacher's window. Once the teacher reveals the answer, the
+// chart marks it and the count line says it; in registration mode the view
+// shows the prompt and the class as a grid, each pupil lit once the
+// remote has been pressed. Esc and F11 leave it; the other keys
 // pressed in it go on to the teacher's window, so that the lesson runs from
 // the keyboard while the view covers the only screen. Toolkit-free: it sees
 // its window through a WindowView built from ProjectorLayout(), which each
@@ -11,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ui/answer_chart.h"
 #include "ui/window_events.h"
@@ -18,6 +22,14 @@
 namespace ombrivote {
 
 class WindowView;
+
+// A pupil in the registration grid.
+struct ProjectorSeat {
+    std::string name;
+    bool lit = false;  // the remote has been pressed in this registration
+
+    bool operator==(const ProjectorSeat&) const = default;
+};
 
 // What the teacher's window shows of its question, as the projector shows it.
 struct ProjectorPicture {
@@ -27,8 +39,13 @@ struct ProjectorPicture {
     bool chartShown = false;      // the teacher shows the results
     bool open = false;            // the question is open
     bool opened = false;          // it has been opened (it may be closed again)
+    // "Correct: B · 17 of 30 (57 %)" once the answer is revealed, in the
+    // count's place; empty before.
+    std::string reveal;
+    bool registering = false;          // registration mode
+    std::vector<ProjectorSeat> seats;  // then the class, in roster order
 
-    bool operator==(const ProjectorPicture& other) const;
+    bool operator==(const ProjectorPicture& other) const = default;
 };
 
 class ProjectorBehaviour final : public WindowEvents {

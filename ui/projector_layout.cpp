@@ -1,9 +1,13 @@
 // The projector view, laid out in twips at 15 per pixel for a screen of
 // 960 x 540 and scaled to the screen it covers: the question's number and
 // the count in large type across the top, the chart below them, and in the
-// chart's place a line while the chart is hidden. The controls tile the
+// chart's place a line while the chart is hidden, or in registration mode
+// the class's grid. The controls tile the
 // whole view, so that it is white from edge to edge.
 #include "ui/projector_layout.h"
+
+#include <array>
+#include <utility>
 
 namespace ombrivote {
 
@@ -21,8 +25,36 @@ constexpr LayoutFont Sans(double points, bool bold = false)
 constexpr Rgb White{0xff, 0xff, 0xff};
 constexpr Rgb Black{0, 0, 0};
 
+// The seats tile the chart's place; the last row takes what is left.
+constexpr int SeatsTop = 136;
+constexpr int SeatWidth = 960 / SeatColumns;
+constexpr int SeatHeight = (540 - SeatsTop) / SeatRows;
+
+constexpr ControlLayout SeatLayout(int index)
+{
+    const int row = index / SeatColumns;
+    const int top = SeatsTop + row * SeatHeight;
+    return {.name = Seats[index],
+            .kind = ControlKind::Label,
+            .place = Px(index % SeatColumns * SeatWidth, top, SeatWidth, row == SeatRows - 1 ? 540 - top : SeatHeight),
+            .font = Sans(15, true),
+            .align = HorizontalAlign::Centre,
+            .verticalAlign = VerticalAlign::Centre,
+            .background = White,
+            .foreground = Black,
+            .visible = false,
+            .scalesWithWindow = true};
+}
+
+template <std::size_t... Index>
+constexpr std::array<ControlLayout, 4 + sizeof...(Index)> WithSeats(const ControlLayout (&first)[4],
+                                                                    std::index_sequence<Index...>)
+{
+    return {first[0], first[1], first[2], first[3], SeatLayout(static_cast<int>(Index))...};
+}
+
 // clang-format off
-constexpr ControlLayout Controls[] = {
+constexpr ControlLayout Main[] = {
     {.name = lblQuestion, .kind = ControlKind::Label, .text = "Question 1", .place = Px(0, 0, 960, 80),
      .font = Sans(36, true), .align = HorizontalAlign::Centre, .verticalAlign = VerticalAlign::Centre,
      .background = White, .foreground = Black, .scalesWithWindow = true},
@@ -36,6 +68,8 @@ constexpr ControlLayout Controls[] = {
      .foreground = Black, .scalesWithWindow = true},
 };
 // clang-format on
+
+constexpr auto Controls = WithSeats(Main, std::make_index_sequence<std::size(Seats)>());
 
 constexpr WindowLayout Layout{
     .name = "ProjectorView",

@@ -58,10 +58,13 @@ void RegistrationPanel::Enter()
     m_view.SetText(lesson_window::lblStatus, "");
     m_active = true;
     m_seen = lesson.betweenQuestions.size();
+    m_pressed.clear();
     m_view.SetText(lblRegName, "");
     m_view.SetText(txtRegName, "");
     Note("");
     Show(true);
+    if (m_watcher)
+        m_watcher(true);
 }
 
 void RegistrationPanel::Leave()
@@ -70,6 +73,8 @@ void RegistrationPanel::Leave()
         return;
     m_active = false;
     Show(false);
+    if (m_watcher)
+        m_watcher(false);
     // A roster that could not be written is tried once more.
     if (!m_registered.empty() && !m_saved.empty()) {
         m_saved = SaveAll();
@@ -98,6 +103,7 @@ void RegistrationPanel::Register(std::int32_t remoteID, const std::string& voter
 {
     const lesson::Lesson& lesson = m_engine.Model();
     if (const lesson::Pupil* pupil = lesson.PupilOf(voter)) {
+        m_pressed.insert(pupil->idCode);
         m_view.SetText(lblRegName, pupil->name);
         Note(WithArguments(T("%1 is %2's remote already."), {voter, pupil->name}));
         return;
@@ -113,6 +119,7 @@ void RegistrationPanel::Register(std::int32_t remoteID, const std::string& voter
         return;
     }
     const lesson::Pupil& pupil = lesson.roster[*index];
+    m_pressed.insert(pupil.idCode);
     m_registered.push_back({pupil.idCode, pupil.name, pupil.studentID, pupil.email});
     m_view.SetText(lblRegName, pupil.name);
     if (!typed.empty())

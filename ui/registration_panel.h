@@ -21,8 +21,10 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lesson/lesson_engine.h"
@@ -46,6 +48,11 @@ public:
     void SetRosterFile(SaveRoster save, std::string shownName);
 
     bool Active() const { return m_active; }
+    // Whether the remote of `idCode` has been pressed since the mode was
+    // last entered (registered then, or shown as its pupil's already).
+    bool Pressed(const std::string& idCode) const { return m_pressed.count(idCode) > 0; }
+    // Told each time the mode is entered (true) or left (false).
+    void WatchMode(std::function<void(bool)> watcher) { m_watcher = std::move(watcher); }
     // G and the button: enters the mode, or leaves it.
     void Toggle();
     // Goes back to the lesson (no-op when not in the mode).
@@ -69,9 +76,11 @@ private:
     lesson::LessonEngine& m_engine;
     WindowView& m_view;
     SaveRoster m_save;
+    std::function<void(bool)> m_watcher;
     std::string m_rosterName;
     bool m_active = false;
-    std::size_t m_seen = 0;  // the votes between questions looked at
+    std::size_t m_seen = 0;
+    std::set<std::string> m_pressed;  // ID codes, since the mode was entered  // the votes between questions looked at
     std::vector<votelog::RosterRegistration> m_registered;
     std::string m_saved;  // what the last save said
 };

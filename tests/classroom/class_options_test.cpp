@@ -20,12 +20,12 @@ ParsedClassCommandLine Parse(std::vector<std::string_view> arguments)
 TEST(ClassCommandLine, RunWithEveryOption)
 {
     const ParsedClassCommandLine parsed =
-        Parse({"run", "--demo", "--roster", "7b.csv", "--anonymous", "--class=7B Physics", "--first-vote", "--lesson",
-               "today.lesson", "--folder", "lessons"});
+        Parse({"run", "--demo", "--roster", "7b.csv", "--anonymous", "--class=7B Physics", "--first-vote",
+               "--revote-keeps-answers", "--lesson", "today.lesson", "--folder", "lessons"});
     ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
     const ClassOptions& o = parsed.options;
     EXPECT_EQ(o.command, ClassCommand::Run);
-    EXPECT_TRUE(o.demo && o.anonymous && o.firstVote);
+    EXPECT_TRUE(o.demo && o.anonymous && o.firstVote && o.revoteKeepsAnswers);
     EXPECT_EQ(o.rosterPath, "7b.csv");
     EXPECT_EQ(o.className, "7B Physics");
     EXPECT_EQ(o.lessonPath, "today.lesson");
@@ -36,7 +36,8 @@ TEST(ClassCommandLine, RunAloneUsesTheBaseAndTheDefaultFolder)
 {
     const ParsedClassCommandLine parsed = Parse({"run"});
     ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
-    EXPECT_FALSE(parsed.options.demo || parsed.options.anonymous || parsed.options.firstVote);
+    EXPECT_FALSE(parsed.options.demo || parsed.options.anonymous || parsed.options.firstVote
+                 || parsed.options.revoteKeepsAnswers);
     EXPECT_FALSE(parsed.options.lessonPath || parsed.options.folder || parsed.options.rosterPath);
 }
 

@@ -34,6 +34,23 @@ TEST(LessonResults, CountingAndScoringTable)
                      ClassOf({QuestionOf(1, "C", CountingRule::Last,
                                          {RoundOf(1, {"AAAAAAAA:C", "BBBBBBBB:A"}), RoundOf(2, {"BBBBBBBB:C"})})}),
                      {"AAAAAAAA - 0/0 absent", "BBBBBBBB C+ 1/1 present"}});
+    {
+        Lesson lesson = ClassOf({QuestionOf(1, "C", CountingRule::Last,
+                                            {RoundOf(1, {"AAAAAAAA:C", "BBBBBBBB:A"}), RoundOf(2, {"BBBBBBBB:C"})})});
+        lesson.revoteScoring = RevoteScoring::LastAnswered;
+        cases.push_back({"under the last round answered, who does not answer again keeps the earlier answer",
+                         lesson,
+                         {"AAAAAAAA C+ 1/1 present", "BBBBBBBB C+ 1/1 present"}});
+        lesson.questions[0].rounds = {RoundOf(1, {"AAAAAAAA:C", "BBBBBBBB:B", "BBBBBBBB:C"}),
+                                      RoundOf(2, {"AAAAAAAA:B"}), RoundOf(3, {})};
+        cases.push_back({"... a later wrong answer replaces a right one, and the rule picks in each round",
+                         lesson,
+                         {"AAAAAAAA Bx 0/1 present", "BBBBBBBB C+ 1/1 present"}});
+        lesson.questions[0].rule = CountingRule::First;
+        cases.push_back({"... the first vote of that round under the first rule",
+                         lesson,
+                         {"AAAAAAAA Bx 0/1 present", "BBBBBBBB Bx 0/1 present"}});
+    }
     cases.push_back({"several correct letters, points of their own",
                      ClassOf({QuestionOf(1, "AC", CountingRule::Last, {RoundOf(1, {"AAAAAAAA:C", "BBBBBBBB:B"})}, 3)}),
                      {"AAAAAAAA C+ 3/1 present", "BBBBBBBB Bx 0/1 present"}});

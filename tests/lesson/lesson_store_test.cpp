@@ -25,6 +25,7 @@ Lesson SmallLesson()
     lesson.started = 1'766'570'000'000;
     lesson.roster = {{"12ABCD74", 0x12ABCD, "Ann O'Neil", "S-100", "ann@school.example"},
                      {"0A1B2C3D", 0x0A1B2C, "Bob, \"the\" Builder", "", ""}};
+    lesson.revoteScoring = RevoteScoring::LastAnswered;
     return lesson;
 }
 
@@ -83,6 +84,7 @@ TEST(LessonStore, WhatIsWrittenLoadsBack)
     EXPECT_EQ(lesson->className, "7b Physics");
     EXPECT_EQ(lesson->started, 1'766'570'000'000);
     EXPECT_EQ(lesson->ended, 40);
+    EXPECT_EQ(lesson->revoteScoring, RevoteScoring::LastAnswered);
     ASSERT_EQ(lesson->roster.size(), 2u);
     EXPECT_EQ(lesson->roster[1].name, "Bob, \"the\" Builder");
     EXPECT_EQ(lesson->roster[0].email, "ann@school.example");
@@ -172,10 +174,10 @@ TEST(LessonStore, BadFilesAreRefusedWithOneLineAndLeftAsTheyWere)
              const fs::path file = WrittenLesson(folder);
              const fs::path newer = folder / "newer.lesson";
              fs::rename(file, newer);
-             Sql(newer, "PRAGMA user_version=3");
+             Sql(newer, "PRAGMA user_version=4");
              return newer;
          },
-         "it was written by a newer version of ombrivote-class (file version 3, this one knows up to 2); it is left "
+         "it was written by a newer version of ombrivote-class (file version 4, this one knows up to 3); it is left "
          "as it is"},
         {"a damaged file",
          [&] {
@@ -215,30 +217,45 @@ TEST(LessonStore, BadFilesAreRefusedWithOneLineAndLeftAsTheyWere)
 
 TEST(LessonStore, AnOlderFileIsMigratedAndKeepsItsVotes)
 {
-    LessonFolder folder;
-    const fs::path file = WrittenLesson(folder);
-    // The first version had no attendance threshold in the file.
-    Sql(file, "ALTER TABLE lesson DROP COLUMN attendance_percent; PRAGMA user_version=1;");
-    std::string error;
-    std::optional<Lesson> old = LoadLessonFile(file, error);
-    ASSERT_TRUE(old) << error;
-    EXPECT_EQ(old->attendancePercent, 50);
+    const struct {
+        int version;
+        const char* sql;  // what makes the file of that version
+    } cases[] = {
+        // The first version had no attendance threshold in the file, the
+        // second not what a re-vote scores.
+        {1,
+         "ALTER TABLE lesson DROP COLUMN attendance_percent; ALTER TABLE lesson DROP COLUMN revote_scoring; "
+         "PRAGMA user_version=1;"},
+        {2, "ALTER TABLE lesson DROP COLUMN revote_scoring; PRAGMA user_version=2;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        LessonFolder folder;
+        const fs::path file = WrittenLesson(folder);
+        Sql(file, c.sql);
+        std::string error;
+        std::optional<Lesson> old = LoadLessonFile(file, error);
+        ASSERT_TRUE(old) << error;
+        EXPECT_EQ(old->attendancePercent, 50);
+        EXPECT_EQ(old->revoteScoring, RevoteScoring::LastRound);
 
-    LessonStore::Result opened = LessonStore::Open(file);
-    ASSERT_TRUE(opened.store) << opened.error;
-    const std::optional<Lesson> lesson = opened.store->Load();
-    ASSERT_TRUE(lesson) << opened.store->Error();
-    EXPECT_EQ(lesson->attendancePercent, 50);
-    EXPECT_EQ(lesson->questions.at(0).rounds.at(0).votes.size(), 2u);
-    opened.store.reset();
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr);
-    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(statement, 0), SchemaVersion);
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
+        LessonStore::Result opened = LessonStore::Open(file);
+        ASSERT_TRUE(opened.store) << opened.error;
+        const std::optional<Lesson> lesson = opened.store->Load();
+        ASSERT_TRUE(lesson) << opened.store->Error();
+        EXPECT_EQ(lesson->attendancePercent, 50);
+        EXPECT_EQ(lesson->revoteScoring, RevoteScoring::LastRound);
+        EXPECT_EQ(lesson->questions.at(0).rounds.at(0).votes.size(), 2u);
+        opened.store.reset();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr);
+        ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(statement, 0), SchemaVersion);
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+    }
 }
 
 TEST(LessonStore, CreateRefusesAFileThatExists)
@@ -388,24 +405,31 @@ TEST(LessonStore, TheListingCountsWithoutReadingTheVotes)
     fs::copy_file(withRoster, votesUnreadable);
     Sql(withoutRoster, "DELETE FROM pupil");
     Sql(votesUnreadable, "DROP TABLE vote");
+    const fs::path lastRound = folder / "last-round.lesson";
+    fs::copy_file(withoutRoster, lastRound);
+    Sql(lastRound, "UPDATE lesson SET revote_scoring = 'last round'");
 
     std::string error;
     const std::optional<Lesson> noRoster = LoadLessonFile(withoutRoster, error);
     ASSERT_TRUE(noRoster) << error;
     const int voters = static_cast<int>(ComputeResults(*noRoster).pupils.size());
-    EXPECT_EQ(voters, 1) << "the last round had one remote";
+    EXPECT_EQ(voters, 3) << "the lesson scores the last round each remote answered: three remotes";
+    const std::optional<Lesson> onlyTheLastRound = LoadLessonFile(lastRound, error);
+    ASSERT_TRUE(onlyTheLastRound) << error;
+    const int lastVoters = static_cast<int>(ComputeResults(*onlyTheLastRound).pupils.size());
+    EXPECT_EQ(lastVoters, 1) << "the last round had one remote";
     EXPECT_FALSE(LoadLessonFile(votesUnreadable, error)) << "the planted file still has its votes";
 
     const FolderListing listing = ListLessons(folder.Path());
     EXPECT_TRUE(listing.errors.empty()) << listing.errors.front();
-    ASSERT_EQ(listing.lessons.size(), 3u);
+    ASSERT_EQ(listing.lessons.size(), 4u);
     for (const LessonSummary& summary : listing.lessons) {
         SCOPED_TRACE(summary.file.filename().string());
         EXPECT_EQ(summary.className, "7b Physics");
         EXPECT_EQ(summary.started, SmallLesson().started);
         EXPECT_EQ(summary.questions, 1);
         EXPECT_FALSE(summary.anonymous);
-        EXPECT_EQ(summary.pupils, summary.file == withoutRoster ? voters : 2);
+        EXPECT_EQ(summary.pupils, summary.file == withoutRoster ? voters : summary.file == lastRound ? lastVoters : 2);
     }
 }
 

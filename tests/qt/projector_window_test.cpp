@@ -68,7 +68,10 @@ TEST(QtProjectorWindow, FullScreenScaledFollowingTheLessonAndLeftByEsc)
     EXPECT_FALSE(chartView->isVisible()) << "hidden while the question is open";
     EXPECT_EQ(Child<QLabel>(projector, projector::lblHidden)->text(), "Voting is open: the results are shown later");
 
+    // The class sees the chart once the question is closed.
     QTest::keyClick(&projector, Qt::Key_S);
+    EXPECT_FALSE(chartView->isVisible()) << "S while open shows it on the teacher's screen only";
+    QTest::keyClick(&projector, Qt::Key_Space);
     ASSERT_TRUE(chartView->isVisible());
     QApplication::processEvents();
     // Drawn at the screen's density (Qt's device pixel ratio: 2 where the

@@ -89,6 +89,34 @@ TEST(AnswerChart, CorrectLettersAreHatchedAndTicked)
 
 // From a small pane to a projector: everything stays inside the area,
 // slots do not overlap, and the text grows with the area.
+// Revealed to the class: the correct bars solid in their own colour, the
+// wrong ones dimmed (lighter than their colour in every channel), the
+// bars' sizes and the ticks as before.
+TEST(AnswerChart, ARevealedAnswerDimsTheWrongBars)
+{
+    const ChartCounts hidden{{3, 9, 1, 4, 0, 0}, 0b001010};
+    ChartCounts revealed = hidden;
+    revealed.revealed = true;
+    const AnswerChart before = LayOutChart(hidden, 800, 500);
+    const AnswerChart after = LayOutChart(revealed, 800, 500);
+    for (int k = 0; k < Answers; ++k) {
+        const ChartBar& bar = after.bars[k];
+        SCOPED_TRACE(bar.letter);
+        const Rgb own = AnswerColours()[k];
+        EXPECT_EQ(bar.fill, BarFill::Solid);
+        EXPECT_EQ(bar.bar, before.bars[k].bar);
+        EXPECT_EQ(bar.tickWidth, before.bars[k].tickWidth);
+        if (bar.correct) {
+            EXPECT_EQ(bar.colour, own);
+        } else {
+            EXPECT_GT(bar.colour.red + bar.colour.green + bar.colour.blue, own.red + own.green + own.blue + 200);
+            EXPECT_GE(bar.colour.red, own.red);
+            EXPECT_GE(bar.colour.green, own.green);
+            EXPECT_GE(bar.colour.blue, own.blue);
+        }
+    }
+}
+
 TEST(AnswerChart, FitsAndScalesWithTheArea)
 {
     const std::pair<int, int> areas[] = {{300, 200}, {640, 360}, {1920, 1080}, {3840, 2160}, {120, 80}};

@@ -64,6 +64,7 @@ struct LessonWindowRig {
 // "click CONTROL", "press HEXID letter" (a remote's button), "poll N", and
 // checks: "CONTROL=text", "CONTROL shown|hidden|enabled|disabled",
 // "chart A B C D E F correct" (counts, and the key as letters or "-"),
+// "revealed yes|no" (the chart's answer revealed to the class),
 // "ignored KEY" (a key the window leaves to the toolkit).
 void RunSteps(LessonWindowRig& r, const std::vector<std::string>& steps)
 {
@@ -89,6 +90,8 @@ void RunSteps(LessonWindowRig& r, const std::vector<std::string>& steps)
             EXPECT_TRUE(r.rig.base.Press(static_cast<std::uint32_t>(std::stoul(second, nullptr, 16)), answer));
         } else if (first == "poll") {
             r.Polls(std::stoi(second));
+        } else if (first == "revealed") {
+            EXPECT_EQ(r.view.State(chtAnswers).chart.revealed, second == "yes");
         } else if (first == "chart") {
             chart::ChartCounts wanted;
             wanted.votes[0] = std::stoi(second);
@@ -153,10 +156,63 @@ TEST(LessonWindow, LessonsRunFromTheKeys)
         {"the counting rule: L counts each remote's first vote",
          {"L", "btnRule=Counting: first vote (L)", "Space", "press 12ABCD a", "poll 1", "press 12ABCD b", "poll 1",
           "chart 1 0 0 0 0 0 -", "L", "btnRule=Counting: last vote (L)", "chart 0 1 0 0 0 0 -"}},
-        {"remotes not on the roster are flagged and not counted as pupils",
+        {"remotes not on the roster are flagged and counted apart from the pupils, their votes in the chart",
          {"Space", "lblUnknown hidden", "press 010203 e", "poll 1", "lblUnknown shown",
-          "lblUnknown=Not on the roster: 01020300", "lblCount=0 of 2 answered", "lblWaiting=Ann, Bob",
-          "chart 0 0 0 0 1 0 -"}},
+          "lblUnknown=Not on the roster: 01020300", "lblCount=0 of 2 answered \u00b7 1 not on the roster",
+          "lblWaiting=Ann, Bob", "chart 0 0 0 0 1 0 -", "press 12ABCD b", "poll 1",
+          "lblCount=1 of 2 answered \u00b7 1 not on the roster", "chart 0 1 0 0 1 0 -"}},
+        {"S while open shows the chart here, and says that the class does not see it",
+         {"Space", "S", "chtAnswers shown",
+          "lblStatus=The chart is shown on this screen only: the class sees it once the question is closed.", "S",
+          "chtAnswers hidden", "lblStatus=", "Space", "S", "S", "lblStatus="}},
+        {"the answer is revealed by V once closed with a key, and hidden again by V or the next open",
+         {"btnReveal disabled",
+          "V",
+          "lblStatus=The answer is revealed once the question is closed.",
+          "Space",
+          "btnReveal disabled",
+          "V",
+          "lblStatus=The answer is revealed once the question is closed.",
+          "press 12ABCD b",
+          "press 0A1B2C c",
+          "poll 1",
+          "Space",
+          "btnReveal enabled",
+          "btnReveal=Reveal the answer (V)",
+          "V",
+          "lblStatus=Mark the correct answer first (A-F), then reveal it (V).",
+          "revealed no",
+          "B",
+          "chart 0 1 1 0 0 0 B",
+          "revealed no",
+          "click btnReveal",
+          "revealed yes",
+          "btnReveal=Hide the answer (V)",
+          "lblStatus=",
+          "S",
+          "S",
+          "chtAnswers shown",
+          "B",
+          "revealed no",
+          "B",
+          "V",
+          "revealed yes",
+          "V",
+          "revealed no",
+          "V",
+          "R",
+          "revealed no",
+          "btnReveal=Reveal the answer (V)",
+          "Space",
+          "V",
+          "revealed yes",
+          "Space",
+          "lblQuestion=Question 2",
+          "revealed no"}},
+        {"a re-vote says, where it is started, what a pupil who does not answer again scores",
+         {"Space", "press 12ABCD b", "poll 1", "Space", "R",
+          "lblStatus=Re-vote: only this round's answers count. A pupil who does not answer again scores nothing for "
+          "question 1."}},
         {"the buttons do what their keys do",
          {"click btnOpen", "btnOpen=Close (Space)", "click btnResults", "chtAnswers shown", "click btnOpen",
           "click btnRevote", "lblState=Re-vote 1: open for 0:00", "click btnNext", "lblQuestion=Question 2",
@@ -178,6 +234,18 @@ TEST(LessonWindow, LessonsRunFromTheKeys)
         // What the window showed is what the file holds.
         EXPECT_EQ(r.FileLesson().questions.size(), r.engine->Model().questions.size());
     }
+}
+
+// Under the lesson's other re-vote scoring the note at R says that the
+// earlier answer is kept.
+TEST(LessonWindow, ARevoteSaysWhatTheLessonScores)
+{
+    Lesson lesson = ClassLesson();
+    lesson.revoteScoring = lesson::RevoteScoring::LastAnswered;
+    LessonWindowRig r(lesson);
+    ASSERT_TRUE(r.window->Start());
+    RunSteps(r, {"Space", "press 12ABCD b", "poll 1", "Space", "R",
+                 "lblStatus=Re-vote: a pupil who does not answer again keeps the answer given before to question 1."});
 }
 
 TEST(LessonWindow, WhatTheWindowShowsIsInTheFile)

@@ -61,8 +61,10 @@ KeyPress KeyNamed(const std::string& key)
 // Steps: "KEY" pressed in the teacher's window, "on projector KEY" pressed in
 // the projector view, "held KEY" a repeat in the teacher's window, "press
 // HEXID letter", "poll N"; checks: "projector shown|hidden", "CONTROL=text"
-// and "CONTROL shown|hidden" of the projector view, "chart A B C D E F" (its
-// counts), and after every step, that the view names no pupil.
+// "CONTROL shown|hidden|enabled|disabled" of the projector view, "chart A B
+// C D E F" (its counts), "marked KEY|- [revealed]" (the key its chart marks),
+// and after every step, that the view names no pupil outside registration's
+// grid.
 void RunSteps(ProjectorRig& r, const std::vector<std::string>& steps)
 {
     using namespace projector;
@@ -79,6 +81,13 @@ void RunSteps(ProjectorRig& r, const std::vector<std::string>& steps)
             EXPECT_EQ(r.projector.Shown(), second == "shown");
         } else if (second == "shown" || second == "hidden") {
             EXPECT_EQ(r.view.Visible(first), second == "shown");
+        } else if (second == "enabled" || second == "disabled") {
+            EXPECT_EQ(r.view.State(first).enabled, second == "enabled");
+        } else if (first == "marked") {
+            // The key as the projector's chart marks it, and whether revealed.
+            const chart::ChartCounts& shown = r.view.State(chtAnswers).chart;
+            EXPECT_EQ(shown.correct, second == "-" ? 0 : lesson::AnswerKey::Parse(second)->Mask());
+            EXPECT_EQ(shown.revealed, third == "revealed");
         } else if (first == "on") {
             EXPECT_TRUE(r.view.Press(KeyNamed(third)));
         } else if (first == "held") {
@@ -114,52 +123,79 @@ TEST(ProjectorView, FollowsTheTeachersWindow)
         std::vector<std::string> steps;
     } cases[] = {
         {"a question run with the view shown: the count at each poll, the chart only while the results are shown",
-         {"projector hidden",
-          "F11",
-          "projector shown",
-          "lblQuestion=Question 1",
-          "lblCount=0 of 2 answered",
-          "chtAnswers hidden",
-          "lblHidden shown",
-          "lblHidden=Waiting for the question to open",
-          "Space",
-          "lblHidden=Voting is open: the results are shown later",
-          "press 12ABCD a",
-          "poll 1",
-          "lblCount=1 of 2 answered",
-          "chart 1 0 0 0 0 0",
-          "chtAnswers hidden",
-          "S",
-          "chtAnswers shown",
-          "lblHidden hidden",
-          "S",
-          "chtAnswers hidden",
-          "press 0A1B2C c",
-          "poll 2",
-          "lblCount=2 of 2 answered",
-          "Space",
-          "chtAnswers shown",
-          "chart 1 0 1 0 0 0",
-          "S",
-          "chtAnswers hidden",
-          "lblHidden=Voting is closed",
-          "N",
-          "lblQuestion=Question 2",
-          "lblCount=0 of 2 answered",
-          "chart 0 0 0 0 0 0",
-          "lblHidden=Waiting for the question to open"}},
+         {"projector hidden", "F11", "projector shown", "lblQuestion=Question 1", "lblCount=0 of 2 answered",
+          "chtAnswers hidden", "lblHidden shown", "lblHidden=Waiting for the question to open", "Space",
+          "lblHidden=Voting is open: the results are shown later", "press 12ABCD a", "poll 1",
+          "lblCount=1 of 2 answered", "chart 1 0 0 0 0 0", "chtAnswers hidden",
+          // Shown while open, the chart is the teacher's alone.
+          "S", "chtAnswers hidden", "lblHidden=Voting is open: the results are shown later", "S", "chtAnswers hidden",
+          "press 0A1B2C c", "poll 2", "lblCount=2 of 2 answered", "Space", "chtAnswers shown", "chart 1 0 1 0 0 0", "S",
+          "chtAnswers hidden", "lblHidden=Voting is closed", "N", "lblQuestion=Question 2", "lblCount=0 of 2 answered",
+          "chart 0 0 0 0 0 0", "lblHidden=Waiting for the question to open"}},
         {"F11 and Esc leave it, from either window; Esc with the view hidden is the toolkit's",
          {"F11", "projector shown", "Esc", "projector hidden", "F11", "on projector Esc", "projector hidden", "F11",
           "on projector F11", "projector hidden", "F11", "F11", "projector hidden", "click btnProjector",
           "projector shown", "click btnProjector", "projector hidden"}},
         {"the keys pressed in the view run the lesson, and it follows them",
          {"F11", "on projector Space", "lblHidden=Voting is open: the results are shown later", "press 0A1B2C b",
-          "poll 1", "on projector S", "chtAnswers shown", "chart 0 1 0 0 0 0", "on projector Space",
-          "on projector Right", "lblQuestion=Question 2", "projector shown"}},
+          "poll 1", "on projector Space", "chtAnswers shown", "chart 0 1 0 0 0 0", "on projector S",
+          "chtAnswers hidden", "on projector Right", "lblQuestion=Question 2", "projector shown"}},
         {"a held F11 toggles once", {"F11", "held F11", "held F11", "projector shown"}},
         {"hidden, it is kept up to date, so that it is right once shown",
-         {"Space", "press 12ABCD d", "poll 1", "S", "projector hidden", "lblCount=1 of 2 answered", "chtAnswers shown",
-          "chart 0 0 0 1 0 0", "F11", "projector shown"}},
+         {"Space", "press 12ABCD d", "poll 1", "Space", "projector hidden", "lblCount=1 of 2 answered",
+          "chtAnswers shown", "chart 0 0 0 1 0 0", "F11", "projector shown"}},
+        {"a key set before the open is the class's only once the teacher reveals it; V hides it again",
+         {"F11",
+          "B",
+          "Space",
+          "press 12ABCD b",
+          "press 0A1B2C c",
+          "poll 1",
+          "Space",
+          "chtAnswers shown",
+          "marked -",
+          "lblCount=2 of 2 answered",
+          "V",
+          "marked B revealed",
+          "lblCount=Correct: B \u00b7 1 of 2 (50 %)",
+          "D",
+          "marked BD revealed",
+          "lblCount=Correct: B, D \u00b7 1 of 2 (50 %)",
+          "V",
+          "marked -",
+          "lblCount=2 of 2 answered",
+          "V",
+          "R",
+          "marked -",
+          "lblCount=0 of 2 answered",
+          "chtAnswers hidden"}},
+        {"registration: the prompt and the class as a grid, each pupil lit once the remote is pressed",
+         {"F11",
+          "G",
+          "lblQuestion=Press any button on your remote",
+          "lblCount=0 of 2 registered",
+          "chtAnswers hidden",
+          "lblHidden hidden",
+          "lblSeat1=Ann",
+          "lblSeat1 shown",
+          "lblSeat1 disabled",
+          "lblSeat2=Bob",
+          "lblSeat2 disabled",
+          "lblSeat3 hidden",
+          "press 0A1B2C a",
+          "poll 1",
+          "lblSeat2=\u2713 Bob",
+          "lblSeat2 enabled",
+          "lblSeat1 disabled",
+          "lblCount=1 of 2 registered",
+          "G",
+          "lblSeat1 hidden",
+          "lblSeat2 hidden",
+          "lblQuestion=Question 1",
+          "lblHidden=Waiting for the question to open",
+          "G",
+          "lblSeat2=Bob",
+          "lblCount=0 of 2 registered"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -173,6 +209,39 @@ TEST(ProjectorView, FollowsTheTeachersWindow)
                 continue;
             }
             RunSteps(r, {step});
+        }
+    }
+}
+
+TEST(ProjectorView, AClassLargerThanTheGridShowsThoseStillWaiting)
+{
+    testing::FakeWindow view{ProjectorLayout()};
+    ProjectorBehaviour projector{view, nullptr};
+    view.Bind(projector);
+    const std::size_t cells = std::size(projector::Seats);
+    const struct {
+        const char* what;
+        std::size_t pupils;
+        std::size_t lit;  // the first ones
+        std::string firstCell;
+        std::string lastCell;  // "" for an unused cell
+    } cases[] = {
+        {"fits: everyone in roster order", cells, 1, "\u2713 Pupil 0", "Pupil 39"},
+        {"a small class leaves cells unused", 3, 0, "Pupil 0", ""},
+        {"too many: the waiting ones and a count of the rest", 300, 10, "Pupil 10", "\u2026 and 251 more"},
+        {"too many, but the waiting ones fit", 300, 280, "Pupil 280", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProjectorPicture picture;
+        picture.registering = true;
+        for (std::size_t k = 0; k < c.pupils; ++k)
+            picture.seats.push_back({"Pupil " + std::to_string(k), k < c.lit});
+        projector.Follow(picture);
+        EXPECT_EQ(view.Text(projector::Seats[0]), c.firstCell);
+        EXPECT_EQ(view.Visible(projector::Seats[cells - 1]), !c.lastCell.empty());
+        if (!c.lastCell.empty()) {
+            EXPECT_EQ(view.Text(projector::Seats[cells - 1]), c.lastCell);
         }
     }
 }

@@ -198,13 +198,15 @@ TEST(RegistrationMode, TheRemotesNotOnTheRosterAreNamedInOneClick)
     r.Press(Eve, 'c');
     r.Press(Fay, 'd');
     EXPECT_EQ(r.view.Text(lblUnknown), "Not on the roster: 01020300, 0000F0F0, 00ABCD66");
+    EXPECT_EQ(r.view.Text(lblCount), "0 of 3 answered \u00b7 3 not on the roster");
     ASSERT_TRUE(r.view.Visible(btnNameUnknown));
     ASSERT_TRUE(r.view.Click(btnNameUnknown));
     EXPECT_EQ(r.view.Text(lblStatus),
               "Named from the roster: 01020300 Cy, 0000F0F0 Dee. 00ABCD66 is not named: every pupil on the roster "
               "has a remote; register it in registration mode (G) with a name typed in.");
     EXPECT_EQ(r.view.Text(lblUnknown), "Not on the roster: 00ABCD66");
-    EXPECT_EQ(r.view.Text(lblCount), "2 of 3 answered") << "their votes cast before count for them";
+    EXPECT_EQ(r.view.Text(lblCount), "2 of 3 answered \u00b7 1 not on the roster")
+        << "their votes cast before count for them";
     EXPECT_EQ(r.view.Text(lblWaiting), "Ann");
     ASSERT_EQ(r.saves.size(), 1u);
     EXPECT_EQ(r.saves[0].size(), 2u);

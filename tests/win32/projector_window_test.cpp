@@ -126,8 +126,11 @@ TEST(Win32ProjectorWindow, OverTheWholeMonitorScaledFollowingTheLessonAndLeftByE
         << r.view.Text(projector::lblCount);
     EXPECT_FALSE(IsWindowVisible(r.view.Control(projector::chtAnswers)));
     EXPECT_EQ(r.view.Text(projector::lblHidden), "Voting is open: the results are shown later");
+    // The class sees the chart once the question is closed.
     r.Key(projector, 'S');
     HWND chartControl = r.view.Control(projector::chtAnswers);
+    EXPECT_FALSE(IsWindowVisible(chartControl)) << "S while open shows it on the teacher's screen only";
+    r.Key(projector, VK_SPACE);
     ASSERT_TRUE(IsWindowVisible(chartControl));
 
     // The chart as the view draws it (WM_DRAWITEM), into a 32-bit DIB.
