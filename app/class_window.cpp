@@ -22,7 +22,9 @@ std::optional<classroom::OpenedLesson> OpenWindowLesson(const classroom::ClassOp
 
 void UseRosterFile(LessonWindowBehaviour& window, const classroom::ClassOptions& options)
 {
-    if (!options.rosterPath)
+    // A rehearsal on the demo's remotes never writes them into a class's
+    // roster: its names are kept in the demo's lesson only.
+    if (!options.rosterPath || options.demo)
         return;
     const std::string path = *options.rosterPath;
     window.Registration().SetRosterFile(

@@ -46,7 +46,8 @@ private:
     std::unique_ptr<API_USB::Backend> m_hid;
 };
 
-// Registration mode saves into the lesson's roster file, when it has one.
+// Registration mode saves into the lesson's roster file, when it has one
+// and the lesson is not the demo's.
 void UseRosterFile(LessonWindowBehaviour& window, const classroom::ClassOptions& options);
 
 // Runs the lesson in the window until it is closed; returns the exit status.
