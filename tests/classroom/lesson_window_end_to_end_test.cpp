@@ -56,6 +56,38 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
+    // The program's windows go to `display`.
+    static void UseDisplay(const testing::XDisplay& display)
+    {
+        ASSERT_FALSE(display.Name().empty()) << display.Failure();
+        ::setenv("DISPLAY", display.Name().c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        // A sanitized build: what D-Bus keeps to the end is its own.
+        const char* leakOptions = std::getenv("LSAN_OPTIONS");
+        ::setenv("LSAN_OPTIONS",
+                 (std::string("suppressions=") + OMBRIVOTE_LSAN_SUPPRESSIONS + (leakOptions ? ":" : "")
+                  + (leakOptions ? leakOptions : ""))
+                     .c_str(),
+                 1);
+    }
+
+    // The child's lesson window, with the keyboard focus; nothing once the
+    // test is skipped (no mount namespace) or has failed.
+    static void FocusWindow(const testing::XDisplay& display, ChildProgram& child, std::optional<std::string>& window)
+    {
+        window = display.WaitForWindow("Ombrivote lesson");
+        if (!window) {
+            const Finished early = child.Wait(5s);
+            if (early.status == NoNamespace)
+                GTEST_SKIP() << "cannot make a mount namespace here (needs root)";
+            FAIL() << "awaited the window \"Ombrivote lesson\" for 20 s; the program said: " << early.err;
+        }
+        if (!display.Focus(*window)) {
+            window.reset();
+            FAIL() << "awaited the keyboard focus on the window";
+        }
+    }
+
     sim::SimulatedBase m_base;
     std::unique_ptr<FuseHidraw> m_fixture;
     fs::path m_dir;
@@ -64,28 +96,14 @@ protected:
 TEST_F(LessonWindowEndToEnd, TwoQuestionsFromTheKeyboardEveryVoteInTheFileAndTheCloseOnTheBase)
 {
     testing::XDisplay display(OMBRIVOTE_XVFB, OMBRIVOTE_XDOTOOL);
-    ASSERT_FALSE(display.Name().empty()) << display.Failure();
-    ::setenv("DISPLAY", display.Name().c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-    // A sanitized build: what D-Bus keeps to the end is its own.
-    const char* leakOptions = std::getenv("LSAN_OPTIONS");
-    ::setenv("LSAN_OPTIONS",
-             (std::string("suppressions=") + OMBRIVOTE_LSAN_SUPPRESSIONS + (leakOptions ? ":" : "")
-              + (leakOptions ? leakOptions : ""))
-                 .c_str(),
-             1);
-
+    ASSERT_NO_FATAL_FAILURE(UseDisplay(display));
     const fs::path folder = m_dir / "lessons";
     ChildProgram child(*m_fixture, OMBRIVOTE_CLASS_PATH,
                        {"--class", "7B", "--roster", (m_dir / "7B.csv").string(), "--folder", folder.string()}, m_dir);
-    const std::optional<std::string> window = display.WaitForWindow("Ombrivote lesson");
-    if (!window) {
-        const Finished early = child.Wait(5s);
-        if (early.status == NoNamespace)
-            GTEST_SKIP() << "cannot make a mount namespace here (needs root)";
-        FAIL() << "awaited the window \"Ombrivote lesson\" for 20 s; the program said: " << early.err;
-    }
-    ASSERT_TRUE(display.Focus(*window)) << "awaited the keyboard focus on the window";
+    std::optional<std::string> window;
+    FocusWindow(display, child, window);
+    if (!window)
+        return;
 
     WindowLesson lesson({
         [&display](const std::string& key) { return display.Key(key); },
@@ -131,9 +149,7 @@ bool Awaited(const std::function<bool()>& done)
 TEST_F(LessonWindowEndToEnd, TheDemoNeverWritesTheTeachersRoster)
 {
     testing::XDisplay display(OMBRIVOTE_XVFB, OMBRIVOTE_XDOTOOL);
-    ASSERT_FALSE(display.Name().empty()) << display.Failure();
-    ::setenv("DISPLAY", display.Name().c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    ASSERT_NO_FATAL_FAILURE(UseDisplay(display));
     const fs::path roster = m_dir / "9C.csv";
     const std::string before = "Name;id_code\r\n\xC9mile;\r\nJos\xE9;\r\n";
     {
@@ -145,14 +161,10 @@ TEST_F(LessonWindowEndToEnd, TheDemoNeverWritesTheTeachersRoster)
     const fs::path folder = m_dir / "lessons";
     ChildProgram child(*m_fixture, OMBRIVOTE_CLASS_PATH,
                        {"--demo", "--roster", roster.string(), "--class", "9C", "--folder", folder.string()}, m_dir);
-    const std::optional<std::string> window = display.WaitForWindow("Ombrivote lesson");
-    if (!window) {
-        const Finished early = child.Wait(5s);
-        if (early.status == NoNamespace)
-            GTEST_SKIP() << "cannot make a mount namespace here (needs root)";
-        FAIL() << "awaited the window \"Ombrivote lesson\" for 20 s; the program said: " << early.err;
-    }
-    ASSERT_TRUE(display.Focus(*window)) << "awaited the keyboard focus on the window";
+    std::optional<std::string> window;
+    FocusWindow(display, child, window);
+    if (!window)
+        return;
     const auto lesson = [&folder]() -> std::optional<lesson::Lesson> {
         std::error_code error;
         for (const auto& entry : fs::directory_iterator(folder, error)) {
