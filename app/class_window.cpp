@@ -34,6 +34,14 @@ void UseRosterFile(LessonWindowBehaviour& window, const classroom::ClassOptions&
         path);
 }
 
+MessageBoxText RefusedOptionsMessage(const std::string& error)
+{
+    return {"",
+            "Ombrivote lesson cannot start with the options of the shortcut or menu entry that started it: " + error
+                + ".\r\nMend the shortcut, or start Ombrivote lesson from the menu.",
+            MessageIcon::Information};
+}
+
 std::optional<classroom::OpenedLesson> OpenWindowLessonOrSay(const classroom::ClassOptions& options,
                                                              const classroom::ClassSystem& system, std::ostream& err,
                                                              Desktop& desktop)
