@@ -45,7 +45,12 @@ int main(int argc, char** argv)
     if (parsed.action != classroom::ParsedClassCommandLine::Action::Run) {
         UseParentConsoleForOutput();
         votelog::StandardStreams streams;
-        return classroom::RunClassProgram(run, system, std::cin, streams.Out(), streams.Err());
+        const int status = classroom::RunClassProgram(run, system, std::cin, streams.Out(), streams.Err());
+        // Started from a menu entry or a shortcut, the window that cannot
+        // start says why where the teacher sees it.
+        if (parsed.action == classroom::ParsedClassCommandLine::Action::UsageError && !ErrorsReachSomeone())
+            SayRefusedOptions(parsed.error);
+        return status;
     }
     // No option at all: the start window first.
     votelog::StandardStreams streams;

@@ -28,7 +28,9 @@ void LessonWindowBase::Follow(LessonWindowBehaviour& window)
 
 void UseRosterFile(LessonWindowBehaviour& window, const classroom::ClassOptions& options)
 {
-    if (!options.rosterPath)
+    // A rehearsal on the demo's remotes never writes them into a class's
+    // roster: its names are kept in the demo's lesson only.
+    if (!options.rosterPath || options.demo)
         return;
     const std::string path = *options.rosterPath;
     window.Registration().SetRosterFile(
@@ -36,6 +38,14 @@ void UseRosterFile(LessonWindowBehaviour& window, const classroom::ClassOptions&
             return classroom::SaveRegistrations(path, registrations);
         },
         path);
+}
+
+MessageBoxText RefusedOptionsMessage(const std::string& error)
+{
+    return {"",
+            "Ombrivote lesson cannot start with the options of the shortcut or menu entry that started it: " + error
+                + ".\r\nMend the shortcut, or start Ombrivote lesson from the menu.",
+            MessageIcon::Information};
 }
 
 std::optional<classroom::OpenedLesson> OpenWindowLessonOrSay(const classroom::ClassOptions& options,

@@ -5,12 +5,14 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
 
 #include "classroom/class_options.h"
 #include "classroom/class_program.h"
 #include "classroom/demo_class.h"
 #include "classroom/lesson_run.h"
 #include "link/api_usb.h"
+#include "ui/desktop.h"
 #include "ui/lesson_window_behaviour.h"
 
 namespace ombrivote {
@@ -27,6 +29,13 @@ class Desktop;
 std::optional<classroom::OpenedLesson> OpenWindowLessonOrSay(const classroom::ClassOptions& options,
                                                              const classroom::ClassSystem& system, std::ostream& err,
                                                              Desktop& desktop);
+
+// Options that the window program refuses (`error`, the usage line's
+// cause), told in a message box: for a menu entry or a shortcut whose
+// options are wrong, where nobody reads the error stream.
+void SayRefusedOptions(const std::string& error);
+// The box's text, in a teacher's words.
+MessageBoxText RefusedOptionsMessage(const std::string& error);
 
 // The base the window runs on: the system's HID devices, or with --demo
 // the simulated base with the demo's class answering on it.
@@ -49,7 +58,8 @@ private:
     std::unique_ptr<API_USB::Backend> m_hid;
 };
 
-// Registration mode saves into the lesson's roster file, when it has one.
+// Registration mode saves into the lesson's roster file, when it has one
+// and the lesson is not the demo's.
 void UseRosterFile(LessonWindowBehaviour& window, const classroom::ClassOptions& options);
 
 // Runs the lesson in the window until it is closed; returns the exit status.

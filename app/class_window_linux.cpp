@@ -1,10 +1,12 @@
 // The teacher's window in Qt.
 #include "app/class_window.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <QApplication>
 #include <QTimer>
@@ -29,6 +31,23 @@
 namespace ombrivote {
 
 namespace fs = std::filesystem;
+
+void SayRefusedOptions(const std::string& error)
+{
+    // Without a screen to show it on (a script run elsewhere, an offscreen
+    // platform), no box: Qt would end the program, or wait on a box unseen.
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const std::string_view kind = platform ? platform : "";
+    if ((!set("DISPLAY") && !set("WAYLAND_DISPLAY")) || kind.starts_with("offscreen") || kind.starts_with("minimal"))
+        return;
+    QtArguments arguments(classroom::ProgramName.data());
+    QApplication app(arguments.argc, arguments.argv);
+    QtDesktop().ShowMessageBox(RefusedOptionsMessage(error));
+}
 
 int RunLessonWindow(const classroom::ClassOptions& given, const classroom::ClassSystem& system, std::ostream& err,
                     bool startWindow)

@@ -37,6 +37,11 @@ const std::string WindowTitle = "Ombrivote lesson";
 
 }  // namespace
 
+void SayRefusedOptions(const std::string& error)
+{
+    win32::Win32Desktop(WindowTitle).ShowMessageBox(RefusedOptionsMessage(error));
+}
+
 int RunLessonWindow(const classroom::ClassOptions& given, const classroom::ClassSystem& system, std::ostream& err,
                     bool startWindow)
 {

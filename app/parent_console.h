@@ -11,4 +11,9 @@ namespace ombrivote {
 // program was given neither. Nothing on Linux, nor for a console program.
 void UseParentConsoleForOutput();
 
+// Whether standard error reaches anyone: a console, a terminal, a pipe or a
+// file. A program started from a menu entry or a shortcut has none on
+// Windows, and on Linux writes into the session's log.
+bool ErrorsReachSomeone();
+
 }  // namespace ombrivote

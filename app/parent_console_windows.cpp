@@ -41,4 +41,9 @@ void UseParentConsoleForOutput()
     }
 }
 
+bool ErrorsReachSomeone()
+{
+    return Given(STD_ERROR_HANDLE);
+}
+
 }  // namespace ombrivote

@@ -212,9 +212,13 @@ ParsedClassCommandLine ParseClassCommandLine(std::span<const std::string_view> a
         if (auto error = tooMany(pupils + (o.folder ? 0 : 1)))
             return *error;
         if (pupils == 1) {
-            if (operands.empty() || operands[0].empty())
+            // Trimmed of spaces and tabs, as the roster's cells are.
+            std::string_view pupil = operands.empty() ? std::string_view() : operands[0];
+            pupil.remove_prefix(std::min(pupil.find_first_not_of(" \t"), pupil.size()));
+            pupil.remove_suffix(pupil.size() - (pupil.find_last_not_of(" \t") + 1));
+            if (pupil.empty())
                 return usage("forget needs a pupil's ID code or student_id, or --older-than DAYS");
-            o.pupil = std::string(operands[0]);
+            o.pupil = std::string(pupil);
         }
         if (operands.size() > pupils)
             o.folder = std::string(operands[pupils]);

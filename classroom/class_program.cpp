@@ -1,5 +1,7 @@
 #include "classroom/class_program.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -222,6 +224,28 @@ int List(const ClassOptions& options, std::ostream& out, std::ostream& err)
     return listing.errors.empty() && written ? Ok : FileError;
 }
 
+// Whether the lesson holds the pupil of this ID code or student_id, as
+// ForgetPupil finds one: on the roster or among the voters.
+bool Holds(const lesson::Lesson& lesson, std::string_view pupil)
+{
+    std::string upper(pupil);
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const lesson::Pupil& entry : lesson.roster)
+        if (entry.idCode == upper || (!entry.studentID.empty() && entry.studentID == pupil))
+            return true;
+    const auto votedBy = [&upper](const std::vector<lesson::Vote>& votes) {
+        return std::any_of(votes.begin(), votes.end(), [&](const lesson::Vote& vote) { return vote.voter == upper; });
+    };
+    if (votedBy(lesson.betweenQuestions))
+        return true;
+    for (const lesson::Question& question : lesson.questions)
+        for (const lesson::Round& round : question.rounds)
+            if (votedBy(round.votes))
+                return true;
+    return false;
+}
+
 int Forget(const ClassOptions& options, const ClassSystem& system, std::ostream& out, std::ostream& err)
 {
     const std::optional<fs::path> folder = LessonFolder(options, err);
@@ -252,17 +276,28 @@ int Forget(const ClassOptions& options, const ClassSystem& system, std::ostream&
         return deleted.errors.empty() && written ? Ok : FileError;
     }
 
+    const std::string& pupil = *options.pupil;
     const lesson::FolderListing listing = lesson::ListLessons(*folder);
     for (const std::string& line : listing.errors) {
         Complain(err) << line << '\n';
         failed = true;
     }
     int lessons = 0;
+    // Lessons that could not be changed: those that hold the pupil still,
+    // and those that could not even be read, which may.
+    int kept = 0;
+    int unread = static_cast<int>(listing.errors.size());
     for (const lesson::LessonSummary& summary : listing.lessons) {
-        const lesson::ForgetResult forgotten = lesson::ForgetPupil(summary.file, *options.pupil);
+        const lesson::ForgetResult forgotten = lesson::ForgetPupil(summary.file, pupil);
         if (!forgotten.ok) {
             Complain(err) << forgotten.error << '\n';
             failed = true;
+            std::string ignored;
+            const std::optional<lesson::Lesson> held = lesson::LoadLessonFile(summary.file, ignored);
+            if (!held)
+                ++unread;
+            else if (Holds(*held, pupil))
+                ++kept;
             continue;
         }
         if (forgotten.pupils == 0 && forgotten.votes == 0)
@@ -271,10 +306,17 @@ int Forget(const ClassOptions& options, const ClassSystem& system, std::ostream&
         report << lesson::Shown(summary.file.filename()) << ": removed " << Plural(forgotten.pupils, "name", "names")
                << " and " << Plural(forgotten.votes, "answer", "answers") << '\n';
     }
-    if (lessons == 0)
-        report << *options.pupil << " is in no lesson in " << lesson::Shown(*folder) << '\n';
-    else
-        report << "removed " << *options.pupil << " from " << Plural(lessons, "lesson", "lessons") << '\n';
+    if (lessons > 0)
+        report << "removed " << pupil << " from " << Plural(lessons, "lesson", "lessons") << '\n';
+    if (kept > 0)
+        report << pupil << " is still in " << Plural(kept, "lesson", "lessons")
+               << " that could not be changed (said above); forget again once " << (kept == 1 ? "it" : "they")
+               << " can be\n";
+    if (unread > 0)
+        report << Plural(unread, "lesson", "lessons") << " could not be read (said above); " << pupil << " may be in "
+               << (unread == 1 ? "it" : "them") << '\n';
+    if (lessons == 0 && kept == 0 && unread == 0)
+        report << pupil << " is in no lesson in " << lesson::Shown(*folder) << '\n';
     errno = 0;
     out << report.str();
     const bool written = OutputWritten(out, err);

@@ -87,13 +87,14 @@ std::optional<OpenedLesson> OpenLesson(const ClassOptions& options, const ClassS
     } else {
         lesson.roster = std::move(rosterWithoutOne);
     }
-    lesson.className = options.className    ? *options.className
-                       : options.rosterPath ? Shown(PathOfText(*options.rosterPath).stem())
-                                            : std::string("class");
+    lesson.className = PlainText(options.className    ? *options.className
+                                 : options.rosterPath ? Shown(PathOfText(*options.rosterPath).stem())
+                                                      : std::string("class"),
+                                 MaxClassNameCharacters);
 
-    fs::path file;
+    LessonStore::Result result;
     if (options.lessonPath) {
-        file = PathOfText(*options.lessonPath);
+        result = LessonStore::Create(PathOfText(*options.lessonPath), lesson);
     } else {
         fs::path folder = options.folder ? PathOfText(*options.folder) : DefaultLessonFolder();
         if (folder.empty()) {
@@ -107,9 +108,8 @@ std::optional<OpenedLesson> OpenLesson(const ClassOptions& options, const ClassS
             Complain(err) << error << '\n';
             return std::nullopt;
         }
-        file = folder / PathOfText(LessonFileName(lesson.started, lesson.className));
+        result = LessonStore::CreateIn(folder, lesson);
     }
-    LessonStore::Result result = LessonStore::Create(file, lesson);
     if (!result.store) {
         Complain(err) << result.error << '\n';
         return std::nullopt;

@@ -1,5 +1,8 @@
 #include "classroom/roster_save.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "classroom/output_file.h"
 #include "lesson/lesson_files.h"
 #include "votelog/roster_file.h"
@@ -16,7 +19,17 @@ std::string SaveRegistrations(const std::string& path, std::span<const votelog::
         return "it is not a roster now (" + filled.error + ")";
     if (*filled.bytes == *read.bytes)
         return {};
-    return WriteOwnerOnlyFile(lesson::PathOfText(path), *filled.bytes);
+    // The new file is made owner-only while it is written; then it gets
+    // the rights the teacher's file had.
+    const std::filesystem::path file = lesson::PathOfText(path);
+    std::error_code error;
+    const std::filesystem::perms rights = std::filesystem::status(file, error).permissions();
+    if (error)
+        return error.message();
+    if (std::string why = WriteOwnerOnlyFile(file, *filled.bytes); !why.empty())
+        return why;
+    std::filesystem::permissions(file, rights, std::filesystem::perm_options::replace, error);
+    return error ? "it is saved, but its rights could not be set back as they were: " + error.message() : std::string();
 }
 
 }  // namespace ombrivote::classroom

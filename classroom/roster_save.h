@@ -2,6 +2,8 @@
 // file: read again, filled in (votelog::FillInIdCodes) and replaced only
 // once the new file is whole, written beside it and renamed over it, so
 // that a full disk or a pulled USB stick leaves the old roster as it was.
+// The new file keeps the old one's encoding, separator, line ends and
+// access rights.
 #pragma once
 
 #include <span>

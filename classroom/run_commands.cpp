@@ -3,6 +3,9 @@
 #include <charconv>
 #include <vector>
 
+#include "protocol/utf8.h"
+#include "votelog/roster.h"
+
 namespace ombrivote::classroom {
 
 namespace {
@@ -27,6 +30,12 @@ std::pair<std::string_view, std::string_view> FirstWord(std::string_view text)
     if (end == std::string_view::npos)
         return {text, {}};
     return {text.substr(0, end), Trimmed(text.substr(end))};
+}
+
+// What was typed, as a message quotes it: no terminal escape goes out.
+std::string Typed(std::string_view text)
+{
+    return "'" + votelog::QuotedRosterText(ValidUtf8(text)) + "'";
 }
 
 std::string Lower(std::string_view word)
@@ -106,24 +115,24 @@ ParsedRunCommand ParseRunCommand(std::string_view line)
                 return parsed;
             const std::optional<lesson::AnswerKey> key = lesson::AnswerKey::Parse(value);
             if (!key)
-                return fail("key takes the letters A to F, or - for none, not '" + std::string(value) + "'");
+                return fail("key takes the letters A to F, or - for none, not " + Typed(value));
             c.key = *key;
         } else if (name == "points") {
             c.kind = RunCommand::Kind::Points;
             const std::optional<int> points = Number(value, 0, MaxPoints);
             if (!points)
-                return fail("points needs a whole number from 0 to 100, not '" + std::string(value) + "'");
+                return fail("points needs a whole number from 0 to 100, not " + Typed(value));
             c.points = *points;
         } else {
             c.kind = RunCommand::Kind::Rule;
             const std::optional<lesson::CountingRule> rule = lesson::RuleOfName(Lower(value));
             if (!rule)
-                return fail("rule needs last or first, not '" + std::string(value) + "'");
+                return fail("rule needs last or first, not " + Typed(value));
             c.rule = *rule;
         }
         return parsed;
     }
-    return fail("unknown command '" + std::string(word) + "' (open, close, key, points, rule, next, reopen, quit)");
+    return fail("unknown command " + Typed(word) + " (open, close, key, points, rule, next, reopen, quit)");
 }
 
 }  // namespace ombrivote::classroom

@@ -484,7 +484,7 @@ bool LessonEngine::SetPoints(int number, int points)
 
 bool LessonEngine::SetTitle(int number, std::string title)
 {
-    return ChangeQuestion(number, [&](Question& question) { question.title = std::move(title); });
+    return ChangeQuestion(number, [&](Question& question) { question.title = PlainText(title, MaxTitleCharacters); });
 }
 
 bool LessonEngine::Refuse(std::string line)

@@ -20,9 +20,12 @@ std::string Shown(const std::filesystem::path& path);
 // the inverse of Shown.
 std::filesystem::path PathOfText(std::string_view utf8);
 
-// Makes a new, empty file readable and writable by its owner only. False
-// with the cause in `why` when it exists already or cannot be made.
-bool CreateOwnerOnlyFile(const std::filesystem::path& file, std::string& why);
+// Makes a new, empty file readable and writable by its owner only, in one
+// step that fails when the name is taken (by a file, a folder or a link,
+// a link to nothing included), so that two programs never take one name.
+// The cause in `why` unless Made.
+enum class NewFile { Made, Taken, Failed };
+NewFile CreateOwnerOnlyFile(const std::filesystem::path& file, std::string& why);
 
 // An exclusive lock on a lesson file, held by this program until the lock
 // is destroyed. Independent of SQLite's own locks on the file. A file that

@@ -56,17 +56,26 @@ std::string SystemErrorText(int error)
     return std::strerror(error);
 }
 
-bool CreateOwnerOnlyFile(const std::filesystem::path& file, std::string& why)
+NewFile CreateOwnerOnlyFile(const std::filesystem::path& file, std::string& why)
 {
+    // O_EXCL follows no link: a link to nothing takes the name too.
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
-        why = errno == EEXIST ? "it exists already" : SystemErrorText(errno);
-        return false;
+        const int error = errno;
+        if (error != EEXIST) {
+            why = SystemErrorText(error);
+            return NewFile::Failed;
+        }
+        struct stat status {};
+        why = ::lstat(file.c_str(), &status) == 0 && S_ISLNK(status.st_mode) && ::stat(file.c_str(), &status) != 0
+                  ? "it is a link to a file that is not there; remove the link or give another name"
+                  : "it exists already";
+        return NewFile::Taken;
     }
     // The umask may have taken bits away, never added any; set it exactly.
     ::fchmod(fd, 0600);
     ::close(fd);
-    return true;
+    return NewFile::Made;
 }
 
 std::unique_ptr<FileLock> FileLock::Take(const std::filesystem::path& file, Outcome& outcome, std::string& why)

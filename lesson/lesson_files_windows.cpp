@@ -43,19 +43,22 @@ std::string SystemErrorText(int error)
     return words.empty() ? "system error " + std::to_string(error) : words;
 }
 
-bool CreateOwnerOnlyFile(const std::filesystem::path& file, std::string& why)
+NewFile CreateOwnerOnlyFile(const std::filesystem::path& file, std::string& why)
 {
     // The file takes the access rules of the user's own folder it is made in.
     const HANDLE handle =
         ::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
-        why = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? "it exists already"
-                                                                          : SystemErrorText(static_cast<int>(error));
-        return false;
+        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
+            why = "it exists already";
+            return NewFile::Taken;
+        }
+        why = SystemErrorText(static_cast<int>(error));
+        return NewFile::Failed;
     }
     ::CloseHandle(handle);
-    return true;
+    return NewFile::Made;
 }
 
 std::unique_ptr<FileLock> FileLock::Take(const std::filesystem::path& file, Outcome& outcome, std::string& why)

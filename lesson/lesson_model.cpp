@@ -5,6 +5,8 @@
 #include <unordered_set>
 #include <utility>
 
+#include "protocol/utf8.h"
+
 namespace ombrivote::lesson {
 
 namespace {
@@ -16,6 +18,17 @@ std::string_view LetterOf(std::int16_t code)
     if (code < FirstCode || code > LastCode)
         return {};
     return LetterTexts[code - FirstCode];
+}
+
+std::string PlainText(std::string_view text, std::size_t maxCharacters)
+{
+    std::string plain;
+    std::size_t characters = 0;
+    for (std::size_t pos = 0; pos < text.size() && characters < maxCharacters; ++characters) {
+        const char32_t c = NextCodePoint(text, pos);
+        AppendUtf8(plain, c < 0x20 || (c >= 0x7F && c <= 0x9F) ? U' ' : c);
+    }
+    return plain;
 }
 
 std::optional<std::int16_t> CodeOfLetter(char letter)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -62,6 +63,15 @@ std::optional<CountingRule> RuleOfName(std::string_view name);
 enum class RevoteScoring { LastRound, LastAnswered };
 std::string_view RevoteScoringName(RevoteScoring scoring);  // "last round", "last answered"
 std::optional<RevoteScoring> RevoteScoringOfName(std::string_view name);
+
+// A class name or a question's title as the lesson keeps it: valid UTF-8
+// (a byte that starts no character becomes U+FFFD), each control character
+// (C0 with NUL, tab and line ends, DEL, C1) a space, so that no list,
+// message or export carries one to a terminal or a spreadsheet, and at most
+// `maxCharacters` characters.
+inline constexpr std::size_t MaxClassNameCharacters = 100;
+inline constexpr std::size_t MaxTitleCharacters = 500;
+std::string PlainText(std::string_view text, std::size_t maxCharacters);
 
 // A pupil of the roster copy kept with the lesson.
 struct Pupil {

@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <system_error>
 
 #include "lesson/lesson_files.h"
@@ -102,6 +104,17 @@ std::string Cause(sqlite3* db, int code)
     default:
         return db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
     }
+}
+
+// What a failed read of a file that Inspect let through means: one whose
+// tables lack a column or a table this program reads (a byte changed in its
+// schema) is damaged; SQLite's own words for it ("no such column: ended")
+// tell a teacher nothing.
+std::string ReadFault(sqlite3* db, int code)
+{
+    if (code == SQLITE_ERROR)
+        return "the file is damaged (its tables are not a lesson file's)";
+    return Cause(db, code);
 }
 
 class Statement {
@@ -270,6 +283,46 @@ std::string ImmutableUri(const fs::path& file)
 // whole file as well, page by page (a lesson opened for use).
 enum class Check { Header, Whole };
 
+// Whether the -wal file beside a lesson file is one SQLite takes: empty, or
+// with a header whose magic number and checksum are right. SQLite passes
+// over a -wal whose header is damaged without a word, and would read the
+// lesson as it was before the votes the -wal holds (or, for a lesson never
+// checkpointed, as no lesson at all).
+bool WalHeaderWhole(const fs::path& file)
+{
+    std::ifstream wal(Beside(file, "-wal"), std::ios::binary);
+    if (!wal)
+        return true;
+    unsigned char header[32];
+    wal.read(reinterpret_cast<char*>(header), sizeof header);
+    const std::size_t got = static_cast<std::size_t>(wal.gcount());
+    if (got == 0)
+        return true;
+    if (got < sizeof header)
+        return false;
+    const auto bigEndian = [&header](std::size_t at) {
+        return static_cast<std::uint32_t>(header[at]) << 24 | static_cast<std::uint32_t>(header[at + 1]) << 16
+               | static_cast<std::uint32_t>(header[at + 2]) << 8 | header[at + 3];
+    };
+    const std::uint32_t magic = bigEndian(0);
+    if (magic != 0x377F0682 && magic != 0x377F0683)
+        return false;
+    // The checksum of the first 24 bytes, read as 32-bit words in the
+    // order the magic number's last bit gives.
+    std::uint32_t s0 = 0, s1 = 0;
+    for (std::size_t at = 0; at < 24; at += 8) {
+        const auto word = [&](std::size_t w) {
+            return (magic & 1) ? bigEndian(w)
+                               : static_cast<std::uint32_t>(header[w + 3]) << 24
+                                     | static_cast<std::uint32_t>(header[w + 2]) << 16
+                                     | static_cast<std::uint32_t>(header[w + 1]) << 8 | header[w];
+        };
+        s0 += word(at) + s1;
+        s1 += word(at + 4) + s0;
+    }
+    return s0 == bigEndian(24) && s1 == bigEndian(28);
+}
+
 // Opens the file and looks whether it is a lesson file this program can
 // read; its schema version then in `version`. Writes nothing.
 std::string Inspect(const std::filesystem::path& file, bool readOnly, Check check, Database& database, int& version)
@@ -278,6 +331,8 @@ std::string Inspect(const std::filesystem::path& file, bool readOnly, Check chec
     std::error_code error;
     if (!std::filesystem::exists(file, error))
         return "there is no such file";
+    if (!WalHeaderWhole(file))
+        return "the file is damaged (the header of its -wal file)";
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     int code = sqlite3_open_v2(name.c_str(), &database.db, flags, nullptr);
     if (code != SQLITE_OK)
@@ -346,7 +401,8 @@ bool ReadLessonRow(sqlite3* db, int version, Lesson& lesson, int& code)
         code = row.Code() == SQLITE_DONE ? SQLITE_CORRUPT : row.Code();
         return false;
     }
-    lesson.className = row.Text(0);
+    // A file made elsewhere may hold anything.
+    lesson.className = PlainText(row.Text(0), MaxClassNameCharacters);
     lesson.started = row.Int(1);
     if (!row.IsNull(2))
         lesson.ended = row.Int(2);
@@ -381,7 +437,7 @@ std::optional<Lesson> ReadLesson(sqlite3* db, int version, int& code)
         while (rows.Step()) {
             Question question;
             question.number = static_cast<int>(rows.Int(0));
-            question.title = rows.Text(1);
+            question.title = PlainText(rows.Text(1), MaxTitleCharacters);
             question.key = AnswerKey::FromMask(static_cast<std::uint8_t>(rows.Int(2)));
             question.points = static_cast<int>(rows.Int(3));
             question.rule = RuleOfName(rows.Text(4)).value_or(CountingRule::Last);
@@ -567,9 +623,33 @@ int SetWriteMode(sqlite3* db)
 
 LessonStore::Result LessonStore::Create(const std::filesystem::path& file, const Lesson& lesson)
 {
+    bool taken = false;
+    return Make(file, lesson, taken);
+}
+
+LessonStore::Result LessonStore::CreateIn(const std::filesystem::path& folder, const Lesson& lesson)
+{
+    // Far more lessons of one class than a minute holds.
+    constexpr int Copies = 100;
+    Result result;
+    for (int copy = 1; copy <= Copies; ++copy) {
+        bool taken = false;
+        result = Make(folder / PathOfText(LessonFileName(lesson.started, lesson.className, copy)), lesson, taken);
+        if (!taken)
+            return result;
+    }
+    result.error = "cannot create a lesson file in '" + Shown(folder) + "': the names of " + std::to_string(Copies)
+                   + " lessons of this class in this minute are taken";
+    return result;
+}
+
+LessonStore::Result LessonStore::Make(const std::filesystem::path& file, const Lesson& lesson, bool& taken)
+{
     Result result;
     std::string why;
-    if (!CreateOwnerOnlyFile(file, why)) {
+    const NewFile made = CreateOwnerOnlyFile(file, why);
+    taken = made == NewFile::Taken;
+    if (made != NewFile::Made) {
         result.error = "cannot create the lesson file '" + Shown(file) + "': " + why;
         return result;
     }
@@ -814,7 +894,7 @@ std::optional<Lesson> LessonStore::Load()
     int code = SQLITE_OK;
     std::optional<Lesson> lesson = ReadLesson(m_db->database.db, SchemaVersion, code);
     if (!lesson)
-        m_error = "cannot read the lesson file '" + Shown(m_file) + "': " + Cause(m_db->database.db, code);
+        m_error = "cannot read the lesson file '" + Shown(m_file) + "': " + ReadFault(m_db->database.db, code);
     return lesson;
 }
 
@@ -837,7 +917,7 @@ auto ReadUnlocked(const std::filesystem::path& file, Check check, std::string& e
     int code = SQLITE_OK;
     auto result = read(look.database.db, version, code);
     if (!result)
-        error = "cannot read the lesson file '" + Shown(file) + "': " + Cause(look.database.db, code);
+        error = "cannot read the lesson file '" + Shown(file) + "': " + ReadFault(look.database.db, code);
     return result;
 }
 
@@ -958,7 +1038,7 @@ DeleteResult DeleteLessonsOlderThan(const std::filesystem::path& folder, int day
     return result;
 }
 
-std::string LessonFileName(UnixMs started, std::string_view className)
+std::string LessonFileName(UnixMs started, std::string_view className, int copy)
 {
     const std::tm local = LocalTimeOf(started);
     char stamp[32];
@@ -967,6 +1047,13 @@ std::string LessonFileName(UnixMs started, std::string_view className)
     std::string name = stamp;
     if (!className.empty())
         name += '_';
+    if (className.size() > LessonFileClassBytes) {
+        std::size_t cut = LessonFileClassBytes;
+        // Not inside a UTF-8 character: back to the start of the one cut.
+        while (cut > 0 && (static_cast<unsigned char>(className[cut]) & 0xC0) == 0x80)
+            --cut;
+        className = className.substr(0, cut);
+    }
     for (const char c : className) {
         const unsigned char u = static_cast<unsigned char>(c);
         // Letters, digits and UTF-8 stay; what a file system or a shell
@@ -975,6 +1062,8 @@ std::string LessonFileName(UnixMs started, std::string_view className)
                           || c == '-' || c == '_' || c == '.';
         name += safe ? c : '-';
     }
+    if (copy > 1)
+        name += "-" + std::to_string(copy);
     return name + std::string(LessonFileExtension);
 }
 

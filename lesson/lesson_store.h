@@ -51,6 +51,11 @@ public:
     // questions and votes are not written). Refuses a file that exists.
     // Created readable and writable by its owner only.
     static Result Create(const std::filesystem::path& file, const Lesson& lesson);
+    // Create under the first free name in `folder` of the lesson's start
+    // and class (LessonFileName), so that a second lesson of the class in
+    // the same minute, even one started at the same moment by another
+    // program, gets a file of its own.
+    static Result CreateIn(const std::filesystem::path& folder, const Lesson& lesson);
     // Opens an existing lesson file to go on with it.
     static Result Open(const std::filesystem::path& file);
 
@@ -95,6 +100,8 @@ public:
 private:
     friend ForgetResult ForgetPupil(const std::filesystem::path& file, std::string_view idCodeOrStudentID);
     LessonStore(std::filesystem::path file, std::unique_ptr<Connection> connection);
+    // Create; `taken` is set when the name was taken already.
+    static Result Make(const std::filesystem::path& file, const Lesson& lesson, bool& taken);
     bool Transaction(const char* what, const std::function<bool()>& body);
     static int OnWalCommit(void* store, sqlite3* db, const char* name, int frames);
 
@@ -161,7 +168,12 @@ std::filesystem::path DefaultLessonFolder();
 bool MakeLessonFolder(const std::filesystem::path& folder, std::string& error);
 
 // "2026-12-24_0930_7b-Physics.lesson": the local date and time of `started`
-// and the class name with characters unsafe in file names replaced by '-'.
-std::string LessonFileName(UnixMs started, std::string_view className);
+// and the class name with characters unsafe in file names replaced by '-',
+// cut to its first LessonFileClassBytes bytes (at a character's start) so
+// that a long name still makes a file name every system takes. A `copy`
+// above 1 is the lesson's number among those of that name:
+// "2026-12-24_0930_7b-Physics-2.lesson".
+inline constexpr std::size_t LessonFileClassBytes = 64;
+std::string LessonFileName(UnixMs started, std::string_view className, int copy = 1);
 
 }  // namespace ombrivote::lesson

@@ -1,8 +1,11 @@
 #include "votelog/roster_codes.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
+#include "protocol/lcd_text.h"
+#include "protocol/utf8.h"
 #include "votelog/csv.h"
 #include "votelog/roster.h"
 
@@ -40,6 +43,22 @@ std::string LineEndOf(std::string_view text)
     if (at == std::string_view::npos || text[at] == '\n')
         return "\n";
     return at + 1 < text.size() && text[at + 1] == '\n' ? "\r\n" : "\r";
+}
+
+// The Windows-1252 bytes of a UTF-8 text; nothing when a character has
+// none there.
+std::optional<std::string> Windows1252Text(std::string_view text)
+{
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t c = NextCodePoint(text, pos);
+        const std::uint8_t byte = Windows1252Byte(c);
+        if (byte == '?' && c != U'?')
+            return std::nullopt;
+        bytes += static_cast<char>(byte);
+    }
+    return bytes;
 }
 
 }  // namespace
@@ -94,9 +113,6 @@ FilledRoster FillInIdCodes(std::string_view rosterBytes, std::span<const RosterR
     std::sort(fills.begin(), fills.end(), [](const Fill& a, const Fill& b) { return a.span.begin < b.span.begin; });
 
     std::string out;
-    const bool marked = windows1252 || rosterBytes.starts_with(ByteOrderMark);
-    if (marked)
-        out += ByteOrderMark;
     std::size_t copied = 0;
     for (const Fill& fill : fills) {
         out.append(text, copied, fill.span.begin - copied);
@@ -107,7 +123,7 @@ FilledRoster FillInIdCodes(std::string_view rosterBytes, std::span<const RosterR
 
     if (!added.empty()) {
         const std::string end = LineEndOf(text);
-        if (out.size() > (marked ? ByteOrderMark.size() : 0) && out.back() != '\n' && out.back() != '\r')
+        if (!out.empty() && out.back() != '\n' && out.back() != '\r')
             out += end;
         std::size_t width = 0;
         for (const std::optional<std::size_t>& at :
@@ -142,6 +158,11 @@ FilledRoster FillInIdCodes(std::string_view rosterBytes, std::span<const RosterR
             out += end;
         }
     }
+    // Written in the encoding it was read in.
+    if (std::optional<std::string> bytes = windows1252 ? Windows1252Text(out) : std::nullopt)
+        out = std::move(*bytes);
+    else if (windows1252 || rosterBytes.starts_with(ByteOrderMark))
+        out.insert(0, ByteOrderMark);
     // The new file must read as the old roster with the codes filled in;
     // an odd file (a stray quote in its first line, say) could read another
     // way once a line is added, and is then left as it is.

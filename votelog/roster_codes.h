@@ -6,8 +6,10 @@
 // is filled and everything else in the file stays as it was, byte for byte
 // (other columns, quoting, line ends). A registration that matches no such
 // pupil (a name the teacher typed in) is added as a new line at the end, in
-// the roster's columns and separator. A roster that was Windows-1252 is
-// written as UTF-8 with a byte order mark, as a roster with a mark keeps it.
+// the roster's columns, separator and line end. The file keeps its
+// encoding: UTF-8 with or without a byte order mark as it was, or
+// Windows-1252; only a Windows-1252 roster given a name that code page
+// cannot hold becomes UTF-8 with a mark, which spreadsheets read as such.
 // A registration whose ID code the roster holds already is left out, so that
 // saving the same registrations again changes nothing.
 #pragma once

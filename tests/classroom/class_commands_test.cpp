@@ -339,6 +339,44 @@ TEST_F(ClassCommands, ForgetRemovesAPupilFromEveryLessonFileByIdCodeOrStudentId)
     EXPECT_EQ(ran.out, "FFFFFF00 is in no lesson in " + m_dir.string() + "\n");
 }
 
+// The ID is trimmed as a roster's cell is; a lesson that holds the pupil
+// but cannot be changed (its lesson is running) or cannot be read is named
+// as such, where forget said the pupil "is in no lesson".
+TEST_F(ClassCommands, ForgetTrimsTheIdAndSaysWhereThePupilIsStill)
+{
+    const fs::path running = m_dir / "running.lesson";
+    ASSERT_TRUE(WriteLessonFile(running, MakeLesson()));
+    const std::string busy = "ombrivote-class: cannot open the lesson file '" + running.string()
+                             + "': it is open in another ombrivote-class\n";
+    const std::string still =
+        "4A3F2154 is still in 1 lesson that could not be changed (said above); forget again once it can be\n";
+    LessonStore::Result held = LessonStore::Open(running);
+    ASSERT_TRUE(held.store) << held.error;
+
+    Ran ran = Run({"forget", " 4A3F2154\t", m_dir.string()});
+    EXPECT_EQ(ran.status, votelog::ExitStatus::FileError);
+    EXPECT_EQ(ran.out,
+              "2026-12-24_0930_7B-Physics.lesson: removed 1 name and 2 answers\n"
+              "removed 4A3F2154 from 1 lesson\n"
+                  + still);
+    EXPECT_EQ(ran.err, busy);
+
+    std::ofstream(m_dir / "damaged.lesson") << "SQLite format 3";
+    ran = Run({"forget", "4a3f2154", m_dir.string()});
+    EXPECT_EQ(ran.status, votelog::ExitStatus::FileError);
+    EXPECT_EQ(ran.out,
+              "4a3f2154 is still in 1 lesson that could not be changed (said above); forget again once it can be\n"
+              "1 lesson could not be read (said above); 4a3f2154 may be in it\n");
+    EXPECT_NE(ran.err.find(busy), std::string::npos) << ran.err;
+
+    held.store.reset();
+    fs::remove(m_dir / "damaged.lesson");
+    ran = Run({"forget", "4A3F2154", m_dir.string()});
+    EXPECT_EQ(ran.status, votelog::ExitStatus::Ok) << ran.err;
+    EXPECT_EQ(ran.out, "running.lesson: removed 1 name and 2 answers\nremoved 4A3F2154 from 1 lesson\n");
+    EXPECT_EQ(Run({"forget", " \t", m_dir.string()}).status, votelog::ExitStatus::Usage);
+}
+
 TEST_F(ClassCommands, ForgetOlderThanDeletesOnlyTheOldLessons)
 {
     Lesson old = MakeLesson();
@@ -387,6 +425,49 @@ TEST_F(ClassCommands, RunGoesOnWithALessonFoundByNameAndRefusesANameThatIsNowher
     ASSERT_TRUE(kept) << error;
     EXPECT_EQ(kept->className, "7B Physics");
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 2) << "only the lesson and here";
+}
+
+// Lessons of one class in one minute each get a file, where the second was
+// refused; a class name of 300 letters starts a lesson (its file name cut),
+// and the control characters of a name never reach the list.
+TEST_F(ClassCommands, EachLessonGetsAFileWhateverItsClassName)
+{
+    const fs::path folder = m_dir / "lessons";
+    const struct {
+        std::string className;
+        std::string file;  // made in the folder
+    } cases[] = {
+        {"9C", "2026-12-25_0930_9C.lesson"},
+        {"9C", "2026-12-25_0930_9C-2.lesson"},
+        {std::string(300, 'x'), "2026-12-25_0930_" + std::string(LessonFileClassBytes, 'x') + ".lesson"},
+        {"9\x1b[2J\x07"
+         "C",
+         "2026-12-25_0930_9--2J-C.lesson"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Ran ran = Run({"run", "--demo", "--folder", folder.string(), "--class", c.className});
+        EXPECT_EQ(ran.status, votelog::ExitStatus::Ok) << ran.err;
+        EXPECT_NE(ran.out.find("lesson file: " + (folder / c.file).string() + "\n"), std::string::npos) << ran.out;
+    }
+    const Ran listed = Run({"list", folder.string()});
+    EXPECT_EQ(listed.status, votelog::ExitStatus::Ok) << listed.err;
+    EXPECT_NE(listed.out.find("  9 [2J C  0 questions"), std::string::npos) << listed.out;
+    EXPECT_EQ(listed.out.find_first_of("\x1b\x07"), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find(std::string(MaxClassNameCharacters, 'x') + "  "), std::string::npos) << listed.out;
+}
+
+// A link to a file that is not there, given as --lesson, is named as such:
+// it was "it exists already".
+TEST_F(ClassCommands, ALinkToNothingAsTheLessonIsSaid)
+{
+    const fs::path link = m_dir / "link.lesson";
+    fs::create_symlink(m_dir / "nowhere.lesson", link);
+    const Ran ran = Run({"run", "--demo", "--lesson", link.string()});
+    EXPECT_EQ(ran.status, votelog::ExitStatus::FileError);
+    EXPECT_EQ(ran.err, "ombrivote-class: cannot create the lesson file '" + link.string()
+                           + "': it is a link to a file that is not there; remove the link or give another name\n");
+    EXPECT_FALSE(fs::exists(m_dir / "nowhere.lesson"));
 }
 
 }  // namespace

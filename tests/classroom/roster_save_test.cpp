@@ -44,6 +44,38 @@ TEST(RosterSave, FillsInTheCodesAndKeepsTheOtherColumns)
         << "only the roster is left in its folder";
 }
 
+// The roster is the teacher's file: saved, it keeps its encoding, its
+// separator, its line ends and who may read it, where it came back as
+// UTF-8 with a byte order mark, readable by its owner only.
+TEST(RosterSave, TheFileKeepsItsEncodingSeparatorLineEndsAndRights)
+{
+    testing::LessonFolder folder;
+    using fs::perms;
+    const struct {
+        const char* what;
+        std::string before;
+        perms rights;
+        std::string after;
+    } cases[] = {
+        {"Windows-1252, semicolons, CR LF, readable by all", "Name;id_code\r\n\xC9mile;\r\n",
+         perms::owner_read | perms::owner_write | perms::group_read | perms::others_read,
+         "Name;id_code\r\n\xC9mile;12ABCD74\r\n"},
+        {"UTF-8 without a mark, tabs, LF, readable by the group", "id_code\tname\n\t\xC3\x89mile\n",
+         perms::owner_read | perms::owner_write | perms::group_read, "id_code\tname\n12ABCD74\t\xC3\x89mile\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path roster = folder / "9C.csv";
+        Write(roster, c.before);
+        fs::permissions(roster, c.rights);
+        const perms before = fs::status(roster).permissions();
+        const std::vector<votelog::RosterRegistration> emile = {{"12ABCD74", "\xC3\x89mile", "", ""}};
+        ASSERT_EQ(SaveRegistrations(roster.string(), emile), "");
+        EXPECT_EQ(testing::FileText(roster), c.after);
+        EXPECT_EQ(fs::status(roster).permissions(), before);
+    }
+}
+
 TEST(RosterSave, AFailureIsSaidAndLeavesTheOldFileWhole)
 {
     testing::LessonFolder folder;

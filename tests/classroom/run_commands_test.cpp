@@ -84,7 +84,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"points", "points needs a whole number from 0 to 100: points 2"},
                       BadCase{"points 101", "points needs a whole number from 0 to 100, not '101'"},
                       BadCase{"points -1", "points needs a whole number from 0 to 100, not '-1'"},
-                      BadCase{"rule fastest", "rule needs last or first, not 'fastest'"}));
+                      BadCase{"rule fastest", "rule needs last or first, not 'fastest'"},
+                      // What was typed is quoted without its control characters.
+                      BadCase{"st\x1b[2Jart",
+                              "unknown command 'st\\x1b[2Jart' (open, close, key, points, rule, next, "
+                              "reopen, quit)"},
+                      BadCase{std::string_view("key 1 \0\xC2\x9B\xFF", 10),
+                              "key takes the letters A to F, or - for none, not '\\x00\\x9b\xEF\xBF\xBD'"}));
 
 }  // namespace
 }  // namespace ombrivote::classroom

@@ -128,6 +128,26 @@ TEST(LessonResults, RoundTallies)
     EXPECT_EQ(results.rounds[1].blank, 1);
 }
 
+TEST(PlainText, ControlsBecomeSpacesBadBytesAMarkAndTheLengthIsBounded)
+{
+    using namespace std::string_literals;
+    const struct {
+        std::string text;
+        std::size_t most;
+        std::string plain;
+    } cases[] = {
+        {"7b Physik \xC3\xBC \xE7\x8F\xAD", 100, "7b Physik \xC3\xBC \xE7\x8F\xAD"},
+        {"a\x1b[31mb\tc\r\nd\x7f"s, 100, "a [31mb c  d "},
+        {"nul\0byte"s, 100, "nul byte"},
+        {"C1 \xC2\x9B and U+00A0 \xC2\xA0", 100, "C1   and U+00A0 \xC2\xA0"},
+        {"latin-1 \xFC, cut \xE7\x8F", 100, "latin-1 \xEF\xBF\xBD, cut \xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"\xE7\x8F\xAD\xE7\x8F\xAD\xE7\x8F\xAD", 2, "\xE7\x8F\xAD\xE7\x8F\xAD"},
+        {"", 10, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlainText(c.text, c.most), c.plain) << c.text;
+}
+
 TEST(AnswerKey, ParsesLettersAndRefusesTheRest)
 {
     const struct {

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -269,6 +270,80 @@ TEST(LessonStore, CreateRefusesAFileThatExists)
     EXPECT_EQ(testing::FileText(file), "keep me");
 }
 
+// SQLite reads past a -wal whose header is damaged and past a column it
+// does not find, and said "it is not a lesson file" or "no such column".
+// Both are damage to the lesson file, and the file is left as it is.
+TEST(LessonStore, ADamagedWalHeaderOrSchemaIsSaidToBeDamaged)
+{
+    LessonFolder folder;
+    const std::string walDamaged = "cannot open the lesson file '%': the file is damaged (the header of its -wal file)";
+    const std::string schemaDamaged =
+        "cannot read the lesson file '%': the file is damaged (its tables are not a lesson file's)";
+    struct Case {
+        const char* what;
+        std::size_t walByte;   // flipped in the -wal of a running lesson's copy
+        const char* schemaAt;  // or the byte at this text of the schema
+        std::string error;     // % for the file; empty when it reads whole
+    };
+    const std::vector<Case> cases = {
+        {"the -wal whole", 0, nullptr, ""},
+        {"the -wal's magic number", 1, nullptr, walDamaged},
+        {"a salt of the -wal (its checksum fails)", 17, nullptr, walDamaged},
+        {"a column's name in the schema", 0, "ended INTEGER", schemaDamaged},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = folder / ("copy" + std::to_string(++n) + ".lesson");
+        if (c.schemaAt) {
+            fs::rename(WrittenLesson(folder), file);
+            std::string bytes = testing::FileText(file);
+            const std::size_t at = bytes.find(c.schemaAt);
+            ASSERT_NE(at, std::string::npos);
+            bytes[at] = 'x';
+            WriteBytes(file, bytes);
+        } else {
+            // A lesson whose votes are in its -wal only: copied while its
+            // program runs it.
+            const fs::path running = folder / ("running" + std::to_string(n) + ".lesson");
+            LessonStore::Result made = LessonStore::Create(running, SmallLesson());
+            ASSERT_TRUE(made.store) << made.error;
+            const std::vector<VoteRecord> votes = {{0, 0, {5, 0x12ABCD, "12ABCD74", 3}}};
+            ASSERT_TRUE(made.store->CommitVotes(votes));
+            fs::copy_file(running, file);
+            std::string wal = testing::FileText(fs::path(running) += "-wal");
+            ASSERT_GT(wal.size(), 32u);
+            if (c.walByte > 0)
+                wal[c.walByte - 1] = static_cast<char>(wal[c.walByte - 1] ^ 0x10);
+            WriteBytes(fs::path(file) += "-wal", wal);
+        }
+        const std::string before = testing::FileText(file);
+        const std::string walBefore = testing::FileText(fs::path(file) += "-wal");
+        std::string error;
+        const std::optional<Lesson> read = LoadLessonFile(file, error);
+        if (c.error.empty()) {
+            ASSERT_TRUE(read) << error;
+            EXPECT_EQ(read->betweenQuestions.size(), 1u) << "the vote in the -wal";
+            continue;
+        }
+        std::string expected = c.error;
+        expected.replace(expected.find('%'), 1, file.string());
+        EXPECT_FALSE(read);
+        EXPECT_EQ(error, expected);
+        // Going on with it is refused alike, and changes nothing.
+        LessonStore::Result opened = LessonStore::Open(file);
+        if (opened.store) {
+            EXPECT_FALSE(opened.store->Load());
+            EXPECT_EQ(opened.store->Error(), expected);
+        } else {
+            EXPECT_EQ(opened.error, expected);
+        }
+        opened.store.reset();
+        EXPECT_EQ(testing::FileText(file), before);
+        EXPECT_EQ(testing::FileText(fs::path(file) += "-wal"), walBefore);
+    }
+}
+
 TEST(LessonStore, AnAnonymousLessonKeepsNoNames)
 {
     LessonFolder folder;
@@ -469,6 +544,80 @@ TEST(LessonStore, TheListingLeavesTheCheckOfTheFileToItsOpening)
     EXPECT_FALSE(LoadLessonFile(file, error));
     EXPECT_EQ(error, damaged);
     EXPECT_EQ(LessonStore::Open(file).error, damaged);
+}
+
+// A second lesson of a class in the same minute gets the next free name,
+// where it was refused ("it exists already"); a name taken by something
+// else than a lesson (a folder) is passed over too.
+TEST(LessonStore, LessonsOfOneClassInOneMinuteGetFilesOfTheirOwn)
+{
+    LessonFolder folder;
+    const Lesson lesson = SmallLesson();
+    const std::string first = LessonFileName(lesson.started, lesson.className);
+    const std::string stem = first.substr(0, first.size() - LessonFileExtension.size());
+    fs::create_directory(folder / (stem + "-3.lesson"));
+    std::vector<std::unique_ptr<LessonStore>> stores;
+    for (const char* suffix : {"", "-2", "-4"}) {
+        LessonStore::Result made = LessonStore::CreateIn(folder.Path(), lesson);
+        ASSERT_TRUE(made.store) << made.error;
+        EXPECT_EQ(made.store->File(), folder / (stem + suffix + ".lesson"));
+        stores.push_back(std::move(made.store));
+    }
+    EXPECT_EQ(LessonFileName(lesson.started, lesson.className, 2), stem + "-2.lesson");
+    stores.clear();
+    EXPECT_EQ(ListLessons(folder.Path()).lessons.size(), 3u);
+}
+
+// The class name's part of the file name is cut, so that a long name (300
+// letters, or 80 CJK characters of three bytes each) still starts a
+// lesson, where it made "File name too long"; the lesson keeps the name.
+TEST(LessonStore, ALongClassNameIsCutInTheFileNameOnly)
+{
+    LessonFolder folder;
+    std::string cjk;
+    for (int k = 0; k < 80; ++k)
+        cjk += "\xE7\x8F\xAD";  // U+73ED
+    for (const std::string& name : {std::string(300, 'a'), cjk, std::string(62, 'b') + cjk}) {
+        SCOPED_TRACE(name.size());
+        Lesson lesson = SmallLesson();
+        lesson.className = PlainText(name, MaxClassNameCharacters);
+        const std::string file = LessonFileName(lesson.started, lesson.className, 2);
+        const std::size_t prefix = std::string("2026-12-24_0930_").size();
+        const std::size_t cut = file.size() - prefix - std::string("-2.lesson").size();
+        EXPECT_LE(cut, LessonFileClassBytes) << file;
+        EXPECT_GT(cut, LessonFileClassBytes - 3) << file;
+        EXPECT_EQ(file.substr(prefix, cut), lesson.className.substr(0, cut)) << "cut at a character's start";
+        EXPECT_EQ(PlainText(file, file.size()), file) << "valid UTF-8";
+        LessonStore::Result made = LessonStore::CreateIn(folder.Path(), lesson);
+        ASSERT_TRUE(made.store) << made.error;
+        std::string error;
+        const std::optional<Lesson> back = LoadLessonFile(made.store->File(), error);
+        ASSERT_TRUE(back) << error;
+        EXPECT_EQ(back->className, lesson.className);
+    }
+}
+
+// A file made elsewhere may hold control characters, NUL bytes and bytes
+// that are not UTF-8 in its class name and titles, or a title of a
+// megabyte: read as plain text of bounded length, so that no list, message
+// or export passes them on.
+TEST(LessonStore, ClassNamesAndTitlesAreReadAsPlainText)
+{
+    LessonFolder folder;
+    const fs::path file = WrittenLesson(folder);
+    Sql(file,
+        "UPDATE lesson SET class_name = '7b' || char(27) || '[2J' || char(0) || 'x' || char(10) || 'y' || char(155);"
+        "UPDATE question SET title = 'Ohm' || char(7) || CAST(X'FF' AS TEXT) || printf('%.*c', 1048576, 'z')");
+    std::string error;
+    const std::optional<Lesson> lesson = LoadLessonFile(file, error);
+    ASSERT_TRUE(lesson) << error;
+    EXPECT_EQ(lesson->className, "7b [2J x y ");
+    const std::string& title = lesson->questions.at(0).title;
+    EXPECT_EQ(title.substr(0, 8), "Ohm \xEF\xBF\xBDz");
+    EXPECT_EQ(title.size(), MaxTitleCharacters + 2) << "the U+FFFD's three bytes";
+    const FolderListing listing = ListLessons(folder.Path());
+    ASSERT_EQ(listing.lessons.size(), 1u);
+    EXPECT_EQ(listing.lessons[0].className, lesson->className);
 }
 
 TEST(LessonStore, FileNamesHoldDateTimeAndASafeClassName)

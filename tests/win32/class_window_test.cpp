@@ -4,7 +4,8 @@
 // leaves none either and ends with its own exit status; started without
 // options, the start window comes first, and no base there leads on to
 // the demo's base, with no file left of the start that found none; the
-// roster remembered from the last start is offered and kept.
+// roster remembered from the last start is offered and kept; options that
+// the program refuses are told in a box.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -135,6 +136,19 @@ TEST(ClassWindow, ALessonThatCannotBeOpenedIsToldInABox)
     EXPECT_EQ(text.find("ombrivote-class: "), std::string::npos) << "the console's form of the line: " << text;
     EXPECT_NE(r.err.str().find("moved away.csv"), std::string::npos) << r.err.str();
     EXPECT_TRUE(r.LessonFiles().empty());
+}
+
+// Options of a shortcut that the program refuses are told in a box, in a
+// teacher's words, where nobody reads the error stream.
+TEST(ClassWindow, RefusedOptionsAreToldInABox)
+{
+    testing::MessageBoxWatcher watcher;
+    SayRefusedOptions("unknown option '--rooster'");
+    const testing::SeenMessageBox& seen = watcher.Stop();
+    ASSERT_TRUE(seen.found) << "no message box";
+    const std::string text = Narrow(seen.text);
+    EXPECT_NE(text.find("shortcut or menu entry"), std::string::npos) << text;
+    EXPECT_NE(text.find("unknown option '--rooster'."), std::string::npos) << text;
 }
 
 TEST(ClassWindow, AWindowThatCannotBeMadeLeavesNoLessonFileAndSaysSo)
