@@ -15,7 +15,7 @@ std::optional<std::size_t> LessonEngine::RegisterRemote(std::int32_t remoteID, s
         return std::nullopt;
     }
     const std::string idCode = IdCodeText(remoteID);
-    if (const Pupil* pupil = m_lesson.PupilOf(idCode)) {
+    if (const Pupil* pupil = m_roster.PupilOf(idCode)) {
         Refuse(idCode + " is " + pupil->name + "'s remote already");
         return std::nullopt;
     }
@@ -50,6 +50,7 @@ std::optional<std::size_t> LessonEngine::RegisterRemote(std::int32_t remoteID, s
         roster.push_back(std::move(pupil));
     else
         *waiting = std::move(pupil);
+    m_roster = RosterIndex(m_lesson);
     return index;
 }
 
