@@ -1,7 +1,8 @@
 // ombrivote-class export --format scores of a lesson of 300 pupils and 40
-// questions (target: under 200 ms): the whole command as the program runs
-// it (the lesson read from its file, scored and written as CSV), and the
-// scoring and CSV alone. Then `list` of a folder of ten such lessons, beside
+// questions (target: under 200 ms), and of a large one of 1000 pupils and
+// 100 questions: the whole command as the program runs it (the lesson read
+// from its file, scored and written as CSV), and the scoring and CSV alone.
+// Then `list` of a folder of ten lessons of the first size, beside
 // loading each of them whole, which is what list did before it read only
 // what it shows. The lesson file is made in the folder given as the
 // argument, else in the current folder.
@@ -26,8 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace lesson;
 
-constexpr int Pupils = 300;
-constexpr int Questions = 40;
 constexpr int Runs = 20;
 
 // No events come to an export.
@@ -39,14 +38,14 @@ public:
     bool TakeCountRequest() override { return false; }
 };
 
-// 300 pupils, each answering every question (a tenth of them twice), the
-// last question of every fourth re-voted; keys on all but every fifth.
-bool MakeLessonFile(const fs::path& file)
+// Every pupil answering every question (a tenth of them twice), the last
+// question of every fourth re-voted; keys on all but every fifth.
+bool MakeLessonFile(const fs::path& file, int pupils, int questions)
 {
     Lesson lesson;
     lesson.className = "Year 9 Chemistry";
     lesson.started = 1798104600000;
-    for (int p = 0; p < Pupils; ++p) {
+    for (int p = 0; p < pupils; ++p) {
         const std::int32_t remote = 0x200000 + p * 7;
         lesson.roster.push_back({IdCodeText(remote), remote, "Pupil " + std::to_string(p), "S-" + std::to_string(p),
                                  "pupil" + std::to_string(p) + "@school.example"});
@@ -58,7 +57,7 @@ bool MakeLessonFile(const fs::path& file)
     }
     LessonStore& store = *created.store;
     UnixMs now = lesson.started;
-    for (int q = 1; q <= Questions; ++q) {
+    for (int q = 1; q <= questions; ++q) {
         Question question;
         question.number = q;
         question.title = "Question " + std::to_string(q);
@@ -71,7 +70,7 @@ bool MakeLessonFile(const fs::path& file)
             if (!store.OpenRound(q, round, now += 1000))
                 return false;
             std::vector<VoteRecord> votes;
-            for (int p = 0; p < Pupils; ++p) {
+            for (int p = 0; p < pupils; ++p) {
                 const Pupil& pupil = lesson.roster[static_cast<std::size_t>(p)];
                 for (int again = 0; again < (p % 10 == 0 ? 2 : 1); ++again)
                     votes.push_back({q,
@@ -105,17 +104,14 @@ Figures Time(Step step)
     return {ms[ms.size() / 2], ms.back(), ms.front()};
 }
 
-int Run(int argc, char** argv)
+// Times the export of a lesson of `pupils` x `questions` made afresh in
+// `file`, and prints the figures; false when it failed.
+bool TimeExport(const fs::path& file, int pupils, int questions, const ClassSystem& system)
 {
-    const fs::path folder = argc > 1 ? fs::path(argv[1]) : fs::current_path();
-    const fs::path file = folder / "class_export_bench.lesson";
     for (const char* suffix : {"", "-wal", "-shm"})
         fs::remove(fs::path(file.string() + suffix));
-    if (!MakeLessonFile(file))
-        return 1;
-
-    QuietConsole console;
-    const ClassSystem system{console, [] { return nullptr; }, [] { return UnixMs{0}; }};
+    if (!MakeLessonFile(file, pupils, questions))
+        return false;
     std::istringstream in;
     std::size_t bytes = 0;
     bool failed = false;
@@ -130,20 +126,32 @@ int Run(int argc, char** argv)
     const std::optional<Lesson> lesson = LoadLessonFile(file, error);
     if (failed || !lesson) {
         std::fprintf(stderr, "the export failed %s\n", error.c_str());
-        return 1;
+        return false;
     }
     const Figures scoring = Time([&] { bytes = std::max(bytes, ScoresCsv(*lesson).size()); });
 
-    std::printf("export --format scores, %d pupils x %d questions (%zu bytes of CSV), %d runs:\n", Pupils, Questions,
+    std::printf("export --format scores, %d pupils x %d questions (%zu bytes of CSV), %d runs:\n", pupils, questions,
                 bytes, Runs);
-    std::printf(
-        "  the whole command (file read, scored, CSV): median %.1f ms, best %.1f ms, worst %.1f ms "
-        "(target: under 200 ms)\n",
-        command.median, command.best, command.worst);
+    std::printf("  the whole command (file read, scored, CSV): median %.1f ms, best %.1f ms, worst %.1f ms%s\n",
+                command.median, command.best, command.worst, pupils <= 300 ? " (target: under 200 ms)" : "");
     std::printf("  scoring and CSV alone:                      median %.1f ms, best %.1f ms, worst %.1f ms\n",
                 scoring.median, scoring.best, scoring.worst);
+    return true;
+}
 
-    // `list` of ten such lessons.
+int Run(int argc, char** argv)
+{
+    const fs::path folder = argc > 1 ? fs::path(argv[1]) : fs::current_path();
+    const fs::path file = folder / "class_export_bench.lesson";
+    QuietConsole console;
+    const ClassSystem system{console, [] { return nullptr; }, [] { return UnixMs{0}; }};
+    if (!TimeExport(file, 1000, 100, system) || !TimeExport(file, 300, 40, system))
+        return 1;
+
+    std::istringstream in;
+    std::string error;
+    bool failed = false;
+    // `list` of ten lessons of 300 pupils x 40 questions.
     const fs::path lessons = folder / "class_export_bench.lessons";
     fs::remove_all(lessons);
     fs::create_directories(lessons);

@@ -149,9 +149,10 @@ std::string ResultsCsv(const Lesson& lesson)
                                   "C", "D", "E", "F", "no_answer", "answers", "correct", "share_correct"})
         csv.Cell(name);
     csv.EndRow();
+    const RosterIndex roster(lesson);
     for (const Question& question : lesson.questions) {
         for (const Round& round : question.rounds) {
-            const RoundTally tally = TallyRound(lesson, question, round);
+            const RoundTally tally = TallyRound(lesson, roster, question, round);
             csv.Cell(question.number).Cell(round.number).Cell(question.title).Cell(question.key.Text());
             csv.Cell(question.points).Cell(RuleName(question.rule));
             csv.Cell(LocalTime(round.opened)).Cell(LocalTime(round.closed));
@@ -266,6 +267,7 @@ std::string LessonJson(const Lesson& lesson)
 
     Key(json, "questions");
     json.push_back('[');
+    const RosterIndex roster(lesson);
     for (const Question& question : lesson.questions) {
         OpenItem(json);
         Field(json, "number", question.number);
@@ -276,7 +278,7 @@ std::string LessonJson(const Lesson& lesson)
         Key(json, "rounds");
         json.push_back('[');
         for (const Round& round : question.rounds) {
-            const RoundTally tally = TallyRound(lesson, question, round);
+            const RoundTally tally = TallyRound(lesson, roster, question, round);
             OpenItem(json);
             Field(json, "round", round.number);
             TimeField(json, "opened", round.opened);

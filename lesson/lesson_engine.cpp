@@ -97,6 +97,7 @@ LessonEngine::LessonEngine(EngineParts parts, LessonStore& store, Lesson lesson,
     // An anonymous lesson knows no names.
     if (m_lesson.anonymous)
         m_lesson.roster.clear();
+    m_roster = RosterIndex(m_lesson);
     // A lesson taken up again goes on at its last question.
     if (!m_lesson.questions.empty())
         m_current = m_lesson.questions.back().number;

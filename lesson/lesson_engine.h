@@ -91,6 +91,9 @@ public:
     // anonymous lesson.
     LessonEngine(EngineParts parts, LessonStore& store, Lesson lesson, Reporter report,
                  std::uint64_t seed = std::random_device{}());
+    // The roster's index points into the engine's own lesson.
+    LessonEngine(const LessonEngine&) = delete;
+    LessonEngine& operator=(const LessonEngine&) = delete;
 
     // Finds the base, resets voting, starts polling and shows the idle
     // prompt. False when no base is found (nothing else was sent).
@@ -137,6 +140,10 @@ public:
     // The store's line while what is held cannot be saved; empty otherwise.
     const std::string& SaveFailure() const { return m_failure; }
     const Lesson& Model() const { return m_lesson; }
+    // The lesson's roster by ID code, kept up to date with registrations.
+    const RosterIndex& Roster() const { return m_roster; }
+    // The roster entry of a voter, or null (unknown remote, anonymous lesson).
+    const Pupil* PupilOf(std::string_view voter) const { return m_roster.PupilOf(voter); }
     // The number of the current question (it may not be opened yet).
     int CurrentQuestion() const { return m_current; }
     bool QuestionOpen() const;
@@ -181,6 +188,7 @@ private:
     EngineParts m_parts;
     LessonStore& m_store;
     Lesson m_lesson;
+    RosterIndex m_roster;  // of m_lesson.roster, built again when it changes
     Reporter m_report;
     std::mt19937_64 m_random;
 

@@ -117,14 +117,22 @@ Question* Lesson::FindQuestion(int number)
     return const_cast<Question*>(std::as_const(*this).FindQuestion(number));
 }
 
-const Pupil* Lesson::PupilOf(std::string_view voter) const
+RosterIndex::RosterIndex(const Lesson& lesson)
 {
-    if (anonymous)
-        return nullptr;
-    for (const Pupil& pupil : roster)
-        if (pupil.idCode == voter)
-            return &pupil;
-    return nullptr;
+    // An anonymous lesson's voters are pseudonyms, nobody's remote.
+    if (lesson.anonymous)
+        return;
+    m_pupils.reserve(lesson.roster.size());
+    // A pupil without a remote yet is no voter.
+    for (const Pupil& pupil : lesson.roster)
+        if (!pupil.idCode.empty())
+            m_pupils.try_emplace(pupil.idCode, &pupil);
+}
+
+const Pupil* RosterIndex::PupilOf(std::string_view voter) const
+{
+    const auto found = m_pupils.find(voter);
+    return found == m_pupils.end() ? nullptr : found->second;
 }
 
 std::vector<CountedVote> CountedVotes(const Round& round, CountingRule rule)
@@ -141,7 +149,7 @@ std::vector<CountedVote> CountedVotes(const Round& round, CountingRule rule)
     return counted;
 }
 
-RoundTally TallyRound(const Lesson& lesson, const Question& question, const Round& round)
+RoundTally TallyRound(const Lesson& lesson, const RosterIndex& roster, const Question& question, const Round& round)
 {
     RoundTally tally;
     tally.question = question.number;
@@ -153,7 +161,7 @@ RoundTally TallyRound(const Lesson& lesson, const Question& question, const Roun
         ++tally.answered;
         if (question.key.Contains(vote.code))
             ++tally.correct;
-        if (lesson.PupilOf(vote.voter))
+        if (roster.PupilOf(vote.voter))
             ++rosterAnswered;
     }
     tally.blank = lesson.anonymous ? 0 : static_cast<int>(lesson.roster.size()) - rosterAnswered;
@@ -163,6 +171,7 @@ RoundTally TallyRound(const Lesson& lesson, const Question& question, const Roun
 LessonResults ComputeResults(const Lesson& lesson)
 {
     LessonResults results;
+    const RosterIndex roster(lesson);
     const std::size_t questionCount = lesson.questions.size();
     std::unordered_map<std::string, std::size_t> row;
     auto rowOf = [&](const std::string& voter, const Pupil* pupil) -> PupilResult& {
@@ -195,7 +204,7 @@ LessonResults ComputeResults(const Lesson& lesson)
         if (!question.key.Empty() && !question.rounds.empty())
             results.maxPoints += question.points;
         for (const Round& round : question.rounds)
-            results.rounds.push_back(TallyRound(lesson, question, round));
+            results.rounds.push_back(TallyRound(lesson, roster, question, round));
         if (question.rounds.empty())
             continue;
         // The last round scores; or, for each pupil, the last round that
@@ -212,7 +221,7 @@ LessonResults ComputeResults(const Lesson& lesson)
                         scored.push_back(vote);
         }
         for (const CountedVote& vote : scored) {
-            QuestionAnswer& answer = rowOf(vote.voter, lesson.PupilOf(vote.voter)).answers[q];
+            QuestionAnswer& answer = rowOf(vote.voter, roster.PupilOf(vote.voter)).answers[q];
             answer.code = vote.code;
             if (question.key.Empty()) {
                 answer.outcome = Outcome::Unscored;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace ombrivote::lesson {
@@ -128,8 +129,22 @@ struct Lesson {
 
     const Question* FindQuestion(int number) const;
     Question* FindQuestion(int number);
-    // The roster entry of a voter, or null (unknown remote, anonymous lesson).
+};
+
+// The pupils of a lesson's roster by their remotes' ID codes, built once so
+// that finding each vote's pupil does not search the roster. It points into
+// the roster: whoever changes the roster builds it again.
+class RosterIndex {
+public:
+    RosterIndex() = default;
+    explicit RosterIndex(const Lesson& lesson);
+
+    // The roster entry of a voter (the first, should two share a remote),
+    // or null: an unknown remote, an anonymous lesson.
     const Pupil* PupilOf(std::string_view voter) const;
+
+private:
+    std::unordered_map<std::string_view, const Pupil*> m_pupils;
 };
 
 // The vote that counts for each voter in a round under `rule`, in the order
@@ -185,6 +200,7 @@ struct LessonResults {
 // Scores per pupil and question and the counts per round. A question counts
 // in the attendance once it has been opened.
 LessonResults ComputeResults(const Lesson& lesson);
-RoundTally TallyRound(const Lesson& lesson, const Question& question, const Round& round);
+// `roster` is the lesson's own index.
+RoundTally TallyRound(const Lesson& lesson, const RosterIndex& roster, const Question& question, const Round& round);
 
 }  // namespace ombrivote::lesson

@@ -7,6 +7,7 @@ std::vector<QuestionSoFar> LessonSoFar(const Lesson& lesson)
     std::vector<QuestionSoFar> list;
     list.reserve(lesson.questions.size());
     const bool withRoster = !lesson.anonymous && !lesson.roster.empty();
+    const RosterIndex roster(lesson);
     for (const Question& question : lesson.questions) {
         QuestionSoFar entry;
         entry.number = question.number;
@@ -15,7 +16,7 @@ std::vector<QuestionSoFar> LessonSoFar(const Lesson& lesson)
         entry.open = question.Open();
         entry.keyed = !question.key.Empty();
         if (!question.rounds.empty()) {
-            const RoundTally tally = TallyRound(lesson, question, question.rounds.back());
+            const RoundTally tally = TallyRound(lesson, roster, question, question.rounds.back());
             entry.answered = tally.answered;
             if (entry.keyed) {
                 entry.correct = tally.correct;

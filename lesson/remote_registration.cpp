@@ -15,7 +15,7 @@ std::optional<std::size_t> LessonEngine::RegisterRemote(std::int32_t remoteID, s
         return std::nullopt;
     }
     const std::string idCode = IdCodeText(remoteID);
-    if (const Pupil* pupil = m_lesson.PupilOf(idCode)) {
+    if (const Pupil* pupil = m_roster.PupilOf(idCode)) {
         Refuse(idCode + " is " + pupil->name + "'s remote already");
         return std::nullopt;
     }
@@ -46,6 +46,7 @@ std::optional<std::size_t> LessonEngine::RegisterRemote(std::int32_t remoteID, s
         roster.push_back(pupil);
     else
         *waiting = pupil;
+    m_roster = RosterIndex(m_lesson);
     Save([this, index, pupil = std::move(pupil)] { return m_store.SavePupil(index, pupil); });
     return index;
 }

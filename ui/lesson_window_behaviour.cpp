@@ -544,7 +544,7 @@ void LessonWindowBehaviour::RefreshAnswers(const Question* question)
     std::vector<std::string> unknown;
     if (withRoster)
         for (const lesson::CountedVote& vote : counted)
-            if (!lesson.PupilOf(vote.voter))
+            if (!m_engine.PupilOf(vote.voter))
                 unknown.push_back(vote.voter);
     if (withRoster) {
         const std::string pupils = std::to_string(counted.size() - unknown.size());
@@ -593,7 +593,8 @@ void LessonWindowBehaviour::RefreshChart(const Question* question)
 {
     chart::ChartCounts counts;
     if (Opened(question)) {
-        const lesson::RoundTally tally = lesson::TallyRound(m_engine.Model(), *question, question->rounds.back());
+        const lesson::RoundTally tally =
+            lesson::TallyRound(m_engine.Model(), m_engine.Roster(), *question, question->rounds.back());
         std::copy(tally.perLetter.begin(), tally.perLetter.end(), counts.votes.begin());
     }
     if (question)

@@ -102,7 +102,7 @@ void RegistrationPanel::Polled()
 void RegistrationPanel::Register(std::int32_t remoteID, const std::string& voter)
 {
     const lesson::Lesson& lesson = m_engine.Model();
-    if (const lesson::Pupil* pupil = lesson.PupilOf(voter)) {
+    if (const lesson::Pupil* pupil = m_engine.PupilOf(voter)) {
         m_pressed.insert(pupil->idCode);
         m_view.SetText(lblRegName, pupil->name);
         Note(WithArguments(T("%1 is %2's remote already."), {voter, pupil->name}));
@@ -171,7 +171,7 @@ void RegistrationPanel::NameUnknownRemotes()
     std::string named;
     std::string refusal;
     for (const lesson::CountedVote& vote : lesson::CountedVotes(question->rounds.back(), question->rule)) {
-        if (lesson.PupilOf(vote.voter))
+        if (m_engine.PupilOf(vote.voter))
             continue;
         const std::optional<std::int32_t> remoteID = votelog::RemoteIDOfCode(vote.voter);
         const std::optional<std::size_t> index = remoteID ? m_engine.RegisterRemote(*remoteID, "") : std::nullopt;

@@ -10,14 +10,17 @@ namespace ombrivote::votelog {
 namespace {
 
 // Longest run that --duration takes: a year, far beyond any lesson, and
-// small enough for the millisecond clock to keep exact.
+// small enough for the millisecond clock to keep exact. The help and the
+// refusal say it in figures.
 constexpr double MaxDurationSeconds = 366.0 * 24 * 3600;
+static_assert(MaxDurationSeconds == 31622400);
 
-std::optional<double> PositiveSeconds(std::string_view text)
+// A decimal number (infinity included), or nothing.
+std::optional<double> Seconds(std::string_view text)
 {
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !(value > 0) || value > MaxDurationSeconds)
+    if (error != std::errc() || end != text.data() + text.size() || std::isnan(value))
         return std::nullopt;
     return value;
 }
@@ -51,9 +54,12 @@ Taken TakePath(ParsedCommandLine& parsed, std::string_view value)
 
 Taken TakeDuration(ParsedCommandLine& parsed, std::string_view value)
 {
-    parsed.options.durationSeconds = PositiveSeconds(value);
-    if (!parsed.options.durationSeconds)
+    const std::optional<double> seconds = Seconds(value);
+    if (!seconds || !(*seconds > 0))
         return "needs a number of seconds above 0, not '" + std::string(value) + "'";
+    if (*seconds > MaxDurationSeconds)
+        return "takes at most 31622400 seconds (366 days), not '" + std::string(value) + "'";
+    parsed.options.durationSeconds = seconds;
     return std::nullopt;
 }
 
@@ -127,10 +133,10 @@ constexpr CommandLineOption Options[] = {
      "as the ID window does (\"Vote = A\", \"ID = 12ABCD74\"); answer F shows as\n"
      "\"Vote = F\", where the ID window leaves the letter blank.",
      TakeFlag<&VotesOptions::lcd>},
-    {"--duration", "", "SECONDS", "end the run after SECONDS seconds",
+    {"--duration", "", "SECONDS", "end the run after SECONDS seconds (at most 366 days)",
      "End the run after\n"
      ".I SECONDS\n"
-     "seconds (a decimal number above 0).",
+     "seconds (a decimal number above 0 and at most 31622400, which is 366 days).",
      TakeDuration},
     {"--count", "", "N", "end the run after N votes printed",
      "End the run once\n"

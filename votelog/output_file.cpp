@@ -151,6 +151,11 @@ OutputFile::Opened OutputFile::Open(const Request& request)
 
 OutputFile::OutputFile(output_system::OpenedFile opened, std::string path) : m_file(opened), m_path(std::move(path)) {}
 
+std::string OutputFile::Name() const
+{
+    return "the output file " + Quoted(m_path);
+}
+
 OutputFile::~OutputFile()
 {
     sys::Close(m_file.descriptor);
@@ -173,9 +178,12 @@ bool OutputFile::Write(std::string_view text)
         written += static_cast<std::size_t>(n);
     }
     if (written < data.size()) {
-        // Cut back to the last whole line, which the next run goes on from.
+        // Cut back to the last whole line, which the next run goes on from;
+        // the write's error is the one to tell.
+        const int error = errno;
         if (written > 0 && before >= 0)
             sys::Truncate(m_file.descriptor, before);
+        errno = error;
         return false;
     }
     m_lead.clear();

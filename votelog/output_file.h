@@ -65,6 +65,7 @@ public:
     // Whether the CSV header is still to be written.
     bool NeedsHeader() const { return m_needsHeader; }
     bool Write(std::string_view text) override;
+    std::string Name() const override;
 
 private:
     OutputFile(output_system::OpenedFile opened, std::string path);

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "link/wide_text_windows.h"
+#include "votelog/write_error_windows.h"
 
 namespace ombrivote::votelog::output_system {
 
@@ -86,7 +87,12 @@ std::int64_t ReadOnce(int descriptor, std::int64_t offset, char* data, std::size
 
 std::int64_t WriteOnce(int descriptor, const char* data, std::size_t size)
 {
-    return ::_write(descriptor, data, static_cast<unsigned>(size));
+    const int written = ::_write(descriptor, data, static_cast<unsigned>(size));
+    // A pipe whose reader has gone is EPIPE whichever system error says so;
+    // the C runtime maps some of them to EINVAL.
+    if (written < 0 && _doserrno != 0 && WriteErrno(_doserrno) == EPIPE)
+        errno = EPIPE;
+    return written;
 }
 
 bool Truncate(int descriptor, std::int64_t size)

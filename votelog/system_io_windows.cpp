@@ -8,18 +8,11 @@
 #include <streambuf>
 
 #include "votelog/utf16_console_buffer.h"
+#include "votelog/write_error_windows.h"
 
 namespace ombrivote::votelog {
 
 namespace {
-
-// A write that failed because the reader of a pipe has gone is EPIPE, as
-// on Linux.
-void KeepWriteError()
-{
-    const DWORD error = GetLastError();
-    errno = error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE ? EPIPE : EIO;
-}
 
 // A file or a pipe: the bytes as they are, written at once.
 class HandleBuffer : public std::streambuf {
@@ -33,7 +26,7 @@ protected:
         while (done < size) {
             DWORD written = 0;
             if (!WriteFile(m_handle, text + done, static_cast<DWORD>(size - done), &written, nullptr) || written == 0) {
-                KeepWriteError();
+                errno = WriteErrno(GetLastError());
                 break;
             }
             done += written;

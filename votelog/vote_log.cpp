@@ -6,6 +6,7 @@
 #include "program/handler_steps.h"
 #include "program/remote_id_code.h"
 #include "votelog/exit_status.h"
+#include "votelog/output_system.h"
 #include "votelog/vote_record.h"
 
 namespace ombrivote::votelog {
@@ -137,8 +138,12 @@ void VoteLog::Emit(std::string_view text)
         // the run was stopped: the run ends as at Ctrl-C, without a word.
         m_outputClosed = true;
     } else if (!written) {
+        // "cannot write to the output file 'votes.csv': No space left on device"
+        const int error = errno;
         m_outputFailed = true;
-        m_err << ProgramName << ": cannot write the output; the run ends\n" << std::flush;
+        m_err << ProgramName << ": cannot write to " << m_out.Name()
+              << (error != 0 ? ": " + output_system::ErrorText(error) : std::string()) << "; the run ends\n"
+              << std::flush;
     }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 #include <string_view>
 
 namespace ombrivote::votelog {
@@ -10,8 +11,11 @@ class VoteOutput {
 public:
     virtual ~VoteOutput() = default;
     // Writes `text`, whole lines, at once; false when it could not be
-    // written whole.
+    // written whole, with errno saying why (0 when nothing says).
     virtual bool Write(std::string_view text) = 0;
+    // The output as a message names it: "standard output", "the output
+    // file 'votes.csv'".
+    virtual std::string Name() const = 0;
 };
 
 // A stream as the output (standard output, a string in tests): written and
@@ -25,6 +29,7 @@ public:
         m_stream.flush();
         return static_cast<bool>(m_stream);
     }
+    std::string Name() const override { return "standard output"; }
 
 private:
     std::ostream& m_stream;

@@ -148,6 +148,39 @@ TEST(PlainText, ControlsBecomeSpacesBadBytesAMarkAndTheLengthIsBounded)
         EXPECT_EQ(PlainText(c.text, c.most), c.plain) << c.text;
 }
 
+// Whom the roster's index finds, as a search of the roster would, and whom
+// it does not: a pupil without a remote, anyone in an anonymous lesson.
+TEST(RosterIndex, FindsTheVotersPupil)
+{
+    const Lesson lesson = ClassOf({}, {Named("AAAAAAAA", "Ann"), Named("", "Cy"), Named("BBBBBBBB", "Bob"),
+                                       Named("AAAAAAAA", "Ann's twin"), Named("", "Dee")});
+    Lesson anonymous = lesson;
+    anonymous.anonymous = true;
+    const struct {
+        const Lesson* lesson;
+        const char* voter;
+        const char* name;  // null: nobody
+    } cases[] = {
+        {&lesson, "AAAAAAAA", "Ann"},  // the first of two on one remote
+        {&lesson, "BBBBBBBB", "Bob"}, {&lesson, "12ABCD74", nullptr},    {&lesson, "aaaaaaaa", nullptr},
+        {&lesson, "", nullptr},       {&anonymous, "AAAAAAAA", nullptr},
+    };
+    const RosterIndex index(lesson);
+    const RosterIndex anonymousIndex(anonymous);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.voter) + (c.lesson->anonymous ? " (anonymous)" : ""));
+        const Pupil* pupil = (c.lesson->anonymous ? anonymousIndex : index).PupilOf(c.voter);
+        if (!c.name) {
+            EXPECT_EQ(pupil, nullptr);
+            continue;
+        }
+        ASSERT_NE(pupil, nullptr);
+        EXPECT_EQ(pupil->name, c.name);
+        EXPECT_GE(pupil, c.lesson->roster.data());
+        EXPECT_LT(pupil, c.lesson->roster.data() + c.lesson->roster.size()) << "an entry of the lesson's own roster";
+    }
+}
+
 TEST(AnswerKey, ParsesLettersAndRefusesTheRest)
 {
     const struct {

@@ -52,6 +52,39 @@ TEST(RemoteRegistration, TheRemoteTakesTheNextPupilAndItsEarlierVotesCountForThe
     EXPECT_EQ(lesson.FileLesson().roster.back().idCode, "0000F0F0");
 }
 
+// The engine's index of the roster follows each registration, the roster
+// growing (and moving in memory) included, for the window's lists and the
+// tallies.
+TEST(RemoteRegistration, TheRostersIndexFollowsEachRegistration)
+{
+    LessonRig lesson(WaitingLesson());
+    LessonEngine& engine = *lesson.engine;
+    ASSERT_TRUE(engine.Start());
+    RunScript(lesson, {"key B", "open", "press 010203 b", "press 0000F0 b", "press 12ABCD c", "poll 2", "close"});
+    const auto blank = [&] {
+        const Question& question = *engine.Model().FindQuestion(1);
+        return TallyRound(engine.Model(), engine.Roster(), question, question.rounds.back()).blank;
+    };
+    EXPECT_EQ(engine.PupilOf("01020300"), nullptr);
+    EXPECT_EQ(blank(), 2) << "Cy and Dee, without a remote, did not answer";
+
+    ASSERT_EQ(engine.RegisterRemote(Stray, ""), 1u) << engine.Refusal();
+    ASSERT_NE(engine.PupilOf("01020300"), nullptr);
+    EXPECT_EQ(engine.PupilOf("01020300")->name, "Cy");
+    EXPECT_EQ(blank(), 1);
+
+    ASSERT_EQ(engine.RegisterRemote(Other, "Eve"), 3u) << engine.Refusal();
+    for (const char* idCode : {"12ABCD74", "01020300", "0000F0F0"}) {
+        SCOPED_TRACE(idCode);
+        const Pupil* pupil = engine.PupilOf(idCode);
+        ASSERT_NE(pupil, nullptr);
+        EXPECT_EQ(pupil->idCode, idCode);
+        EXPECT_GE(pupil, engine.Model().roster.data()) << "an entry of the roster as it is now";
+        EXPECT_LT(pupil, engine.Model().roster.data() + engine.Model().roster.size());
+    }
+    EXPECT_EQ(blank(), 1) << "Dee alone did not answer";
+}
+
 TEST(RemoteRegistration, RefusesWhatWouldNameARemoteTwiceOrNameNobody)
 {
     LessonRig lesson(WaitingLesson());

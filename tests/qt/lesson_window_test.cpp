@@ -159,7 +159,7 @@ TEST(QtLessonWindow, RegistrationFromTheKeyboardAlone)
     r.Key(Qt::Key_G);
     EXPECT_FALSE(prompt->isVisible());
     EXPECT_FALSE(r.window->Behaviour().Registration().Active());
-    const lesson::Pupil* pupil = r.lesson.engine->Model().PupilOf("01020300");
+    const lesson::Pupil* pupil = r.lesson.engine->PupilOf("01020300");
     ASSERT_NE(pupil, nullptr);
     EXPECT_EQ(pupil->name, "Cy");
     r.window->close();

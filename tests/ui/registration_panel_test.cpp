@@ -167,7 +167,7 @@ TEST(RegistrationMode, IsRefusedWhereItCannotNameAnyone)
         EXPECT_FALSE(r.view.Visible(lblRegPrompt));
         EXPECT_EQ(r.view.Text(lblStatus), c.status);
         r.Press(lesson::Stray);
-        EXPECT_EQ(r.lesson.engine->Model().PupilOf("01020300"), nullptr);
+        EXPECT_EQ(r.lesson.engine->PupilOf("01020300"), nullptr);
         EXPECT_TRUE(r.saves.empty());
     }
 }
@@ -181,7 +181,7 @@ TEST(RegistrationMode, OpeningAQuestionLeavesTheModeAndShowsTheLesson)
     EXPECT_FALSE(r.view.Visible(lblRegPrompt));
     EXPECT_EQ(r.view.Text(btnOpen), "Close (Space)");
     r.Press(Eve, 'b');
-    EXPECT_EQ(r.lesson.engine->Model().PupilOf("0000F0F0"), nullptr) << "a vote in a question registers nobody";
+    EXPECT_EQ(r.lesson.engine->PupilOf("0000F0F0"), nullptr) << "a vote in a question registers nobody";
     ASSERT_TRUE(r.view.Press({KeyPress::Named::Space}));
     EXPECT_TRUE(r.view.Visible(chtAnswers));
     ASSERT_TRUE(r.view.PressLetter('G'));

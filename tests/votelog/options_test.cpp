@@ -40,6 +40,15 @@ TEST(CommandLine, EveryOptionTogether)
     EXPECT_TRUE(Parse({"--overwrite", "--output", "class.csv"}).options.overwrite);
 }
 
+// The longest run taken, 366 days, is the one that --help names.
+TEST(CommandLine, DurationTakesUpTo366DaysAsTheHelpSays)
+{
+    EXPECT_EQ(Parse({"--duration", "31622400"}).options.durationSeconds, 31622400.0);
+    EXPECT_EQ(Parse({"--duration", "0.001"}).options.durationSeconds, 0.001);
+    EXPECT_NE(HelpText({"SIGUSR1", ""}).find("end the run after SECONDS seconds (at most 366 days)"),
+              std::string::npos);
+}
+
 TEST(CommandLine, HelpAndVersionWinOverWhatFollows)
 {
     EXPECT_EQ(Parse({"--json", "--help", "--bogus"}).action, ParsedCommandLine::Action::Help);
@@ -128,8 +137,11 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--duration", "-5"}, "--duration needs a number of seconds above 0, not '-5'"},
         UsageCase{{"--duration", "10s"}, "--duration needs a number of seconds above 0, not '10s'"},
         UsageCase{{"--duration", "nan"}, "--duration needs a number of seconds above 0, not 'nan'"},
-        UsageCase{{"--duration", "inf"}, "--duration needs a number of seconds above 0, not 'inf'"},
-        UsageCase{{"--duration", "1e9"}, "--duration needs a number of seconds above 0, not '1e9'"},
+        UsageCase{{"--duration", "inf"}, "--duration takes at most 31622400 seconds (366 days), not 'inf'"},
+        UsageCase{{"--duration", "1e9"}, "--duration takes at most 31622400 seconds (366 days), not '1e9'"},
+        UsageCase{{"--duration", "31622400.5"},
+                  "--duration takes at most 31622400 seconds (366 days), not '31622400.5'"},
+        UsageCase{{"--duration", "-inf"}, "--duration needs a number of seconds above 0, not '-inf'"},
         UsageCase{{"--count", "0"}, "--count needs a whole number of votes from 1, not '0'"},
         UsageCase{{"--count", "2.5"}, "--count needs a whole number of votes from 1, not '2.5'"},
         UsageCase{{"--count", "99999999999999999999"},

@@ -19,7 +19,9 @@
 #include "tests/support/sim_rig.h"
 #include "tests/votelog/scripted_console.h"
 #include "votelog/exit_status.h"
+#include "votelog/output_file.h"
 #include "votelog/vote_log.h"
+#include "votelog/vote_record.h"
 
 namespace ombrivote {
 namespace {
@@ -296,9 +298,25 @@ TEST_F(VoteLogThroughHidraw, OutputThatFailsEndsTheRunWithStatus1AndTheBaseClose
         {m_stack->link, m_stack->comms, m_stack->api, m_console, m_stack->clock, [] { return std::string(Time); }},
         failing, m_err, true);
     EXPECT_EQ(log.Run(), ExitStatus::FileError);
-    EXPECT_EQ(m_err.str(), "ombrivote-votes: cannot write the output; the run ends\n");
+    EXPECT_EQ(m_err.str(), "ombrivote-votes: cannot write to standard output; the run ends\n");
     EXPECT_EQ(m_base.LcdLines()[0], "Ombrivote System");
     EXPECT_EQ(m_base.LcdLines()[1], "    USB Base    ");
+    EXPECT_FALSE(m_base.Polling());
+}
+
+// A full disk, as /dev/full is: the line names the file and the cause.
+TEST_F(VoteLogThroughHidraw, AFullOutputFileIsNamedWithTheCause)
+{
+    OutputFile::Opened full = OutputFile::Open({"/dev/full", OutputMode::Append, {false, CsvHeader(false)}, {}, ""});
+    ASSERT_TRUE(full.file) << full.error;
+    VotesOptions options;
+    VoteLog log(
+        options, nullptr,
+        {m_stack->link, m_stack->comms, m_stack->api, m_console, m_stack->clock, [] { return std::string(Time); }},
+        *full.file, m_err, full.file->NeedsHeader());
+    EXPECT_EQ(log.Run(), ExitStatus::FileError);
+    EXPECT_EQ(m_err.str(),
+              "ombrivote-votes: cannot write to the output file '/dev/full': No space left on device; the run ends\n");
     EXPECT_FALSE(m_base.Polling());
 }
 
@@ -416,7 +434,8 @@ TEST_P(WhenTheOutputFails, TheRunEndsAndTheBaseIsClosed)
 INSTANTIATE_TEST_SUITE_P(Errors, WhenTheOutputFails,
                          ::testing::Values(OutputGoneCase{"closed_pipe", EPIPE, ExitStatus::Ok, ""},
                                            OutputGoneCase{"disk_full", ENOSPC, ExitStatus::FileError,
-                                                          "ombrivote-votes: cannot write the output; the run ends\n"}),
+                                                          "ombrivote-votes: cannot write to standard output: No space "
+                                                          "left on device; the run ends\n"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -248,7 +248,7 @@ TEST(Win32LessonWindow, RegistrationFromTheKeyboardAlone)
         << r.view.Text(registration::lblRegName);
     r.Key(open, VK_ESCAPE);
     EXPECT_FALSE(r.Shown(registration::lblRegPrompt));
-    const lesson::Pupil* pupil = r.lesson.engine->Model().PupilOf("01020300");
+    const lesson::Pupil* pupil = r.lesson.engine->PupilOf("01020300");
     ASSERT_NE(pupil, nullptr);
     EXPECT_EQ(pupil->name, "Gus");
     SendMessageW(r.view.Handle(), WM_CLOSE, 0, 0);

@@ -5,6 +5,11 @@
 // fixed number of iterations, or, without one, doubles its iterations until
 // the timed part lasts half a second; it prints the time per iteration
 // (real or this thread's CPU time), the iterations and the counters.
+// The real time is the steady clock's over the timed parts alone. The CPU
+// time is read apart, once before the loop and once after it: reading it
+// takes some 60 us under Wine (20 us of them CPU), more than many a timed
+// part, so it is never read at a pause or a resume. A benchmark that pauses
+// has the CPU time of its paused parts counted in, and says so.
 #pragma once
 
 #include <windows.h>
@@ -74,6 +79,7 @@ public:
     };
     Iterator begin()
     {
+        m_cpuSince = ThreadCpuSeconds();
         Start();
         return {this, m_maxIterations};
     }
@@ -85,6 +91,7 @@ public:
     void PauseTiming()
     {
         Accumulate();
+        m_paused = true;
     }
     void ResumeTiming()
     {
@@ -110,6 +117,10 @@ public:
     {
         return m_cpu;
     }
+    bool Paused() const
+    {
+        return m_paused;
+    }
     const std::string& Error() const
     {
         return m_error;
@@ -127,25 +138,25 @@ private:
     }
     void Start()
     {
-        m_runningSince = std::chrono::steady_clock::now();
-        m_cpuSince = ThreadCpuSeconds();
         m_running = true;
+        m_runningSince = std::chrono::steady_clock::now();
     }
     void Accumulate()
     {
         if (!m_running)
             return;
         m_real += std::chrono::duration<double>(std::chrono::steady_clock::now() - m_runningSince).count();
-        m_cpu += ThreadCpuSeconds() - m_cpuSince;
         m_running = false;
     }
     void Stop()
     {
         Accumulate();
+        m_cpu = ThreadCpuSeconds() - m_cpuSince;
     }
 
     std::int64_t m_maxIterations;
     bool m_running = false;
+    bool m_paused = false;
     std::chrono::steady_clock::time_point m_runningSince;
     double m_cpuSince = 0;
     double m_real = 0;
@@ -207,9 +218,10 @@ private:
             return;
         }
         const double timed = m_realTime ? state.RealSeconds() : state.CpuSeconds();
-        std::printf("%-40s %10.3f %s (real) %10.3f %s (cpu) %10lld", m_name.c_str(),
+        std::printf("%-40s %10.3f %s (real) %10.3f %s (cpu%s) %10lld", m_name.c_str(),
                     state.RealSeconds() / iterations * scale[m_unit], names[m_unit],
-                    state.CpuSeconds() / iterations * scale[m_unit], names[m_unit], static_cast<long long>(iterations));
+                    state.CpuSeconds() / iterations * scale[m_unit], names[m_unit],
+                    state.Paused() ? ", pauses included" : "", static_cast<long long>(iterations));
         for (const auto& [name, counter] : state.counters) {
             double value = counter.value;
             if (counter.flags & Counter::kIsRate)
