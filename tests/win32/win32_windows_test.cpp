@@ -324,6 +324,44 @@ TEST(Win32WindowsTest, EnterAndEscapeInTheIdWindowDoNothing)
     }
 }
 
+// After start the ID window is the active one, in front of the disabled
+// test panel shown before it, with the keyboard on its check box: Space
+// clears the box.
+TEST(Win32WindowsTest, TheIdWindowIsActiveAtStartAndTakesTheKeyboard)
+{
+    Program run;
+    run.program->Start();
+    Win32Window& idWindow = run.program->IdWindowView();
+    EXPECT_EQ(GetActiveWindow(), idWindow.Handle());
+    const HWND check = idWindow.Control(form2::ckLCD);
+    ASSERT_EQ(GetFocus(), check);
+    ASSERT_TRUE(idWindow.Checked(form2::ckLCD));
+    PostMessageW(GetFocus(), WM_KEYDOWN, VK_SPACE, 1);
+    PostMessageW(GetFocus(), WM_KEYUP, VK_SPACE, 0xC0000001);
+    EXPECT_TRUE(run.PumpUntil([&] { return !idWindow.Checked(form2::ckLCD); })) << "awaited the box cleared";
+}
+
+// A message box of the program keeps its windows from input while it
+// stands, as a modal box does: the frequency box of the test panel leaves
+// the ID window's check box unclickable until OK.
+TEST(Win32WindowsTest, MessageBoxesAreModalToTheProgramsWindows)
+{
+    Program run;
+    run.program->Start();
+    Win32Window& panel = run.program->StartupWindowView();
+    const HWND idWindow = run.program->IdWindowView().Handle();
+    panel.SetText(form1::txtfreq1, "4");
+    testing::MessageBoxWatcher watcher;
+    run.program->StartupWindow().cmdSetFreq_Click();
+    const testing::SeenMessageBox& seen = watcher.Stop();
+
+    ASSERT_TRUE(seen.found);
+    EXPECT_EQ(seen.text, L"Error frequency must be integer between 0(=A) and 3(=D) ");
+    EXPECT_TRUE(seen.enabledBeside.empty()) << seen.enabledBeside.size() << " window(s) took input beside the box";
+    EXPECT_TRUE(IsWindowEnabled(idWindow)) << "the ID window after the box";
+    EXPECT_FALSE(IsWindowEnabled(panel.Handle())) << "the test panel after the box";
+}
+
 // Form1 refuses the window system's close; it stays shown.
 TEST(Win32WindowsTest, StartupWindowStaysOnClose)
 {
