@@ -59,17 +59,20 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
     QtArguments arguments(classroom::ProgramName.data());
     QApplication app(arguments.argc, arguments.argv);
 
+    // SIGTERM, SIGINT and SIGHUP (a log-off, Ctrl-C in the terminal that
+    // started it), taken by every window and box of the run.
+    const auto stopRequested = [&system] { return system.events.StopRequested(); };
     classroom::ClassOptions options = given;
     std::optional<classroom::OpenedLesson> opened;
     if (startWindow) {
         WindowStart start(system);
-        QtStartWindow(start.Parts()).Run([&system] { return system.events.StopRequested(); });
+        QtStartWindow(start.Parts()).Run(stopRequested);
         if (!start.Started())
             return Ok;
         options = start.Started()->options;
         opened = std::move(start.Started()->opened);
     } else {
-        QtDesktop desktop;
+        QtDesktop desktop(stopRequested);
         opened = OpenWindowLessonOrSay(options, system, err, desktop);
     }
     if (!opened)
@@ -102,7 +105,7 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
                        ExportFileStem(engine->Model()));
     if (!shown->Behaviour().Start()) {
         err << votelog::NoUsableBaseText(stack.api, classroom::ProgramName) << std::flush;
-        QtDesktop().ShowMessageBox(NoUsableBaseMessage(stack.api.UnopenedBase()));
+        QtDesktop(stopRequested).ShowMessageBox(NoUsableBaseMessage(stack.api.UnopenedBase()));
         window = nullptr;
         companions.reset();
         shown.reset();
@@ -110,12 +113,11 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
         classroom::DropUnusedLesson(*opened);
         return NoBase;
     }
-    // SIGTERM, SIGINT and SIGHUP (a log-off, Ctrl-C in the terminal that
-    // started it) end the lesson as closing the window does.
+    // A stop ends the lesson as closing the window does.
     QTimer stopWatch;
     stopWatch.setTimerType(Qt::PreciseTimer);
     QObject::connect(&stopWatch, &QTimer::timeout, [&] {
-        if (system.events.StopRequested())
+        if (stopRequested())
             shown->close();
     });
     stopWatch.start(static_cast<int>(lesson::LessonEngine::PollIntervalMs));

@@ -42,10 +42,5 @@ int main()
 
     form1.move(screen.topLeft() + QPoint(Margin, Margin));
     windows.program.Start();
-    // Made at start, the ID window is shown only when the base was found.
-    if (Form2& idWindow = windows.program.IdWindow(); idWindow.isVisible()) {
-        idWindow.raise();
-        idWindow.activateWindow();
-    }
     return app.exec();
 }

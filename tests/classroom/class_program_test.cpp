@@ -301,6 +301,37 @@ INSTANTIATE_TEST_SUITE_P(
                                       "Started Guide)\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The teacher's window without a base: its box ends on a stop signal (a
+// log-off's SIGTERM) as the window does, and the program goes on to its end:
+// the no-base status, no lesson file left behind.
+TEST(ClassProgramWindowWithoutBase, TheNoBaseBoxEndsOnAStopSignal)
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    sim::SimulatedBase base;
+    std::unique_ptr<FuseHidraw> fixture;
+    MOUNT_HIDRAW_OR_SKIP(fixture, testing::NodesWithoutUsableBase(base, false));
+    const fs::path dir = fs::temp_directory_path() / ("ombrivote-class-no-base-box-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ChildProgram child(*fixture, OMBRIVOTE_CLASS_PATH, {"--folder", dir.string(), "--class", "7B"}, dir);
+    // Said on standard error just before the box is shown.
+    if (!child.WaitForError(votelog::NoBaseText)) {
+        const Finished early = child.Wait(5s);
+        fs::remove_all(dir);
+        if (early.status == NoNamespace)
+            GTEST_SKIP() << "cannot make a mount namespace here (needs root)";
+        FAIL() << "awaited the no-base text for 20 s; the program said: " << early.err;
+    }
+    child.Signal(SIGTERM);
+    const Finished finished = child.Wait(10s);
+    std::size_t files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        files += entry.path().extension() == ".lesson";
+    fs::remove_all(dir);
+    EXPECT_EQ(finished.status, votelog::ExitStatus::NoBase) << finished.err;
+    EXPECT_EQ(files, 0u) << "a lesson file was left behind";
+}
+
 TEST_F(ClassProgram, TheDemoRunsALessonThatExportsAsScores)
 {
     // No base is touched: the demo's own simulated one votes.

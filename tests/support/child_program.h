@@ -195,23 +195,13 @@ public:
     std::optional<std::size_t> WaitForOutput(const std::string& text, std::size_t from = 0,
                                              std::chrono::milliseconds limit = std::chrono::seconds(20))
     {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        for (;;) {
-            if (const std::size_t at = m_outSoFar.find(text, from); at != std::string::npos)
-                return at + text.size();
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0)
-                return std::nullopt;
-            pollfd readable{m_out, POLLIN, 0};
-            if (::poll(&readable, 1, static_cast<int>(left.count())) <= 0)
-                continue;
-            char chunk[4096];
-            const ssize_t n = ::read(m_out, chunk, sizeof chunk);
-            if (n <= 0)
-                return std::nullopt;
-            m_outSoFar.append(chunk, static_cast<std::size_t>(n));
-        }
+        return WaitFor(m_out, m_outSoFar, text, from, limit);
+    }
+    // The same for the child's standard error.
+    std::optional<std::size_t> WaitForError(const std::string& text, std::size_t from = 0,
+                                            std::chrono::milliseconds limit = std::chrono::seconds(20))
+    {
+        return WaitFor(m_err, m_errSoFar, text, from, limit);
     }
     const std::string& Output() const { return m_outSoFar; }
 
@@ -240,17 +230,40 @@ public:
         if (WIFEXITED(status))
             finished.status = WEXITSTATUS(status);
         finished.out = m_outSoFar + ReadAll(m_out);
-        finished.err = ReadAll(m_err);
+        finished.err = m_errSoFar + ReadAll(m_err);
         if (killed)
             finished.err += "[the program ran " + std::to_string(limit.count()) + " s and was killed]\n";
         return finished;
     }
 
 private:
+    static std::optional<std::size_t> WaitFor(int fd, std::string& soFar, const std::string& text, std::size_t from,
+                                              std::chrono::milliseconds limit)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            if (const std::size_t at = soFar.find(text, from); at != std::string::npos)
+                return at + text.size();
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                return std::nullopt;
+            pollfd readable{fd, POLLIN, 0};
+            if (::poll(&readable, 1, static_cast<int>(left.count())) <= 0)
+                continue;
+            char chunk[4096];
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n <= 0)
+                return std::nullopt;
+            soFar.append(chunk, static_cast<std::size_t>(n));
+        }
+    }
+
     pid_t m_pid = -1;
     bool m_reaped = false;
     int m_out = -1, m_err = -1, m_in = -1;
     std::string m_outSoFar;  // read by WaitForOutput
+    std::string m_errSoFar;  // read by WaitForError
 };
 
 }  // namespace ombrivote::testing

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <windows.h>
 
@@ -18,6 +19,9 @@ struct SeenMessageBox {
     std::wstring title;
     std::wstring text;
     HICON icon = nullptr;  // the icon the box shows; null for none
+    // The thread's other shown windows that took input while the box
+    // stood; none for a box modal to the thread's windows.
+    std::vector<HWND> enabledBeside;
 };
 
 // The dialog (a message box, a file dialog: window class "#32770") that
@@ -65,6 +69,24 @@ private:
         return text;
     }
 
+    std::vector<HWND> EnabledWindowsBeside(HWND box) const
+    {
+        struct Search {
+            HWND box;
+            std::vector<HWND> enabled;
+        } search{box, {}};
+        EnumThreadWindows(
+            m_thread,
+            [](HWND window, LPARAM found) -> BOOL {
+                auto& search = *reinterpret_cast<Search*>(found);
+                if (window != search.box && IsWindowVisible(window) && IsWindowEnabled(window))
+                    search.enabled.push_back(window);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.enabled;
+    }
+
     void Watch()
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -84,6 +106,7 @@ private:
                         return TRUE;
                     },
                     reinterpret_cast<LPARAM>(&m_seen.icon));
+                m_seen.enabledBeside = EnabledWindowsBeside(box);
                 PostMessageW(box, WM_COMMAND, IDOK, 0);
                 return;
             }

@@ -165,18 +165,11 @@ public:
 
     // Gives `window` the keyboard focus, as a click on it would, and waits
     // until the server says it has it.
-    bool Focus(const std::string& window) const
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        do {
-            Xdotool({"windowfocus", window});
-            const ToolRun focused = Xdotool({"getwindowfocus"});
-            if (focused.status == 0 && focused.out.substr(0, focused.out.find('\n')) == window)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        } while (std::chrono::steady_clock::now() < deadline);
-        return false;
-    }
+    bool Focus(const std::string& window) const { return AwaitFocus(window, true); }
+
+    // Waits until the server says that `window` has the keyboard focus,
+    // given by the program itself (within 10 s).
+    bool HasFocus(const std::string& window) const { return AwaitFocus(window, false); }
 
     // Types `key` (an X key name: "space", "Right", "n") on the keyboard:
     // pressed and released, to whichever window has the focus.
@@ -221,6 +214,20 @@ public:
     }
 
 private:
+    bool AwaitFocus(const std::string& window, bool give) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        do {
+            if (give)
+                Xdotool({"windowfocus", window});
+            const ToolRun focused = Xdotool({"getwindowfocus"});
+            if (focused.status == 0 && focused.out.substr(0, focused.out.find('\n')) == window)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        } while (std::chrono::steady_clock::now() < deadline);
+        return false;
+    }
+
     ToolRun Xdotool(std::vector<std::string> arguments) const
     {
         arguments.insert(arguments.begin(), m_xdotool);

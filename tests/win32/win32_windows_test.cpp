@@ -5,6 +5,7 @@
 
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "tests/support/tab_order_layout.h"
 #include "ui/form1_layout.h"
 #include "ui/form2_layout.h"
+#include "ui/win32/dpi_calls.h"
 #include "ui/win32/win32_program.h"
 
 namespace ombrivote::win32 {
@@ -240,6 +242,85 @@ TEST(Win32WindowsTest, TabGoesThroughTheTabChain)
     EXPECT_EQ(order, chain);
 }
 
+std::wstring FaceOf(HWND control)
+{
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+    LOGFONTW logical{};
+    GetObjectW(font, sizeof logical, &logical);
+    return logical.lfFaceName;
+}
+
+// Wine's bitmap "MS Sans Serif" (fonts-wine) is 16 pixels high at most: a
+// text in that face at a larger height for the window's DPI takes Arial, one
+// within the bitmaps' heights keeps the face. Decided in pixels: at 96 DPI
+// 12 points are 16 pixels, 12.75 points 17. (8 points is the window's
+// default font, the system's own.) The ID window's own texts
+// (13.5 to 24 points) are all above, and the ID code is drawn full size.
+TEST(Win32WindowsTest, TextsAboveTheBitmapFacesLargestHeightTakeArial)
+{
+    const wchar_t* const file = L"Z:\\usr\\share\\wine\\fonts\\sserife.fon";
+    ASSERT_GT(AddFontResourceExW(file, FR_PRIVATE, nullptr), 0) << "Wine's fonts (fonts-wine) are not installed";
+    {
+        const std::array<double, 5> sizes{10, 12, 12.75, 18, 24};
+        std::array<ControlLayout, sizes.size()> labels{};
+        std::array<std::string, sizes.size()> names{};
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            names[i] = "label" + std::to_string(i);
+            labels[i] = {.name = names[i],
+                         .text = "12ABCD74",
+                         .place = {0, static_cast<int>(i) * 600, 3000, 600},
+                         .font = LayoutFont{"MS Sans Serif", sizes[i]}};
+        }
+        const WindowLayout layout{
+            .name = "Sizes", .caption = "Sizes", .clientWidth = 3000, .clientHeight = 3000, .controls = labels};
+        Win32Window window(layout);
+        const UINT dpi = DpiCalls::System().ForWindow(window.Handle());
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            SCOPED_TRACE(sizes[i]);
+            const long pixels = std::lround(sizes[i] * dpi / 72);
+            EXPECT_EQ(FaceOf(window.Control(names[i])), pixels > 16 ? L"Arial" : L"MS Sans Serif") << pixels << " px";
+        }
+    }
+    {
+        Program run;
+        Win32Window& idWindow = run.program->IdWindowView();
+        for (const std::string_view control :
+             {form2::Label3, form2::Label1, form2::Label2, form2::lblFobcode, form2::lblVote}) {
+            SCOPED_TRACE(control);
+            EXPECT_EQ(FaceOf(idWindow.Control(control)), L"Arial");
+        }
+        EXPECT_EQ(FaceOf(run.program->StartupWindowView().Control(form1::lblVote)), L"Arial");
+        // Arial runs wider than the bitmaps the design made room for: the
+        // prompt keeps within its lines, and each caption ends before the
+        // white field beside it.
+        const auto extentOf = [&](std::string_view control) {
+            const HWND label = idWindow.Control(control);
+            const RECT place = PlaceInParent(label);
+            HDC dc = GetDC(label);
+            const HGDIOBJ before = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
+            const std::wstring text = WindowTextOf(label);
+            const bool wraps = idWindow.Layout().Control(control)->wraps;
+            RECT extent{0, 0, place.right - place.left, 0};
+            DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &extent,
+                      DT_CALCRECT | DT_NOPREFIX | (wraps ? DT_WORDBREAK : DT_SINGLELINE));
+            SelectObject(dc, before);
+            ReleaseDC(label, dc);
+            OffsetRect(&extent, place.left, place.top);
+            return std::make_pair(extent, place);
+        };
+        const auto [prompt, promptPlace] = extentOf(form2::Label3);
+        EXPECT_LE(prompt.bottom, promptPlace.bottom) << "the prompt's lines run below its place";
+        EXPECT_LE(prompt.right, promptPlace.right);
+        const std::pair<std::string_view, std::string_view> besides[] = {{form2::Label1, form2::lblFobcode},
+                                                                         {form2::Label2, form2::lblVote}};
+        for (const auto& [caption, field] : besides) {
+            SCOPED_TRACE(caption);
+            EXPECT_LT(extentOf(caption).first.right, PlaceInParent(idWindow.Control(field)).left);
+        }
+    }
+    RemoveFontResourceExW(file, FR_PRIVATE, nullptr);
+}
+
 // Start, one vote through the simulated base into the two captions and the
 // LCD, then the close button: the closing texts and the end.
 TEST(Win32WindowsTest, OneVoteShownThenClosed)
@@ -322,6 +403,44 @@ TEST(Win32WindowsTest, EnterAndEscapeInTheIdWindowDoNothing)
         SendMessageW(check, BM_SETCHECK, BST_UNCHECKED, 0);
         pressEnterAndEscape(false);
     }
+}
+
+// After start the ID window is the active one, in front of the disabled
+// test panel shown before it, with the keyboard on its check box: Space
+// clears the box.
+TEST(Win32WindowsTest, TheIdWindowIsActiveAtStartAndTakesTheKeyboard)
+{
+    Program run;
+    run.program->Start();
+    Win32Window& idWindow = run.program->IdWindowView();
+    EXPECT_EQ(GetActiveWindow(), idWindow.Handle());
+    const HWND check = idWindow.Control(form2::ckLCD);
+    ASSERT_EQ(GetFocus(), check);
+    ASSERT_TRUE(idWindow.Checked(form2::ckLCD));
+    PostMessageW(GetFocus(), WM_KEYDOWN, VK_SPACE, 1);
+    PostMessageW(GetFocus(), WM_KEYUP, VK_SPACE, 0xC0000001);
+    EXPECT_TRUE(run.PumpUntil([&] { return !idWindow.Checked(form2::ckLCD); })) << "awaited the box cleared";
+}
+
+// A message box of the program keeps its windows from input while it
+// stands, as a modal box does: the frequency box of the test panel leaves
+// the ID window's check box unclickable until OK.
+TEST(Win32WindowsTest, MessageBoxesAreModalToTheProgramsWindows)
+{
+    Program run;
+    run.program->Start();
+    Win32Window& panel = run.program->StartupWindowView();
+    const HWND idWindow = run.program->IdWindowView().Handle();
+    panel.SetText(form1::txtfreq1, "4");
+    testing::MessageBoxWatcher watcher;
+    run.program->StartupWindow().cmdSetFreq_Click();
+    const testing::SeenMessageBox& seen = watcher.Stop();
+
+    ASSERT_TRUE(seen.found);
+    EXPECT_EQ(seen.text, L"Error frequency must be integer between 0(=A) and 3(=D) ");
+    EXPECT_TRUE(seen.enabledBeside.empty()) << seen.enabledBeside.size() << " window(s) took input beside the box";
+    EXPECT_TRUE(IsWindowEnabled(idWindow)) << "the ID window after the box";
+    EXPECT_FALSE(IsWindowEnabled(panel.Handle())) << "the test panel after the box";
 }
 
 // Form1 refuses the window system's close; it stays shown.

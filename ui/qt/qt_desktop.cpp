@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 #include "ui/window_view.h"
@@ -38,7 +39,20 @@ void QtDesktop::ShowMessageBox(const MessageBoxText& box)
         box.icon == MessageIcon::Information ? QMessageBox::Information : QMessageBox::NoIcon;
     // No parent: a child of a disabled window would be disabled with it.
     QMessageBox shown(icon, title, QString::fromStdString(box.text), QMessageBox::Ok);
-    shown.exec();
+    Run(shown);
+}
+
+int QtDesktop::Run(QDialog& dialog) const
+{
+    QTimer stopWatch;
+    if (m_stopRequested) {
+        QObject::connect(&stopWatch, &QTimer::timeout, &dialog, [this, &dialog] {
+            if (m_stopRequested())
+                dialog.reject();
+        });
+        stopWatch.start(200);
+    }
+    return dialog.exec();
 }
 
 std::optional<std::string> QtDesktop::ChooseFile(const FileDialog& dialog)
@@ -65,7 +79,7 @@ std::optional<std::string> QtDesktop::ChooseFile(const FileDialog& dialog)
         if (!dialog.fileName.empty())
             shown.selectFile(QString::fromStdString(dialog.fileName));
     }
-    if (shown.exec() != QDialog::Accepted || shown.selectedFiles().isEmpty())
+    if (Run(shown) != QDialog::Accepted || shown.selectedFiles().isEmpty())
         return std::nullopt;
     return shown.selectedFiles().constFirst().toStdString();
 }

@@ -10,4 +10,15 @@ QtProgram::QtProgram(API_USB::Backend& backend, ProgramEnd& end)
 {
 }
 
+void QtProgram::Start()
+{
+    m_form1.LoadAndShow();
+    // Form1 was shown last and cannot take the keyboard; the ID window is
+    // the one to work with (Space ticks its check box).
+    if (m_form2.isVisible()) {
+        m_form2.raise();
+        m_form2.activateWindow();
+    }
+}
+
 }  // namespace ombrivote

@@ -30,8 +30,8 @@ public:
 
     // What the toolkit does at start: Form1's Load handler (which opens the
     // ID window, or ends the program when no base is found), then Form1
-    // shown, disabled.
-    void Start() { m_form1.LoadAndShow(); }
+    // shown, disabled, with the ID window raised above it and active.
+    void Start();
 
     Form2& IdWindow() { return m_form2; }
     Form1& StartupWindow() { return m_form1; }

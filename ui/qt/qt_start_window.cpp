@@ -21,6 +21,8 @@ const std::optional<LessonChoice>& QtStartWindow::Run(const std::function<bool()
     // The start window closing is not the program's end.
     const bool quits = QGuiApplication::quitOnLastWindowClosed();
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    // A box of the window (a lesson that cannot be opened) as well.
+    m_desktop.CloseOnStop(stopRequested);
     QTimer stopWatch;
     stopWatch.setTimerType(Qt::PreciseTimer);
     connect(&stopWatch, &QTimer::timeout, this, [&] {

@@ -24,7 +24,8 @@ public:
     // (a lesson started, or cancelled); returns what it started. The
     // application's own loop is left for the teacher's window.
     // `stopRequested` is asked every 200 ms; true closes the window as its
-    // close button does (SIGTERM, Ctrl-C in the terminal that started it).
+    // close button does (SIGTERM, Ctrl-C in the terminal that started it),
+    // and any box or dialog it shows.
     const std::optional<LessonChoice>& Run(const std::function<bool()>& stopRequested);
 
 private:

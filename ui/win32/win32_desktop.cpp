@@ -44,7 +44,9 @@ void Win32Desktop::RemoveWindow(Win32Window& window)
 void Win32Desktop::ShowMessageBox(const MessageBoxText& box)
 {
     const std::string& title = box.title.empty() ? m_programTitle : box.title;
-    UINT flags = MB_OK;
+    // Task-modal: the thread's windows take no input until it is dismissed,
+    // as a Qt box keeps the application's.
+    UINT flags = MB_OK | MB_TASKMODAL;
     if (box.icon == MessageIcon::Information)
         flags |= MB_ICONINFORMATION;
     MessageBoxW(nullptr, Widen(box.text).c_str(), Widen(title).c_str(), flags);

@@ -21,9 +21,9 @@ public:
     void AddWindow(Win32Window& window);
     void RemoveWindow(Win32Window& window);
 
-    // MessageBoxW with no owner: modal to the thread, OK only, the
-    // information icon or none. Its own message loop delivers the windows'
-    // messages meanwhile.
+    // MessageBoxW with no owner, task-modal (the thread's windows are
+    // disabled while it stands), OK only, the information icon or none. Its
+    // own message loop delivers the windows' messages meanwhile.
     void ShowMessageBox(const MessageBoxText& box) override;
     // GetOpenFileNameW / GetSaveFileNameW, owned by the active window.
     std::optional<std::string> ChooseFile(const FileDialog& dialog) override;

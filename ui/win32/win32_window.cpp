@@ -384,8 +384,43 @@ void Win32Window::MoveOuterTo(int left, int top)
 
 namespace {
 
-// The largest size the system's bitmap face "MS Sans Serif" comes in.
-constexpr double LargestBitmapPoints = 24;
+// The character height of Windows' largest "MS Sans Serif" bitmap (24 points
+// at 96 DPI), for a system where the face cannot be listed.
+constexpr LONG WindowsLargestBitmapPixels = 32;
+
+// The character height in pixels of the largest bitmap of `face` on this
+// system; nothing when the face is scalable (TrueType) and has no largest.
+// Wine's "MS Sans Serif" stops at 16 pixels, Windows' at 32.
+std::optional<LONG> ListLargestBitmapPixels(const std::wstring& face)
+{
+    struct Sizes {
+        bool listed = false;
+        bool scalable = false;
+        LONG largest = 0;
+    } sizes;
+    LOGFONTW wanted{};
+    wanted.lfCharSet = ANSI_CHARSET;
+    wcsncpy(wanted.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+    HDC screen = GetDC(nullptr);
+    EnumFontFamiliesExW(
+        screen, &wanted,
+        [](const LOGFONTW*, const TEXTMETRICW* metrics, DWORD type, LPARAM found) -> int {
+            auto& sizes = *reinterpret_cast<Sizes*>(found);
+            sizes.listed = true;
+            if (type & RASTER_FONTTYPE)
+                sizes.largest = std::max(sizes.largest, metrics->tmHeight - metrics->tmInternalLeading);
+            else
+                sizes.scalable = true;
+            return 1;
+        },
+        reinterpret_cast<LPARAM>(&sizes), 0);
+    ReleaseDC(nullptr, screen);
+    if (!sizes.listed)
+        return WindowsLargestBitmapPixels;
+    if (sizes.scalable)
+        return std::nullopt;
+    return sizes.largest;
+}
 
 }  // namespace
 
@@ -406,9 +441,6 @@ HFONT Win32Window::FontFor(const ControlLayout& control)
         wanted = LayoutFont{};
     }
     const std::string face(wanted.face);
-    const auto key = std::make_tuple(face, static_cast<int>(std::lround(wanted.points * 10)), wanted.bold);
-    if (const auto found = m_fonts.find(key); found != m_fonts.end())
-        return found->second;
 
     LOGFONTW font = {};
     if (face.empty()) {
@@ -428,16 +460,64 @@ HFONT Win32Window::FontFor(const ControlLayout& control)
         font.lfQuality = DEFAULT_QUALITY;
         const bool fixedPitch = wanted.face == FixedPitchFace;
         font.lfPitchAndFamily = fixedPitch ? FIXED_PITCH | FF_MODERN : DEFAULT_PITCH | FF_SWISS;
-        // "MS Sans Serif" comes as bitmaps of up to 24 points, which larger
-        // sizes (the projector's, a registered pupil's name) stretch into
-        // sparse dots: those take Arial, as the chart's texts do.
-        const bool large = wanted.points > LargestBitmapPoints && !fixedPitch;
-        wcsncpy(font.lfFaceName, fixedPitch ? L"Courier New" : large ? L"Arial" : Widen(face).c_str(), LF_FACESIZE - 1);
+        // A bitmap face ("MS Sans Serif") draws a height above its largest
+        // bitmap's as small glyphs spaced out, or smaller than asked: such
+        // texts (under Wine the ID window's, whose bitmaps stop at 16
+        // pixels; the projector's) take Arial, as the chart's texts do.
+        // Decided in pixels at the window's DPI.
+        const std::wstring wide = Widen(face);
+        const std::optional<LONG> largest = fixedPitch ? std::nullopt : LargestBitmapPixels(wide);
+        const bool standIn = largest && -font.lfHeight > *largest;
+        wcsncpy(font.lfFaceName, fixedPitch ? L"Courier New" : standIn ? L"Arial" : wide.c_str(), LF_FACESIZE - 1);
+        if (standIn && !control.scalesWithWindow)
+            font.lfHeight = -FittedHeight(control, font);
     }
+    const auto key = std::make_tuple(std::wstring(font.lfFaceName), font.lfHeight, font.lfWeight);
+    if (const auto found = m_fonts.find(key); found != m_fonts.end())
+        return found->second;
     HFONT created = CreateFontIndirectW(&font);
     if (created)
         m_fonts[key] = created;
     return created;
+}
+
+std::optional<LONG> Win32Window::LargestBitmapPixels(const std::wstring& face)
+{
+    if (const auto known = m_largestBitmaps.find(face); known != m_largestBitmaps.end())
+        return known->second;
+    return m_largestBitmaps[face] = ListLargestBitmapPixels(face);
+}
+
+LONG Win32Window::FittedHeight(const ControlLayout& control, const LOGFONTW& font) const
+{
+    // Arial runs wider than "MS Sans Serif", whose texts the design made
+    // room for: the text at start is kept within the control's place (a
+    // caption within its width, a wrapping prompt within its lines), down
+    // to three quarters of the height asked for.
+    const std::wstring text = Widen(control.text);
+    LONG height = -font.lfHeight;
+    const LONG smallest = height * 3 / 4;
+    if (text.empty())
+        return height;
+    const LONG width = Pixels(control.place.width), room = Pixels(control.place.height);
+    HDC dc = GetDC(m_window);
+    for (; height > smallest; --height) {
+        LOGFONTW trial = font;
+        trial.lfHeight = -height;
+        const HFONT made = CreateFontIndirectW(&trial);
+        if (!made)
+            break;
+        const HGDIOBJ before = SelectObject(dc, made);
+        RECT extent{0, 0, width, 0};
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &extent,
+                  DT_CALCRECT | DT_NOPREFIX | (control.wraps ? DT_WORDBREAK : DT_SINGLELINE));
+        SelectObject(dc, before);
+        DeleteObject(made);
+        if (extent.right <= width && (!control.wraps || extent.bottom <= room))
+            break;
+    }
+    ReleaseDC(m_window, dc);
+    return height;
 }
 
 const Win32Window::BuiltControl* Win32Window::Find(std::string_view name) const

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -111,6 +112,12 @@ private:
     RECT PlaceOf(const BuiltControl& control) const;
     // The control's font at the window's DPI; null when it cannot be made.
     HFONT FontFor(const ControlLayout& control);
+    // The character height in pixels of the largest bitmap of `face` on
+    // this system; nothing for a scalable face.
+    std::optional<LONG> LargestBitmapPixels(const std::wstring& face);
+    // The height of `font` (a stand-in for a bitmap face) at which the
+    // control's text at start fits its place.
+    LONG FittedHeight(const ControlLayout& control, const LOGFONTW& font) const;
     // Lays the controls out with fonts made anew (at a new DPI, or a new
     // size of a window whose fonts scale with it); the old ones are freed
     // once no control holds them.
@@ -130,9 +137,10 @@ private:
     StartPlacement m_placement{m_layout.start};
     std::vector<BuiltControl> m_controls;
     std::map<std::string, std::unique_ptr<PreciseTimer>, std::less<>> m_timers;
-    // Fonts at the window's DPI, by face, tenths of a point and boldness;
-    // the empty face is the default GUI font.
-    std::map<std::tuple<std::string, int, bool>, HFONT> m_fonts;
+    // Fonts at the window's DPI, by face, height in pixels and weight.
+    std::map<std::tuple<std::wstring, LONG, LONG>, HFONT> m_fonts;
+    // The largest bitmap heights of the faces asked for (LargestBitmapPixels).
+    std::map<std::wstring, std::optional<LONG>> m_largestBitmaps;
 };
 
 }  // namespace ombrivote::win32

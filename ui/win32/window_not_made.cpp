@@ -50,7 +50,8 @@ int RunWithWindows(const std::string& title, const std::function<int(const Windo
         return program();
     } catch (const WindowNotMade& failure) {
         const int status = notMade(failure);
-        MessageBoxW(nullptr, Widen(WindowNotMadeText(failure)).c_str(), Widen(title).c_str(), MB_OK | MB_ICONERROR);
+        MessageBoxW(nullptr, Widen(WindowNotMadeText(failure)).c_str(), Widen(title).c_str(),
+                    MB_OK | MB_ICONERROR | MB_TASKMODAL);
         return status;
     }
 }
