@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "lesson/lesson_files.h"
+#include "program/outside_file.h"
 
 namespace ombrivote::lesson {
 
@@ -271,6 +272,9 @@ std::string Inspect(const std::filesystem::path& file, bool readOnly, Database& 
     std::error_code error;
     if (!std::filesystem::exists(file, error))
         return "there is no such file";
+    // SQLite would wait in the open of a FIFO.
+    if (std::string cause = NotARegularFile(name); !cause.empty())
+        return cause;
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     int code = sqlite3_open_v2(name.c_str(), &database.db, flags, nullptr);
     if (code != SQLITE_OK)

@@ -645,7 +645,7 @@ TEST_F(VotesProgram, RosterFromASpreadsheetIsReadAndSaysHow)
     EXPECT_EQ(out.str(),
               "{\"time\":\"2026-12-22T09:15:02.345+01:00\",\"id_code\":\"12ABCD74\","
               "\"name\":\"Zo\xC3\xAB M\xC3\xBCller\",\"answer\":\"B\",\"code\":2}\n");
-    EXPECT_EQ(err.str(), "ombrivote-votes: roster '" + roster + "': not UTF-8, read as Windows-1252\n"
+    EXPECT_EQ(err.str(), "ombrivote-votes: roster '" + roster + "': not UTF-8 (byte 3 of line 2 is 0xEB), read as Windows-1252\n"
                          "ombrivote-votes: roster '" + roster + "': columns taken from the header: \"ID Code\" as "
                          "id_code, \"Name\" as name, \"Student number\" as student_id\n");
 }
