@@ -19,6 +19,9 @@ struct ClassSystem {
     votelog::ConsoleEvents& events;
     std::function<std::unique_ptr<API_USB::Backend>()> hidBackend;
     std::function<lesson::UnixMs()> now;  // the wall clock
+    // Called by run once the lesson's files are open, before the base is
+    // touched (a stop then ends the lesson as it should end); may be empty.
+    std::function<void()> filesOpened = {};
 };
 
 // `arguments` without the program's name; `in` carries run's commands.

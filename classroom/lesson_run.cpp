@@ -210,6 +210,8 @@ int RunLesson(const ClassOptions& options, const ClassSystem& system, std::istre
     if (!opened)
         return FileError;
     const fs::path file = opened->store->File();
+    if (system.filesOpened)
+        system.filesOpened();
 
     votelog::ConsoleBase base(options.demo, system.hidBackend, system.events);
     MonotonicClock& clock = base.stack.clock;
@@ -229,12 +231,17 @@ int RunLesson(const ClassOptions& options, const ClassSystem& system, std::istre
 
     CommandLines commands(in);
     double nextPoll = clock.NowMs();
-    for (bool going = true; going;) {
-        while (going) {
-            const std::optional<std::string> line = commands.Take();
+    bool going = true;
+    while (going) {
+        // A stop is looked at before each line: with a long input waiting,
+        // the lines after it are left.
+        while (going && !system.events.StopRequested()) {
+            const std::optional<CommandLines::Line> line = commands.Take();
             if (!line)
                 break;
-            const ParsedRunCommand parsed = ParseRunCommand(*line);
+            if (!line->note.empty())
+                Complain(err) << "standard input: " << line->note << '\n' << std::flush;
+            const ParsedRunCommand parsed = ParseRunCommand(line->text);
             if (!parsed.error.empty())
                 Complain(err) << parsed.error << '\n' << std::flush;
             else
@@ -250,6 +257,11 @@ int RunLesson(const ClassOptions& options, const ClassSystem& system, std::istre
         system.events.WaitForEvents(std::min(nextPoll - clock.NowMs(), CommandCheckMs));
     }
 
+    // Input that could not be read as commands ended the lesson early.
+    const std::string failure = going && !system.events.StopRequested() ? commands.Failure() : std::string();
+    const bool unreadInput = !failure.empty();
+    if (unreadInput)
+        Complain(err) << "standard input: " << failure << '\n' << std::flush;
     const bool kept = engine->Finish();
     const int questions = static_cast<int>(engine->Model().questions.size());
     if (!kept) {
@@ -259,7 +271,7 @@ int RunLesson(const ClassOptions& options, const ClassSystem& system, std::istre
         return FileError;
     }
     Say(out, "lesson ended: " + std::to_string(questions) + (questions == 1 ? " question" : " questions"));
-    return Ok;
+    return unreadInput ? FileError : Ok;
 }
 
 }  // namespace ombrivote::classroom

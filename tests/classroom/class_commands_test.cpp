@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "classroom/class_program.h"
+#include "classroom/command_lines.h"
 #include "classroom/lesson_exports.h"
 #include "tests/classroom/read_back.h"
 #include "tests/classroom/sample_lesson.h"
@@ -47,14 +48,17 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
-    Ran Run(std::vector<std::string> words)
+    // `input` is run's standard input; `out`, when given, takes the output.
+    Ran Run(std::vector<std::string> words, const std::string& input = "", std::stringbuf* out = nullptr)
     {
         const std::vector<std::string_view> arguments(words.begin(), words.end());
-        std::istringstream in;
-        std::ostringstream out, err;
+        std::istringstream in(input);
+        std::stringbuf outText;
+        std::ostream outStream(out ? out : &outText);
+        std::ostringstream err;
         const ClassSystem system{m_console, [] { return nullptr; }, [this] { return m_now; }};
-        const int status = RunClassProgram(arguments, system, in, out, err);
-        return {status, out.str(), err.str()};
+        const int status = RunClassProgram(arguments, system, in, outStream, err);
+        return {status, (out ? out : &outText)->str(), err.str()};
     }
 
     testing::ScriptedConsole m_console;
@@ -302,6 +306,83 @@ TEST_F(ClassCommands, RunGoesOnWithALessonFoundByNameAndRefusesANameThatIsNowher
     ASSERT_TRUE(kept) << error;
     EXPECT_EQ(kept->className, "7B Physics");
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 2) << "only the lesson and here";
+}
+
+// run's commands from a file as Windows and its editors save it: with a
+// byte order mark, in UTF-16 (PowerShell's `>`), with CR LF.
+TEST_F(ClassCommands, RunTakesCommandFilesInEveryEncoding)
+{
+    const auto utf16 = [](const std::string& ascii, bool little) {
+        std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+        for (const char c : ascii)
+            bytes += little ? std::string{c, '\0'} : std::string{'\0', c};
+        return bytes;
+    };
+    const std::string commands = "open Warm-up\r\nclose\r\nkey B\r\n";
+    const struct {
+        const char* name;
+        std::string input;
+    } cases[] = {
+        {"utf8_bom", "\xEF\xBB\xBF" + commands},
+        {"utf16le", utf16(commands, true)},
+        {"utf16be", utf16(commands, false)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = m_dir / c.name;
+        const Ran ran = Run({"run", "--demo", "--folder", folder.string()}, c.input);
+        EXPECT_EQ(ran.status, votelog::ExitStatus::Ok) << ran.err;
+        EXPECT_EQ(ran.err, "");
+        EXPECT_NE(ran.out.find("question 1 open\n"), std::string::npos) << ran.out;
+        EXPECT_NE(ran.out.find("question 1 key: B\n"), std::string::npos) << ran.out;
+        EXPECT_NE(ran.out.find("lesson ended: 1 question\n"), std::string::npos) << ran.out;
+    }
+}
+
+// /dev/zero or a binary file as run's input: the line is bounded, and the
+// lesson ends there with the cause and status 1.
+TEST_F(ClassCommands, RunEndsAtACommandLineTooLong)
+{
+    const Ran ran = Run({"run", "--demo", "--folder", (m_dir / "zeros").string()},
+                        "open\n" + std::string(MaxCommandLineBytes + 1, '\0'));
+    EXPECT_EQ(ran.status, votelog::ExitStatus::FileError);
+    EXPECT_EQ(ran.err,
+              "ombrivote-class: standard input: line 2 is longer than 16 KB, far more than any command: the "
+              "commands end there\n");
+    EXPECT_NE(ran.out.find("lesson ended: 1 question\n"), std::string::npos) << ran.out;
+}
+
+// A stop that comes while many commands wait is taken before the next one:
+// the stop here comes as the first command is said done.
+TEST_F(ClassCommands, RunTakesNoCommandAfterAStop)
+{
+    class StopOnFirstRule : public std::stringbuf {
+    public:
+        explicit StopOnFirstRule(testing::ScriptedConsole& console) : m_console(console) {}
+
+    protected:
+        int sync() override
+        {
+            if (str().find("counts each remote's") != std::string::npos)
+                m_console.stop = true;
+            return 0;
+        }
+
+    private:
+        testing::ScriptedConsole& m_console;
+    };
+    std::string rules;
+    for (int k = 0; k < 10000; ++k)
+        rules += k % 2 ? "rule last\n" : "rule first\n";
+    StopOnFirstRule out(m_console);
+    const Ran ran = Run({"run", "--demo", "--folder", (m_dir / "stopped").string()}, rules, &out);
+    EXPECT_EQ(ran.status, votelog::ExitStatus::Ok) << ran.err;
+    EXPECT_EQ(ran.err, "");
+    std::size_t said = 0;
+    for (std::size_t at = 0; (at = ran.out.find("counts each remote's", at)) != std::string::npos; ++at)
+        ++said;
+    EXPECT_EQ(said, 1u) << ran.out.substr(0, 400);
+    EXPECT_NE(ran.out.find("lesson ended: 1 question\n"), std::string::npos) << ran.out;
 }
 
 }  // namespace
