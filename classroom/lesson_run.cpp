@@ -12,6 +12,7 @@
 #include "lesson/lesson_engine.h"
 #include "lesson/lesson_files.h"
 #include "lesson/lesson_store.h"
+#include "program/outside_file.h"
 #include "votelog/console_base.h"
 #include "votelog/exit_status.h"
 #include "votelog/vote_log.h"
@@ -48,17 +49,18 @@ std::optional<OpenedLesson> OpenLesson(const ClassOptions& options, const ClassS
         found = FindLessonFile(options, noFolder);
         if (!found && !PathOfText(*options.lessonPath).has_parent_path()) {
             const std::optional<fs::path> folder = LessonFolder(options, noFolder);
-            Complain(err) << "no lesson '" << *options.lessonPath << "' here"
-                          << (folder ? " nor in the lesson folder '" + Shown(*folder) + "'" : std::string())
-                          << "; 'ombrivote-class list' shows the lessons, and a path (./" << *options.lessonPath
+            const std::string name = QuotedOutsideText(*options.lessonPath, QuotedFileNameCharacters);
+            Complain(err) << "no lesson '" << name << "' here"
+                          << (folder ? " nor in the lesson folder " + QuotedFileName(Shown(*folder)) : std::string())
+                          << "; 'ombrivote-class list' shows the lessons, and a path (./" << name
                           << ") starts a new lesson file\n";
             return std::nullopt;
         }
     }
     if (found) {
         if (options.rosterPath || options.anonymous || options.className)
-            Complain(err) << "going on with the lesson '" << Shown(*found)
-                          << "': its class, roster and anonymity stay as they are\n";
+            Complain(err) << "going on with the lesson " << QuotedFileName(Shown(*found))
+                          << ": its class, roster and anonymity stay as they are\n";
         LessonStore::Result result = LessonStore::Open(*found);
         if (!result.store) {
             Complain(err) << result.error << '\n';
@@ -265,8 +267,8 @@ int RunLesson(const ClassOptions& options, const ClassSystem& system, std::istre
     const bool kept = engine->Finish();
     const int questions = static_cast<int>(engine->Model().questions.size());
     if (!kept) {
-        Complain(err) << "the last votes could not be kept in the lesson file '" << Shown(file)
-                      << "': " << opened->store->Error() << '\n'
+        Complain(err) << "the last votes could not be kept in the lesson file " << QuotedFileName(Shown(file)) << ": "
+                      << opened->store->Error() << '\n'
                       << std::flush;
         return FileError;
     }

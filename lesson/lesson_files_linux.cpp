@@ -122,7 +122,7 @@ bool MakeLessonFolder(const std::filesystem::path& folder, std::string& why)
     for (const std::filesystem::path& part : folder) {
         made /= part;
         if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) {
-            why = "cannot make the folder '" + Shown(made) + "': " + SystemErrorText(errno);
+            why = "cannot make the folder " + QuotedFileName(Shown(made)) + ": " + SystemErrorText(errno);
             return false;
         }
     }

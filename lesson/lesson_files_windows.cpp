@@ -95,7 +95,7 @@ bool MakeLessonFolder(const std::filesystem::path& folder, std::string& why)
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-        why = "cannot make the folder '" + Shown(folder) + "': " + error.message();
+        why = "cannot make the folder " + QuotedFileName(Shown(folder)) + ": " + error.message();
         return false;
     }
     return true;

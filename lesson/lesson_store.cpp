@@ -322,7 +322,7 @@ std::string Inspect(const std::filesystem::path& file, bool readOnly, Database& 
 
 std::string OpenLine(const std::filesystem::path& file, std::string_view cause)
 {
-    return "cannot open the lesson file '" + Shown(file) + "': " + std::string(cause);
+    return "cannot open the lesson file " + QuotedFileName(Shown(file)) + ": " + std::string(cause);
 }
 
 // The lesson's own row: class, times, anonymity and attendance rule.
@@ -510,7 +510,7 @@ LessonStore::Result LessonStore::Create(const std::filesystem::path& file, const
     Result result;
     std::string why;
     if (!CreateOwnerOnlyFile(file, why)) {
-        result.error = "cannot create the lesson file '" + Shown(file) + "': " + why;
+        result.error = "cannot create the lesson file " + QuotedFileName(Shown(file)) + ": " + why;
         return result;
     }
     auto connection = std::make_unique<Connection>();
@@ -518,7 +518,7 @@ LessonStore::Result LessonStore::Create(const std::filesystem::path& file, const
         connection.reset();
         std::error_code ignored;
         std::filesystem::remove(file, ignored);
-        result.error = "cannot create the lesson file '" + Shown(file) + "': " + cause;
+        result.error = "cannot create the lesson file " + QuotedFileName(Shown(file)) + ": " + cause;
         return std::move(result);
     };
     connection->lock = LockFile(file, why);
@@ -643,7 +643,8 @@ bool LessonStore::Transaction(const char* what, const std::function<bool()>& bod
     const std::string cause = Cause(db, code);
     if (!sqlite3_get_autocommit(db))
         Execute(db, "ROLLBACK");
-    m_error = std::string("cannot save ") + what + " to the lesson file '" + Shown(m_file) + "': " + cause;
+    m_error =
+        std::string("cannot save ") + what + " to the lesson file " + QuotedFileName(Shown(m_file)) + ": " + cause;
     return false;
 }
 
@@ -751,7 +752,8 @@ std::optional<Lesson> LessonStore::Load()
     int code = SQLITE_OK;
     std::optional<Lesson> lesson = ReadLesson(m_db->database.db, SchemaVersion, code);
     if (!lesson)
-        m_error = "cannot read the lesson file '" + Shown(m_file) + "': " + Cause(m_db->database.db, code);
+        m_error =
+            "cannot read the lesson file " + QuotedFileName(Shown(m_file)) + ": " + Cause(m_db->database.db, code);
     return lesson;
 }
 
@@ -773,7 +775,7 @@ auto ReadUnlocked(const std::filesystem::path& file, std::string& error, Read re
     int code = SQLITE_OK;
     auto result = read(look.database.db, version, code);
     if (!result)
-        error = "cannot read the lesson file '" + Shown(file) + "': " + Cause(look.database.db, code);
+        error = "cannot read the lesson file " + QuotedFileName(Shown(file)) + ": " + Cause(look.database.db, code);
     return result;
 }
 
@@ -790,7 +792,7 @@ FolderListing ListLessons(const std::filesystem::path& folder)
     std::error_code error;
     std::filesystem::directory_iterator entries(folder, error);
     if (error) {
-        listing.errors.push_back("cannot read the folder '" + Shown(folder) + "': " + error.message());
+        listing.errors.push_back("cannot read the folder " + QuotedFileName(Shown(folder)) + ": " + error.message());
         return listing;
     }
     for (const std::filesystem::directory_entry& entry : entries) {
@@ -851,8 +853,8 @@ ForgetResult ForgetPupil(const std::filesystem::path& file, std::string_view idC
     }
     const int code = Execute(db, "PRAGMA wal_checkpoint(TRUNCATE)");
     if (code != SQLITE_OK) {
-        result.error = "the pupil is removed from the lesson file '" + Shown(file)
-                       + "', but its old pages are not yet overwritten: " + Cause(db, code);
+        result.error = "the pupil is removed from the lesson file " + QuotedFileName(Shown(file))
+                       + ", but its old pages are not yet overwritten: " + Cause(db, code);
         return result;
     }
     result.ok = true;
@@ -881,7 +883,8 @@ DeleteResult DeleteLessonsOlderThan(const std::filesystem::path& folder, int day
         std::error_code error;
         std::filesystem::remove(lesson.file, error);
         if (error) {
-            result.errors.push_back("cannot delete the lesson file '" + Shown(lesson.file) + "': " + error.message());
+            result.errors.push_back("cannot delete the lesson file " + QuotedFileName(Shown(lesson.file)) + ": "
+                                    + error.message());
             continue;
         }
         for (const char* suffix : {"-wal", "-shm"})

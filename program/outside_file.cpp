@@ -211,7 +211,7 @@ std::string QuotedOutsideText(std::string_view text, std::size_t characters)
 
 std::string QuotedFileName(std::string_view path)
 {
-    return "'" + QuotedOutsideText(path, 1000) + "'";
+    return "'" + QuotedOutsideText(path, QuotedFileNameCharacters) + "'";
 }
 
 }  // namespace ombrivote

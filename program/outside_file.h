@@ -128,7 +128,8 @@ std::string Utf16Cause(const FoundEncoding& found, std::string_view what, std::s
 std::string QuotedOutsideText(std::string_view text, std::size_t characters);
 
 // A file's name (UTF-8) as every message quotes it, between single quotes:
-// 'class 7B.csv'. Long paths are kept whole up to 1000 characters.
+// 'class 7B.csv'. Long paths are kept whole up to QuotedFileNameCharacters.
+inline constexpr std::size_t QuotedFileNameCharacters = 1000;
 std::string QuotedFileName(std::string_view path);
 
 }  // namespace ombrivote

@@ -166,7 +166,10 @@ TEST_P(ClassCommandFaults, EndWithOneLineAndTheStatus)
     EXPECT_EQ(ran.status, GetParam().status);
     EXPECT_EQ(FileText(m_lesson), lessonBefore);
     EXPECT_EQ(ran.out, "");
-    EXPECT_EQ(ran.err.rfind(GetParam().err, 0), 0u) << ran.err;
+    std::string said = GetParam().err;
+    if (const std::size_t at = said.find("{dir}"); at != std::string::npos)
+        said.replace(at, 5, m_dir.string());
+    EXPECT_EQ(ran.err.rfind(said, 0), 0u) << ran.err;
     EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 1) << ran.err;
 }
 
@@ -179,6 +182,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "ombrivote-class: cannot open the lesson file '"},
         ExportFault{
             "Missing", {"{dir}/gone.lesson", "--format", "json"}, 1, "ombrivote-class: cannot open the lesson file '"},
+        // A name with a line end and a terminal's escape stays on its line,
+        // the escape written out.
+        ExportFault{"MissingWithALineEndInItsName",
+                    {"{dir}/gone\n\x1b[2J.lesson", "--format", "json"},
+                    1,
+                    "ombrivote-class: cannot open the lesson file '{dir}/gone\\x0a\\x1b[2J.lesson': "},
         ExportFault{
             "AnonymousToMoodle", {"{dir}/anonymous.lesson", "--format", "moodle"}, 1, "ombrivote-class: the lesson '"},
         ExportFault{"AnonymousToCanvas",
