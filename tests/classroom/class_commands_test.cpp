@@ -48,17 +48,23 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
-    // `input` is run's standard input; `out`, when given, takes the output.
-    Ran Run(std::vector<std::string> words, const std::string& input = "", std::stringbuf* out = nullptr)
+    // `input` is run's standard input.
+    Ran Run(std::vector<std::string> words, const std::string& input = "")
+    {
+        std::ostringstream out;
+        Ran ran = RunInto(std::move(words), out, input);
+        ran.out = out.str();
+        return ran;
+    }
+    // With standard output `out`; ran.out stays empty.
+    Ran RunInto(std::vector<std::string> words, std::ostream& out, const std::string& input = "")
     {
         const std::vector<std::string_view> arguments(words.begin(), words.end());
         std::istringstream in(input);
-        std::stringbuf outText;
-        std::ostream outStream(out ? out : &outText);
         std::ostringstream err;
         const ClassSystem system{m_console, [] { return nullptr; }, [this] { return m_now; }};
-        const int status = RunClassProgram(arguments, system, in, outStream, err);
-        return {status, (out ? out : &outText)->str(), err.str()};
+        const int status = RunClassProgram(arguments, system, in, out, err);
+        return {status, "", err.str()};
     }
 
     testing::ScriptedConsole m_console;
@@ -383,8 +389,10 @@ TEST_F(ClassCommands, RunTakesNoCommandAfterAStop)
     std::string rules;
     for (int k = 0; k < 10000; ++k)
         rules += k % 2 ? "rule last\n" : "rule first\n";
-    StopOnFirstRule out(m_console);
-    const Ran ran = Run({"run", "--demo", "--folder", (m_dir / "stopped").string()}, rules, &out);
+    StopOnFirstRule output(m_console);
+    std::ostream out(&output);
+    Ran ran = RunInto({"run", "--demo", "--folder", (m_dir / "stopped").string()}, out, rules);
+    ran.out = output.str();
     EXPECT_EQ(ran.status, votelog::ExitStatus::Ok) << ran.err;
     EXPECT_EQ(ran.err, "");
     std::size_t said = 0;
