@@ -57,7 +57,7 @@ TEST_F(RosterFile, ReadsARegularFileWholeUpToTheBound)
 
 #ifdef _WIN32
 constexpr const char* Device = "NUL";
-constexpr const char* DeviceReason = "not a regular file";
+constexpr const char* DeviceReason = "not a regular file (a device)";
 #else
 constexpr const char* Device = "/dev/null";
 constexpr const char* DeviceReason = "not a regular file (a character device)";

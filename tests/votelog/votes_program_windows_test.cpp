@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         EarlyCase{"--demo --roster C:\\windows", ExitStatus::FileError,
                   "ombrivote-votes: cannot read the roster 'C:\\windows': it is a folder, not a file\n"},
         EarlyCase{"--demo --roster NUL", ExitStatus::FileError,
-                  "ombrivote-votes: cannot read the roster 'NUL': not a regular file\n"}));
+                  "ombrivote-votes: cannot read the roster 'NUL': not a regular file (a device)\n"}));
 
 TEST(VotesProgramOnWindows, SlashQuestionMarkIsHelpAndNamesCtrlBreak)
 {
