@@ -8,6 +8,7 @@
 #include <string>
 
 #include "program/outside_file.h"
+#include "tests/support/sized_files.h"
 
 namespace ombrivote {
 namespace {
@@ -104,28 +105,9 @@ TEST(QuotedFileName, KeepsAMessageOnOneLineAndFreeOfEscapes)
         EXPECT_EQ(QuotedFileName(c.path), c.quoted) << c.quoted;
 }
 
-class OutsideFiles : public ::testing::Test {
+class OutsideFiles : public testing::SizedFiles {
 protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path()
-                / ("ombrivote-outside-file-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-"
-                   + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    // A file of `size` bytes, sparse where the file system allows.
-    std::string FileOf(std::uintmax_t size, const std::string& text = "open\n")
-    {
-        const fs::path path = m_dir / ("file-" + std::to_string(size) + ".txt");
-        std::ofstream(path, std::ios::binary) << text;
-        fs::resize_file(path, size);
-        return path.string();
-    }
-
-    fs::path m_dir;
+    OutsideFiles() : SizedFiles("ombrivote-outside-file-", "open\n", ".txt") {}
 };
 
 TEST_F(OutsideFiles, TakesARegularFileWithinItsBoundAndRefusesTheRest)

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/sized_files.h"
 #include "votelog/roster_file.h"
 
 namespace ombrivote::votelog {
@@ -15,28 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class RosterFile : public ::testing::Test {
+class RosterFile : public testing::SizedFiles {
 protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path()
-                / ("ombrivote-roster-file-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-"
-                   + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    // A file of `size` bytes, sparse where the file system allows.
-    std::string FileOf(std::uintmax_t size, const std::string& text = "12ABCD74,Ann\n")
-    {
-        const fs::path path = m_dir / ("roster-" + std::to_string(size) + ".csv");
-        std::ofstream(path, std::ios::binary) << text;
-        fs::resize_file(path, size);
-        return path.string();
-    }
-
-    fs::path m_dir;
+    RosterFile() : SizedFiles("ombrivote-roster-file-", "12ABCD74,Ann\n", ".csv") {}
 };
 
 TEST_F(RosterFile, ReadsARegularFileWholeUpToTheBound)
