@@ -36,9 +36,10 @@ int main(int argc, char** argv)
         arguments.empty()
         || (arguments.front().starts_with("--") && arguments.front() != "--help" && arguments.front() != "--version");
     if (!window) {
-        // Until a lesson's files are open nothing has reached the base, and
-        // an export changes nothing until it is made: a stop ends the program
-        // at once, whatever holds an open or a write (a FIFO nobody reads).
+        // Until a lesson's outside files are read nothing has been made and
+        // nothing has reached the base, and an export changes nothing until
+        // it is made: a stop ends the program at once, whatever holds an
+        // open or a write (a FIFO nobody reads).
         console.EndAtOnceOnStop(true, votelog::ExitStatus::Stopped);
         // Output that a reader which does not read cannot make hold Ctrl-C;
         // on Windows a console in UTF-16.

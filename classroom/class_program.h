@@ -19,8 +19,9 @@ struct ClassSystem {
     votelog::ConsoleEvents& events;
     std::function<std::unique_ptr<API_USB::Backend>()> hidBackend;
     std::function<lesson::UnixMs()> now;  // the wall clock
-    // Called by run once the lesson's files are open, before the base is
-    // touched (a stop then ends the lesson as it should end); may be empty.
+    // Called once a lesson's outside files are read (its roster, the lesson
+    // file gone on with), before a lesson file is made or the base touched:
+    // a stop from then on ends the lesson as it should end. May be empty.
     std::function<void()> filesOpened = {};
 };
 

@@ -73,6 +73,8 @@ std::optional<OpenedLesson> OpenLesson(const ClassOptions& options, const ClassS
         }
         opened.store = std::move(result.store);
         opened.lesson = std::move(*lesson);
+        if (system.filesOpened)
+            system.filesOpened();
         return opened;
     }
 
@@ -109,6 +111,9 @@ std::optional<OpenedLesson> OpenLesson(const ClassOptions& options, const ClassS
         }
         file = folder / PathOfText(LessonFileName(lesson.started, lesson.className));
     }
+    // From here on a stop must not cut the making of the lesson file short.
+    if (system.filesOpened)
+        system.filesOpened();
     LessonStore::Result result = LessonStore::Create(file, lesson);
     if (!result.store) {
         Complain(err) << result.error << '\n';
@@ -212,8 +217,6 @@ int RunLesson(const ClassOptions& options, const ClassSystem& system, std::istre
     if (!opened)
         return FileError;
     const fs::path file = opened->store->File();
-    if (system.filesOpened)
-        system.filesOpened();
 
     votelog::ConsoleBase base(options.demo, system.hidBackend, system.events);
     MonotonicClock& clock = base.stack.clock;
