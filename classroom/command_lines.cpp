@@ -136,7 +136,15 @@ CommandLines::CommandLines(std::istream& in) : m_shared(std::make_shared<Shared>
         std::string failure;
         if (std::streambuf* buffer = in.rdbuf()) {
             LineReader reader(*buffer);
-            while (const std::optional<std::string> bytes = reader.Next(failure)) {
+            // Once the CommandLines is gone, no line more is read.
+            const auto gone = [&shared] {
+                std::lock_guard lock(shared->mutex);
+                return shared->gone;
+            };
+            while (!gone()) {
+                const std::optional<std::string> bytes = reader.Next(failure);
+                if (!bytes)
+                    break;
                 Line line = reader.Decoded(*bytes);
                 std::unique_lock lock(shared->mutex);
                 shared->taken.wait(lock, [&] { return shared->lines.size() < MaxWaitingLines || shared->gone; });

@@ -26,7 +26,8 @@ class CommandLines {
 public:
     // Starts reading `in` at once. The reader is left to end with the
     // program when it is still waiting for input at destruction, so `in`
-    // must live as long as the process (std::cin) or be at its end.
+    // must live as long as the process (std::cin) or be at its end; once
+    // destroyed, the line being read is the last.
     explicit CommandLines(std::istream& in);
     ~CommandLines();
     CommandLines(const CommandLines&) = delete;

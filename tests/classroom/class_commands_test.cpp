@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -48,19 +49,25 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
-    // `input` is run's standard input.
+    // `input` is run's standard input, read to its end.
     Ran Run(std::vector<std::string> words, const std::string& input = "")
     {
         std::ostringstream out;
-        Ran ran = RunInto(std::move(words), out, input);
+        std::istringstream in(input);
+        Ran ran = RunInto(std::move(words), out, in);
         ran.out = out.str();
         return ran;
     }
-    // With standard output `out`; ran.out stays empty.
-    Ran RunInto(std::vector<std::string> words, std::ostream& out, const std::string& input = "")
+    // With standard output `out`; ran.out stays empty. An `in` that is not
+    // read to its end must outlive the run's reader of it.
+    Ran RunInto(std::vector<std::string> words, std::ostream& out)
+    {
+        std::istringstream in;
+        return RunInto(std::move(words), out, in);
+    }
+    Ran RunInto(std::vector<std::string> words, std::ostream& out, std::istream& in)
     {
         const std::vector<std::string_view> arguments(words.begin(), words.end());
-        std::istringstream in(input);
         std::ostringstream err;
         const ClassSystem system{m_console, [] { return nullptr; }, [this] { return m_now; }};
         const int status = RunClassProgram(arguments, system, in, out, err);
@@ -391,7 +398,11 @@ TEST_F(ClassCommands, RunTakesNoCommandAfterAStop)
         rules += k % 2 ? "rule last\n" : "rule first\n";
     StopOnFirstRule output(m_console);
     std::ostream out(&output);
-    Ran ran = RunInto({"run", "--demo", "--folder", (m_dir / "stopped").string()}, out, rules);
+    // Left unread, the input is kept to the end of the process for the
+    // reader, which reads on to the end of its line once the run is over.
+    static std::vector<std::unique_ptr<std::istringstream>> inputs;
+    inputs.push_back(std::make_unique<std::istringstream>(rules));
+    Ran ran = RunInto({"run", "--demo", "--folder", (m_dir / "stopped").string()}, out, *inputs.back());
     ran.out = output.str();
     EXPECT_EQ(ran.status, votelog::ExitStatus::Ok) << ran.err;
     EXPECT_EQ(ran.err, "");
