@@ -35,7 +35,7 @@ Read ReadAll(const std::string& input)
         }
         const std::optional<CommandLines::Line> line = commands.Take();
         if (!line) {
-            std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
             continue;
         }
         read.lines.push_back(line->text);
