@@ -15,24 +15,14 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/plain_text.h"
 #include "program/outside_file.h"
 #include "protocol/utf8.h"
 
 namespace {
 
 using namespace ombrivote;
-
-bool Plain(std::string_view text)
-{
-    if (!IsValidUtf8(text))
-        return false;
-    for (std::size_t pos = 0; pos < text.size();) {
-        const char32_t c = NextCodePoint(text, pos);
-        if (c < 0x20 || (c >= 0x7F && c < 0xA0))
-            return false;
-    }
-    return true;
-}
+using fuzz::Plain;
 
 }  // namespace
 

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/plain_text.h"
 #include "program/outside_file.h"
 #include "program/remote_id_code.h"
 #include "protocol/utf8.h"
@@ -37,19 +38,8 @@
 namespace {
 
 using namespace ombrivote;
+using fuzz::Plain;
 using namespace ombrivote::votelog;
-
-bool Plain(std::string_view text)
-{
-    if (!IsValidUtf8(text))
-        return false;
-    for (std::size_t pos = 0; pos < text.size();) {
-        const char32_t c = NextCodePoint(text, pos);
-        if (c < 0x20 || (c >= 0x7F && c < 0xA0))
-            return false;
-    }
-    return true;
-}
 
 bool Trimmed(std::string_view text)
 {
