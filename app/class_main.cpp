@@ -13,6 +13,7 @@
 #include "app/parent_console.h"
 #include "classroom/class_options.h"
 #include "classroom/class_program.h"
+#include "votelog/exit_status.h"
 #include "votelog/system_console.h"
 #include "votelog/system_io.h"
 
@@ -24,17 +25,24 @@ int main(int argc, char** argv)
     const std::vector<std::string_view> arguments(utf8.begin(), utf8.end());
     votelog::SystemConsole console;
     const classroom::ClassSystem system{
-        console, votelog::MakeSystemHidBackend, [] {
+        console, votelog::MakeSystemHidBackend,
+        [] {
             using namespace std::chrono;
             return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-        }};
+        },
+        [&console] { console.EndAtOnceOnStop(false); }};
     // No command, only the options of a lesson: the window.
     const bool window =
         arguments.empty()
         || (arguments.front().starts_with("--") && arguments.front() != "--help" && arguments.front() != "--version");
-    // Output that a reader which does not read cannot make hold Ctrl-C; on
-    // Windows a console in UTF-16.
     if (!window) {
+        // Until a lesson's outside files are read nothing has been made and
+        // nothing has reached the base, and an export changes nothing until
+        // it is made: a stop ends the program at once, whatever holds an
+        // open or a write (a FIFO nobody reads).
+        console.EndAtOnceOnStop(true, votelog::ExitStatus::Stopped);
+        // Output that a reader which does not read cannot make hold Ctrl-C;
+        // on Windows a console in UTF-16.
         UseParentConsoleForOutput();
         votelog::StandardStreams streams;
         return classroom::RunClassProgram(arguments, system, std::cin, streams.Out(), streams.Err());

@@ -19,6 +19,10 @@ struct ClassSystem {
     votelog::ConsoleEvents& events;
     std::function<std::unique_ptr<API_USB::Backend>()> hidBackend;
     std::function<lesson::UnixMs()> now;  // the wall clock
+    // Called once a lesson's outside files are read (its roster, the lesson
+    // file gone on with), before a lesson file is made or the base touched:
+    // a stop from then on ends the lesson as it should end. May be empty.
+    std::function<void()> filesOpened = {};
 };
 
 // `arguments` without the program's name; `in` carries run's commands.

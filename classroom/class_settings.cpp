@@ -1,13 +1,12 @@
 #include "classroom/class_settings.h"
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string_view>
 #include <system_error>
 
 #include "classroom/output_file.h"
 #include "lesson/lesson_files.h"
+#include "program/outside_file.h"
 
 namespace ombrivote::classroom {
 
@@ -15,7 +14,7 @@ namespace {
 
 constexpr std::string_view LastRosterKey = "last-roster";
 // Far more than the file ever holds: anything larger is not this file.
-constexpr std::uintmax_t MaxSettingsBytes = 64 * 1024;
+constexpr std::size_t MaxSettingsBytes = 64 * 1024;
 
 // Whether `text` is UTF-8 without control characters (a path holds none).
 bool PlainUtf8(std::string_view text)
@@ -49,15 +48,14 @@ std::filesystem::path ClassSettingsFile(const std::filesystem::path& folder)
 ClassSettings ReadClassSettings(const std::filesystem::path& file)
 {
     ClassSettings settings;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error) || std::filesystem::file_size(file, error) > MaxSettingsBytes
-        || error)
+    // Anything but a regular file of this size is not this file: the
+    // settings are then left as they were.
+    OutsideFileLimits limits;
+    limits.maxBytes = MaxSettingsBytes;
+    const OutsideFileRead read = ReadOutsideFile(lesson::Shown(file), limits);
+    if (!read.bytes)
         return settings;
-    std::ifstream in(file, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in.eof() && in.fail())
-        return settings;
-    std::istringstream lines(text);
+    std::istringstream lines(*read.bytes);
     std::string line;
     while (std::getline(lines, line)) {
         if (!line.empty() && line.back() == '\r')

@@ -12,6 +12,7 @@
 #include "lesson/lesson_engine.h"
 #include "lesson/lesson_files.h"
 #include "lesson/lesson_store.h"
+#include "program/outside_file.h"
 #include "votelog/console_base.h"
 #include "votelog/exit_status.h"
 #include "votelog/vote_log.h"
@@ -48,17 +49,18 @@ std::optional<OpenedLesson> OpenLesson(const ClassOptions& options, const ClassS
         found = FindLessonFile(options, noFolder);
         if (!found && !PathOfText(*options.lessonPath).has_parent_path()) {
             const std::optional<fs::path> folder = LessonFolder(options, noFolder);
-            Complain(err) << "no lesson '" << *options.lessonPath << "' here"
-                          << (folder ? " nor in the lesson folder '" + Shown(*folder) + "'" : std::string())
-                          << "; 'ombrivote-class list' shows the lessons, and a path (./" << *options.lessonPath
+            const std::string name = QuotedOutsideText(*options.lessonPath, QuotedFileNameCharacters);
+            Complain(err) << "no lesson '" << name << "' here"
+                          << (folder ? " nor in the lesson folder " + QuotedFileName(Shown(*folder)) : std::string())
+                          << "; 'ombrivote-class list' shows the lessons, and a path (./" << name
                           << ") starts a new lesson file\n";
             return std::nullopt;
         }
     }
     if (found) {
         if (options.rosterPath || options.anonymous || options.className)
-            Complain(err) << "going on with the lesson '" << Shown(*found)
-                          << "': its class, roster and anonymity stay as they are\n";
+            Complain(err) << "going on with the lesson " << QuotedFileName(Shown(*found))
+                          << ": its class, roster and anonymity stay as they are\n";
         LessonStore::Result result = LessonStore::Open(*found);
         if (!result.store) {
             Complain(err) << result.error << '\n';
@@ -71,6 +73,8 @@ std::optional<OpenedLesson> OpenLesson(const ClassOptions& options, const ClassS
         }
         opened.store = std::move(result.store);
         opened.lesson = std::move(*lesson);
+        if (system.filesOpened)
+            system.filesOpened();
         return opened;
     }
 
@@ -92,6 +96,9 @@ std::optional<OpenedLesson> OpenLesson(const ClassOptions& options, const ClassS
                                                       : std::string("class"),
                                  MaxClassNameCharacters);
 
+    // From here on a stop must not cut the making of the lesson file short.
+    if (system.filesOpened)
+        system.filesOpened();
     LessonStore::Result result;
     if (options.lessonPath) {
         result = LessonStore::Create(PathOfText(*options.lessonPath), lesson);
@@ -231,12 +238,17 @@ int RunLesson(const ClassOptions& options, const ClassSystem& system, std::istre
 
     CommandLines commands(in);
     double nextPoll = clock.NowMs();
-    for (bool going = true; going;) {
-        while (going) {
-            const std::optional<std::string> line = commands.Take();
+    bool going = true;
+    while (going) {
+        // A stop is looked at before each line: with a long input waiting,
+        // the lines after it are left.
+        while (going && !system.events.StopRequested()) {
+            const std::optional<CommandLines::Line> line = commands.Take();
             if (!line)
                 break;
-            const ParsedRunCommand parsed = ParseRunCommand(*line);
+            if (!line->note.empty())
+                Complain(err) << "standard input: " << line->note << '\n' << std::flush;
+            const ParsedRunCommand parsed = ParseRunCommand(line->text);
             if (!parsed.error.empty())
                 Complain(err) << parsed.error << '\n' << std::flush;
             else
@@ -252,6 +264,11 @@ int RunLesson(const ClassOptions& options, const ClassSystem& system, std::istre
         system.events.WaitForEvents(std::min(nextPoll - clock.NowMs(), CommandCheckMs));
     }
 
+    // Input that could not be read as commands ended the lesson early.
+    const std::string failure = going && !system.events.StopRequested() ? commands.Failure() : std::string();
+    const bool unreadInput = !failure.empty();
+    if (unreadInput)
+        Complain(err) << "standard input: " << failure << '\n' << std::flush;
     const bool kept = engine->Finish();
     const int questions = static_cast<int>(engine->Model().questions.size());
     if (!kept) {
@@ -259,7 +276,7 @@ int RunLesson(const ClassOptions& options, const ClassSystem& system, std::istre
         return FileError;
     }
     Say(out, "lesson ended: " + std::to_string(questions) + (questions == 1 ? " question" : " questions"));
-    return Ok;
+    return unreadInput ? FileError : Ok;
 }
 
 }  // namespace ombrivote::classroom

@@ -134,6 +134,20 @@ roster_seeds = {
     "stray_quote_first_line": b"/;" + b"4" * 40 + b'\x00,"Smi44',
 }
 
+# ---- outside text: the bytes of a file or a file's name ----
+
+outside_text_seeds = {
+    "utf8_bom": b"\xEF\xBB\xBFopen Zo\xC3\xAB\r\nclose\r\n",
+    "utf16le_bom": "\ufeffopen \u011aerven\r\nquit\r\n".encode("utf-16-le"),
+    "utf16be_bom": "\ufeffkey B\n".encode("utf-16-be"),
+    "utf16le_without_bom": "id_code\tname\r\n".encode("utf-16-le"),
+    "surrogates": b"\xFF\xFE=\xD8\x00\xDE\x00\xD8x\x00!",
+    "windows_1252_second_line": b"ok \xC3\xA9\nRen\xE9e\n",
+    "cut_off": b"ab\n\xE2\x82",
+    "zeros": bytes(64),
+    "escapes_in_a_name": b"7B\n\x1b]0;x\x07\xc2\x9b31m\xE9.csv",
+}
+
 for target, seeds in {
     "descriptor_discovery_fuzzer": {name: bytes([layout, split]) + d for name, (layout, split, d) in descriptors.items()},
     "vote_collection_fuzzer": vote_seeds,
@@ -141,6 +155,7 @@ for target, seeds in {
     "int16_text_fuzzer": int16_seeds,
     "lcd_text_fuzzer": lcd_seeds,
     "roster_fuzzer": roster_seeds,
+    "outside_text_fuzzer": outside_text_seeds,
 }.items():
     folder = CORPUS / target
     folder.mkdir(parents=True, exist_ok=True)

@@ -27,6 +27,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/plain_text.h"
+#include "program/outside_file.h"
 #include "program/remote_id_code.h"
 #include "protocol/utf8.h"
 #include "votelog/roster.h"
@@ -36,19 +38,8 @@
 namespace {
 
 using namespace ombrivote;
+using fuzz::Plain;
 using namespace ombrivote::votelog;
-
-bool Plain(std::string_view text)
-{
-    if (!IsValidUtf8(text))
-        return false;
-    for (std::size_t pos = 0; pos < text.size();) {
-        const char32_t c = NextCodePoint(text, pos);
-        if (c < 0x20 || (c >= 0x7F && c < 0xA0))
-            return false;
-    }
-    return true;
-}
 
 bool Trimmed(std::string_view text)
 {
@@ -189,11 +180,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(Plain(parsed.error));
     for (const std::string& note : parsed.notes)
         FUZZ_CHECK(Plain(note));
-    const bool utf16 = text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF");
+    // A byte order mark of UTF-16 always refuses the text; without one the
+    // reader's own finding decides.
+    const OutsideEncoding encoding = FindEncoding(text).encoding;
+    const bool utf16 = encoding == OutsideEncoding::Utf16LE || encoding == OutsideEncoding::Utf16BE;
+    FUZZ_CHECK(!(text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) || utf16);
     FUZZ_CHECK(!utf16 || (!parsed.roster && parsed.notes.empty()));
     const bool utf8 = IsValidUtf8(text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text);
-    FUZZ_CHECK(utf16
-               || std::count(parsed.notes.begin(), parsed.notes.end(), "not UTF-8, read as Windows-1252") == !utf8);
+    const auto windows1252 = [](const std::string& note) {
+        return note.starts_with("not UTF-8 (byte ") && note.ends_with("), read as Windows-1252");
+    };
+    FUZZ_CHECK(utf16 || std::count_if(parsed.notes.begin(), parsed.notes.end(), windows1252) == !utf8);
     if (!parsed.roster)
         return 0;
     CheckPupils(*parsed.roster);

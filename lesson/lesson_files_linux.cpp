@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "lesson/lesson_store.h"
+#include "program/outside_file.h"
 
 namespace ombrivote::lesson {
 
@@ -26,16 +27,16 @@ std::set<FileID> locked;
 
 class FlockLock final : public FileLock {
 public:
-    FlockLock(int fd, FileID id) : m_fd(fd), m_id(id) {}
+    FlockLock(std::unique_ptr<OutsideFile> file, FileID id) : m_file(std::move(file)), m_id(id) {}
     ~FlockLock() override
     {
-        ::close(m_fd);
+        m_file.reset();
         const std::lock_guard<std::mutex> guard(lockedMutex);
         locked.erase(m_id);
     }
 
 private:
-    int m_fd;
+    std::unique_ptr<OutsideFile> m_file;
     FileID m_id;
 };
 
@@ -86,6 +87,11 @@ std::unique_ptr<FileLock> FileLock::Take(const std::filesystem::path& file, Outc
         why = SystemErrorText(errno);
         return nullptr;
     }
+    if (!S_ISREG(status.st_mode)) {
+        outcome = Outcome::Failed;
+        why = NotARegularFile(Shown(file));
+        return nullptr;
+    }
     const FileID id{status.st_dev, status.st_ino};
     const std::lock_guard<std::mutex> guard(lockedMutex);
     if (locked.count(id) != 0) {
@@ -93,22 +99,22 @@ std::unique_ptr<FileLock> FileLock::Take(const std::filesystem::path& file, Outc
         why = "locked";
         return nullptr;
     }
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    // Through the outside files' reader: a FIFO or a device given as the
+    // lesson is refused, never waited on.
+    std::unique_ptr<OutsideFile> opened = OutsideFile::Open(Shown(file), why);
+    if (!opened) {
         outcome = Outcome::Failed;
-        why = SystemErrorText(errno);
         return nullptr;
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (::flock(static_cast<int>(opened->Native()), LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
-        ::close(fd);
         outcome = error == EWOULDBLOCK ? Outcome::HeldElsewhere : Outcome::Failed;
         why = SystemErrorText(error);
         return nullptr;
     }
     outcome = Outcome::Taken;
     locked.insert(id);
-    return std::make_unique<FlockLock>(fd, id);
+    return std::make_unique<FlockLock>(std::move(opened), id);
 }
 
 std::tm LocalTimeOf(UnixMs time)
@@ -125,7 +131,7 @@ bool MakeLessonFolder(const std::filesystem::path& folder, std::string& why)
     for (const std::filesystem::path& part : folder) {
         made /= part;
         if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) {
-            why = "cannot make the folder '" + Shown(made) + "': " + SystemErrorText(errno);
+            why = "cannot make the folder " + QuotedFileName(Shown(made)) + ": " + SystemErrorText(errno);
             return false;
         }
     }

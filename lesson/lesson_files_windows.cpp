@@ -5,6 +5,7 @@
 
 #include "lesson/lesson_store.h"
 #include "link/system_error_words_windows.h"
+#include "program/outside_file.h"
 
 namespace ombrivote::lesson {
 
@@ -16,11 +17,10 @@ constexpr DWORD LockOffsetHigh = 0x7FFFFFF0;
 
 class RangeLock final : public FileLock {
 public:
-    explicit RangeLock(HANDLE file) : m_file(file) {}
-    ~RangeLock() override { ::CloseHandle(m_file); }
+    explicit RangeLock(std::unique_ptr<OutsideFile> file) : m_file(std::move(file)) {}
 
 private:
-    HANDLE m_file;
+    std::unique_ptr<OutsideFile> m_file;
 };
 
 }  // namespace
@@ -63,26 +63,25 @@ NewFile CreateOwnerOnlyFile(const std::filesystem::path& file, std::string& why)
 
 std::unique_ptr<FileLock> FileLock::Take(const std::filesystem::path& file, Outcome& outcome, std::string& why)
 {
-    const HANDLE handle =
-        ::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
+    // Through the outside files' reader: a device or a pipe given as the
+    // lesson is refused, never opened.
+    std::unique_ptr<OutsideFile> opened = OutsideFile::Open(Shown(file), why);
+    if (!opened) {
         outcome = Outcome::Failed;
-        why = SystemErrorText(static_cast<int>(::GetLastError()));
         return nullptr;
     }
+    const HANDLE handle = reinterpret_cast<HANDLE>(opened->Native());
     OVERLAPPED at{};
     at.Offset = 0;
     at.OffsetHigh = LockOffsetHigh;
     if (!::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
         const DWORD error = ::GetLastError();
-        ::CloseHandle(handle);
         outcome = error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? Outcome::HeldElsewhere : Outcome::Failed;
         why = SystemErrorText(static_cast<int>(error));
         return nullptr;
     }
     outcome = Outcome::Taken;
-    return std::make_unique<RangeLock>(handle);
+    return std::make_unique<RangeLock>(std::move(opened));
 }
 
 std::tm LocalTimeOf(UnixMs time)
@@ -99,7 +98,7 @@ bool MakeLessonFolder(const std::filesystem::path& folder, std::string& why)
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-        why = "cannot make the folder '" + Shown(folder) + "': " + error.message();
+        why = "cannot make the folder " + QuotedFileName(Shown(folder)) + ": " + error.message();
         return false;
     }
     return true;

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "lesson/lesson_files.h"
+#include "program/outside_file.h"
 
 namespace ombrivote::lesson {
 
@@ -331,6 +332,9 @@ std::string Inspect(const std::filesystem::path& file, bool readOnly, Check chec
     std::error_code error;
     if (!std::filesystem::exists(file, error))
         return "there is no such file";
+    // SQLite would wait in the open of a FIFO.
+    if (std::string cause = NotARegularFile(name); !cause.empty())
+        return cause;
     if (!WalHeaderWhole(file))
         return "the file is damaged (the header of its -wal file)";
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
@@ -385,7 +389,7 @@ std::string Inspect(const std::filesystem::path& file, bool readOnly, Check chec
 
 std::string OpenLine(const std::filesystem::path& file, std::string_view cause)
 {
-    return "cannot open the lesson file '" + Shown(file) + "': " + std::string(cause);
+    return "cannot open the lesson file " + QuotedFileName(Shown(file)) + ": " + std::string(cause);
 }
 
 // The lesson's own row: class, times, anonymity, attendance rule and what a
@@ -650,7 +654,7 @@ LessonStore::Result LessonStore::Make(const std::filesystem::path& file, const L
     const NewFile made = CreateOwnerOnlyFile(file, why);
     taken = made == NewFile::Taken;
     if (made != NewFile::Made) {
-        result.error = "cannot create the lesson file '" + Shown(file) + "': " + why;
+        result.error = "cannot create the lesson file " + QuotedFileName(Shown(file)) + ": " + why;
         return result;
     }
     auto connection = std::make_unique<Connection>();
@@ -658,7 +662,7 @@ LessonStore::Result LessonStore::Make(const std::filesystem::path& file, const L
         connection.reset();
         std::error_code ignored;
         std::filesystem::remove(file, ignored);
-        result.error = "cannot create the lesson file '" + Shown(file) + "': " + cause;
+        result.error = "cannot create the lesson file " + QuotedFileName(Shown(file)) + ": " + cause;
         return std::move(result);
     };
     connection->lock = LockFile(file, why);
@@ -786,7 +790,8 @@ bool LessonStore::Transaction(const char* what, const std::function<bool()>& bod
     const std::string cause = Cause(db, code);
     if (!sqlite3_get_autocommit(db))
         Execute(db, "ROLLBACK");
-    m_error = std::string("cannot save ") + what + " to the lesson file '" + Shown(m_file) + "': " + cause;
+    m_error =
+        std::string("cannot save ") + what + " to the lesson file " + QuotedFileName(Shown(m_file)) + ": " + cause;
     return false;
 }
 
@@ -894,7 +899,7 @@ std::optional<Lesson> LessonStore::Load()
     int code = SQLITE_OK;
     std::optional<Lesson> lesson = ReadLesson(m_db->database.db, SchemaVersion, code);
     if (!lesson)
-        m_error = "cannot read the lesson file '" + Shown(m_file) + "': " + ReadFault(m_db->database.db, code);
+        m_error = "cannot read the lesson file " + QuotedFileName(Shown(m_file)) + ": " + ReadFault(m_db->database.db, code);
     return lesson;
 }
 
@@ -917,7 +922,7 @@ auto ReadUnlocked(const std::filesystem::path& file, Check check, std::string& e
     int code = SQLITE_OK;
     auto result = read(look.database.db, version, code);
     if (!result)
-        error = "cannot read the lesson file '" + Shown(file) + "': " + ReadFault(look.database.db, code);
+        error = "cannot read the lesson file " + QuotedFileName(Shown(file)) + ": " + ReadFault(look.database.db, code);
     return result;
 }
 
@@ -934,7 +939,7 @@ FolderListing ListLessons(const std::filesystem::path& folder)
     std::error_code error;
     std::filesystem::directory_iterator entries(folder, error);
     if (error) {
-        listing.errors.push_back("cannot read the folder '" + Shown(folder) + "': " + error.message());
+        listing.errors.push_back("cannot read the folder " + QuotedFileName(Shown(folder)) + ": " + error.message());
         return listing;
     }
     for (const std::filesystem::directory_entry& entry : entries) {
@@ -997,8 +1002,8 @@ ForgetResult ForgetPupil(const std::filesystem::path& file, std::string_view idC
     }
     const int code = Execute(db, "PRAGMA wal_checkpoint(TRUNCATE)");
     if (code != SQLITE_OK) {
-        result.error = "the pupil is removed from the lesson file '" + Shown(file)
-                       + "', but its old pages are not yet overwritten: " + Cause(db, code);
+        result.error = "the pupil is removed from the lesson file " + QuotedFileName(Shown(file))
+                       + ", but its old pages are not yet overwritten: " + Cause(db, code);
         return result;
     }
     result.ok = true;
@@ -1027,7 +1032,8 @@ DeleteResult DeleteLessonsOlderThan(const std::filesystem::path& folder, int day
         std::error_code error;
         std::filesystem::remove(lesson.file, error);
         if (error) {
-            result.errors.push_back("cannot delete the lesson file '" + Shown(lesson.file) + "': " + error.message());
+            result.errors.push_back("cannot delete the lesson file " + QuotedFileName(Shown(lesson.file)) + ": "
+                                    + error.message());
             continue;
         }
         for (const char* suffix : {"-wal", "-shm"})

@@ -12,8 +12,10 @@ void RequestStop();
 void RequestCount();
 // Whether a stop was requested (SystemConsole::StopRequested).
 bool StopWasRequested();
-// Whether a stop request ends the process at once (SystemConsole::EndAtOnceOnStop).
+// Whether a stop request ends the process at once (SystemConsole::EndAtOnceOnStop),
+// and with which exit status.
 bool EndsAtOnceOnStop();
+int EndAtOnceStatus();
 
 // The local fields of `t` and its offset from UTC in minutes, east
 // positive; from the C runtime of each system.

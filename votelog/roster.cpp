@@ -5,6 +5,7 @@
 #include <cctype>
 #include <map>
 
+#include "program/outside_file.h"
 #include "program/remote_id_code.h"
 #include "protocol/lcd_text.h"
 #include "protocol/utf8.h"
@@ -14,8 +15,6 @@
 namespace ombrivote::votelog {
 
 namespace {
-
-constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 // What a spreadsheet user is told to do with a mangled ID code column.
 constexpr std::string_view ImportAsText =
@@ -110,16 +109,9 @@ bool AllOf(std::string_view text, int (*test)(int))
 
 std::string RosterUtf8Text(std::string_view bytes, bool& windows1252)
 {
-    if (bytes.starts_with(ByteOrderMark))
-        bytes.remove_prefix(ByteOrderMark.size());
-    windows1252 = !IsValidUtf8(bytes);
-    if (!windows1252)
-        return std::string(bytes);
-    std::string text;
-    text.reserve(bytes.size() + bytes.size() / 8);
-    for (const char c : bytes)
-        AppendUtf8(text, Windows1252CodePoint(static_cast<std::uint8_t>(c)));
-    return text;
+    const FoundEncoding found = FindEncoding(bytes);
+    windows1252 = found.encoding == OutsideEncoding::Windows1252;
+    return Utf8TextOf(bytes, found);
 }
 
 namespace {
@@ -293,25 +285,7 @@ std::optional<HeaderColumns> ReadHeader(const CsvRecord& header, std::vector<std
 
 std::string QuotedRosterText(std::string_view text)
 {
-    static constexpr char Hex[] = "0123456789abcdef";
-    std::string quoted;
-    std::size_t characters = 0;
-    for (std::size_t pos = 0; pos < text.size(); ++characters) {
-        if (characters == QuotedCharacters) {
-            quoted += "...";
-            break;
-        }
-        const std::size_t start = pos;
-        const char32_t c = NextCodePoint(text, pos);
-        if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
-            quoted += "\\x";
-            quoted.push_back(Hex[c >> 4]);
-            quoted.push_back(Hex[c & 0xF]);
-        } else {
-            quoted.append(text.substr(start, pos - start));
-        }
-    }
-    return quoted;
+    return QuotedOutsideText(text, QuotedCharacters);
 }
 
 std::optional<std::int32_t> RemoteIDOfCode(std::string_view code)
@@ -328,16 +302,17 @@ Roster::ParseResult Roster::Parse(std::string_view bytes)
 {
     ParseResult result;
     // Excel's "Unicode Text" is UTF-16; read byte by byte it would give
-    // nothing but faults.
-    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+    // nothing but faults. It is refused rather than read, since the
+    // registrations are written back into the roster as it is.
+    const FoundEncoding found = FindEncoding(bytes);
+    if (found.encoding == OutsideEncoding::Utf16LE || found.encoding == OutsideEncoding::Utf16BE) {
         result.errorLine = 1;
-        result.error = "the roster is UTF-16 (\"Unicode Text\"); save it as CSV (\"CSV UTF-8\" where offered)";
+        result.error = Utf16Cause(found, "the roster", "CSV (\"CSV UTF-8\" where offered)");
         return result;
     }
-    bool windows1252 = false;
-    const std::string text = RosterUtf8Text(bytes, windows1252);
-    if (windows1252)
-        result.notes.push_back("not UTF-8, read as Windows-1252");
+    const std::string text = Utf8TextOf(bytes, found);
+    if (found.encoding == OutsideEncoding::Windows1252)
+        result.notes.push_back(Windows1252Note(found.stray));
     const auto fail = [&result](std::size_t line, std::string error) {
         result.errorLine = line;
         result.error = std::move(error);
@@ -448,6 +423,10 @@ Roster::ParseResult Roster::Parse(std::string_view bytes)
         columns.idCode = 0;
         columns.name = 1;
     }
+    // Taken as it is (votes show without names), but never silently: an
+    // empty file is more often the wrong one than a class of nobody.
+    if (roster.m_entries.empty())
+        result.notes.push_back("it lists no pupils");
     result.roster = std::move(roster);
     return result;
 }

@@ -6,7 +6,8 @@
 //
 // The text is UTF-8, with or without a byte order mark; a text that is not
 // valid UTF-8 is taken as Windows-1252 (what spreadsheets save as "CSV" on
-// Windows) and converted, and the reader says so; a UTF-16 text (Excel's
+// Windows) and converted, and the reader says where it found the byte that is
+// not UTF-8; a UTF-16 text, with a byte order mark or without one (Excel's
 // "Unicode Text") is refused with what to save instead. Fields are
 // separated by `,`, `;` or tab, whichever the first line holds most of
 // (ties go to tab, then `;`), and quoted as in RFC 4180. Lines end in LF,

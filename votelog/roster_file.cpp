@@ -1,21 +1,33 @@
 #include "votelog/roster_file.h"
 
+#include "votelog/console_requests.h"
+
 namespace ombrivote::votelog {
+
+RosterFileRead ReadRosterFile(const std::string& path)
+{
+    OutsideFileLimits limits;
+    limits.maxBytes = MaxRosterBytes;
+    limits.tooLarge = RosterTooLarge;
+    limits.stopped = StopWasRequested;
+    return ReadOutsideFile(path, limits);
+}
 
 std::optional<Roster> LoadRosterFile(const std::string& path, std::string_view program, std::ostream& err)
 {
+    const std::string quoted = QuotedFileName(path);
     const RosterFileRead file = ReadRosterFile(path);
     if (!file.bytes) {
-        err << program << ": cannot read the roster '" << path << "': " << file.error << '\n';
+        err << program << ": cannot read the roster " << quoted << ": " << file.error << '\n';
         return std::nullopt;
     }
     Roster::ParseResult parsed = Roster::Parse(*file.bytes);
     if (!parsed.roster) {
-        err << program << ": roster '" << path << "' line " << parsed.errorLine << ": " << parsed.error << '\n';
+        err << program << ": roster " << quoted << " line " << parsed.errorLine << ": " << parsed.error << '\n';
         return std::nullopt;
     }
     for (const std::string& note : parsed.notes)
-        err << program << ": roster '" << path << "': " << note << '\n';
+        err << program << ": roster " << quoted << ": " << note << '\n';
     return std::move(parsed.roster);
 }
 

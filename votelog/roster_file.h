@@ -1,10 +1,10 @@
 // A roster read from its file, for the programs that take --roster.
 //
-// The file must be a regular file of bounded size, read whole; anything
-// else (a folder, a FIFO, a device such as /dev/zero, a file far larger
-// than any class) is refused with the reason, so that the program ends with
-// one line instead of blocking or filling memory. Reading the file differs
-// by system: roster_file_linux.cpp, roster_file_windows.cpp.
+// The file is read by the outside files' reader (program/outside_file.h):
+// a regular file of bounded size, read whole; anything else (a folder, a
+// FIFO, a device such as /dev/zero, a file far larger than any class) is
+// refused with the reason, so that the program ends with one line instead
+// of blocking or filling memory. A stop request ends the read.
 #pragma once
 
 #include <cstddef>
@@ -13,29 +13,30 @@
 #include <string>
 #include <string_view>
 
+#include "program/outside_file.h"
 #include "votelog/roster.h"
 
 namespace ombrivote::votelog {
 
 // Far above a school's largest roster, well below what memory holds.
-inline constexpr std::size_t MaxRosterBytes = 16 * 1024 * 1024;
+inline constexpr std::size_t MaxRosterBytes = MaxOutsideFileBytes;
 
-struct RosterFileRead {
-    std::optional<std::string> bytes;  // the file's contents; nothing on failure
-    std::string error;                 // why not, for "cannot read the roster 'FILE': ..."
-};
+// `error` says why not, for "cannot read the roster 'FILE': ...".
+using RosterFileRead = OutsideFileRead;
 
-// `path` is UTF-8.
+// The bytes of the file at `path` (UTF-8), as they are: rosters and
+// gradebooks, which the programs may fill in and write back.
 RosterFileRead ReadRosterFile(const std::string& path);
 
 // The roster in the file at `path`; nothing, after one line on `err` that
 // starts with `program` and says why, when it cannot be read or is
 // malformed. A roster that was read is followed by the reader's notes on
-// `err` (the header's columns, a text taken as Windows-1252).
+// `err` (the header's columns, a text taken as Windows-1252, a roster that
+// lists nobody). The file's name is quoted as QuotedFileName quotes it.
 std::optional<Roster> LoadRosterFile(const std::string& path, std::string_view program, std::ostream& err);
 
 // The reason for a folder given as the roster (`--roster /`).
-inline constexpr const char* RosterIsAFolder = "it is a folder, not a file";
+inline constexpr const char* RosterIsAFolder = OutsideFileIsAFolder;
 
 // The reason for a file larger than MaxRosterBytes.
 inline constexpr const char* RosterTooLarge = "larger than 16 MB, far more than any class's roster";

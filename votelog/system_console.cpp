@@ -14,6 +14,7 @@ namespace {
 std::atomic<bool> g_stopRequested{false};
 std::atomic<int> g_countRequests{0};
 std::atomic<bool> g_endAtOnce{false};
+std::atomic<int> g_endAtOnceStatus{0};
 
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
@@ -34,8 +35,14 @@ bool EndsAtOnceOnStop()
     return g_endAtOnce;
 }
 
-void SystemConsole::EndAtOnceOnStop(bool atOnce)
+int EndAtOnceStatus()
 {
+    return g_endAtOnceStatus;
+}
+
+void SystemConsole::EndAtOnceOnStop(bool atOnce, int status)
+{
+    g_endAtOnceStatus = status;
     g_endAtOnce = atOnce;
 }
 

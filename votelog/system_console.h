@@ -23,10 +23,10 @@ namespace ombrivote::votelog {
 // its status.
 //
 // A stop that may not wait: while EndAtOnceOnStop is set, a stop request
-// ends the process at once with status 0. The program sets it while it
-// opens its files, before anything has reached the base, so that a file
-// that holds its opening (a FIFO with nobody at the other end) cannot hold
-// Ctrl-C as well.
+// ends the process at once with `status` (0 unless given). The program sets
+// it while it opens its files, before anything has reached the base, so
+// that a file that holds its opening (a FIFO with nobody at the other end)
+// cannot hold Ctrl-C as well.
 class SystemConsole final : public ConsoleEvents {
 public:
     SystemConsole();
@@ -40,7 +40,7 @@ public:
     bool TakeCountRequest() override;
     bool StoppedMidLine() const override;
 
-    void EndAtOnceOnStop(bool atOnce);
+    void EndAtOnceOnStop(bool atOnce, int status = 0);
 };
 
 // `time` in the local time zone, ISO 8601 with milliseconds and the UTC

@@ -48,7 +48,7 @@ void Wake()
 void OnStopSignal(int signal)
 {
     if (EndsAtOnceOnStop())
-        ::_exit(0);
+        ::_exit(EndAtOnceStatus());
     if (signal == SIGINT)
         g_interrupted = 1;
     RequestStop();

@@ -46,7 +46,7 @@ bool HandleConsoleControl(unsigned long event)
     const bool stop = event == CTRL_C_EVENT || event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT
                       || event == CTRL_SHUTDOWN_EVENT;
     if (stop && EndsAtOnceOnStop())
-        ExitProcess(0);
+        ExitProcess(static_cast<UINT>(EndAtOnceStatus()));
     switch (event) {
     case CTRL_C_EVENT:
         g_interrupted = true;
@@ -86,6 +86,10 @@ SystemConsole::SystemConsole()
     // Lines end in LF, as in an output file and on Linux, not in CR LF.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
+    // Input as it is: the commands' reader finds the line ends and the
+    // encoding itself, and text mode would end a UTF-16 file at its first
+    // 0x1A byte.
+    _setmode(_fileno(stdin), _O_BINARY);
 }
 
 // The handler stays: an event during the end neither kills the finished

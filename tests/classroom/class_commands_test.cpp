@@ -9,12 +9,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <streambuf>
 #include <string>
 #include <vector>
 
 #include "classroom/class_program.h"
+#include "classroom/command_lines.h"
 #include "classroom/lesson_exports.h"
 #include "tests/classroom/read_back.h"
 #include "tests/classroom/sample_lesson.h"
@@ -50,18 +52,25 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
-    Ran Run(std::vector<std::string> words)
+    // `input` is run's standard input, read to its end.
+    Ran Run(std::vector<std::string> words, const std::string& input = "")
     {
         std::ostringstream out;
-        Ran ran = RunInto(std::move(words), out);
+        std::istringstream in(input);
+        Ran ran = RunInto(std::move(words), out, in);
         ran.out = out.str();
         return ran;
     }
-    // With standard output `out`; ran.out stays empty.
+    // With standard output `out`; ran.out stays empty. An `in` that is not
+    // read to its end must outlive the run's reader of it.
     Ran RunInto(std::vector<std::string> words, std::ostream& out)
     {
-        const std::vector<std::string_view> arguments(words.begin(), words.end());
         std::istringstream in;
+        return RunInto(std::move(words), out, in);
+    }
+    Ran RunInto(std::vector<std::string> words, std::ostream& out, std::istream& in)
+    {
+        const std::vector<std::string_view> arguments(words.begin(), words.end());
         std::ostringstream err;
         const ClassSystem system{m_console, [] { return nullptr; }, [this] { return m_now; }};
         const int status = RunClassProgram(arguments, system, in, out, err);
@@ -182,7 +191,10 @@ TEST_P(ClassCommandFaults, EndWithOneLineAndTheStatus)
     EXPECT_EQ(ran.status, GetParam().status);
     EXPECT_EQ(FileText(m_lesson), lessonBefore);
     EXPECT_EQ(ran.out, "");
-    EXPECT_EQ(ran.err.rfind(GetParam().err, 0), 0u) << ran.err;
+    std::string said = GetParam().err;
+    if (const std::size_t at = said.find("{dir}"); at != std::string::npos)
+        said.replace(at, 5, m_dir.string());
+    EXPECT_EQ(ran.err.rfind(said, 0), 0u) << ran.err;
     EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 1) << ran.err;
 }
 
@@ -195,6 +207,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "ombrivote-class: cannot open the lesson file '"},
         ExportFault{
             "Missing", {"{dir}/gone.lesson", "--format", "json"}, 1, "ombrivote-class: cannot open the lesson file '"},
+        // A name with a line end and a terminal's escape stays on its line,
+        // the escape written out.
+        ExportFault{"MissingWithALineEndInItsName",
+                    {"{dir}/gone\n\x1b[2J.lesson", "--format", "json"},
+                    1,
+                    "ombrivote-class: cannot open the lesson file '{dir}/gone\\x0a\\x1b[2J.lesson': "},
         ExportFault{
             "AnonymousToMoodle", {"{dir}/anonymous.lesson", "--format", "moodle"}, 1, "ombrivote-class: the lesson '"},
         ExportFault{"AnonymousToCanvas",
@@ -468,6 +486,89 @@ TEST_F(ClassCommands, ALinkToNothingAsTheLessonIsSaid)
     EXPECT_EQ(ran.err, "ombrivote-class: cannot create the lesson file '" + link.string()
                            + "': it is a link to a file that is not there; remove the link or give another name\n");
     EXPECT_FALSE(fs::exists(m_dir / "nowhere.lesson"));
+}
+
+// run's commands from a file as Windows and its editors save it: with a
+// byte order mark, in UTF-16 (PowerShell's `>`), with CR LF.
+TEST_F(ClassCommands, RunTakesCommandFilesInEveryEncoding)
+{
+    const auto utf16 = [](const std::string& ascii, bool little) {
+        std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+        for (const char c : ascii)
+            bytes += little ? std::string{c, '\0'} : std::string{'\0', c};
+        return bytes;
+    };
+    const std::string commands = "open Warm-up\r\nclose\r\nkey B\r\n";
+    const struct {
+        const char* name;
+        std::string input;
+    } cases[] = {
+        {"utf8_bom", "\xEF\xBB\xBF" + commands},
+        {"utf16le", utf16(commands, true)},
+        {"utf16be", utf16(commands, false)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = m_dir / c.name;
+        const Ran ran = Run({"run", "--demo", "--folder", folder.string()}, c.input);
+        EXPECT_EQ(ran.status, votelog::ExitStatus::Ok) << ran.err;
+        EXPECT_EQ(ran.err, "");
+        EXPECT_NE(ran.out.find("question 1 open\n"), std::string::npos) << ran.out;
+        EXPECT_NE(ran.out.find("question 1 key: B\n"), std::string::npos) << ran.out;
+        EXPECT_NE(ran.out.find("lesson ended: 1 question\n"), std::string::npos) << ran.out;
+    }
+}
+
+// /dev/zero or a binary file as run's input: the line is bounded, and the
+// lesson ends there with the cause and status 1.
+TEST_F(ClassCommands, RunEndsAtACommandLineTooLong)
+{
+    const Ran ran = Run({"run", "--demo", "--folder", (m_dir / "zeros").string()},
+                        "open\n" + std::string(MaxCommandLineBytes + 1, '\0'));
+    EXPECT_EQ(ran.status, votelog::ExitStatus::FileError);
+    EXPECT_EQ(ran.err,
+              "ombrivote-class: standard input: line 2 is longer than 16 KB, far more than any command: the "
+              "commands end there\n");
+    EXPECT_NE(ran.out.find("lesson ended: 1 question\n"), std::string::npos) << ran.out;
+}
+
+// A stop that comes while many commands wait is taken before the next one:
+// the stop here comes as the first command is said done.
+TEST_F(ClassCommands, RunTakesNoCommandAfterAStop)
+{
+    class StopOnFirstRule : public std::stringbuf {
+    public:
+        explicit StopOnFirstRule(testing::ScriptedConsole& console) : m_console(console) {}
+
+    protected:
+        int sync() override
+        {
+            if (str().find("counts each remote's") != std::string::npos)
+                m_console.stop = true;
+            return 0;
+        }
+
+    private:
+        testing::ScriptedConsole& m_console;
+    };
+    std::string rules;
+    for (int k = 0; k < 10000; ++k)
+        rules += k % 2 ? "rule last\n" : "rule first\n";
+    StopOnFirstRule output(m_console);
+    std::ostream out(&output);
+    // Left unread, the input is kept to the end of the process for the
+    // reader, which reads on to the end of its line once the run is over.
+    static std::vector<std::unique_ptr<std::istringstream>> inputs;
+    inputs.push_back(std::make_unique<std::istringstream>(rules));
+    Ran ran = RunInto({"run", "--demo", "--folder", (m_dir / "stopped").string()}, out, *inputs.back());
+    ran.out = output.str();
+    EXPECT_EQ(ran.status, votelog::ExitStatus::Ok) << ran.err;
+    EXPECT_EQ(ran.err, "");
+    std::size_t said = 0;
+    for (std::size_t at = 0; (at = ran.out.find("counts each remote's", at)) != std::string::npos; ++at)
+        ++said;
+    EXPECT_EQ(said, 1u) << ran.out.substr(0, 400);
+    EXPECT_NE(ran.out.find("lesson ended: 1 question\n"), std::string::npos) << ran.out;
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "tests/classroom/read_back.h"
 #include "tests/support/base_frames.h"
 #include "tests/support/child_program.h"
+#include "tests/support/forked_child.h"
 #include "tests/support/hidraw_nodes.h"
 #include "votelog/exit_status.h"
 #include "votelog/vote_log.h"
@@ -461,6 +462,80 @@ TEST_F(ClassProgram, TheWindowEndsTheLessonOnAStopSignal)
         EXPECT_EQ(finished.status, votelog::ExitStatus::Ok) << finished.err;
         EXPECT_FALSE(fs::exists(file.string() + "-wal")) << "the lesson file was left open";
         EXPECT_EQ(testing::IntegrityCheck(file), "ok");
+    }
+}
+
+struct FifoStopCase {
+    const char* name;
+    int signal;
+};
+
+class ClassProgramOnAFifo : public ClassProgram, public ::testing::WithParamInterface<FifoStopCase> {
+protected:
+    fs::path MakeFifo()
+    {
+        const fs::path fifo = m_dir / "fifo";
+        EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+        return fifo;
+    }
+};
+
+// An export to a FIFO nobody reads holds its open; a stop ends the program
+// all the same, at once, with the status of a stopped program.
+TEST_P(ClassProgramOnAFifo, AStopEndsAnExportThatWaitsInItsOpen)
+{
+    const fs::path fifo = MakeFifo();
+    lesson::Lesson lesson;
+    lesson.started = 1798104600000;
+    lesson.className = "7B";
+    ASSERT_TRUE(lesson::LessonStore::Create(m_lesson, lesson).store);
+    ChildProgram child(*m_fixture, OMBRIVOTE_CLASS_PATH,
+                       {"export", m_lesson.string(), "--format", "scores", "--output", fifo.string()}, m_dir);
+    // Until it waits in the opening (or, where the kernel does not say, a
+    // while after its start).
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (!testing::WaitsInOpen(child.Pid()) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    std::this_thread::sleep_for(50ms);
+    child.Signal(GetParam().signal);
+    const Finished finished = child.Wait(10s);
+    if (finished.status == NoNamespace)
+        GTEST_SKIP() << "cannot make a mount namespace here (needs root)";
+    EXPECT_EQ(finished.status, votelog::ExitStatus::Stopped) << "the stop did not end the program: " << finished.err;
+    EXPECT_EQ(finished.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ClassProgramOnAFifo,
+                         ::testing::Values(FifoStopCase{"sigint", SIGINT}, FifoStopCase{"sigterm", SIGTERM},
+                                           FifoStopCase{"sighup", SIGHUP}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A FIFO given as the lesson (to run or to export) or as the roster is
+// refused in one line, never opened to wait for a writer.
+TEST_F(ClassProgram, AFifoAsALessonOrARosterIsRefusedWithoutWaiting)
+{
+    const fs::path fifo = m_dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+    const struct {
+        std::vector<std::string> arguments;
+        std::string err;
+    } cases[] = {
+        {{"run", "--demo", "--lesson", fifo.string()},
+         "ombrivote-class: cannot open the lesson file '" + fifo.string() + "': not a regular file (a FIFO)\n"},
+        {{"export", fifo.string(), "--format", "json"},
+         "ombrivote-class: cannot open the lesson file '" + fifo.string() + "': not a regular file (a FIFO)\n"},
+        {{"run", "--demo", "--folder", m_dir.string(), "--roster", fifo.string()},
+         "ombrivote-class: cannot read the roster '" + fifo.string() + "': not a regular file (a FIFO)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        ChildProgram child(*m_fixture, OMBRIVOTE_CLASS_PATH, c.arguments, m_dir, WithInput());
+        const Finished finished = child.Wait(10s);
+        if (finished.status == NoNamespace)
+            GTEST_SKIP() << "cannot make a mount namespace here (needs root)";
+        EXPECT_EQ(finished.status, votelog::ExitStatus::FileError);
+        EXPECT_EQ(finished.err, c.err);
+        EXPECT_EQ(finished.out, "");
     }
 }
 

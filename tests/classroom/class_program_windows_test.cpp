@@ -329,5 +329,23 @@ TEST_F(ClassProgramOnWindows, TheWindowsProgramAndItsConsoleTwinRunCommandsAlike
     }
 }
 
+// Commands as PowerShell's `>` saves them (UTF-16 LE with a byte order
+// mark, CR LF): every one is done. The title's U+011A holds the byte 0x1A,
+// which a standard input in text mode takes as the end.
+TEST_F(ClassProgramOnWindows, CommandsSavedByPowerShellAreTakenWhole)
+{
+    const std::u16string commands = u"open \u011Aerven\r\nclose\r\nkey B\r\nquit\r\n";
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t unit : commands)
+        bytes += std::string{static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+    ClassChild run("run --demo --folder " + Quoted(m_dir));
+    ASSERT_TRUE(run.WaitForOutput("lesson file: ")) << run.Err();
+    run.Write(bytes);
+    EXPECT_EQ(run.Wait(), static_cast<DWORD>(votelog::ExitStatus::Ok)) << run.Err();
+    EXPECT_EQ(run.Err(), "");
+    EXPECT_NE(run.Out().find("question 1 key: B"), std::string::npos) << run.Out();
+    EXPECT_NE(run.Out().find("lesson ended: 1 question"), std::string::npos) << run.Out();
+}
+
 }  // namespace
 }  // namespace ombrivote

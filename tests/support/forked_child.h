@@ -1,4 +1,5 @@
-// Waiting for a child process that a test forked, within a limit of its own.
+// Waiting for a child process that a test forked, within a limit of its own,
+// and looking at what it waits in.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <thread>
 
 namespace ombrivote::testing {
@@ -40,6 +43,22 @@ inline int WaitForChild(pid_t pid, std::chrono::milliseconds limit = std::chrono
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+}
+
+// Whether the process `pid` has called `openat` and waits in it (x86-64 and
+// arm64 numbers); false where the kernel does not tell.
+inline bool WaitsInOpen(pid_t pid)
+{
+    std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+    long number = -1;
+    syscall >> number;
+#if defined(__x86_64__)
+    return number == 257;
+#elif defined(__aarch64__)
+    return number == 56;
+#else
+    return false;
+#endif
 }
 
 }  // namespace ombrivote::testing

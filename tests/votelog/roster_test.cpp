@@ -185,25 +185,31 @@ TEST_P(RosterEncoding, GivesUtf8Names)
     EXPECT_EQ(parsed.notes, GetParam().notes);
 }
 
-const std::vector<std::string> ReadAsWindows1252 = {"not UTF-8, read as Windows-1252"};
+// The note names the first byte that is not UTF-8, by its line and its
+// place in the line.
+std::vector<std::string> ReadAsWindows1252(const char* where)
+{
+    return {std::string("not UTF-8 (") + where + "), read as Windows-1252"};
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, RosterEncoding,
-    ::testing::Values(
-        EncodingCase{"utf8", "12ABCD74,Zo\xC3\xAB M\xC3\xBCller \xE2\x82\xAC\n", "Zoë Müller €", {}},
-        EncodingCase{"utf8_bom",
-                     "\xEF\xBB\xBF"
-                     "12ABCD74,Zo\xC3\xAB\n",
-                     "Zoë",
-                     {}},
-        EncodingCase{"windows1252", "12ABCD74,Zo\xEB M\xFCller \x80\x9C\n", "Zoë Müller €œ", ReadAsWindows1252},
-        // One byte that is no UTF-8 makes the whole file Windows-1252.
-        EncodingCase{"mixed",
-                     "12ABCD74,Zo\xC3\xAB\n0A1B2C3D,Ren\xE9"
-                     "e\n",
-                     "ZoÃ«", ReadAsWindows1252},
-        // The unassigned bytes are kept as the C1 controls of Windows.
-        EncodingCase{"windows1252_unassigned", "12ABCD74,A\x81\x8D\n", "A\xC2\x81\xC2\x8D", ReadAsWindows1252}),
+    ::testing::Values(EncodingCase{"utf8", "12ABCD74,Zo\xC3\xAB M\xC3\xBCller \xE2\x82\xAC\n", "Zoë Müller €", {}},
+                      EncodingCase{"utf8_bom",
+                                   "\xEF\xBB\xBF"
+                                   "12ABCD74,Zo\xC3\xAB\n",
+                                   "Zoë",
+                                   {}},
+                      EncodingCase{"windows1252", "12ABCD74,Zo\xEB M\xFCller \x80\x9C\n", "Zoë Müller €œ",
+                                   ReadAsWindows1252("byte 12 of line 1 is 0xEB")},
+                      // One byte that is no UTF-8 makes the whole file Windows-1252.
+                      EncodingCase{"mixed",
+                                   "12ABCD74,Zo\xC3\xAB\n0A1B2C3D,Ren\xE9"
+                                   "e\n",
+                                   "ZoÃ«", ReadAsWindows1252("byte 13 of line 2 is 0xE9")},
+                      // The unassigned bytes are kept as the C1 controls of Windows.
+                      EncodingCase{"windows1252_unassigned", "12ABCD74,A\x81\x8D\n", "A\xC2\x81\xC2\x8D",
+                                   ReadAsWindows1252("byte 11 of line 1 is 0x81")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QuotedRosterText, EscapesControlCharactersAndCutsAt80Characters)

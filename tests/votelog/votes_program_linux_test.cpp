@@ -26,6 +26,7 @@
 #include "tests/support/base_frames.h"
 #include "tests/support/child_program.h"
 #include "tests/support/file_text.h"
+#include "tests/support/forked_child.h"
 #include "tests/support/hidraw_nodes.h"
 #include "tests/votelog/scripted_console.h"
 #include "votelog/exit_status.h"
@@ -45,6 +46,7 @@ using testing::DeviceNode;
 using testing::Finished;
 using testing::FuseHidraw;
 using testing::NoNamespace;
+using testing::WaitsInOpen;
 namespace fs = std::filesystem;
 
 class VotesProgram : public ::testing::Test {
@@ -211,22 +213,6 @@ TEST_F(VotesProgram, AClosedPipeEndsTheRunQuietlyAsCtrlCDoes)
     EXPECT_EQ(finished.status, ExitStatus::Ok) << finished.err;
     EXPECT_EQ(finished.err, "");
     ExpectTheBaseClosed(m_base);
-}
-
-// Whether the process `pid` has called `openat` and waits in it (x86-64 and
-// arm64 numbers); false where the kernel does not tell.
-bool WaitsInOpen(pid_t pid)
-{
-    std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
-    long number = -1;
-    syscall >> number;
-#if defined(__x86_64__)
-    return number == 257;
-#elif defined(__aarch64__)
-    return number == 56;
-#else
-    return false;
-#endif
 }
 
 struct FifoCase {
@@ -645,7 +631,7 @@ TEST_F(VotesProgram, RosterFromASpreadsheetIsReadAndSaysHow)
     EXPECT_EQ(out.str(),
               "{\"time\":\"2026-12-22T09:15:02.345+01:00\",\"id_code\":\"12ABCD74\","
               "\"name\":\"Zo\xC3\xAB M\xC3\xBCller\",\"answer\":\"B\",\"code\":2}\n");
-    EXPECT_EQ(err.str(), "ombrivote-votes: roster '" + roster + "': not UTF-8, read as Windows-1252\n"
+    EXPECT_EQ(err.str(), "ombrivote-votes: roster '" + roster + "': not UTF-8 (byte 3 of line 2 is 0xEB), read as Windows-1252\n"
                          "ombrivote-votes: roster '" + roster + "': columns taken from the header: \"ID Code\" as "
                          "id_code, \"Name\" as name, \"Student number\" as student_id\n");
 }

@@ -126,7 +126,7 @@ TEST(VotesProgramOnWindows, RosterFromASpreadsheetGivesUtf8Names)
     ASSERT_EQ(lines.size(), 2u) << finished.out;
     for (const std::string& line : lines)
         EXPECT_NE(line.find("\"name\":\"Zo\xC3\xAB "), std::string::npos) << line;
-    EXPECT_EQ(finished.err, "ombrivote-votes: roster '" + file + "': not UTF-8, read as Windows-1252\n"
+    EXPECT_EQ(finished.err, "ombrivote-votes: roster '" + file + "': not UTF-8 (byte 3 of line 2 is 0xEB), read as Windows-1252\n"
                             "ombrivote-votes: roster '" + file + "': columns taken from the header: \"ID Code\" as "
                             "id_code, \"Name\" as name\n");
 }
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         EarlyCase{"--demo --roster C:\\windows", ExitStatus::FileError,
                   "ombrivote-votes: cannot read the roster 'C:\\windows': it is a folder, not a file\n"},
         EarlyCase{"--demo --roster NUL", ExitStatus::FileError,
-                  "ombrivote-votes: cannot read the roster 'NUL': not a regular file\n"}));
+                  "ombrivote-votes: cannot read the roster 'NUL': not a regular file (a device)\n"}));
 
 TEST(VotesProgramOnWindows, SlashQuestionMarkIsHelpAndNamesCtrlBreak)
 {
