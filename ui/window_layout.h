@@ -120,6 +120,11 @@ struct WindowLayout {
     std::string_view caption{};
     int clientWidth = 0;   // twips
     int clientHeight = 0;  // twips
+    // A resizable window's smallest client area, in twips; 0: the system's
+    // own limit. At it and at any larger size every control shows whole,
+    // and none covers another.
+    int minClientWidth = 0;
+    int minClientHeight = 0;
     LayoutFont font = DefaultFont;
     bool fixedBorder = false;   // the user cannot resize it
     bool minMaxButtons = true;  // false: close button only

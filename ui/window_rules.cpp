@@ -87,6 +87,13 @@ ScreenRect PlaceInClient(const ScreenRect& designPlace, ScreenSize designClient,
     return place;
 }
 
+std::optional<ScreenSize> MinimumClient(const WindowLayout& layout, int dpi)
+{
+    if (layout.fixedBorder || (layout.minClientWidth <= 0 && layout.minClientHeight <= 0))
+        return std::nullopt;
+    return ScreenSize{TwipsToPixels(layout.minClientWidth, dpi), TwipsToPixels(layout.minClientHeight, dpi)};
+}
+
 bool MovesWithClient(const ControlLayout& control)
 {
     return control.followsRight || control.followsBottom || control.growsWide || control.growsTall

@@ -84,6 +84,10 @@ private:
 ScreenRect PlaceInClient(const ScreenRect& designPlace, ScreenSize designClient, ScreenSize client,
                          const ControlLayout& control);
 
+// The smallest client area of a resizable window at `dpi` (its layout's
+// minClientWidth and minClientHeight); nothing for a window without one.
+std::optional<ScreenSize> MinimumClient(const WindowLayout& layout, int dpi = DesignDpi);
+
 // Whether a control stands anywhere else than its design place once the
 // window is resized.
 bool MovesWithClient(const ControlLayout& control);

@@ -70,12 +70,13 @@ TEST_F(LessonWindowEndToEnd, TwoQuestionsFromTheKeyboardEveryVoteInTheFileAndThe
     const fs::path folder = m_dir / "lessons";
     ChildProgram child(*m_fixture, OMBRIVOTE_CLASS_PATH,
                        {"--class", "7B", "--roster", (m_dir / "7B.csv").string(), "--folder", folder.string()}, m_dir);
-    const std::optional<std::string> window = display.WaitForWindow("Ombrivote lesson");
+    // Its title names the class.
+    const std::optional<std::string> window = display.WaitForWindow("7B \u2013 Ombrivote lesson");
     if (!window) {
         const Finished early = child.Wait(5s);
         if (early.status == NoNamespace)
             GTEST_SKIP() << "cannot make a mount namespace here (needs root)";
-        FAIL() << "awaited the window \"Ombrivote lesson\" for 20 s; the program said: " << early.err;
+        FAIL() << "awaited the window \"7B \u2013 Ombrivote lesson\" for 20 s; the program said: " << early.err;
     }
     ASSERT_TRUE(display.Focus(*window)) << "awaited the keyboard focus on the window";
 

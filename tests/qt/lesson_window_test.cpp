@@ -4,10 +4,12 @@
 // with the counts, and the window following its size.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +19,7 @@
 #include "tests/lesson/sim_lesson.h"
 #include "tests/support/sim_rig.h"
 #include "tests/support/ui_rig.h"
+#include "tests/support/window_places.h"
 #include "ui/lesson_window_layout.h"
 #include "ui/qt/qt_answer_chart.h"
 #include "ui/qt/qt_lesson_window.h"
@@ -89,7 +92,7 @@ TEST(QtLessonWindow, OneQuestionFromTheKeyboardAlone)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), r.Child<QPushButton>(btnOpen));
     r.Key(Qt::Key_Space);
-    EXPECT_EQ(r.Child<QPushButton>(btnOpen)->text().toStdString(), "Open (Space)");
+    EXPECT_EQ(r.Child<QPushButton>(btnOpen)->text().toStdString(), "Open question 2 (Space)");
     r.Key(Qt::Key_C);
     EXPECT_EQ(chartView->Counts().correct, 0b100);
     EXPECT_EQ(r.Child<QPushButton>(KeyButton('C'))->text().toStdString(), "C \u2713");
@@ -119,6 +122,96 @@ TEST(QtLessonWindow, TheChartAndTheListsGrowWithTheWindow)
     EXPECT_EQ(chartView->geometry(), chartBefore.adjusted(0, 0, 200, 100));
     EXPECT_EQ(r.Child<QLabel>(lblWaiting)->geometry(), waitingBefore.translated(200, 0).adjusted(0, 0, 0, 100));
     EXPECT_EQ(r.Child<QPushButton>(btnOpen)->geometry(), openBefore);
+    r.window->close();
+}
+
+// After a title is typed, Enter, Esc or a click outside the box gives the
+// lesson's keys back: B marks the key and Space opens, and neither goes
+// into the title.
+TEST(QtLessonWindow, EnterEscAndAClickOutsideTheTitleGiveTheKeysBack)
+{
+    QtLessonRig r;
+    ASSERT_TRUE(r.window->Behaviour().Start());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(r.window.get()));
+    r.window->activateWindow();
+    ASSERT_TRUE(RunUntil([] { return QApplication::focusWidget() != nullptr; }, 5000));
+    auto* title = r.Child<QLineEdit>(txtTitle);
+    const struct {
+        const char* how;
+        std::function<void()> leave;
+        Qt::Key then;
+        std::function<bool()> done;
+    } cases[] = {
+        {"Enter", [&] { r.Key(Qt::Key_Return); }, Qt::Key_B,
+         [&] { return r.Child<QPushButton>(KeyButton('B'))->text() == "B \u2713"; }},
+        {"Esc", [&] { r.Key(Qt::Key_Escape); }, Qt::Key_Space,
+         [&] { return r.Child<QPushButton>(btnOpen)->text() == "Close (Space)"; }},
+        {"a click on a label", [&] { QTest::mouseClick(r.Child<QLabel>(lblKey), Qt::LeftButton); }, Qt::Key_S,
+         [&] { return r.Child<QtAnswerChart>(chtAnswers)->isVisible(); }},
+        {"a click on the window's ground",
+         [&] {
+             QTest::mouseClick(r.window.get(), Qt::LeftButton, {}, {4, 4});
+         },
+         Qt::Key_S, [&] { return !r.Child<QtAnswerChart>(chtAnswers)->isVisible(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        title->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), title);
+        QTest::keyClicks(title, "Bees");
+        c.leave();
+        EXPECT_NE(QApplication::focusWidget(), title);
+        r.Key(c.then);
+        EXPECT_TRUE(c.done());
+        EXPECT_EQ(title->text().toStdString(), "Bees");
+        title->selectAll();
+    }
+    r.window->close();
+    EXPECT_EQ(r.lesson.FileLesson().questions.at(0).title, "Bees");
+}
+
+// The window is no smaller than its minimum, at which, as on half of a
+// laptop's screen, every control stands clear of the others and shows its
+// longest text whole; its title names the class.
+TEST(QtLessonWindow, AtItsSmallestAndOnHalfALaptopEveryControlShowsWhole)
+{
+    namespace places = testing::lesson_window_places;
+    QtLessonRig r;
+    ASSERT_TRUE(r.window->Behaviour().Start());
+    EXPECT_EQ(r.window->windowTitle().toStdString(), "7b \u2013 Ombrivote lesson");
+    const QSize smallest = r.window->minimumSize();
+    EXPECT_EQ(smallest, QSize(660, 590));
+    r.window->resize(600, 400);
+    EXPECT_EQ(r.window->size(), smallest);
+    for (const auto& [name, text] : places::LongestTexts())
+        r.window->SetText(name, text);
+    for (const QSize size : {smallest, QSize(places::HalfLaptopOuter.width, places::HalfLaptopOuter.height)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+        r.window->resize(size);
+        QApplication::processEvents();
+        std::vector<testing::ControlPlace> placed;
+        for (const ControlLayout& control : LessonWindowLayout().controls) {
+            auto* widget = r.Child<QWidget>(control.name);
+            if (!widget)
+                continue;
+            const QRect at = widget->geometry();
+            placed.push_back({std::string(control.name), {at.x(), at.y(), at.width(), at.height()}});
+            const QFontMetrics metrics(widget->font());
+            if (auto* button = qobject_cast<QPushButton*>(widget)) {
+                EXPECT_LE(metrics.horizontalAdvance(button->text()) + 8, at.width())
+                    << control.name << ": " << button->text().toStdString();
+            } else if (auto* label = qobject_cast<QLabel*>(widget); label && !label->text().isEmpty()) {
+                const int needed = label->wordWrap() ? label->heightForWidth(at.width()) : metrics.height();
+                EXPECT_LE(needed, at.height()) << control.name << ": " << label->text().toStdString();
+                if (!label->wordWrap())
+                    EXPECT_LE(metrics.horizontalAdvance(label->text()), at.width())
+                        << control.name << ": " << label->text().toStdString();
+            }
+        }
+        for (const std::string& fault :
+             testing::PlacementFaults(placed, {size.width(), size.height()}, places::ShownTogether))
+            ADD_FAILURE() << fault;
+    }
     r.window->close();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/qt/qt_window.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QMoveEvent>
 #include <QPalette>
 #include <QPushButton>
@@ -200,6 +202,13 @@ QtWindow::QtWindow(const WindowLayout& layout, QWidget* parent) : QWidget(parent
         setFixedSize(client);
     else
         resize(client);
+    // Not smaller than the layout's smallest client area, nor made larger
+    // than the screen's work area by it (a small screen at a high density).
+    if (const std::optional<ScreenSize> smallest = MinimumClient(layout)) {
+        const ScreenRect area = WorkArea();
+        setMinimumSize(area.width > 0 ? std::min(smallest->width, area.width) : smallest->width,
+                       area.height > 0 ? std::min(smallest->height, area.height) : smallest->height);
+    }
 
     for (const ControlLayout& control : layout.controls)
         CreateControl(control);
@@ -435,6 +444,11 @@ bool QtWindow::TimerOn(std::string_view timer) const
     return t && t->isActive();
 }
 
+void QtWindow::SetCaption(std::string_view caption)
+{
+    setWindowTitle(FromUtf8(caption));
+}
+
 void QtWindow::ShowWindow()
 {
     const bool first = !m_placement.Shown();
@@ -466,6 +480,15 @@ void QtWindow::closeEvent(QCloseEvent* event)
         event->accept();
     else
         event->ignore();
+}
+
+void QtWindow::mousePressEvent(QMouseEvent* event)
+{
+    // A click on the window's ground, or on a label, takes the focus from a
+    // text box, so that the window's keys work again.
+    if (qobject_cast<QLineEdit*>(QApplication::focusWidget()) && isAncestorOf(QApplication::focusWidget()))
+        setFocus(Qt::MouseFocusReason);
+    QWidget::mousePressEvent(event);
 }
 
 void QtWindow::moveEvent(QMoveEvent* event)
@@ -505,14 +528,25 @@ void QtWindow::resizeEvent(QResizeEvent* event)
 
 bool QtWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    // Keys go to the behaviour only while no text box has the focus: a key
-    // a text box leaves alone (Esc, F11) comes up to the window as well.
-    const bool typing = qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr;
-    if (event->type() == QEvent::KeyPress && m_events && isEnabled() && !typing) {
-        if (const std::optional<KeyPress> key = KeyOf(*static_cast<QKeyEvent*>(event)))
-            if (m_events->KeyPressed(*key))
-                return true;
+    if (event->type() != QEvent::KeyPress || !m_events || !isEnabled())
+        return QWidget::eventFilter(watched, event);
+    const auto& pressed = *static_cast<QKeyEvent*>(event);
+    // Keys go to the behaviour only while no text box has the focus. A text
+    // box leaves Enter and Esc alone, and they come up to the window: the
+    // box gives the focus to the window then (its editing done).
+    if (qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+        const bool enter = pressed.key() == Qt::Key_Return || pressed.key() == Qt::Key_Enter;
+        const bool escape = pressed.key() == Qt::Key_Escape;
+        if (watched != this || !(enter || escape) || (pressed.modifiers() & ~Qt::KeypadModifier))
+            return QWidget::eventFilter(watched, event);
+        setFocus(Qt::OtherFocusReason);
+        if (escape)
+            m_events->KeyPressed({.key = KeyPress::Named::Escape, .repeat = pressed.isAutoRepeat(), .inTextBox = true});
+        return true;
     }
+    if (const std::optional<KeyPress> key = KeyOf(pressed))
+        if (m_events->KeyPressed(*key))
+            return true;
     return QWidget::eventFilter(watched, event);
 }
 

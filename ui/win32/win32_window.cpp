@@ -354,12 +354,22 @@ bool Win32Window::HasScalingControls() const
 
 void Win32Window::SizeFrame()
 {
-    // The frame around the designed client area, at the window's DPI
-    // (AdjustWindowRectEx for that DPI).
-    RECT outer{0, 0, Pixels(m_layout.clientWidth), Pixels(m_layout.clientHeight)};
+    const SIZE outer = OuterSizeFor({Pixels(m_layout.clientWidth), Pixels(m_layout.clientHeight)});
+    SetWindowPos(m_window, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+SIZE Win32Window::OuterSizeFor(SIZE client) const
+{
+    // The frame at the window's DPI (AdjustWindowRectEx for that DPI).
+    RECT outer{0, 0, client.cx, client.cy};
     DpiCalls::System().AdjustWindowRect(outer, WindowStyle(m_layout), WindowExStyle, m_dpi);
-    SetWindowPos(m_window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return {outer.right - outer.left, outer.bottom - outer.top};
+}
+
+bool Win32Window::TypingInTextBox() const
+{
+    const BuiltControl* focused = FindByWindow(GetFocus());
+    return focused && focused->layout->kind == ControlKind::TextBox;
 }
 
 RECT Win32Window::OuterRect() const
@@ -573,6 +583,11 @@ bool Win32Window::TimerOn(std::string_view timer) const
     return found != m_timers.end() && found->second->IsActive();
 }
 
+void Win32Window::SetCaption(std::string_view caption)
+{
+    SetWindowTextW(m_window, Widen(caption).c_str());
+}
+
 void Win32Window::ShowWindow()
 {
     const bool first = !m_placement.Shown();
@@ -663,12 +678,18 @@ bool Win32Window::OfferKey(const MSG& message)
         return false;
     const BuiltControl* focused = self->FindByWindow(message.hwnd);
     if (focused && focused->layout->kind == ControlKind::TextBox) {
-        // Enter in a text box: done with it (the caret stays there).
-        if (message.wParam == VK_RETURN) {
-            self->m_events->EditingDone(focused->layout->name);
-            return true;
-        }
-        return false;
+        // Enter and Esc leave a text box: the window takes the focus (the
+        // box's EN_KILLFOCUS says its editing is done), and Esc goes on to
+        // the behaviour.
+        const bool escape = message.wParam == VK_ESCAPE;
+        if ((message.wParam != VK_RETURN && !escape) || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0)
+            return false;
+        SetFocus(root);
+        if (escape)
+            self->m_events->KeyPressed({.key = KeyPress::Named::Escape,
+                                        .repeat = (message.lParam & (LPARAM{1} << 30)) != 0,
+                                        .inTextBox = true});
+        return true;
     }
     const std::optional<KeyPress> key = KeyOf(message);
     return key && self->m_events->KeyPressed(*key);
@@ -769,29 +790,51 @@ LRESULT Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         // or the first of the tab chain takes it, not the window itself.
         if (LOWORD(wParam) == WA_INACTIVE) {
             HWND focus = GetFocus();
-            if (focus && IsChild(m_window, focus))
+            if (focus && (focus == m_window || IsChild(m_window, focus)))
                 m_lastFocus = focus;
             break;
         }
         if (HIWORD(wParam) || !IsWindowEnabled(m_window))
             break;
-        HWND target = m_lastFocus && IsChild(m_window, m_lastFocus) && IsWindowVisible(m_lastFocus)
-                              && IsWindowEnabled(m_lastFocus)
-                          ? m_lastFocus
-                          : FirstInTabChain();
+        const bool lastHere = m_lastFocus == m_window
+                              || (m_lastFocus && IsChild(m_window, m_lastFocus) && IsWindowVisible(m_lastFocus)
+                                  && IsWindowEnabled(m_lastFocus));
+        HWND target = lastHere ? m_lastFocus : FirstInTabChain();
         if (!target)
             break;
         SetFocus(target);
         return 0;
     }
     case WM_SIZE:
-        // A resizable window: the controls that follow its edges.
+        // A resizable window: the controls that follow its edges, drawn
+        // again at once where they stand now (a moved control keeps the
+        // picture of its old place otherwise, until something covers it).
         if (m_made && !m_layout.fixedBorder && wParam != SIZE_MINIMIZED) {
             if (HasScalingControls())
                 LayOutWithNewFonts();
             else
                 LayOut();
+            RedrawWindow(m_window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         }
+        break;
+    case WM_GETMINMAXINFO:
+        // Not smaller than the layout's smallest client area, nor made
+        // larger than its monitor's work area by it (a small screen at a
+        // high density).
+        if (const std::optional<ScreenSize> smallest = MinimumClient(m_layout, static_cast<int>(m_dpi))) {
+            const SIZE outer = OuterSizeFor({smallest->width, smallest->height});
+            const RECT area = WorkArea();
+            auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+            limits->ptMinTrackSize = {std::min(outer.cx, area.right - area.left),
+                                      std::min(outer.cy, area.bottom - area.top)};
+            return 0;
+        }
+        break;
+    case WM_LBUTTONDOWN:
+        // A click on the window's ground, or on a label, takes the focus
+        // from a text box, so that the window's keys work again.
+        if (TypingInTextBox())
+            SetFocus(m_window);
         break;
     case WM_CLOSE:
         // Never destroyed here: the behaviour decides, and the window object
