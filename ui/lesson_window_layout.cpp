@@ -39,6 +39,9 @@ constexpr Rgb BannerYellow{0xff, 0xe5, 0x8f};
 constexpr Rgb Black{0, 0, 0};
 constexpr Rgb UnknownRed{0xa0, 0x10, 0x10};
 
+// The names' lines, apart enough to be read across a class's list.
+constexpr double LooseLines = 1.15;
+
 constexpr int KeyLeft = 186;
 constexpr int KeyStep = 46;
 
@@ -102,7 +105,7 @@ constexpr ControlLayout Controls[] = {
     {.name = lblWaitingCaption, .kind = ControlKind::Label, .text = "Not answered yet:", .place = Px(624, 236, 264, 28),
      .font = Sans(10, true), .verticalAlign = VerticalAlign::Centre, .followsRight = true},
     {.name = lblWaiting, .kind = ControlKind::Label, .place = Px(624, 268, 264, 220), .font = Sans(10), .wraps = true,
-     .followsRight = true, .growsTall = true},
+     .lineSpacing = LooseLines, .followsRight = true, .growsTall = true},
     {.name = lblUnknown, .kind = ControlKind::Label, .place = Px(624, 494, 264, 48), .font = Sans(10, true),
      .wraps = true, .foreground = UnknownRed, .visible = false, .followsRight = true, .followsBottom = true},
     {.name = btnNameUnknown, .kind = ControlKind::Button, .text = "Name them from the roster (U)",

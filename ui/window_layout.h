@@ -82,6 +82,9 @@ struct ControlLayout {
     HorizontalAlign align = HorizontalAlign::Left;
     VerticalAlign verticalAlign = VerticalAlign::Top;
     bool wraps = false;               // a label's text wraps within its width
+    // A wrapping label's lines, this many times its font's height apart
+    // (WrappedLines, SpacedLineHeight); 0: as the toolkit sets them.
+    double lineSpacing = 0;
     bool sizesToText = false;         // a label takes the size of its text, keeping left and top
     std::optional<Rgb> background{};  // none: the toolkit's default
     std::optional<Rgb> foreground{};

@@ -1,6 +1,7 @@
 #include "ui/window_rules.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ombrivote {
 
@@ -92,6 +93,11 @@ std::optional<ScreenSize> MinimumClient(const WindowLayout& layout, int dpi)
     if (layout.fixedBorder || (layout.minClientWidth <= 0 && layout.minClientHeight <= 0))
         return std::nullopt;
     return ScreenSize{TwipsToPixels(layout.minClientWidth, dpi), TwipsToPixels(layout.minClientHeight, dpi)};
+}
+
+int SpacedLineHeight(int fontHeight, double lineSpacing)
+{
+    return static_cast<int>(std::lround(fontHeight * (lineSpacing > 0 ? lineSpacing : 1.0)));
 }
 
 bool MovesWithClient(const ControlLayout& control)

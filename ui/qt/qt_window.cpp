@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
@@ -18,6 +19,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QMoveEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -66,13 +68,62 @@ Qt::Alignment ToQtAlignment(const ControlLayout& control)
     return horizontal | vertical;
 }
 
+// A label whose wrapped lines stand further apart than the font's own
+// spacing (ControlLayout::lineSpacing), wrapped by WrappedLines as Win32's
+// are. Its text is plain, as a QLabel's.
+class SpacedLabel final : public QLabel {
+public:
+    SpacedLabel(const QString& text, double lineSpacing, QWidget* parent)
+        : QLabel(text, parent), m_lineSpacing(lineSpacing)
+    {
+        setWordWrap(true);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return static_cast<int>(Lines(width).size()) * LineHeight(); }
+    QSize sizeHint() const override { return {width(), heightForWidth(width())}; }
+    QSize minimumSizeHint() const override { return {1, LineHeight()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(palette().color(foregroundRole()));
+        const QRect inside = contentsRect();
+        int top = inside.top();
+        for (const QString& line : Lines(inside.width())) {
+            painter.drawText(QRect(inside.left(), top, inside.width(), LineHeight()),
+                             static_cast<int>(alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop, line);
+            top += LineHeight();
+        }
+    }
+
+private:
+    int LineHeight() const { return SpacedLineHeight(fontMetrics().height(), m_lineSpacing); }
+    std::vector<QString> Lines(int width) const
+    {
+        const QFontMetrics metrics = fontMetrics();
+        std::vector<QString> lines;
+        for (const std::u16string& line :
+             WrappedLines<std::u16string>(text().toStdU16String(), width, [&metrics](const std::u16string& piece) {
+                 return metrics.horizontalAdvance(QString::fromStdU16String(piece));
+             }))
+            lines.push_back(QString::fromStdU16String(line));
+        return lines;
+    }
+
+    double m_lineSpacing;
+};
+
 // The widget of a drawn control's kind, with its text and the settings of
 // its kind; not yet named, coloured, placed or wired.
 QWidget* MakeWidget(const ControlLayout& control, const QString& text, QWidget* parent)
 {
     switch (control.kind) {
     case ControlKind::Label: {
-        auto* label = new QLabel(text, parent);
+        auto* label = control.wraps && control.lineSpacing > 0 ? new SpacedLabel(text, control.lineSpacing, parent)
+                                                               : new QLabel(text, parent);
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(ToQtAlignment(control));
         label->setWordWrap(control.wraps);

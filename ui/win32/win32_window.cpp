@@ -71,6 +71,11 @@ ControlClass ClassOf(const ControlLayout& control)
     case ControlKind::List:
         return {L"LISTBOX", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
     case ControlKind::Label:
+        // Lines further apart than the font's own: drawn by the window at
+        // WM_DRAWITEM (PaintSpacedLabel).
+        if (control.wraps && control.lineSpacing > 0)
+            return {L"STATIC", SS_OWNERDRAW, 0};
+        break;
     case ControlKind::Timer:
         break;
     }
@@ -98,6 +103,37 @@ std::wstring WindowText(HWND window)
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return text;
+}
+
+// A wrapping label with its lines `lineSpacing` font heights apart, in its
+// font and colours, on its ground.
+void PaintSpacedLabel(const DRAWITEMSTRUCT& item, const ControlLayout& layout, HBRUSH ground)
+{
+    HDC dc = item.hDC;
+    FillRect(dc, &item.rcItem, ground ? ground : GetSysColorBrush(COLOR_BTNFACE));
+    const HGDIOBJ before = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0)));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, layout.foreground ? ColourOf(*layout.foreground) : GetSysColor(COLOR_WINDOWTEXT));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    const int lineHeight = SpacedLineHeight(metrics.tmHeight, layout.lineSpacing);
+    std::wstring text = WindowText(item.hwndItem);
+    text.erase(std::remove(text.begin(), text.end(), L'\r'), text.end());
+    const int width = item.rcItem.right - item.rcItem.left;
+    const std::vector<std::wstring> lines = WrappedLines<std::wstring>(text, width, [dc](const std::wstring& piece) {
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, piece.c_str(), static_cast<int>(piece.size()), &extent);
+        return static_cast<int>(extent.cx);
+    });
+    RECT line = item.rcItem;
+    for (const std::wstring& shown : lines) {
+        line.bottom = line.top + lineHeight;
+        DrawTextW(
+            dc, shown.c_str(), static_cast<int>(shown.size()), &line,
+            DT_NOPREFIX | DT_SINGLELINE | DT_TOP | (layout.align == HorizontalAlign::Centre ? DT_CENTER : DT_LEFT));
+        line.top += lineHeight;
+    }
+    SelectObject(dc, before);
 }
 
 }  // namespace
@@ -504,6 +540,9 @@ void Win32Window::SetText(std::string_view control, std::string_view text)
             CaretAfterSetText(static_cast<int>(caret), static_cast<int>(old.size()), static_cast<int>(wide.size()));
         SendMessageW(target->window, EM_SETSEL, at, at);
     }
+    // An owner-drawn label is drawn again with its text.
+    if (target->layout->kind == ControlKind::Label && target->layout->lineSpacing > 0)
+        InvalidateRect(target->window, nullptr, TRUE);
     if (update == TextUpdate::SetAndMeasure) {
         const RECT place = PlaceOf(*target);
         SetWindowPos(target->window, nullptr, 0, 0, place.right - place.left, place.bottom - place.top,
@@ -759,6 +798,10 @@ LRESULT Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DRAWITEM: {
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
         const BuiltControl* control = FindByWindow(item->hwndItem);
+        if (control && control->layout->kind == ControlKind::Label) {
+            PaintSpacedLabel(*item, *control->layout, control->background);
+            return TRUE;
+        }
         if (!control || control->layout->kind != ControlKind::Chart)
             break;
         PaintAnswerChartBuffered(item->hDC, item->rcItem, control->chart);
