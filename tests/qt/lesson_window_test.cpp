@@ -46,6 +46,15 @@ struct QtLessonRig {
     }
     std::string Text(std::string_view label) const { return Child<QLabel>(label)->text().toStdString(); }
 
+    // Started and shown, active, with the keyboard's focus in it.
+    void StartFocused()
+    {
+        ASSERT_TRUE(window->Behaviour().Start());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->activateWindow();
+        ASSERT_TRUE(RunUntil([] { return QApplication::focusWidget() != nullptr; }, 5000));
+    }
+
     // A key pressed where the keyboard's focus is.
     void Key(Qt::Key key)
     {
@@ -57,11 +66,8 @@ struct QtLessonRig {
 TEST(QtLessonWindow, OneQuestionFromTheKeyboardAlone)
 {
     QtLessonRig r;
-    ASSERT_TRUE(r.window->Behaviour().Start());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(r.window.get()));
-    r.window->activateWindow();
     // The keys reach the window from its first control in the tab chain.
-    ASSERT_TRUE(RunUntil([] { return QApplication::focusWidget() != nullptr; }, 5000));
+    ASSERT_NO_FATAL_FAILURE(r.StartFocused());
     ASSERT_EQ(QApplication::focusWidget(), r.Child<QPushButton>(btnOpen));
     auto* chartView = r.Child<QtAnswerChart>(chtAnswers);
     ASSERT_NE(chartView, nullptr);
@@ -131,10 +137,7 @@ TEST(QtLessonWindow, TheChartAndTheListsGrowWithTheWindow)
 TEST(QtLessonWindow, EnterEscAndAClickOutsideTheTitleGiveTheKeysBack)
 {
     QtLessonRig r;
-    ASSERT_TRUE(r.window->Behaviour().Start());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(r.window.get()));
-    r.window->activateWindow();
-    ASSERT_TRUE(RunUntil([] { return QApplication::focusWidget() != nullptr; }, 5000));
+    ASSERT_NO_FATAL_FAILURE(r.StartFocused());
     auto* title = r.Child<QLineEdit>(txtTitle);
     const struct {
         const char* how;
@@ -220,10 +223,7 @@ TEST(QtLessonWindow, AtItsSmallestAndOnHalfALaptopEveryControlShowsWhole)
 TEST(QtLessonWindow, RegistrationFromTheKeyboardAlone)
 {
     QtLessonRig r;
-    ASSERT_TRUE(r.window->Behaviour().Start());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(r.window.get()));
-    r.window->activateWindow();
-    ASSERT_TRUE(RunUntil([] { return QApplication::focusWidget() != nullptr; }, 5000));
+    ASSERT_NO_FATAL_FAILURE(r.StartFocused());
     auto* prompt = r.Child<QLabel>(registration::lblRegPrompt);
     auto* name = r.Child<QLabel>(registration::lblRegName);
     ASSERT_NE(prompt, nullptr);
