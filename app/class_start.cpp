@@ -11,6 +11,7 @@
 #include "lesson/lesson_files.h"
 #include "lesson/lesson_store.h"
 #include "program/base_stack.h"
+#include "ui/lesson_boxes.h"
 #include "ui/no_base_message.h"
 
 namespace ombrivote {
@@ -94,7 +95,7 @@ StartAttempt WindowStart::Start(const LessonChoice& choice)
     std::ostringstream why;
     std::optional<classroom::OpenedLesson> opened = OpenWindowLesson(options, m_system, why);
     if (!opened)
-        return {StartAttempt::Outcome::Failed, {"", TeachersText(why.str()), MessageIcon::Information}};
+        return {StartAttempt::Outcome::Failed, LessonWarning(TeachersText(why.str()))};
     if (options.rosterPath) {
         const fs::path settings = classroom::UserSettingsFolder();
         std::error_code error;

@@ -7,6 +7,7 @@
 #include "classroom/demo_class.h"
 #include "classroom/roster_save.h"
 #include "ui/desktop.h"
+#include "ui/lesson_boxes.h"
 
 namespace ombrivote {
 
@@ -56,7 +57,7 @@ std::optional<classroom::OpenedLesson> OpenWindowLessonOrSay(const classroom::Cl
     std::optional<classroom::OpenedLesson> opened = OpenWindowLesson(options, system, why);
     err << why.str() << std::flush;
     if (!opened)
-        desktop.ShowMessageBox({"", TeachersText(why.str()), MessageIcon::Information});
+        desktop.ShowMessageBox(LessonWarning(TeachersText(why.str())));
     return opened;
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QApplication>
 #include <QTimer>
@@ -19,6 +20,7 @@
 #include "lesson/lesson_engine.h"
 #include "program/base_stack.h"
 #include "program/program_end.h"
+#include "ui/lesson_boxes.h"
 #include "ui/no_base_message.h"
 #include "ui/qt/qt_desktop.h"
 #include "ui/qt/qt_event_pump.h"
@@ -88,6 +90,7 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
         [&err](const std::string& line) { err << classroom::ProgramName << ": " << line << '\n'; });
 
     QtLessonWindow* window = nullptr;
+    const std::vector<lesson::Pupil> rosterAtStart = opened->lesson.roster;
     std::optional<lesson::LessonEngine> engine;
     engine.emplace(lesson::EngineParts{stack.link, stack.comms, stack.api, stack.clock, system.now}, *opened->store,
                    std::move(opened->lesson), [&window](const lesson::EngineEvent& event) {
@@ -97,6 +100,7 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
     std::optional<QtLessonWindow> shown;
     shown.emplace(*engine, system.now);
     window = &*shown;
+    shown->Behaviour().SetOnDemoBase(options.demo);
     UseRosterFile(shown->Behaviour(), options);
     base.Follow(shown->Behaviour());
     const fs::path lessonFile = opened->store->File();
@@ -105,7 +109,7 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
                        ExportFileStem(engine->Model()));
     if (!shown->Behaviour().Start()) {
         err << votelog::NoUsableBaseText(stack.api, classroom::ProgramName) << std::flush;
-        QtDesktop(stopRequested).ShowMessageBox(NoUsableBaseMessage(stack.api.UnopenedBase()));
+        QtDesktop(stopRequested).ShowMessageBox(LessonWarning(NoUsableBaseMessage(stack.api.UnopenedBase())));
         window = nullptr;
         companions.reset();
         shown.reset();
@@ -127,7 +131,14 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
     if (!shown->Behaviour().Finished())
         shown->close();
     window = nullptr;
-    return shown->Behaviour().Kept() ? Ok : FileError;
+    const bool kept = shown->Behaviour().Kept();
+    const bool unused = classroom::LeftUnused(engine->Model(), rosterAtStart);
+    companions.reset();
+    shown.reset();
+    engine.reset();
+    if (unused)
+        classroom::DropUnusedLesson(*opened);
+    return kept ? Ok : FileError;
 }
 
 }  // namespace ombrivote

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/class_start.h"
 #include "app/lesson_window_exporter.h"
@@ -14,6 +15,7 @@
 #include "classroom/lesson_run.h"
 #include "lesson/lesson_engine.h"
 #include "program/base_stack.h"
+#include "ui/lesson_boxes.h"
 #include "ui/lesson_window_behaviour.h"
 #include "ui/lesson_window_layout.h"
 #include "ui/no_base_message.h"
@@ -68,7 +70,8 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
         return NoWindow;
     };
 
-    return win32::RunWithWindows(WindowTitle, notMade, [&] {
+    bool leftUnused = false;
+    const int status = win32::RunWithWindows(WindowTitle, notMade, [&] {
         win32::Win32Program::PrepareSystem();
         if (startWindow) {
             win32::Win32Desktop startDesktop(WindowTitle);
@@ -92,6 +95,7 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
         win32::Win32Desktop desktop(WindowTitle);
         win32::Win32Window view(LessonWindowLayout());
         LessonWindowBehaviour* window = nullptr;
+        const std::vector<lesson::Pupil> rosterAtStart = opened->lesson.roster;
         std::optional<lesson::LessonEngine> engine;
         engine.emplace(lesson::EngineParts{stack.link, stack.comms, stack.api, stack.clock, system.now}, *opened->store,
                        std::move(opened->lesson), [&window](const lesson::EngineEvent& event) {
@@ -101,6 +105,7 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
         std::optional<LessonWindowBehaviour> behaviour;
         behaviour.emplace(*engine, view, desktop, system.now);
         window = &*behaviour;
+        behaviour->SetOnDemoBase(options.demo);
         UseRosterFile(*behaviour, options);
         base.Follow(*behaviour);
         view.Bind(*behaviour);
@@ -117,7 +122,7 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
 
         if (!behaviour->Start()) {
             err << votelog::NoUsableBaseText(stack.api, classroom::ProgramName) << std::flush;
-            desktop.ShowMessageBox(NoUsableBaseMessage(stack.api.UnopenedBase()));
+            desktop.ShowMessageBox(LessonWarning(NoUsableBaseMessage(stack.api.UnopenedBase())));
             companions.reset();
             desktop.RemoveWindow(view);
             window = nullptr;
@@ -139,8 +144,13 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
         companions.reset();
         desktop.RemoveWindow(view);
         window = nullptr;
+        // Dropped once the engine and the window are gone.
+        leftUnused = classroom::LeftUnused(engine->Model(), rosterAtStart);
         return behaviour->Kept() ? Ok : FileError;
     });
+    if (leftUnused && opened)
+        classroom::DropUnusedLesson(*opened);
+    return status;
 }
 
 }  // namespace ombrivote

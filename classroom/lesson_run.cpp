@@ -136,6 +136,15 @@ void DropUnusedLesson(OpenedLesson& opened)
             fs::remove(PathOfText(Shown(file) + suffix), ignored);
 }
 
+bool LeftUnused(const lesson::Lesson& ended, const std::vector<lesson::Pupil>& rosterAtStart)
+{
+    return ended.questions.empty()
+           && std::equal(ended.roster.begin(), ended.roster.end(), rosterAtStart.begin(), rosterAtStart.end(),
+                         [](const lesson::Pupil& a, const lesson::Pupil& b) {
+                             return a.idCode == b.idCode && a.name == b.name && a.remoteID == b.remoteID;
+                         });
+}
+
 namespace {
 
 // Prints `line` at once: a reader of the output (a screen reader, a test)

@@ -32,6 +32,11 @@ std::optional<OpenedLesson> OpenLesson(const ClassOptions& options, const ClassS
 // Closes the lesson file of a lesson that did not start (no base): one made
 // for this run holds nothing yet and is removed.
 void DropUnusedLesson(OpenedLesson& opened);
+// Whether a lesson run in the window was left as it was made: no question
+// (no vote, title or key) and no remote registered, the roster as
+// `rosterAtStart`. One made for the run is dropped then (DropUnusedLesson),
+// so that no lesson of nothing is offered to go on with.
+bool LeftUnused(const lesson::Lesson& ended, const std::vector<lesson::Pupil>& rosterAtStart);
 
 // Returns the exit status.
 int RunLesson(const ClassOptions& options, const ClassSystem& system, std::istream& in, std::ostream& out,

@@ -13,7 +13,7 @@ namespace ombrivote {
 
 class WindowView;
 
-enum class MessageIcon { None, Information };
+enum class MessageIcon { None, Information, Warning };
 
 // A modal message box with one OK button. Texts are UTF-8 and shown exactly
 // as they are (CR LF included). An empty title stands for the program's

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ui/desktop.h"
+#include "ui/lesson_boxes.h"
 #include "ui/lesson_export_layout.h"
 #include "ui/translation.h"
 #include "ui/window_view.h"
@@ -168,7 +169,7 @@ void LessonExportBehaviour::Export(ExportKind kind)
     if (outcome.fault != Fault::None) {
         const std::string why = Failure(request, outcome);
         m_view.SetText(lblOutcome, why);
-        m_desktop.ShowMessageBox({"", why, MessageIcon::Information});
+        m_desktop.ShowMessageBox(LessonWarning(why));
         return;
     }
     m_view.SetText(lblOutcome, Success(request, outcome));

@@ -20,7 +20,7 @@ constexpr ControlLayout Controls[] = {
     {.name = lblHeading, .kind = ControlKind::Label, .place = Px(12, 10, 616, 28),
      .font = LayoutFont{"MS Sans Serif", 12, true}, .verticalAlign = VerticalAlign::Centre, .growsWide = true},
     {.name = lblQuestions, .kind = ControlKind::Label, .place = Px(12, 44, 616, 340), .font = LayoutFont{"MS Sans Serif", 11},
-     .wraps = true, .accessibleName = "Questions so far", .growsWide = true, .growsTall = true},
+     .wraps = true, .lineSpacing = 1.25, .accessibleName = "Questions so far", .growsWide = true, .growsTall = true},
     {.name = btnExport, .kind = ControlKind::Button, .text = "Export\u2026 (X)", .place = Px(12, 394, 140, 32),
      .tabIndex = 0, .followsBottom = true},
     {.name = btnClose, .kind = ControlKind::Button, .text = "Close (Esc)", .place = Px(508, 394, 120, 32),

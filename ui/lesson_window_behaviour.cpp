@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ui/desktop.h"
+#include "ui/lesson_boxes.h"
 #include "ui/lesson_window_layout.h"
 #include "ui/projector_behaviour.h"
 #include "ui/registration_controls.h"
@@ -62,6 +63,17 @@ std::string T(std::string_view text)
     return Translate(LessonWindowLayout().name, text);
 }
 
+// The first `limit` items, and how many more there are: "Ann, Bob and 12
+// more", so that a long list keeps to its place.
+std::string JoinedUpTo(const std::vector<std::string>& items, std::size_t limit)
+{
+    const std::size_t shown = std::min(items.size(), limit);
+    const std::string text =
+        Joined(std::vector<std::string>(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(shown)));
+    return items.size() > limit ? WithArguments(T("%1 and %2 more"), {text, std::to_string(items.size() - limit)})
+                                : text;
+}
+
 }  // namespace
 
 LessonWindowBehaviour::LessonWindowBehaviour(lesson::LessonEngine& engine, WindowView& view, Desktop& desktop,
@@ -70,10 +82,26 @@ LessonWindowBehaviour::LessonWindowBehaviour(lesson::LessonEngine& engine, Windo
 {
 }
 
+void LessonWindowBehaviour::SetOnDemoBase(bool demo)
+{
+    m_demo = demo;
+}
+
+std::string LessonWindowBehaviour::Caption() const
+{
+    // The class first, as a taskbar button shows the start of a title.
+    const std::string& className = m_engine.Model().className;
+    if (m_demo)
+        return className.empty() ? T("Demo base \u2013 Ombrivote lesson")
+                                 : WithArguments(T("%1 on the demo base \u2013 Ombrivote lesson"), {className});
+    return className.empty() ? T("Ombrivote lesson") : WithArguments(T("%1 \u2013 Ombrivote lesson"), {className});
+}
+
 bool LessonWindowBehaviour::Start()
 {
     if (!m_engine.Start())
         return false;
+    m_view.SetCaption(Caption());
     Refresh();
     m_view.ShowWindow();
     m_view.SetTimerOn(tmrPoll, true);
@@ -251,7 +279,8 @@ void LessonWindowBehaviour::SaveTitle()
 
 bool LessonWindowBehaviour::KeyPressed(const KeyPress& key)
 {
-    if (m_finished)
+    // Esc that left the title or the name being typed has done its part.
+    if (m_finished || key.inTextBox)
         return false;
     std::function<void()> step;
     switch (key.key) {
@@ -476,11 +505,9 @@ void LessonWindowBehaviour::Finish()
         m_projector->Leave();
     m_kept = m_engine.Finish();
     if (!m_kept)
-        m_desktop.ShowMessageBox({"",
-                                  WithArguments(T("The lesson ends without what could not be saved in the lesson "
-                                                  "file: %1"),
-                                                {m_engine.SaveFailure()}),
-                                  MessageIcon::Information});
+        m_desktop.ShowMessageBox(
+            LessonWarning(WithArguments(T("The lesson ends without what could not be saved in the lesson file: %1"),
+                                        {m_engine.SaveFailure()})));
 }
 
 void LessonWindowBehaviour::Refresh()
@@ -495,7 +522,10 @@ void LessonWindowBehaviour::Refresh()
         m_titleOf = number;
         m_view.SetText(txtTitle, question ? question->title : "");
     }
-    m_view.SetText(btnOpen, open ? T("Close (Space)") : T("Open (Space)"));
+    // Once the question is closed, Space goes on to the next one.
+    m_view.SetText(btnOpen, open     ? T("Close (Space)")
+                            : opened ? WithArguments(T("Open question %1 (Space)"), {std::to_string(number + 1)})
+                                     : T("Open (Space)"));
     m_view.SetEnabled(btnNext, opened);
     m_view.SetEnabled(btnRevote, opened && !open);
     m_view.SetEnabled(btnReveal, opened && !open);
@@ -576,15 +606,12 @@ void LessonWindowBehaviour::RefreshAnswers(const Question* question)
         }
         // A large class would run past the list's end unseen: the names
         // beyond the first few dozen are counted instead.
-        std::string shown = Joined(std::vector<std::string>(
-            waiting.begin(),
-            waiting.begin() + static_cast<std::ptrdiff_t>(std::min(waiting.size(), WaitingNamesShown))));
-        if (waiting.size() > WaitingNamesShown)
-            shown = WithArguments(T("%1 and %2 more"), {shown, std::to_string(waiting.size() - WaitingNamesShown)});
-        m_view.SetText(lblWaiting, !waiting.empty() ? shown : Opened(question) ? T("Everyone has answered.") : "");
+        m_view.SetText(lblWaiting, !waiting.empty()   ? JoinedUpTo(waiting, WaitingNamesShown)
+                                   : Opened(question) ? T("Everyone has answered.")
+                                                      : "");
     }
 
-    m_view.SetText(lblUnknown, unknown.empty() ? "" : WithArguments(T("Not on the roster: %1"), {Joined(unknown)}));
+    m_view.SetText(lblUnknown, unknown.empty() ? "" : WithArguments(T("Not on the roster: %1"), {JoinedUpTo(unknown, UnknownRemotesShown)}));
     m_view.SetVisible(lblUnknown, !unknown.empty());
     m_view.SetVisible(registration::btnNameUnknown, !unknown.empty());
 }

@@ -9,8 +9,9 @@
 // the box loses the focus or Enter is pressed in it, and before any step
 // and the window's close, so that nothing typed is lost.
 //
-// Keys (with no text box focused): Space opens the question, or closes the
-// open one; after a close it goes on to the next question and opens it.
+// Keys (with no text box focused; Enter or Esc leaves one): Space opens the
+// question, or closes the open one; after a close it goes on to the next
+// question and opens it ("Open question 2").
 // N or Right: next question. R: re-vote (a new round of the closed
 // question). S: shows or hides the chart; it is hidden at each open, so
 // that the first votes do not lead the class, and shown at the close; shown
@@ -56,12 +57,19 @@ public:
     // How many of those who have not answered are named; the rest are
     // counted ("… and 12 more"), so that the list fits its place.
     static constexpr std::size_t WaitingNamesShown = 40;
+    // How many remotes not on the roster are named; the rest are counted.
+    static constexpr std::size_t UnknownRemotesShown = 5;
 
     // `now` is the wall clock the engine stamps its rounds with.
     LessonWindowBehaviour(lesson::LessonEngine& engine, WindowView& view, Desktop& desktop,
                           std::function<lesson::UnixMs()> now);
 
-    // Starts the lesson on the base, shows the window and starts polling.
+    // Whether the lesson runs on the demo's simulated base, which the
+    // window's title says; before Start.
+    void SetOnDemoBase(bool demo);
+
+    // Starts the lesson on the base, shows the window, its title naming the
+    // class, and starts polling.
     // False when no base is found: nothing is shown.
     bool Start();
 
@@ -117,6 +125,7 @@ private:
     void RefreshChart(const lesson::Question* question);
     void RefreshAnswers(const lesson::Question* question);
     void RefreshProjector();
+    std::string Caption() const;
 
     lesson::LessonEngine& m_engine;
     WindowView& m_view;
@@ -127,6 +136,7 @@ private:
     std::function<void()> m_showSoFar;
     std::function<void()> m_export;
 
+    bool m_demo = false;
     bool m_chartShown = false;
     bool m_revealed = false;                          // the answer is revealed to the class
     std::optional<chart::ChartCounts> m_chartCounts;  // what the chart was last given

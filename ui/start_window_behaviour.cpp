@@ -116,15 +116,18 @@ void StartWindowBehaviour::Attempt(LessonChoice choice)
     const StartAttempt attempt = m_parts.start(choice);
     switch (attempt.outcome) {
     case StartAttempt::Outcome::Started:
+        m_looks = 0;
         m_started = std::move(choice);
         m_finished = true;
         m_view.HideWindow();
         return;
     case StartAttempt::Outcome::NoBase:
+        ++m_looks;
         m_waiting = std::move(choice);
         ShowNoBase(attempt.message);
         return;
     case StartAttempt::Outcome::Failed:
+        m_looks = 0;
         // A base was found this time, if one was looked for.
         for (std::string_view control : {lblNoBase, btnRetry, btnDemo})
             m_view.SetVisible(control, false);
@@ -136,7 +139,10 @@ void StartWindowBehaviour::Attempt(LessonChoice choice)
 
 void StartWindowBehaviour::ShowNoBase(const MessageBoxText& message)
 {
-    std::string text = message.title + ". " + message.text;
+    // Looked again and still none: said, so that the teacher sees that the
+    // retry was done.
+    std::string text = m_looks > 1 ? WithArguments(T("Looked again (try %1)."), {std::to_string(m_looks)}) + " " : "";
+    text += message.title + ". " + message.text;
     for (std::size_t cr = text.find('\r'); cr != std::string::npos; cr = text.find('\r'))
         text.erase(cr, 1);
     m_view.SetText(lblNoBase, text);

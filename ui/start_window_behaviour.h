@@ -8,7 +8,8 @@
 //
 // Keys: the buttons' Alt keys (Alt+S start, Alt+B browse, Alt+A
 // anonymous, Alt+G go on, Alt+R retry, Alt+D demo), Tab through the
-// controls, Escape (outside a text box) or closing the window cancels.
+// controls, Escape (in a text box too) or closing the window cancels. A
+// retry that finds no base again says that it looked again.
 #pragma once
 
 #include <functional>
@@ -94,6 +95,7 @@ private:
     Desktop& m_desktop;
     StartWindowParts m_parts;
     std::optional<LessonChoice> m_waiting;  // the choice that found no base
+    int m_looks = 0;                        // looks for a base in a row that found none
     std::optional<LessonChoice> m_started;
     bool m_finished = false;
 };

@@ -15,12 +15,15 @@ enum class CloseOrigin {
 };
 
 // A key pressed in the window while no text box has the focus: a letter
-// (upper case), or one of the other keys a window acts on.
+// (upper case), or one of the other keys a window acts on. Esc pressed in a
+// text box comes too, once the box has given the focus to the window (Enter
+// and Esc leave a text box, as a click outside it does).
 struct KeyPress {
     enum class Named { Letter, Space, Right, Escape, F11 };
     Named key = Named::Letter;
-    char letter = 0;      // 'A'..'Z' for a letter, else 0
-    bool repeat = false;  // the key is held down: a repeat of the press before
+    char letter = 0;         // 'A'..'Z' for a letter, else 0
+    bool repeat = false;     // the key is held down: a repeat of the press before
+    bool inTextBox = false;  // Esc that left a text box
 
     bool operator==(const KeyPress&) const = default;
 };

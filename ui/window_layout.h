@@ -82,6 +82,9 @@ struct ControlLayout {
     HorizontalAlign align = HorizontalAlign::Left;
     VerticalAlign verticalAlign = VerticalAlign::Top;
     bool wraps = false;               // a label's text wraps within its width
+    // A wrapping label's lines, this many times its font's height apart
+    // (WrappedLines, SpacedLineHeight); 0: as the toolkit sets them.
+    double lineSpacing = 0;
     bool sizesToText = false;         // a label takes the size of its text, keeping left and top
     std::optional<Rgb> background{};  // none: the toolkit's default
     std::optional<Rgb> foreground{};
@@ -120,6 +123,11 @@ struct WindowLayout {
     std::string_view caption{};
     int clientWidth = 0;   // twips
     int clientHeight = 0;  // twips
+    // A resizable window's smallest client area, in twips; 0: the system's
+    // own limit. At it and at any larger size every control shows whole,
+    // and none covers another.
+    int minClientWidth = 0;
+    int minClientHeight = 0;
     LayoutFont font = DefaultFont;
     bool fixedBorder = false;   // the user cannot resize it
     bool minMaxButtons = true;  // false: close button only

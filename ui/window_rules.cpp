@@ -1,6 +1,7 @@
 #include "ui/window_rules.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ombrivote {
 
@@ -85,6 +86,18 @@ ScreenRect PlaceInClient(const ScreenRect& designPlace, ScreenSize designClient,
     if (control.growsTall)
         place.height = std::max(1, designPlace.height + client.height - designClient.height);
     return place;
+}
+
+std::optional<ScreenSize> MinimumClient(const WindowLayout& layout, int dpi)
+{
+    if (layout.fixedBorder || (layout.minClientWidth <= 0 && layout.minClientHeight <= 0))
+        return std::nullopt;
+    return ScreenSize{TwipsToPixels(layout.minClientWidth, dpi), TwipsToPixels(layout.minClientHeight, dpi)};
+}
+
+int SpacedLineHeight(int fontHeight, double lineSpacing)
+{
+    return static_cast<int>(std::lround(fontHeight * (lineSpacing > 0 ? lineSpacing : 1.0)));
 }
 
 bool MovesWithClient(const ControlLayout& control)

@@ -5,6 +5,8 @@
 // decide, they decide here.
 #pragma once
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -84,6 +86,10 @@ private:
 ScreenRect PlaceInClient(const ScreenRect& designPlace, ScreenSize designClient, ScreenSize client,
                          const ControlLayout& control);
 
+// The smallest client area of a resizable window at `dpi` (its layout's
+// minClientWidth and minClientHeight); nothing for a window without one.
+std::optional<ScreenSize> MinimumClient(const WindowLayout& layout, int dpi = DesignDpi);
+
 // Whether a control stands anywhere else than its design place once the
 // window is resized.
 bool MovesWithClient(const ControlLayout& control);
@@ -93,6 +99,43 @@ bool MovesWithClient(const ControlLayout& control);
 // the smaller of the two ratios, so that its text keeps to its place; 1 for
 // an empty client or design.
 double FontScaleInClient(ScreenSize designClient, ScreenSize client);
+
+// ---- Wrapped text ----
+
+// The lines a label that wraps shows `text` in within `width`: as many whole
+// words on each line as fit, a word wider than the line alone on one, and a
+// line break of the text kept. `measure` gives a piece of text's width.
+template <typename Text>
+std::vector<Text> WrappedLines(const Text& text, int width, const std::function<int(const Text&)>& measure)
+{
+    std::vector<Text> lines;
+    typename Text::size_type start = 0;
+    while (start <= text.size()) {
+        const auto end = std::min(text.find(typename Text::value_type('\n'), start), text.size());
+        const Text paragraph = text.substr(start, end - start);
+        Text line;
+        typename Text::size_type at = 0;
+        while (at < paragraph.size()) {
+            const auto space = std::min(paragraph.find(typename Text::value_type(' '), at), paragraph.size());
+            const Text word = paragraph.substr(at, space - at);
+            const Text longer = line.empty() ? word : line + typename Text::value_type(' ') + word;
+            if (!line.empty() && measure(longer) > width) {
+                lines.push_back(line);
+                line = word;
+            } else {
+                line = longer;
+            }
+            at = space + 1;
+        }
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The distance of a spaced label's lines (lineSpacing) in a font
+// `fontHeight` pixels high, rounded to the pixel.
+int SpacedLineHeight(int fontHeight, double lineSpacing);
 
 // ---- Setting a text ----
 

@@ -50,6 +50,9 @@ public:
     virtual void SetTimerOn(std::string_view timer, bool on) = 0;
     virtual bool TimerOn(std::string_view timer) const = 0;
 
+    // The window's title, in place of its layout's caption.
+    virtual void SetCaption(std::string_view caption) = 0;
+
     // Shows the window, at its start position the first time; hides it.
     virtual void ShowWindow() = 0;
     virtual void HideWindow() = 0;

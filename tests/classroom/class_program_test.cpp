@@ -461,7 +461,10 @@ TEST_F(ClassProgram, TheWindowEndsTheLessonOnAStopSignal)
         const Finished finished = child->Wait(std::chrono::seconds(10));
         EXPECT_EQ(finished.status, votelog::ExitStatus::Ok) << finished.err;
         EXPECT_FALSE(fs::exists(file.string() + "-wal")) << "the lesson file was left open";
-        EXPECT_EQ(testing::IntegrityCheck(file), "ok");
+        // Ended before any question, the lesson made for the run is gone
+        // whole, so that no lesson of nothing is offered to go on with.
+        EXPECT_FALSE(fs::exists(file)) << "a lesson of no question was left";
+        EXPECT_FALSE(fs::exists(file.string() + "-shm"));
     }
 }
 

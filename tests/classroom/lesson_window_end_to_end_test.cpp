@@ -73,14 +73,15 @@ protected:
 
     // The child's lesson window, with the keyboard focus; nothing once the
     // test is skipped (no mount namespace) or has failed.
-    static void FocusWindow(const testing::XDisplay& display, ChildProgram& child, std::optional<std::string>& window)
+    static void FocusWindow(const testing::XDisplay& display, ChildProgram& child, std::optional<std::string>& window,
+                            const std::string& title = "Ombrivote lesson")
     {
-        window = display.WaitForWindow("Ombrivote lesson");
+        window = display.WaitForWindow(title);
         if (!window) {
             const Finished early = child.Wait(5s);
             if (early.status == NoNamespace)
                 GTEST_SKIP() << "cannot make a mount namespace here (needs root)";
-            FAIL() << "awaited the window \"Ombrivote lesson\" for 20 s; the program said: " << early.err;
+            FAIL() << "awaited the window \"" << title << "\" for 20 s; the program said: " << early.err;
         }
         if (!display.Focus(*window)) {
             window.reset();
@@ -101,7 +102,8 @@ TEST_F(LessonWindowEndToEnd, TwoQuestionsFromTheKeyboardEveryVoteInTheFileAndThe
     ChildProgram child(*m_fixture, OMBRIVOTE_CLASS_PATH,
                        {"--class", "7B", "--roster", (m_dir / "7B.csv").string(), "--folder", folder.string()}, m_dir);
     std::optional<std::string> window;
-    FocusWindow(display, child, window);
+    // Its title names the class.
+    FocusWindow(display, child, window, "7B \u2013 Ombrivote lesson");
     if (!window)
         return;
 
@@ -162,7 +164,7 @@ TEST_F(LessonWindowEndToEnd, TheDemoNeverWritesTheTeachersRoster)
     ChildProgram child(*m_fixture, OMBRIVOTE_CLASS_PATH,
                        {"--demo", "--roster", roster.string(), "--class", "9C", "--folder", folder.string()}, m_dir);
     std::optional<std::string> window;
-    FocusWindow(display, child, window);
+    FocusWindow(display, child, window, "9C on the demo base \u2013 Ombrivote lesson");
     if (!window)
         return;
     const auto lesson = [&folder]() -> std::optional<lesson::Lesson> {

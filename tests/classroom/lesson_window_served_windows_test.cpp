@@ -167,8 +167,9 @@ TEST_F(LessonWindowOnServedBase, TwoQuestionsFromTheKeyboardEveryVoteInTheFileAn
     WindowChild child("--class 7B --roster " + Quoted(m_dir / "7B.csv") + " --folder " + Quoted(m_dir / "lessons"),
                       output);
     ASSERT_TRUE(child.Started()) << "cannot start " << WinePath(OMBRIVOTE_CLASS_PATH);
-    const HWND window = child.WaitForWindow(L"Ombrivote lesson", 30s);
-    ASSERT_TRUE(window) << "awaited the window \"Ombrivote lesson\" for 30 s; the program said: "
+    // Its title names the class.
+    const HWND window = child.WaitForWindow(L"7B \u2013 Ombrivote lesson", 30s);
+    ASSERT_TRUE(window) << "awaited the window \"7B \u2013 Ombrivote lesson\" for 30 s; the program said: "
                         << testing::FileText(output);
 
     WindowLesson lesson({

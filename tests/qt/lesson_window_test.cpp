@@ -4,10 +4,12 @@
 // with the counts, and the window following its size.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +19,7 @@
 #include "tests/lesson/sim_lesson.h"
 #include "tests/support/sim_rig.h"
 #include "tests/support/ui_rig.h"
+#include "tests/support/window_places.h"
 #include "ui/lesson_window_layout.h"
 #include "ui/qt/qt_answer_chart.h"
 #include "ui/qt/qt_lesson_window.h"
@@ -43,6 +46,15 @@ struct QtLessonRig {
     }
     std::string Text(std::string_view label) const { return Child<QLabel>(label)->text().toStdString(); }
 
+    // Started and shown, active, with the keyboard's focus in it.
+    void StartFocused()
+    {
+        ASSERT_TRUE(window->Behaviour().Start());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->activateWindow();
+        ASSERT_TRUE(RunUntil([] { return QApplication::focusWidget() != nullptr; }, 5000));
+    }
+
     // A key pressed where the keyboard's focus is.
     void Key(Qt::Key key)
     {
@@ -54,11 +66,8 @@ struct QtLessonRig {
 TEST(QtLessonWindow, OneQuestionFromTheKeyboardAlone)
 {
     QtLessonRig r;
-    ASSERT_TRUE(r.window->Behaviour().Start());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(r.window.get()));
-    r.window->activateWindow();
     // The keys reach the window from its first control in the tab chain.
-    ASSERT_TRUE(RunUntil([] { return QApplication::focusWidget() != nullptr; }, 5000));
+    ASSERT_NO_FATAL_FAILURE(r.StartFocused());
     ASSERT_EQ(QApplication::focusWidget(), r.Child<QPushButton>(btnOpen));
     auto* chartView = r.Child<QtAnswerChart>(chtAnswers);
     ASSERT_NE(chartView, nullptr);
@@ -89,7 +98,7 @@ TEST(QtLessonWindow, OneQuestionFromTheKeyboardAlone)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), r.Child<QPushButton>(btnOpen));
     r.Key(Qt::Key_Space);
-    EXPECT_EQ(r.Child<QPushButton>(btnOpen)->text().toStdString(), "Open (Space)");
+    EXPECT_EQ(r.Child<QPushButton>(btnOpen)->text().toStdString(), "Open question 2 (Space)");
     r.Key(Qt::Key_C);
     EXPECT_EQ(chartView->Counts().correct, 0b100);
     EXPECT_EQ(r.Child<QPushButton>(KeyButton('C'))->text().toStdString(), "C \u2713");
@@ -122,15 +131,99 @@ TEST(QtLessonWindow, TheChartAndTheListsGrowWithTheWindow)
     r.window->close();
 }
 
+// After a title is typed, Enter, Esc or a click outside the box gives the
+// lesson's keys back: B marks the key and Space opens, and neither goes
+// into the title.
+TEST(QtLessonWindow, EnterEscAndAClickOutsideTheTitleGiveTheKeysBack)
+{
+    QtLessonRig r;
+    ASSERT_NO_FATAL_FAILURE(r.StartFocused());
+    auto* title = r.Child<QLineEdit>(txtTitle);
+    const struct {
+        const char* how;
+        std::function<void()> leave;
+        Qt::Key then;
+        std::function<bool()> done;
+    } cases[] = {
+        {"Enter", [&] { r.Key(Qt::Key_Return); }, Qt::Key_B,
+         [&] { return r.Child<QPushButton>(KeyButton('B'))->text() == "B \u2713"; }},
+        {"Esc", [&] { r.Key(Qt::Key_Escape); }, Qt::Key_Space,
+         [&] { return r.Child<QPushButton>(btnOpen)->text() == "Close (Space)"; }},
+        {"a click on a label", [&] { QTest::mouseClick(r.Child<QLabel>(lblKey), Qt::LeftButton); }, Qt::Key_S,
+         [&] { return r.Child<QtAnswerChart>(chtAnswers)->isVisible(); }},
+        {"a click on the window's ground",
+         [&] {
+             QTest::mouseClick(r.window.get(), Qt::LeftButton, {}, {4, 4});
+         },
+         Qt::Key_S, [&] { return !r.Child<QtAnswerChart>(chtAnswers)->isVisible(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        title->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), title);
+        QTest::keyClicks(title, "Bees");
+        c.leave();
+        EXPECT_NE(QApplication::focusWidget(), title);
+        r.Key(c.then);
+        EXPECT_TRUE(c.done());
+        EXPECT_EQ(title->text().toStdString(), "Bees");
+        title->selectAll();
+    }
+    r.window->close();
+    EXPECT_EQ(r.lesson.FileLesson().questions.at(0).title, "Bees");
+}
+
+// The window is no smaller than its minimum, at which, as on half of a
+// laptop's screen, every control stands clear of the others and shows its
+// longest text whole; its title names the class.
+TEST(QtLessonWindow, AtItsSmallestAndOnHalfALaptopEveryControlShowsWhole)
+{
+    namespace places = testing::lesson_window_places;
+    QtLessonRig r;
+    ASSERT_TRUE(r.window->Behaviour().Start());
+    EXPECT_EQ(r.window->windowTitle().toStdString(), "7b \u2013 Ombrivote lesson");
+    const QSize smallest = r.window->minimumSize();
+    EXPECT_EQ(smallest, QSize(660, 590));
+    r.window->resize(600, 400);
+    EXPECT_EQ(r.window->size(), smallest);
+    for (const auto& [name, text] : places::LongestTexts())
+        r.window->SetText(name, text);
+    for (const QSize size : {smallest, QSize(places::HalfLaptopOuter.width, places::HalfLaptopOuter.height)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+        r.window->resize(size);
+        QApplication::processEvents();
+        std::vector<testing::ControlPlace> placed;
+        for (const ControlLayout& control : LessonWindowLayout().controls) {
+            auto* widget = r.Child<QWidget>(control.name);
+            if (!widget)
+                continue;
+            const QRect at = widget->geometry();
+            placed.push_back({std::string(control.name), {at.x(), at.y(), at.width(), at.height()}});
+            const QFontMetrics metrics(widget->font());
+            if (auto* button = qobject_cast<QPushButton*>(widget)) {
+                EXPECT_LE(metrics.horizontalAdvance(button->text()) + 8, at.width())
+                    << control.name << ": " << button->text().toStdString();
+            } else if (auto* label = qobject_cast<QLabel*>(widget); label && !label->text().isEmpty()) {
+                const int needed = label->wordWrap() ? label->heightForWidth(at.width()) : metrics.height();
+                EXPECT_LE(needed, at.height()) << control.name << ": " << label->text().toStdString();
+                if (!label->wordWrap())
+                    EXPECT_LE(metrics.horizontalAdvance(label->text()), at.width())
+                        << control.name << ": " << label->text().toStdString();
+            }
+        }
+        for (const std::string& fault :
+             testing::PlacementFaults(placed, {size.width(), size.height()}, places::ShownTogether))
+            ADD_FAILURE() << fault;
+    }
+    r.window->close();
+}
+
 // Registration mode from the keyboard alone: G, the name typed in, the
 // remote pressed, its name shown large, G again back to the lesson.
 TEST(QtLessonWindow, RegistrationFromTheKeyboardAlone)
 {
     QtLessonRig r;
-    ASSERT_TRUE(r.window->Behaviour().Start());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(r.window.get()));
-    r.window->activateWindow();
-    ASSERT_TRUE(RunUntil([] { return QApplication::focusWidget() != nullptr; }, 5000));
+    ASSERT_NO_FATAL_FAILURE(r.StartFocused());
     auto* prompt = r.Child<QLabel>(registration::lblRegPrompt);
     auto* name = r.Child<QLabel>(registration::lblRegName);
     ASSERT_NE(prompt, nullptr);

@@ -152,21 +152,24 @@ TEST(QtStartWindow, AStopRequestClosesItWithoutALesson)
     EXPECT_TRUE(r.tried.empty());
 }
 
-TEST(QtStartWindow, EscapeOutsideTheTextBoxesCancels)
+TEST(QtStartWindow, EscapeCancelsInTheClassNamesBoxAndOutsideTheTextBoxes)
 {
-    QtStartRig r;
-    ASSERT_NO_FATAL_FAILURE(r.Show());
-    // In the class name's box, Esc is the box's: the window stays.
-    ASSERT_NE(qobject_cast<QLineEdit*>(r.Focus()), nullptr);
-    r.Key(Qt::Key_Escape);
-    EXPECT_FALSE(r.window.Behaviour().Finished());
-    r.Key(Qt::Key_Tab);
-    r.Key(Qt::Key_Tab);
-    ASSERT_EQ(r.Focus(), r.Child<QPushButton>(btnBrowse));
-    r.Key(Qt::Key_Escape);
-    EXPECT_TRUE(r.window.Behaviour().Finished());
-    EXPECT_FALSE(r.window.Behaviour().Started());
-    EXPECT_TRUE(r.tried.empty());
+    for (const bool inTheBox : {true, false}) {
+        SCOPED_TRACE(inTheBox ? "in the class name's box" : "on Browse");
+        QtStartRig r;
+        ASSERT_NO_FATAL_FAILURE(r.Show());
+        ASSERT_NE(qobject_cast<QLineEdit*>(r.Focus()), nullptr);
+        if (!inTheBox) {
+            r.Key(Qt::Key_Tab);
+            r.Key(Qt::Key_Tab);
+            ASSERT_EQ(r.Focus(), r.Child<QPushButton>(btnBrowse));
+        }
+        r.Key(Qt::Key_Escape);
+        EXPECT_TRUE(r.window.Behaviour().Finished());
+        EXPECT_FALSE(r.window.Behaviour().Started());
+        EXPECT_FALSE(r.window.isVisible());
+        EXPECT_TRUE(r.tried.empty());
+    }
 }
 
 }  // namespace

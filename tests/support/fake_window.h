@@ -71,6 +71,7 @@ public:
         t.timerStarts += on;
     }
     bool TimerOn(std::string_view timer) const override { return At(timer).timerOn; }
+    void SetCaption(std::string_view caption) override { m_caption = caption; }
     void ShowWindow() override
     {
         m_shown = true;
@@ -120,6 +121,13 @@ public:
     }
     // The user leaves a text box (the focus goes elsewhere, or Enter).
     void Leave(std::string_view textBox) { m_events->EditingDone(textBox); }
+    // Esc pressed in a text box: the box is left, and the key goes on to
+    // the window; true when the window took it.
+    bool EscapeFrom(std::string_view textBox)
+    {
+        m_events->EditingDone(textBox);
+        return Press({.key = KeyPress::Named::Escape, .inTextBox = true});
+    }
     // A close request; the window is hidden when it goes ahead.
     bool Close(CloseOrigin origin)
     {
@@ -133,6 +141,8 @@ public:
     const Control& State(std::string_view control) const { return At(control); }
     bool Shown() const { return m_shown; }
     int Shows() const { return m_shows; }
+    // The title the behaviour gave the window; empty: its layout's caption.
+    const std::string& Caption() const { return m_caption; }
     void SetEnabled(bool enabled) { m_enabled = enabled; }
 
 private:
@@ -145,6 +155,7 @@ private:
     bool m_enabled = true;
     bool m_shown = false;
     int m_shows = 0;
+    std::string m_caption;
 };
 
 class FakeDesktop final : public Desktop {

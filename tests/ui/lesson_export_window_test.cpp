@@ -211,6 +211,9 @@ TEST(LessonExportWindow, AFailureIsSaidAndLeavesEveryFileAsItWas)
             r.desktop.fileAnswers.push_back(r.In(name));
         EXPECT_TRUE(r.view.PressLetter(c.key));
         ASSERT_EQ(r.desktop.Boxes().size(), 1u);
+        // A fault, in the windows' own title.
+        EXPECT_EQ(r.desktop.Boxes()[0].icon, MessageIcon::Warning);
+        EXPECT_EQ(r.desktop.Boxes()[0].title, "Ombrivote lesson");
         const std::string said = r.desktop.Boxes()[0].text;
         EXPECT_TRUE(said.starts_with(c.said)) << said;
         for (const std::string& part : wanted[i])

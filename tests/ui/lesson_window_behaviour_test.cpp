@@ -4,6 +4,7 @@
 // shown; the banners; closing with a question open.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "tests/support/sim_rig.h"
 #include "ui/lesson_window_behaviour.h"
 #include "ui/lesson_window_layout.h"
+#include "ui/registration_controls.h"
 
 namespace ombrivote {
 namespace {
@@ -135,7 +137,7 @@ TEST(LessonWindow, LessonsRunFromTheKeys)
           "lblCount=0 of 2 answered", "poll 1", "lblCount=1 of 2 answered", "lblWaiting=Bob", "chart 1 0 0 0 0 0 -",
           "chtAnswers hidden", "S", "chtAnswers shown", "btnResults=Hide results (S)", "S", "chtAnswers hidden",
           "press 0A1B2C c", "poll 6", "lblState=Open for 0:02", "lblCount=2 of 2 answered",
-          "lblWaiting=Everyone has answered.", "Space", "btnOpen=Open (Space)", "chtAnswers shown",
+          "lblWaiting=Everyone has answered.", "Space", "btnOpen=Open question 2 (Space)", "chtAnswers shown",
           "lblState=Closed after 0:02", "btnRevote enabled", "B", "btnKeyB=B \u2713", "chart 1 0 1 0 0 0 B", "B",
           "btnKeyB=B", "chart 1 0 1 0 0 0 -", "C", "chart 1 0 1 0 0 0 C",
           // Space after the close: the next question, opened.
@@ -148,7 +150,12 @@ TEST(LessonWindow, LessonsRunFromTheKeys)
         {"a re-vote: a new round, counted from nothing, the chart hidden again",
          {"Space", "press 12ABCD a", "press 0A1B2C a", "poll 1", "Space", "R", "lblState=Re-vote 1: open for 0:00",
           "lblCount=0 of 2 answered", "chtAnswers hidden", "chart 0 0 0 0 0 0 -", "press 12ABCD d", "poll 1",
-          "chart 0 0 0 1 0 0 -", "lblWaiting=Bob", "Space", "lblState=Re-vote 1: closed after 0:00"}},
+          "chart 0 0 0 1 0 0 -", "lblWaiting=Bob", "Space", "lblState=Re-vote 1: closed after 0:00",
+          "btnOpen=Open question 2 (Space)"}},
+        {"Space's button names the question it opens once the one before is closed",
+         {"btnOpen=Open (Space)", "Space", "Space", "btnOpen=Open question 2 (Space)", "Right", "btnOpen=Open (Space)",
+          "Space", "Space", "btnOpen=Open question 3 (Space)", "Space", "lblQuestion=Question 3",
+          "btnOpen=Close (Space)"}},
         {"next by N and by Right; refusals are said in the status line",
          {"N", "lblStatus=Question 1 has not been opened yet", "R", "lblStatus=Question 1 has not been opened yet",
           "Space", "lblStatus=", "Right", "lblQuestion=Question 2", "lblState=Not open yet", "btnNext disabled",
@@ -219,7 +226,7 @@ TEST(LessonWindow, LessonsRunFromTheKeys)
           "click btnRule", "btnRule=Counting: first vote (L)"}},
         {"a key held down steps once; its repeats are taken and do nothing",
          {"Space", "held Space", "held Space", "btnOpen=Close (Space)", "lblState=Open for 0:00", "Space", "held Space",
-          "held N", "held Right", "held B", "btnOpen=Open (Space)", "lblQuestion=Question 1", "btnKeyB=B",
+          "held N", "held Right", "held B", "btnOpen=Open question 2 (Space)", "lblQuestion=Question 1", "btnKeyB=B",
           "lblState=Closed after 0:00"}},
         {"keys the window does not act on go to the toolkit",
          {"ignored Esc", "ignored Q", "ignored Z", "lblState=Not open yet"}},
@@ -414,7 +421,7 @@ TEST(LessonWindow, ABannerSaysWhatWaitsForALessonFileThatCannotBeWritten)
     ASSERT_TRUE(r.window->Start());
     RunSteps(r, {"Space", "press 12ABCD a", "poll 1"});
     lesson::WriteLockedElsewhere other(r.file);
-    RunSteps(r, {"press 0A1B2C b", "poll 1", "Space", "B", "btnOpen=Open (Space)", "lblBanner shown"});
+    RunSteps(r, {"press 0A1B2C b", "poll 1", "Space", "B", "btnOpen=Open question 2 (Space)", "lblBanner shown"});
     EXPECT_EQ(r.view.Text(lblBanner),
               "The lesson file cannot be written. The lesson goes on and what is not saved yet is kept (votes: 1, "
               "changes: 2); saving is tried again at every poll: cannot save the votes to the lesson file '"
@@ -507,6 +514,64 @@ TEST(LessonWindow, KeysAndACloseThatComeDuringAStepAreDoneAfterIt)
     file = r.FileLesson();
     EXPECT_TRUE(file.ended);
     EXPECT_TRUE(file.questions[1].rounds.at(0).closed);
+}
+
+// The window's title names the class, first, as a taskbar shows the start
+// of it, and says when the votes come from the demo's simulated base.
+TEST(LessonWindow, TheTitleNamesTheClassAndTheDemoBase)
+{
+    const struct {
+        const char* className;
+        bool demo;
+        const char* title;
+    } cases[] = {
+        {"7b", false, "7b \u2013 Ombrivote lesson"},
+        {"", false, "Ombrivote lesson"},
+        {"Demo class", true, "Demo class on the demo base \u2013 Ombrivote lesson"},
+        {"", true, "Demo base \u2013 Ombrivote lesson"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        Lesson lesson = ClassLesson();
+        lesson.className = c.className;
+        LessonWindowRig r(lesson);
+        r.window->SetOnDemoBase(c.demo);
+        ASSERT_TRUE(r.window->Start());
+        EXPECT_EQ(r.view.Caption(), c.title);
+    }
+}
+
+// 29 remotes not on the roster: the first few named, the rest counted, so
+// that the red list keeps to its place.
+TEST(LessonWindow, RemotesNotOnTheRosterBeyondTheirRoomAreCounted)
+{
+    LessonWindowRig r;
+    ASSERT_TRUE(r.window->Start());
+    RunSteps(r, {"Space"});
+    for (std::uint32_t remote = 0x010200; remote < 0x010200 + 29; ++remote) {
+        ASSERT_TRUE(r.rig.base.Press(remote, 'a'));
+        r.Polls(1);
+    }
+    const std::string said = r.view.Text(lblUnknown);
+    EXPECT_TRUE(said.starts_with("Not on the roster: 01020003, 01020102, ")) << said;
+    EXPECT_TRUE(said.ends_with(" and 24 more")) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), ','), 4) << said;
+    EXPECT_TRUE(r.view.Visible(lblUnknown));
+}
+
+// Esc that leaves the title or the name typed for registration is the
+// box's: registration mode and the projector view stay; Esc again leaves
+// registration mode.
+TEST(LessonWindow, EscThatLeavesATextBoxLeavesOnlyTheBox)
+{
+    LessonWindowRig r;
+    ASSERT_TRUE(r.window->Start());
+    RunSteps(r, {"G", "lblRegPrompt shown", "txtRegName shown"});
+    r.view.Type(registration::txtRegName, "Cleo");
+    EXPECT_FALSE(r.view.EscapeFrom(registration::txtRegName));
+    RunSteps(r, {"lblRegPrompt shown", "txtRegName=Cleo"});
+    EXPECT_FALSE(r.view.EscapeFrom(txtTitle));
+    RunSteps(r, {"lblRegPrompt shown", "Esc", "lblRegPrompt hidden"});
 }
 
 TEST(LessonWindow, WithoutABaseNothingIsShown)

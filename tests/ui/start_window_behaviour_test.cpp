@@ -131,11 +131,17 @@ TEST(StartWindow, WithoutABaseSaysWhyAndOffersRetryAndTheDemoBase)
     r.view.Type(txtClass, "7c");
     ASSERT_TRUE(r.view.Click(btnRetry));
     EXPECT_FALSE(r.window.Finished());
+    // Still no base: the message says that it looked again, each time.
+    EXPECT_EQ(r.view.Text(lblNoBase),
+              "Looked again (try 2). No Ombrivote receiver (base) found. Connect it.\nSee the guide.");
+    r.answers = {Outcome::NoBase};
+    ASSERT_TRUE(r.view.Click(btnRetry));
+    EXPECT_TRUE(r.view.Text(lblNoBase).starts_with("Looked again (try 3). ")) << r.view.Text(lblNoBase);
     ASSERT_TRUE(r.view.Click(btnDemo));
-    ASSERT_EQ(r.tried.size(), 3u);
+    ASSERT_EQ(r.tried.size(), 4u);
     EXPECT_EQ(r.tried[0], LessonChoice{.className = "7b"});
     EXPECT_EQ(r.tried[1], LessonChoice{.className = "7b"});
-    EXPECT_EQ(r.tried[2], (LessonChoice{.className = "7b", .demo = true}));
+    EXPECT_EQ(r.tried[3], (LessonChoice{.className = "7b", .demo = true}));
     EXPECT_TRUE(r.window.Finished());
     ASSERT_TRUE(r.window.Started());
     EXPECT_TRUE(r.window.Started()->demo);
@@ -169,6 +175,7 @@ TEST(StartWindow, CancelEscapeAndClosingEndWithoutALesson)
     const std::vector<std::pair<const char*, std::function<bool(testing::FakeWindow&)>>> ways = {
         {"Cancel", [](testing::FakeWindow& v) { return v.Click(btnCancel); }},
         {"Escape", [](testing::FakeWindow& v) { return v.Press({KeyPress::Named::Escape}); }},
+        {"Escape in the class name's box", [](testing::FakeWindow& v) { return v.EscapeFrom(txtClass); }},
         {"close button", [](testing::FakeWindow& v) { return v.Close(CloseOrigin::WindowSystem); }},
     };
     for (const auto& [name, cancel] : ways) {

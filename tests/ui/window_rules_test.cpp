@@ -175,5 +175,30 @@ TEST(FontScaleInClient, TheSmallerRatioSoThatTextKeepsToItsPlace)
     EXPECT_DOUBLE_EQ(FontScaleInClient({0, 0}, {800, 600}), 1);
 }
 
+// One unit of width per character: as many whole words as fit, a word too
+// long alone on its line, the text's own breaks kept.
+TEST(WrappedLines, WholeWordsUpToTheWidthAndTheTextsOwnBreaks)
+{
+    const auto measure = [](const std::string& text) { return static_cast<int>(text.size()); };
+    const struct {
+        std::string text;
+        int width;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"Ann, Bob, Cleo", 14, {"Ann, Bob, Cleo"}},
+        {"Ann, Bob, Cleo", 13, {"Ann, Bob,", "Cleo"}},
+        {"Ann, Bob, Cleo", 4, {"Ann,", "Bob,", "Cleo"}},
+        {"Bartholomew and Ann", 5, {"Bartholomew", "and", "Ann"}},
+        {"Question 1\nQuestion 2 titled", 12, {"Question 1", "Question 2", "titled"}},
+        {"", 10, {""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text + " in " + std::to_string(c.width));
+        EXPECT_EQ(WrappedLines<std::string>(c.text, c.width, measure), c.lines);
+    }
+    EXPECT_EQ(SpacedLineHeight(16, 1.3), 21);
+    EXPECT_EQ(SpacedLineHeight(16, 0), 16);
+}
+
 }  // namespace
 }  // namespace ombrivote

@@ -196,7 +196,8 @@ std::vector<HWND> ShownWindows(DWORD thread)
 // runs: `inStart` posts the keys to the start window, then the lesson
 // window that follows is closed. Each step waits at most 10 s for its
 // window; what never came is returned.
-std::string RunAsTeacher(ClassWindowRig& r, int& status, const std::function<void(HWND)>& inStart)
+std::string RunAsTeacher(ClassWindowRig& r, int& status, const std::function<void(HWND)>& inStart,
+                         bool openAQuestion = true)
 {
     const DWORD thread = GetCurrentThreadId();
     std::atomic<bool> stop = false;
@@ -220,6 +221,9 @@ std::string RunAsTeacher(ClassWindowRig& r, int& status, const std::function<voi
         inStart(start);
         HWND lessonWindow = waitFor([&](const auto& shown) { return shown.size() == 1 && shown.front() != start; },
                                     "the lesson window");
+        // Space opens question 1 before the close, which closes it.
+        if (lessonWindow && openAQuestion)
+            PostMessageW(lessonWindow, WM_KEYDOWN, VK_SPACE, 1);
         if (lessonWindow)
             PostMessageW(lessonWindow, WM_CLOSE, 0, 0);
     });
@@ -252,6 +256,25 @@ TEST(ClassWindow, StartedWithoutOptionsNoBaseLeadsOnToTheDemoBase)
     ASSERT_TRUE(lesson);
     EXPECT_EQ(lesson->className, "Demo class");
     EXPECT_TRUE(lesson->ended);
+}
+
+// Closed before any question, the lesson made for the window leaves no
+// file to be offered as a lesson of today.
+TEST(ClassWindow, ClosedBeforeAnyQuestionItLeavesNoLessonFile)
+{
+    ClassWindowRig r;
+    int status = -1;
+    const std::string never = RunAsTeacher(
+        r, status,
+        [](HWND start) {
+            Alt(start, L's');
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            Alt(start, L'd');
+        },
+        false);
+    ASSERT_EQ(never, "") << "never shown";
+    EXPECT_EQ(status, Ok) << r.err.str();
+    EXPECT_TRUE(r.LessonFiles().empty()) << r.LessonFiles().size() << " lesson files";
 }
 
 TEST(ClassWindow, TheRememberedRosterIsOfferedAndKeptForNextTime)

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <windows.h>
 
@@ -16,6 +17,7 @@
 #include "tests/support/pump_until.h"
 #include "tests/support/recorded_end.h"
 #include "tests/support/sim_rig.h"
+#include "tests/support/window_places.h"
 #include "ui/lesson_window_behaviour.h"
 #include "ui/lesson_window_layout.h"
 #include "ui/registration_controls.h"
@@ -95,7 +97,7 @@ TEST(Win32LessonWindow, OneQuestionFromTheKeyboardAlone)
     EXPECT_EQ(r.view.Text(btnOpen), "Close (Space)");
 
     r.Key(open, VK_SPACE);
-    EXPECT_EQ(r.view.Text(btnOpen), "Open (Space)");
+    EXPECT_EQ(r.view.Text(btnOpen), "Open question 2 (Space)");
     r.Key(open, 'C');
     EXPECT_EQ(r.view.Text(KeyButton('C')), "C \u2713");
 
@@ -137,6 +139,125 @@ TEST(Win32LessonWindow, TheChartAndTheListsFollowTheWindowsSize)
     EXPECT_EQ(PlaceIn(r.view.Control(lblWaiting)).left - waiting.left, wider);
     EXPECT_EQ(PlaceIn(r.view.Control(btnOpen)).left, open.left);
     SendMessageW(r.view.Handle(), WM_CLOSE, 0, 0);
+}
+
+// After a title is typed, Enter, Esc or a click on the window's ground (or
+// on a label, which passes its clicks to the window) gives the lesson's keys
+// back: the window has the focus, and B and Space are keys again.
+TEST(Win32LessonWindow, EnterEscAndAClickOutsideTheTitleGiveTheKeysBack)
+{
+    Win32LessonRig r;
+    ASSERT_TRUE(r.window->Start());
+    HWND title = r.view.Control(txtTitle);
+    HWND window = r.view.Handle();
+    const auto post = [&](HWND to, UINT message, WPARAM w, LPARAM l) {
+        PostMessageW(to, message, w, l);
+        r.PumpUntil([] { return false; }, 100);
+    };
+    const auto leave = [&](HWND to, UINT message, WPARAM w, LPARAM l) { PostMessageW(to, message, w, l); };
+    const struct {
+        const char* how;
+        std::function<void()> leave;
+        WPARAM then;
+        std::function<bool()> done;
+    } cases[] = {
+        {"Enter", [&] { leave(title, WM_KEYDOWN, VK_RETURN, 1); }, 'B',
+         [&] { return r.view.Text(KeyButton('B')) != "B"; }},
+        {"Esc", [&] { leave(title, WM_KEYDOWN, VK_ESCAPE, 1); }, VK_SPACE,
+         [&] { return r.view.Text(btnOpen) == "Close (Space)"; }},
+        {"a click on the window's ground", [&] { leave(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4)); }, 'S',
+         [&] { return r.Shown(chtAnswers); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        SetFocus(title);
+        ASSERT_EQ(GetFocus(), title);
+        for (const wchar_t letter : std::wstring(L"Bees"))
+            PostMessageW(title, WM_CHAR, letter, 1);
+        ASSERT_TRUE(r.PumpUntil([&] { return r.view.Text(txtTitle) == "Bees"; })) << r.view.Text(txtTitle);
+        c.leave();
+        ASSERT_TRUE(r.PumpUntil([&] { return GetFocus() != title; })) << "the title kept the focus";
+        EXPECT_EQ(GetFocus(), window);
+        post(window, WM_KEYDOWN, c.then, 1);
+        EXPECT_TRUE(c.done());
+        EXPECT_EQ(r.view.Text(txtTitle), "Bees");
+        SendMessageW(title, EM_SETSEL, 0, -1);
+    }
+    RECT label{};
+    GetWindowRect(r.view.Control(lblKey), &label);
+    EXPECT_EQ(SendMessageW(r.view.Control(lblKey), WM_NCHITTEST, 0, MAKELPARAM(label.left + 2, label.top + 2)),
+              HTTRANSPARENT);
+    SendMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(r.lesson.FileLesson().questions.at(0).title, "Bees");
+}
+
+// The window is no smaller than its minimum, at which, as on half of a
+// laptop's screen, every control stands clear of the others and shows its
+// longest text whole in the fonts of Windows; controls a resize moves are
+// drawn again at once; its title names the class.
+TEST(Win32LessonWindow, AtItsSmallestAndOnHalfALaptopEveryControlShowsWhole)
+{
+    namespace places = testing::lesson_window_places;
+    Win32LessonRig r;
+    ASSERT_TRUE(r.window->Start());
+    HWND window = r.view.Handle();
+    wchar_t caption[128]{};
+    GetWindowTextW(window, caption, 128);
+    EXPECT_EQ(std::wstring(caption), L"7b \u2013 Ombrivote lesson");
+    const auto client = [&] {
+        RECT inside{};
+        GetClientRect(window, &inside);
+        return ScreenSize{inside.right, inside.bottom};
+    };
+    SetWindowPos(window, nullptr, 0, 0, 600, 400, SWP_NOMOVE | SWP_NOZORDER);
+    const ScreenSize smallest = client();
+    EXPECT_EQ(smallest.width, r.view.Pixels(LessonWindowLayout().minClientWidth));
+    EXPECT_EQ(smallest.height, r.view.Pixels(LessonWindowLayout().minClientHeight));
+    for (const auto& [name, text] : places::LongestTexts())
+        r.view.SetText(name, text);
+
+    HDC dc = GetDC(window);
+    for (const bool half : {false, true}) {
+        SCOPED_TRACE(half ? "half of a laptop's screen" : "the smallest");
+        if (half) {
+            // Drawn, so that what the resize leaves to draw is its own.
+            RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            SetWindowPos(window, nullptr, 0, 0, places::HalfLaptopOuter.width, places::HalfLaptopOuter.height,
+                         SWP_NOMOVE | SWP_NOZORDER);
+            RECT pending{};
+            HWND moved = r.view.Control(lblWaitingCaption);
+            ASSERT_TRUE(GetUpdateRect(moved, &pending, FALSE)) << "the moved caption is not drawn again";
+            RECT whole{};
+            GetClientRect(moved, &whole);
+            EXPECT_TRUE(EqualRect(&pending, &whole));
+        }
+        std::vector<testing::ControlPlace> placed;
+        for (const ControlLayout& control : LessonWindowLayout().controls) {
+            HWND hwnd = r.view.Control(control.name);
+            if (!hwnd)
+                continue;
+            const RECT at = PlaceIn(hwnd);
+            placed.push_back({std::string(control.name), {at.left, at.top, at.right - at.left, at.bottom - at.top}});
+            if (control.kind != ControlKind::Button && control.kind != ControlKind::Label)
+                continue;
+            wchar_t text[512]{};
+            const int length = GetWindowTextW(hwnd, text, 512);
+            if (length == 0)
+                continue;
+            const HGDIOBJ before = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
+            RECT needed{0, 0, at.right - at.left, 0};
+            DrawTextW(dc, text, length, &needed,
+                      DT_CALCRECT | DT_NOPREFIX | (control.wraps ? DT_WORDBREAK : DT_SINGLELINE));
+            SelectObject(dc, before);
+            const int margin = control.kind == ControlKind::Button ? 8 : 0;
+            EXPECT_LE(needed.right + margin, at.right - at.left) << control.name << ": " << r.view.Text(control.name);
+            EXPECT_LE(needed.bottom, at.bottom - at.top) << control.name << ": " << r.view.Text(control.name);
+        }
+        for (const std::string& fault : testing::PlacementFaults(placed, client(), places::ShownTogether))
+            ADD_FAILURE() << fault;
+    }
+    ReleaseDC(window, dc);
+    SendMessageW(window, WM_CLOSE, 0, 0);
 }
 
 // The remotes not on the roster in their own colour on the window's ground,

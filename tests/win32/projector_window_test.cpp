@@ -178,9 +178,10 @@ TEST(Win32ProjectorWindow, TheWindowsFollowAChangeOfTheMonitorsDpi)
     const auto changeDpi = [&](int to, const RECT& suggested) {
         SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(&suggested));
     };
-    // Twice the density; the rectangle within what a window may take on
-    // the monitor that Wine's display driver has (1024 x 768 without one).
-    RECT doubled{outer.left, outer.top, outer.left + 1000, outer.top + 740};
+    // Twice the density; the rectangle the whole of the monitor's work area
+    // (Wine's display driver has 1024 x 768 without a display), which the
+    // window's smallest size there would exceed: it takes no more.
+    const RECT doubled = r.teacherView.WorkArea();
     changeDpi(2 * dpi, doubled);
     RECT now{};
     GetWindowRect(window, &now);

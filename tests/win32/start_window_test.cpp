@@ -1,7 +1,8 @@
 // The start window in Win32 under Wine (or on Windows), from the keyboard
 // alone through the program's message loop: typing, Tab, Space and the
 // buttons' Alt keys (the dialog manager's mnemonics), today's lessons
-// chosen with the arrow keys, no base and then the demo's base, Escape.
+// chosen with the arrow keys, no base and then the demo's base, Escape (in
+// the class name's box too).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -192,17 +193,24 @@ TEST(Win32StartWindow, AStopRequestClosesItWithoutALesson)
     EXPECT_TRUE(r.tried.empty());
 }
 
-TEST(Win32StartWindow, EscapeOutsideTheTextBoxesCancels)
+TEST(Win32StartWindow, EscapeCancelsInTheClassNamesBoxAndOutsideTheTextBoxes)
 {
-    Win32StartRig r;
-    r.Show();
-    r.Key(VK_TAB);
-    r.Key(VK_TAB);
-    ASSERT_EQ(GetFocus(), r.Control(btnBrowse));
-    r.Key(VK_ESCAPE);
-    EXPECT_TRUE(r.window.Behaviour().Finished());
-    EXPECT_FALSE(r.window.Behaviour().Started());
-    EXPECT_TRUE(r.tried.empty());
+    for (const bool inTheBox : {true, false}) {
+        SCOPED_TRACE(inTheBox ? "in the class name's box" : "on Browse");
+        Win32StartRig r;
+        r.Show();
+        ASSERT_EQ(GetFocus(), r.Control(txtClass));
+        if (!inTheBox) {
+            r.Key(VK_TAB);
+            r.Key(VK_TAB);
+            ASSERT_EQ(GetFocus(), r.Control(btnBrowse));
+        }
+        r.Key(VK_ESCAPE);
+        EXPECT_TRUE(r.window.Behaviour().Finished());
+        EXPECT_FALSE(r.window.Behaviour().Started());
+        EXPECT_FALSE(IsWindowVisible(r.window.View().Handle()));
+        EXPECT_TRUE(r.tried.empty());
+    }
 }
 
 }  // namespace

@@ -35,8 +35,9 @@ void QtDesktop::ShowMessageBox(const MessageBoxText& box)
 {
     const QString title =
         box.title.empty() ? QGuiApplication::applicationDisplayName() : QString::fromStdString(box.title);
-    const QMessageBox::Icon icon =
-        box.icon == MessageIcon::Information ? QMessageBox::Information : QMessageBox::NoIcon;
+    const QMessageBox::Icon icon = box.icon == MessageIcon::Information ? QMessageBox::Information
+                                   : box.icon == MessageIcon::Warning   ? QMessageBox::Warning
+                                                                        : QMessageBox::NoIcon;
     // No parent: a child of a disabled window would be disabled with it.
     QMessageBox shown(icon, title, QString::fromStdString(box.text), QMessageBox::Ok);
     Run(shown);

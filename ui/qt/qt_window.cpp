@@ -1,5 +1,6 @@
 #include "ui/qt/qt_window.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
@@ -15,7 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QMoveEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -64,13 +68,62 @@ Qt::Alignment ToQtAlignment(const ControlLayout& control)
     return horizontal | vertical;
 }
 
+// A label whose wrapped lines stand further apart than the font's own
+// spacing (ControlLayout::lineSpacing), wrapped by WrappedLines as Win32's
+// are. Its text is plain, as a QLabel's.
+class SpacedLabel final : public QLabel {
+public:
+    SpacedLabel(const QString& text, double lineSpacing, QWidget* parent)
+        : QLabel(text, parent), m_lineSpacing(lineSpacing)
+    {
+        setWordWrap(true);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return static_cast<int>(Lines(width).size()) * LineHeight(); }
+    QSize sizeHint() const override { return {width(), heightForWidth(width())}; }
+    QSize minimumSizeHint() const override { return {1, LineHeight()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(palette().color(foregroundRole()));
+        const QRect inside = contentsRect();
+        int top = inside.top();
+        for (const QString& line : Lines(inside.width())) {
+            painter.drawText(QRect(inside.left(), top, inside.width(), LineHeight()),
+                             static_cast<int>(alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop, line);
+            top += LineHeight();
+        }
+    }
+
+private:
+    int LineHeight() const { return SpacedLineHeight(fontMetrics().height(), m_lineSpacing); }
+    std::vector<QString> Lines(int width) const
+    {
+        const QFontMetrics metrics = fontMetrics();
+        std::vector<QString> lines;
+        for (const std::u16string& line :
+             WrappedLines<std::u16string>(text().toStdU16String(), width, [&metrics](const std::u16string& piece) {
+                 return metrics.horizontalAdvance(QString::fromStdU16String(piece));
+             }))
+            lines.push_back(QString::fromStdU16String(line));
+        return lines;
+    }
+
+    double m_lineSpacing;
+};
+
 // The widget of a drawn control's kind, with its text and the settings of
 // its kind; not yet named, coloured, placed or wired.
 QWidget* MakeWidget(const ControlLayout& control, const QString& text, QWidget* parent)
 {
     switch (control.kind) {
     case ControlKind::Label: {
-        auto* label = new QLabel(text, parent);
+        auto* label = control.wraps && control.lineSpacing > 0 ? new SpacedLabel(text, control.lineSpacing, parent)
+                                                               : new QLabel(text, parent);
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(ToQtAlignment(control));
         label->setWordWrap(control.wraps);
@@ -200,6 +253,13 @@ QtWindow::QtWindow(const WindowLayout& layout, QWidget* parent) : QWidget(parent
         setFixedSize(client);
     else
         resize(client);
+    // Not smaller than the layout's smallest client area, nor made larger
+    // than the screen's work area by it (a small screen at a high density).
+    if (const std::optional<ScreenSize> smallest = MinimumClient(layout)) {
+        const ScreenRect area = WorkArea();
+        setMinimumSize(area.width > 0 ? std::min(smallest->width, area.width) : smallest->width,
+                       area.height > 0 ? std::min(smallest->height, area.height) : smallest->height);
+    }
 
     for (const ControlLayout& control : layout.controls)
         CreateControl(control);
@@ -435,6 +495,11 @@ bool QtWindow::TimerOn(std::string_view timer) const
     return t && t->isActive();
 }
 
+void QtWindow::SetCaption(std::string_view caption)
+{
+    setWindowTitle(FromUtf8(caption));
+}
+
 void QtWindow::ShowWindow()
 {
     const bool first = !m_placement.Shown();
@@ -466,6 +531,15 @@ void QtWindow::closeEvent(QCloseEvent* event)
         event->accept();
     else
         event->ignore();
+}
+
+void QtWindow::mousePressEvent(QMouseEvent* event)
+{
+    // A click on the window's ground, or on a label, takes the focus from a
+    // text box, so that the window's keys work again.
+    if (qobject_cast<QLineEdit*>(QApplication::focusWidget()) && isAncestorOf(QApplication::focusWidget()))
+        setFocus(Qt::MouseFocusReason);
+    QWidget::mousePressEvent(event);
 }
 
 void QtWindow::moveEvent(QMoveEvent* event)
@@ -505,14 +579,25 @@ void QtWindow::resizeEvent(QResizeEvent* event)
 
 bool QtWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    // Keys go to the behaviour only while no text box has the focus: a key
-    // a text box leaves alone (Esc, F11) comes up to the window as well.
-    const bool typing = qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr;
-    if (event->type() == QEvent::KeyPress && m_events && isEnabled() && !typing) {
-        if (const std::optional<KeyPress> key = KeyOf(*static_cast<QKeyEvent*>(event)))
-            if (m_events->KeyPressed(*key))
-                return true;
+    if (event->type() != QEvent::KeyPress || !m_events || !isEnabled())
+        return QWidget::eventFilter(watched, event);
+    const auto& pressed = *static_cast<QKeyEvent*>(event);
+    // Keys go to the behaviour only while no text box has the focus. A text
+    // box leaves Enter and Esc alone, and they come up to the window: the
+    // box gives the focus to the window then (its editing done).
+    if (qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+        const bool enter = pressed.key() == Qt::Key_Return || pressed.key() == Qt::Key_Enter;
+        const bool escape = pressed.key() == Qt::Key_Escape;
+        if (watched != this || !(enter || escape) || (pressed.modifiers() & ~Qt::KeypadModifier))
+            return QWidget::eventFilter(watched, event);
+        setFocus(Qt::OtherFocusReason);
+        if (escape)
+            m_events->KeyPressed({.key = KeyPress::Named::Escape, .repeat = pressed.isAutoRepeat(), .inTextBox = true});
+        return true;
     }
+    if (const std::optional<KeyPress> key = KeyOf(pressed))
+        if (m_events->KeyPressed(*key))
+            return true;
     return QWidget::eventFilter(watched, event);
 }
 

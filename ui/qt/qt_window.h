@@ -19,6 +19,7 @@
 
 class QCloseEvent;
 class QString;
+class QMouseEvent;
 class QMoveEvent;
 class QResizeEvent;
 class QTimer;
@@ -47,6 +48,7 @@ public:
     bool Checked(std::string_view checkBox) const override;
     void SetTimerOn(std::string_view timer, bool on) override;
     bool TimerOn(std::string_view timer) const override;
+    void SetCaption(std::string_view caption) override;
     void ShowWindow() override;
     void HideWindow() override;
     bool WindowEnabled() const override { return isEnabled(); }
@@ -56,13 +58,15 @@ protected:
     // the system menu, Alt+F4) and the program's own closes go to the
     // behaviour, which accepts or refuses them.
     void closeEvent(QCloseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     // In a resizable window, the controls that follow or grow with its
     // edges are placed again (PlaceInClient).
     void resizeEvent(QResizeEvent* event) override;
     // Keys pressed in the window or any of its controls other than a text
     // box go to the behaviour first (WindowEvents::KeyPressed); those it
-    // takes go no further.
+    // takes go no further. Enter and Esc in a text box give the focus to the
+    // window, and Esc then goes to the behaviour as well.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -49,6 +49,8 @@ void Win32Desktop::ShowMessageBox(const MessageBoxText& box)
     UINT flags = MB_OK | MB_TASKMODAL;
     if (box.icon == MessageIcon::Information)
         flags |= MB_ICONINFORMATION;
+    else if (box.icon == MessageIcon::Warning)
+        flags |= MB_ICONWARNING;
     MessageBoxW(nullptr, Widen(box.text).c_str(), Widen(title).c_str(), flags);
 }
 

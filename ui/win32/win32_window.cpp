@@ -71,6 +71,11 @@ ControlClass ClassOf(const ControlLayout& control)
     case ControlKind::List:
         return {L"LISTBOX", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
     case ControlKind::Label:
+        // Lines further apart than the font's own: drawn by the window at
+        // WM_DRAWITEM (PaintSpacedLabel).
+        if (control.wraps && control.lineSpacing > 0)
+            return {L"STATIC", SS_OWNERDRAW, 0};
+        break;
     case ControlKind::Timer:
         break;
     }
@@ -98,6 +103,37 @@ std::wstring WindowText(HWND window)
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return text;
+}
+
+// A wrapping label with its lines `lineSpacing` font heights apart, in its
+// font and colours, on its ground.
+void PaintSpacedLabel(const DRAWITEMSTRUCT& item, const ControlLayout& layout, HBRUSH ground)
+{
+    HDC dc = item.hDC;
+    FillRect(dc, &item.rcItem, ground ? ground : GetSysColorBrush(COLOR_BTNFACE));
+    const HGDIOBJ before = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0)));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, layout.foreground ? ColourOf(*layout.foreground) : GetSysColor(COLOR_WINDOWTEXT));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    const int lineHeight = SpacedLineHeight(metrics.tmHeight, layout.lineSpacing);
+    std::wstring text = WindowText(item.hwndItem);
+    text.erase(std::remove(text.begin(), text.end(), L'\r'), text.end());
+    const int width = item.rcItem.right - item.rcItem.left;
+    const std::vector<std::wstring> lines = WrappedLines<std::wstring>(text, width, [dc](const std::wstring& piece) {
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, piece.c_str(), static_cast<int>(piece.size()), &extent);
+        return static_cast<int>(extent.cx);
+    });
+    RECT line = item.rcItem;
+    for (const std::wstring& shown : lines) {
+        line.bottom = line.top + lineHeight;
+        DrawTextW(
+            dc, shown.c_str(), static_cast<int>(shown.size()), &line,
+            DT_NOPREFIX | DT_SINGLELINE | DT_TOP | (layout.align == HorizontalAlign::Centre ? DT_CENTER : DT_LEFT));
+        line.top += lineHeight;
+    }
+    SelectObject(dc, before);
 }
 
 }  // namespace
@@ -354,12 +390,22 @@ bool Win32Window::HasScalingControls() const
 
 void Win32Window::SizeFrame()
 {
-    // The frame around the designed client area, at the window's DPI
-    // (AdjustWindowRectEx for that DPI).
-    RECT outer{0, 0, Pixels(m_layout.clientWidth), Pixels(m_layout.clientHeight)};
+    const SIZE outer = OuterSizeFor({Pixels(m_layout.clientWidth), Pixels(m_layout.clientHeight)});
+    SetWindowPos(m_window, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+SIZE Win32Window::OuterSizeFor(SIZE client) const
+{
+    // The frame at the window's DPI (AdjustWindowRectEx for that DPI).
+    RECT outer{0, 0, client.cx, client.cy};
     DpiCalls::System().AdjustWindowRect(outer, WindowStyle(m_layout), WindowExStyle, m_dpi);
-    SetWindowPos(m_window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return {outer.right - outer.left, outer.bottom - outer.top};
+}
+
+bool Win32Window::TypingInTextBox() const
+{
+    const BuiltControl* focused = FindByWindow(GetFocus());
+    return focused && focused->layout->kind == ControlKind::TextBox;
 }
 
 RECT Win32Window::OuterRect() const
@@ -574,6 +620,9 @@ void Win32Window::SetText(std::string_view control, std::string_view text)
             CaretAfterSetText(static_cast<int>(caret), static_cast<int>(old.size()), static_cast<int>(wide.size()));
         SendMessageW(target->window, EM_SETSEL, at, at);
     }
+    // An owner-drawn label is drawn again with its text.
+    if (target->layout->kind == ControlKind::Label && target->layout->lineSpacing > 0)
+        InvalidateRect(target->window, nullptr, TRUE);
     if (update == TextUpdate::SetAndMeasure) {
         const RECT place = PlaceOf(*target);
         SetWindowPos(target->window, nullptr, 0, 0, place.right - place.left, place.bottom - place.top,
@@ -651,6 +700,11 @@ bool Win32Window::TimerOn(std::string_view timer) const
 {
     const auto found = m_timers.find(timer);
     return found != m_timers.end() && found->second->IsActive();
+}
+
+void Win32Window::SetCaption(std::string_view caption)
+{
+    SetWindowTextW(m_window, Widen(caption).c_str());
 }
 
 void Win32Window::ShowWindow()
@@ -743,12 +797,18 @@ bool Win32Window::OfferKey(const MSG& message)
         return false;
     const BuiltControl* focused = self->FindByWindow(message.hwnd);
     if (focused && focused->layout->kind == ControlKind::TextBox) {
-        // Enter in a text box: done with it (the caret stays there).
-        if (message.wParam == VK_RETURN) {
-            self->m_events->EditingDone(focused->layout->name);
-            return true;
-        }
-        return false;
+        // Enter and Esc leave a text box: the window takes the focus (the
+        // box's EN_KILLFOCUS says its editing is done), and Esc goes on to
+        // the behaviour.
+        const bool escape = message.wParam == VK_ESCAPE;
+        if ((message.wParam != VK_RETURN && !escape) || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0)
+            return false;
+        SetFocus(root);
+        if (escape)
+            self->m_events->KeyPressed({.key = KeyPress::Named::Escape,
+                                        .repeat = (message.lParam & (LPARAM{1} << 30)) != 0,
+                                        .inTextBox = true});
+        return true;
     }
     const std::optional<KeyPress> key = KeyOf(message);
     return key && self->m_events->KeyPressed(*key);
@@ -818,6 +878,10 @@ LRESULT Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DRAWITEM: {
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
         const BuiltControl* control = FindByWindow(item->hwndItem);
+        if (control && control->layout->kind == ControlKind::Label) {
+            PaintSpacedLabel(*item, *control->layout, control->background);
+            return TRUE;
+        }
         if (!control || control->layout->kind != ControlKind::Chart)
             break;
         PaintAnswerChartBuffered(item->hDC, item->rcItem, control->chart);
@@ -849,29 +913,51 @@ LRESULT Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         // or the first of the tab chain takes it, not the window itself.
         if (LOWORD(wParam) == WA_INACTIVE) {
             HWND focus = GetFocus();
-            if (focus && IsChild(m_window, focus))
+            if (focus && (focus == m_window || IsChild(m_window, focus)))
                 m_lastFocus = focus;
             break;
         }
         if (HIWORD(wParam) || !IsWindowEnabled(m_window))
             break;
-        HWND target = m_lastFocus && IsChild(m_window, m_lastFocus) && IsWindowVisible(m_lastFocus)
-                              && IsWindowEnabled(m_lastFocus)
-                          ? m_lastFocus
-                          : FirstInTabChain();
+        const bool lastHere = m_lastFocus == m_window
+                              || (m_lastFocus && IsChild(m_window, m_lastFocus) && IsWindowVisible(m_lastFocus)
+                                  && IsWindowEnabled(m_lastFocus));
+        HWND target = lastHere ? m_lastFocus : FirstInTabChain();
         if (!target)
             break;
         SetFocus(target);
         return 0;
     }
     case WM_SIZE:
-        // A resizable window: the controls that follow its edges.
+        // A resizable window: the controls that follow its edges, drawn
+        // again at once where they stand now (a moved control keeps the
+        // picture of its old place otherwise, until something covers it).
         if (m_made && !m_layout.fixedBorder && wParam != SIZE_MINIMIZED) {
             if (HasScalingControls())
                 LayOutWithNewFonts();
             else
                 LayOut();
+            RedrawWindow(m_window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         }
+        break;
+    case WM_GETMINMAXINFO:
+        // Not smaller than the layout's smallest client area, nor made
+        // larger than its monitor's work area by it (a small screen at a
+        // high density).
+        if (const std::optional<ScreenSize> smallest = MinimumClient(m_layout, static_cast<int>(m_dpi))) {
+            const SIZE outer = OuterSizeFor({smallest->width, smallest->height});
+            const RECT area = WorkArea();
+            auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+            limits->ptMinTrackSize = {std::min(outer.cx, area.right - area.left),
+                                      std::min(outer.cy, area.bottom - area.top)};
+            return 0;
+        }
+        break;
+    case WM_LBUTTONDOWN:
+        // A click on the window's ground, or on a label, takes the focus
+        // from a text box, so that the window's keys work again.
+        if (TypingInTextBox())
+            SetFocus(m_window);
         break;
     case WM_CLOSE:
         // Never destroyed here: the behaviour decides, and the window object

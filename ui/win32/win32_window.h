@@ -74,6 +74,7 @@ public:
     bool Checked(std::string_view checkBox) const override;
     void SetTimerOn(std::string_view timer, bool on) override;
     bool TimerOn(std::string_view timer) const override;
+    void SetCaption(std::string_view caption) override;
     void ShowWindow() override;
     void HideWindow() override;
     bool WindowEnabled() const override;
@@ -109,6 +110,10 @@ private:
     void SetIcons();
     void LayOut();
     void SizeFrame();
+    // The window with its frame around a client area of `client` pixels.
+    SIZE OuterSizeFor(SIZE client) const;
+    // Whether the focus is in one of the window's text boxes.
+    bool TypingInTextBox() const;
     RECT PlaceOf(const BuiltControl& control) const;
     // The control's font at the window's DPI; null when it cannot be made.
     HFONT FontFor(const ControlLayout& control);
@@ -132,7 +137,8 @@ private:
     UINT m_dpi = DesignDpi;
     // Set once the constructor has made everything.
     bool m_made = false;
-    // The control that had the focus when the window was last left.
+    // The control that had the focus when the window was last left, or the
+    // window itself (after Enter or Esc in a text box).
     HWND m_lastFocus = nullptr;
     StartPlacement m_placement{m_layout.start};
     std::vector<BuiltControl> m_controls;
