@@ -283,42 +283,24 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"Windows1252ColumnFilledIn", "Contrôle 1",
                      "\xC9l\xE8ve;SIS User ID;SIS Login ID;Contr\xF4le 1 (2002)\r\n"
                      "Zo\xEB Brun;S-1001;zbrun;2\r\n"
-                     "L\xE9"
-                     "a Roux;;l\xE9"
-                     "a@\xE9"
-                     "cole.example;\r\n",
+                     "L\351a Roux;;l\351a@\351cole.example;\r\n",
                      "\xC9l\xE8ve;SIS User ID;SIS Login ID;Contr\xF4le 1 (2002)\r\n"
                      "Zo\xEB Brun;S-1001;zbrun;3\r\n"
-                     "L\xE9"
-                     "a Roux;;l\xE9"
-                     "a@\xE9"
-                     "cole.example;1,5\r\n",
+                     "L\351a Roux;;l\351a@\351cole.example;1,5\r\n",
                      true},
         EncodingCase{"Windows1252ColumnAdded", "Contrôle 2 – oral",
                      "\xC9l\xE8ve;SIS User ID;SIS Login ID\r\n"
                      "Zo\xEB Brun;S-1001;zbrun\r\n"
-                     "L\xE9"
-                     "a Roux;;l\xE9"
-                     "a@\xE9"
-                     "cole.example\r\n",
+                     "L\351a Roux;;l\351a@\351cole.example\r\n",
                      "\xC9l\xE8ve;SIS User ID;SIS Login ID;Contr\xF4le 2 \x96 oral\r\n"
                      "Zo\xEB Brun;S-1001;zbrun;3\r\n"
-                     "L\xE9"
-                     "a Roux;;l\xE9"
-                     "a@\xE9"
-                     "cole.example;1,5\r\n",
+                     "L\351a Roux;;l\351a@\351cole.example;1,5\r\n",
                      true},
         // A byte order mark before bytes that are not UTF-8 stays.
         EncodingCase{"Windows1252AfterAByteOrderMark", "Contrôle 2",
-                     "\xEF\xBB\xBFStudent,SIS User ID,SIS Login ID\nZo\xEB,S-1001,\nL\xE9"
-                     "a,,l\xE9"
-                     "a@\xE9"
-                     "cole.example\n",
+                     "\xEF\xBB\xBFStudent,SIS User ID,SIS Login ID\nZo\xEB,S-1001,\nL\351a,,l\351a@\351cole.example\n",
                      "\xEF\xBB\xBFStudent,SIS User ID,SIS Login ID,Contr\xF4le 2\nZo\xEB,S-1001,,3\n"
-                     "L\xE9"
-                     "a,,l\xE9"
-                     "a@\xE9"
-                     "cole.example,\"1,5\"\n",
+                     "L\351a,,l\351a@\351cole.example,\"1,5\"\n",
                      true},
         EncodingCase{
             "Utf8StaysUtf8", "Contrôle 2", "Student,SIS User ID,SIS Login ID\nZoë,S-1001,\nLéa,,léa@école.example\n",
@@ -327,10 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
         // the mark by which Excel reads it so, rather than "Test ?".
         EncodingCase{
             "Windows1252CannotHoldTheLessonsName", "Test Ω",
-            "Student,SIS User ID,SIS Login ID\nZo\xEB,S-1001,\nL\xE9"
-            "a,,l\xE9"
-            "a@\xE9"
-            "cole.example\n",
+            "Student,SIS User ID,SIS Login ID\nZo\xEB,S-1001,\nL\351a,,l\351a@\351cole.example\n",
             "\xEF\xBB\xBFStudent,SIS User ID,SIS Login ID,Test Ω\nZoë,S-1001,,3\nLéa,,léa@école.example,\"1,5\"\n",
             true, "Test Ω"}),
     [](const auto& info) { return std::string(info.param.name); });
