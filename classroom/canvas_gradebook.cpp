@@ -319,12 +319,13 @@ CanvasFillResult FillCanvasGradebook(std::string_view gradebook, const CanvasGra
         return FillUtf8Gradebook(gradebook, grades);
     // Saved by a spreadsheet in Windows-1252: matched as UTF-8 text, then
     // written back in the file's own bytes (each byte comes back as it was).
-    CanvasFillResult result = FillUtf8Gradebook(text, grades);
+    // A byte order mark stays before the first field, as in a UTF-8 file.
+    const std::string_view mark = gradebook.starts_with(votelog::ByteOrderMark) ? votelog::ByteOrderMark : "";
+    CanvasFillResult result = FillUtf8Gradebook(std::string(mark) + text, grades);
     result.windows1252 = true;
     if (!result.error.empty())
         return result;
-    const std::string_view mark = gradebook.starts_with(votelog::ByteOrderMark) ? votelog::ByteOrderMark : "";
-    if (std::optional<std::string> bytes = InWindows1252(result.text)) {
+    if (std::optional<std::string> bytes = InWindows1252(std::string_view(result.text).substr(mark.size()))) {
         result.text = std::string(mark) + *bytes;
         return result;
     }
@@ -333,9 +334,11 @@ CanvasFillResult FillCanvasGradebook(std::string_view gradebook, const CanvasGra
     std::vector<std::string_view> written = {grades.column, grades.pointsPossible};
     for (const CanvasPupil& pupil : grades.pupils)
         written.push_back(pupil.grade);
-    result.notWindows1252 =
-        *std::find_if(written.begin(), written.end(), [](std::string_view cell) { return !InWindows1252(cell); });
-    result.text.insert(0, votelog::ByteOrderMark);
+    const auto unheld =
+        std::find_if(written.begin(), written.end(), [](std::string_view cell) { return !InWindows1252(cell); });
+    result.notWindows1252 = unheld != written.end() ? *unheld : grades.column;
+    if (mark.empty())
+        result.text.insert(0, votelog::ByteOrderMark);
     return result;
 }
 
