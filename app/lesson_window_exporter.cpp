@@ -61,6 +61,7 @@ ExportOutcome Export(const lesson::Lesson& lesson, const fs::path& lessonFile, c
         outcome.withoutNumber = static_cast<int>(filled.withoutKey);
         outcome.notInGradebook = std::move(filled.notInGradebook);
         outcome.onSeveralRows = std::move(filled.onSeveralRows);
+        outcome.notWindows1252 = std::move(filled.notWindows1252);
         for (const classroom::CanvasMatches& matches : filled.matchedBy)
             outcome.matchedBy.push_back({matches.column, static_cast<int>(matches.pupils)});
         text = std::move(filled.text);

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <map>
 #include <optional>
 
+#include "protocol/lcd_text.h"
+#include "protocol/utf8.h"
 #include "votelog/csv.h"
+#include "votelog/output_file.h"
 #include "votelog/roster.h"
 #include "votelog/roster_file.h"
 
@@ -110,9 +114,23 @@ bool NoSisIdSameLogin(const PupilRow& row, const CanvasPupil& pupil)
     return row.sisUserId.empty() && (row.login.empty() || pupil.email.empty() || row.login == Lower(pupil.email));
 }
 
-}  // namespace
+// The Windows-1252 bytes of the UTF-8 `text`, or nothing when a character
+// has none.
+std::optional<std::string> InWindows1252(std::string_view text)
+{
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t codePoint = NextCodePoint(text, pos);
+        const std::uint8_t byte = Windows1252Byte(codePoint);
+        if (byte == '?' && codePoint != U'?')
+            return std::nullopt;
+        bytes.push_back(static_cast<char>(byte));
+    }
+    return bytes;
+}
 
-CanvasFillResult FillCanvasGradebook(std::string_view gradebook, const CanvasGrades& grades)
+CanvasFillResult FillUtf8Gradebook(std::string_view gradebook, const CanvasGrades& grades)
 {
     CanvasFillResult result;
     const char separator = votelog::CsvSeparatorOf(gradebook);
@@ -288,6 +306,39 @@ CanvasFillResult FillCanvasGradebook(std::string_view gradebook, const CanvasGra
         else if (!matched[p])
             result.notInGradebook.push_back(Described(pupils[p]));
     }
+    return result;
+}
+
+}  // namespace
+
+CanvasFillResult FillCanvasGradebook(std::string_view gradebook, const CanvasGrades& grades)
+{
+    bool windows1252 = false;
+    const std::string text = votelog::RosterUtf8Text(gradebook, windows1252);
+    if (!windows1252)
+        return FillUtf8Gradebook(gradebook, grades);
+    // Saved by a spreadsheet in Windows-1252: matched as UTF-8 text, then
+    // written back in the file's own bytes (each byte comes back as it was).
+    // A byte order mark stays before the first field, as in a UTF-8 file.
+    const std::string_view mark = gradebook.starts_with(votelog::ByteOrderMark) ? votelog::ByteOrderMark : "";
+    CanvasFillResult result = FillUtf8Gradebook(std::string(mark) + text, grades);
+    result.windows1252 = true;
+    if (!result.error.empty())
+        return result;
+    if (std::optional<std::string> bytes = InWindows1252(std::string_view(result.text).substr(mark.size()))) {
+        result.text = std::string(mark) + *bytes;
+        return result;
+    }
+    // A text of the lesson that Windows-1252 cannot hold: the whole file in
+    // UTF-8 rather than that text mangled, marked so that Excel reads it so.
+    std::vector<std::string_view> written = {grades.column, grades.pointsPossible};
+    for (const CanvasPupil& pupil : grades.pupils)
+        written.push_back(pupil.grade);
+    const auto unheld =
+        std::find_if(written.begin(), written.end(), [](std::string_view cell) { return !InWindows1252(cell); });
+    result.notWindows1252 = unheld != written.end() ? *unheld : grades.column;
+    if (mark.empty())
+        result.text.insert(0, votelog::ByteOrderMark);
     return result;
 }
 

@@ -28,7 +28,14 @@
 // Possible" row: Canvas makes a new assignment of it. Every other byte of
 // the file stays as it was: the separator, the quoting (a file whose header
 // quotes every field gets its new cells quoted too), the line ends, a byte
-// order mark.
+// order mark, the encoding.
+//
+// A file that is not UTF-8 is taken, as a roster is, as Windows-1252 (what
+// Excel saves as "CSV" on Windows): its headers and keys are compared as
+// the text they stand for, and the new cells are written in Windows-1252
+// too. Should one of them hold a character that Windows-1252 has not (a
+// lesson named "Test Ω"), the whole gradebook is written in UTF-8 instead,
+// with the byte order mark by which Excel reads it so, and that is told.
 #pragma once
 
 #include <cstddef>
@@ -73,6 +80,10 @@ struct CanvasFillResult {
     std::vector<std::string> notInGradebook;  // no row has them
     std::vector<std::string> onSeveralRows;   // on the rows of several students: not graded
     std::size_t withoutKey = 0;               // pupils with neither a student_id nor an email
+    bool windows1252 = false;                 // the file was read as Windows-1252
+    // A text to write that Windows-1252 cannot hold (the lesson's name), or
+    // empty; when set, the gradebook was written in UTF-8.
+    std::string notWindows1252;
 };
 
 CanvasFillResult FillCanvasGradebook(std::string_view gradebook, const CanvasGrades& grades);

@@ -20,6 +20,7 @@
 #include "lesson/lesson_store.h"
 #include "votelog/exit_status.h"
 #include "votelog/output_file.h"
+#include "votelog/roster.h"
 #include "votelog/system_console.h"
 
 namespace ombrivote::classroom {
@@ -86,6 +87,10 @@ void SayCanvasMatches(const std::string& gradebook, const CanvasFillResult& fill
     }
     for (const std::string& pupil : filled.onSeveralRows)
         Complain(err) << "left out, on the rows of several students of the Canvas gradebook: " << pupil << '\n';
+    if (!filled.notWindows1252.empty())
+        Complain(err) << "Canvas gradebook '" << gradebook << "': Windows-1252, the file's encoding, cannot hold \""
+                      << votelog::QuotedRosterText(filled.notWindows1252)
+                      << "\", so the gradebook is written in UTF-8 (which Canvas and Excel read)\n";
 }
 
 int Export(const ClassOptions& options, std::ostream& out, std::ostream& err)

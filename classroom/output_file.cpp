@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "lesson/lesson_files.h"
+#include "program/windows_device_names.h"
+#include "votelog/output_system.h"
 
 namespace ombrivote::classroom {
 
@@ -39,6 +41,10 @@ std::string WriteInto(const std::filesystem::path& path, std::string_view lead, 
 
 std::string WriteOwnerOnlyFile(const std::filesystem::path& path, std::string_view text, std::string_view fileLead)
 {
+    // An export goes into a file; a name Windows keeps for a device is
+    // refused before anything opens it.
+    if (const std::string device = votelog::output_system::ReservedDeviceName(lesson::Shown(path)); !device.empty())
+        return DeviceIsNoFile(device);
     // A file that is there already (a gradebook filled in place, last
     // week's export) is replaced only once the new one is whole: written
     // beside it and renamed over it, so that a full disk or a pulled USB

@@ -7,9 +7,8 @@
 
 #include <windows.h>
 
-#include <cwctype>
-
 #include "link/wide_text_windows.h"
+#include "program/windows_device_names.h"
 
 namespace ombrivote {
 
@@ -37,39 +36,12 @@ std::string Reason(DWORD error)
     }
 }
 
-// Whether the last part of `path` is one of the names that Windows keeps
-// for its devices in every folder: NUL, CON, "com1.txt", "AUX ".
-bool NamesADevice(std::wstring_view path)
-{
-    if (path.starts_with(L"\\\\.\\") || path.starts_with(L"//./"))
-        return true;
-    const std::size_t slash = path.find_last_of(L"\\/:");
-    std::wstring_view name = slash == std::wstring_view::npos ? path : path.substr(slash + 1);
-    // "COM1:" names the port as well.
-    if (name.empty() && slash != std::wstring_view::npos && path[slash] == L':') {
-        path.remove_suffix(1);
-        const std::size_t before = path.find_last_of(L"\\/");
-        name = before == std::wstring_view::npos ? path : path.substr(before + 1);
-    }
-    name = name.substr(0, name.find(L'.'));
-    while (!name.empty() && name.back() == L' ')
-        name.remove_suffix(1);
-    std::wstring upper;
-    for (const wchar_t c : name)
-        upper.push_back(static_cast<wchar_t>(std::towupper(c)));
-    for (const wchar_t* device : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$", L"CLOCK$"})
-        if (upper == device)
-            return true;
-    return upper.size() == 4 && (upper.starts_with(L"COM") || upper.starts_with(L"LPT")) && upper[3] >= L'0'
-           && upper[3] <= L'9';
-}
-
 }  // namespace
 
 std::string NotARegularFile(const std::string& path)
 {
     const std::wstring wide = win32::Widen(path);
-    if (NamesADevice(wide))
+    if (!WindowsDeviceName(path).empty())
         return NotRegularDevice;
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
@@ -84,7 +56,7 @@ std::string NotARegularFile(const std::string& path)
 std::unique_ptr<OutsideFile> OutsideFile::Open(const std::string& path, std::string& why)
 {
     const std::wstring wide = win32::Widen(path);
-    if (NamesADevice(wide)) {
+    if (!WindowsDeviceName(path).empty()) {
         why = NotRegularDevice;
         return nullptr;
     }

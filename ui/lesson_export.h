@@ -47,6 +47,9 @@ struct ExportOutcome {
         int pupils = 0;
     };
     std::vector<Matched> matchedBy;
+    // Canvas: the text that the gradebook's Windows-1252 cannot hold, for
+    // which it was written in UTF-8; or empty.
+    std::string notWindows1252;
 };
 
 using LessonExporter = std::function<ExportOutcome(const ExportRequest&)>;

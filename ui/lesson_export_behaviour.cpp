@@ -245,6 +245,11 @@ std::string LessonExportBehaviour::Success(const ExportRequest& request, const E
         text += " "
                 + WithArguments(T("Left out, as the gradebook has several students for them: %1."),
                                 {Joined(outcome.onSeveralRows, "; ")});
+    if (!outcome.notWindows1252.empty())
+        text += " "
+                + WithArguments(T("The gradebook was in Windows-1252, which cannot hold \"%1\", so it was saved in "
+                                  "UTF-8, which Canvas and Excel read."),
+                                {outcome.notWindows1252});
     return text;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "program/windows_device_names.h"
 #include "votelog/roster.h"
 
 namespace ombrivote::votelog {
@@ -83,6 +84,12 @@ OutputFile::Opened OutputFile::Open(const Request& request)
     Opened result;
     std::string path = request.path;
     sys::OpenedFile opened;
+    // Checked before the open, which may start the device. The names --new
+    // makes ("NUL-2026-12-22_09-15-02") are never a device's.
+    if (const std::string device = sys::ReservedDeviceName(path); !device.empty() && request.mode != OutputMode::New) {
+        result.error = "cannot open the output file " + Quoted(path) + ": " + DeviceIsNoFile(device);
+        return result;
+    }
     if (request.mode == OutputMode::New) {
         for (int counter = 1; counter <= NewNameAttempts; ++counter) {
             path = DatedFileName(request.path, request.timestamp, counter);

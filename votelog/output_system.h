@@ -30,6 +30,11 @@ struct OpenedFile {
 // truncates.
 OpenedFile OpenToAppend(const std::string& path, bool mustBeNew);
 
+// The device that `path` names by a name the system keeps for it (on
+// Windows "NUL", "com1.csv": see program/windows_device_names.h), or empty; always empty on
+// Linux, where a device is reached by its path under /dev.
+std::string ReservedDeviceName(const std::string& path);
+
 // The identity of the file at `path`, if there is one.
 std::optional<FileIdentity> IdentityOf(const std::string& path);
 

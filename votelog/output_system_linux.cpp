@@ -48,6 +48,11 @@ OpenedFile OpenToAppend(const std::string& path, bool mustBeNew)
     return opened;
 }
 
+std::string ReservedDeviceName(const std::string&)
+{
+    return {};
+}
+
 std::optional<FileIdentity> IdentityOf(const std::string& path)
 {
     struct stat status {};

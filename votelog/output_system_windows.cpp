@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "link/wide_text_windows.h"
+#include "program/windows_device_names.h"
 #include "votelog/write_error_windows.h"
 
 namespace ombrivote::votelog::output_system {
@@ -56,6 +57,11 @@ OpenedFile OpenToAppend(const std::string& path, bool mustBeNew)
             opened.identity = *identity;
     }
     return opened;
+}
+
+std::string ReservedDeviceName(const std::string& path)
+{
+    return WindowsDeviceName(path);
 }
 
 std::optional<FileIdentity> IdentityOf(const std::string& path)

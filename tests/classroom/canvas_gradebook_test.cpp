@@ -242,6 +242,78 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Jane Doe (student_id S-1001, email jdoe@school.example)", Pat, Sam}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A gradebook saved again by Excel on Windows is Windows-1252 ("CSV" rather
+// than "CSV UTF-8"): its titles and keys are matched as the text they
+// stand for and the file is written back in its own encoding.
+struct EncodingCase {
+    const char* name;
+    std::string lesson;
+    std::string gradebook;
+    std::string filled;
+    bool windows1252;
+    std::string notWindows1252 = {};
+
+    friend void PrintTo(const EncodingCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CanvasGradebookEncoding : public ::testing::TestWithParam<EncodingCase> {};
+
+TEST_P(CanvasGradebookEncoding, KeepsTheFilesEncodingWhereItCan)
+{
+    const EncodingCase& c = GetParam();
+    CanvasGrades grades = Grades(c.lesson);
+    grades.pupils = {{"Zoë Brun", "S-1001", "", "3"}, {"Léa Roux", "", "léa@école.example", "1,5"}};
+    const CanvasFillResult filled = FillCanvasGradebook(c.gradebook, grades);
+    ASSERT_EQ(filled.error, "");
+    EXPECT_EQ(filled.text, c.filled);
+    EXPECT_EQ(filled.windows1252, c.windows1252);
+    EXPECT_EQ(filled.notWindows1252, c.notWindows1252);
+    EXPECT_EQ(filled.rowsFilled, 2u);
+    EXPECT_EQ(filled.notInGradebook, std::vector<std::string>{});
+    // Filled in again, it is found where it was put and nothing changes.
+    const CanvasFillResult again = FillCanvasGradebook(filled.text, grades);
+    EXPECT_FALSE(again.columnAdded);
+    EXPECT_EQ(again.text, filled.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CanvasGradebookEncoding,
+    ::testing::Values(
+        // "Contrôle 1" in Windows-1252, as Canvas numbered it on import.
+        EncodingCase{"Windows1252ColumnFilledIn", "Contrôle 1",
+                     "\xC9l\xE8ve;SIS User ID;SIS Login ID;Contr\xF4le 1 (2002)\r\n"
+                     "Zo\xEB Brun;S-1001;zbrun;2\r\n"
+                     "L\351a Roux;;l\351a@\351cole.example;\r\n",
+                     "\xC9l\xE8ve;SIS User ID;SIS Login ID;Contr\xF4le 1 (2002)\r\n"
+                     "Zo\xEB Brun;S-1001;zbrun;3\r\n"
+                     "L\351a Roux;;l\351a@\351cole.example;1,5\r\n",
+                     true},
+        EncodingCase{"Windows1252ColumnAdded", "Contrôle 2 – oral",
+                     "\xC9l\xE8ve;SIS User ID;SIS Login ID\r\n"
+                     "Zo\xEB Brun;S-1001;zbrun\r\n"
+                     "L\351a Roux;;l\351a@\351cole.example\r\n",
+                     "\xC9l\xE8ve;SIS User ID;SIS Login ID;Contr\xF4le 2 \x96 oral\r\n"
+                     "Zo\xEB Brun;S-1001;zbrun;3\r\n"
+                     "L\351a Roux;;l\351a@\351cole.example;1,5\r\n",
+                     true},
+        // A byte order mark before bytes that are not UTF-8 stays.
+        EncodingCase{"Windows1252AfterAByteOrderMark", "Contrôle 2",
+                     "\xEF\xBB\xBFStudent,SIS User ID,SIS Login ID\nZo\xEB,S-1001,\nL\351a,,l\351a@\351cole.example\n",
+                     "\xEF\xBB\xBFStudent,SIS User ID,SIS Login ID,Contr\xF4le 2\nZo\xEB,S-1001,,3\n"
+                     "L\351a,,l\351a@\351cole.example,\"1,5\"\n",
+                     true},
+        EncodingCase{
+            "Utf8StaysUtf8", "Contrôle 2", "Student,SIS User ID,SIS Login ID\nZoë,S-1001,\nLéa,,léa@école.example\n",
+            "Student,SIS User ID,SIS Login ID,Contrôle 2\nZoë,S-1001,,3\nLéa,,léa@école.example,\"1,5\"\n", false},
+        // Ω has no byte in Windows-1252: the whole file becomes UTF-8, with
+        // the mark by which Excel reads it so, rather than "Test ?".
+        EncodingCase{
+            "Windows1252CannotHoldTheLessonsName", "Test Ω",
+            "Student,SIS User ID,SIS Login ID\nZo\xEB,S-1001,\nL\351a,,l\351a@\351cole.example\n",
+            "\xEF\xBB\xBFStudent,SIS User ID,SIS Login ID,Test Ω\nZoë,S-1001,,3\nLéa,,léa@école.example,\"1,5\"\n",
+            true, "Test Ω"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(CanvasGradebook, SaysWhoCannotBeMatchedAtAll)
 {
     CanvasGrades grades = Grades();

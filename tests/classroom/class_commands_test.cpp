@@ -157,6 +157,36 @@ TEST_F(ClassCommands, TheCanvasGradebookGetsTheLessonsColumnAndKeepsTheRest)
     EXPECT_EQ(without, gradebook);
 }
 
+TEST_F(ClassCommands, AWindows1252GradebookStaysSoOrSaysWhyItBecameUtf8)
+{
+    // Excel's "CSV" on Windows: "Élève" in Windows-1252.
+    const std::string gradebook = "\xC9l\xE8ve,SIS User ID\r\nAnn,S-1001\r\n";
+    std::ofstream(m_dir / "Grades.csv", std::ios::binary) << gradebook;
+    Lesson lesson = MakeLesson();
+    for (const std::string className : {"7B", "7B \xCE\xA9"}) {
+        SCOPED_TRACE(className);
+        lesson.className = className;
+        const fs::path file = m_dir / (className == "7B" ? "plain.lesson" : "omega.lesson");
+        ASSERT_TRUE(WriteLessonFile(file, lesson));
+        const fs::path output = m_dir / "Grades-filled.csv";
+        const Ran ran = Run({"export", file.string(), "--format", "canvas:" + (m_dir / "Grades.csv").string(),
+                             "--output", output.string()});
+        EXPECT_EQ(ran.status, votelog::ExitStatus::Ok) << ran.err;
+        const std::string column = className + " 2026-12-24 09:30";
+        const std::string utf8Said = "ombrivote-class: Canvas gradebook '" + (m_dir / "Grades.csv").string()
+                                     + "': Windows-1252, the file's encoding, cannot hold \"" + column
+                                     + "\", so the gradebook is written in UTF-8 (which Canvas and Excel read)\n";
+        if (className == "7B") {
+            EXPECT_EQ(FileText(output), "\xC9l\xE8ve,SIS User ID," + column + "\r\nAnn,S-1001,2\r\n");
+            EXPECT_EQ(ran.err.find(utf8Said), std::string::npos) << ran.err;
+        } else {
+            EXPECT_EQ(FileText(output),
+                      "\xEF\xBB\xBF\xC3\x89l\xC3\xA8ve,SIS User ID," + column + "\r\nAnn,S-1001,2\r\n");
+            EXPECT_NE(ran.err.find(utf8Said), std::string::npos) << ran.err;
+        }
+    }
+}
+
 struct ExportFault {
     const char* name;
     std::vector<std::string> arguments;  // after "export"; {lesson}, {dir} stand for the paths

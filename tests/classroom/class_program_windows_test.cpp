@@ -15,11 +15,13 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "lesson/lesson_files.h"
 #include "lesson/lesson_store.h"
 #include "tests/classroom/integrity_check.h"
+#include "tests/classroom/sample_lesson.h"
 #include "tests/support/wine_path.h"
 #include "votelog/csv.h"
 #include "votelog/exit_status.h"
@@ -290,6 +292,27 @@ TEST_F(ClassProgramOnWindows, FoldersRostersAndClassesNamedOutsideTheAnsiCodePag
     const std::optional<lesson::Lesson> kept = lesson::LoadLessonFile(lessons[0], error);
     ASSERT_TRUE(kept) << error;
     EXPECT_EQ(kept->className, "Klasse 7ß");
+}
+
+// An export goes into a file: the names that Windows keeps for its devices,
+// whatever their extension, are refused before anything is written.
+TEST_F(ClassProgramOnWindows, AnExportToADevicesNameIsRefusedWithWhy)
+{
+    const fs::path lesson = m_dir / "devices.lesson";
+    ASSERT_TRUE(testing::sample::WriteLessonFile(lesson, testing::sample::MakeLesson()));
+    const std::pair<const char*, const char*> cases[] = {
+        {"NUL", "NUL"}, {"nul.csv", "NUL"}, {"COM1.csv", "COM1"}, {"con", "CON"}, {"LPT1", "LPT1"}};
+    for (const auto& [output, device] : cases) {
+        SCOPED_TRACE(output);
+        ClassChild child("export " + Quoted(lesson) + " --format results --output " + output,
+                         ClassConsoleProgramPath());
+        EXPECT_EQ(child.Wait(), static_cast<DWORD>(votelog::ExitStatus::FileError));
+        EXPECT_EQ(child.Err(), "ombrivote-class: cannot write '" + std::string(output) + "': " + device
+                                   + " is the name of a device in Windows, not of a file, even with an extension "
+                                     "such as "
+                                   + device + ".csv: give another file name\n");
+        EXPECT_EQ(child.Out(), "");
+    }
 }
 
 // The windows program and its console twin run the same commands: output

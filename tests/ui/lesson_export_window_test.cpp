@@ -135,6 +135,25 @@ TEST(LessonExportWindow, EachExportIsWrittenWhereTheTeacherChose)
     }
 }
 
+// Excel's "CSV" on Windows is Windows-1252, which has no Ω: the gradebook is
+// saved in UTF-8, with the mark Excel reads it by, and the window says so.
+TEST(LessonExportWindow, AGradebookThatCannotHoldTheLessonsNameIsSavedInUtf8AndSaysSo)
+{
+    lesson::Lesson lesson = TwoPupils();
+    lesson.className = "7b \xCE\xA9";
+    ExportRig r(lesson);
+    std::ofstream(r.folder / "excel.csv", std::ios::binary) << "\xC9l\xE8ve,SIS User ID\r\nAnn,S1\r\n";
+    r.desktop.fileAnswers.push_back(r.In("excel.csv"));
+    r.desktop.fileAnswers.push_back(r.In("filled.csv"));
+    EXPECT_TRUE(r.view.PressLetter('C'));
+    const std::string written = testing::FileText(r.folder / "filled.csv");
+    EXPECT_TRUE(written.starts_with("\xEF\xBB\xBF\xC3\x89l\xC3\xA8ve,SIS User ID,7b \xCE\xA9 ")) << written;
+    const std::string said = r.view.Text(lblOutcome);
+    EXPECT_NE(said.find("The gradebook was in Windows-1252, which cannot hold \"7b \xCE\xA9 "), std::string::npos)
+        << said;
+    EXPECT_NE(said.find("so it was saved in UTF-8"), std::string::npos) << said;
+}
+
 TEST(LessonExportWindow, TheButtonsAreTheKeysAndTheNextDialogStartsWhereTheLastEnded)
 {
     ExportRig r;

@@ -8,7 +8,9 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "program/windows_device_names.h"
 #include "tests/support/file_text.h"
 #include "votelog/output_file.h"
 #include "votelog/vote_record.h"
@@ -191,6 +193,33 @@ TEST(DatedFileName, KeepsTheFolderAndTheExtension)
     EXPECT_EQ(DatedFileName("lesson.d/votes", Stamp, 1), "lesson.d/votes-2026-12-22_09-15-02");
     EXPECT_EQ(DatedFileName("C:\\Lessons\\5a.jsonl", Stamp, 1), "C:\\Lessons\\5a-2026-12-22_09-15-02.jsonl");
     EXPECT_EQ(DatedFileName(".votes", Stamp, 1), ".votes-2026-12-22_09-15-02");
+}
+
+TEST(WindowsDeviceName, IsFoundWhateverTheCaseFolderAndExtension)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"NUL", "NUL"},
+        {"nul.csv", "NUL"},
+        {"C:\\Marks\\Com1.txt", "COM1"},
+        {"marks/lpt9", "LPT9"},
+        {"con .csv", "CON"},
+        {"aux.tar.gz", "AUX"},
+        {"C:prn", "PRN"},
+        {"CONOUT$", "CONOUT$"},
+        {"com1:", "COM1"},
+        {"clock$", "CLOCK$"},
+        {"\\\\.\\PhysicalDrive0", "PHYSICALDRIVE0"},
+        // Files, though they look alike:
+        {"nul-votes.csv", ""},
+        {"COM10", ""},
+        {"LPT", ""},
+        {"console.csv", ""},
+        {"nul\\votes.csv", ""},
+        {"votes.nul", ""},
+        {"", ""},
+    };
+    for (const auto& [path, device] : cases)
+        EXPECT_EQ(WindowsDeviceName(path), device) << path;
 }
 
 TEST_F(OutputFileTest, TheRostersOwnFileIsRefusedEvenToOverwrite)

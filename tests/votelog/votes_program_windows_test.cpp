@@ -160,7 +160,18 @@ INSTANTIATE_TEST_SUITE_P(
         EarlyCase{"--demo --roster C:\\windows", ExitStatus::FileError,
                   "ombrivote-votes: cannot read the roster 'C:\\windows': it is a folder, not a file\n"},
         EarlyCase{"--demo --roster NUL", ExitStatus::FileError,
-                  "ombrivote-votes: cannot read the roster 'NUL': not a regular file (a device)\n"}));
+                  "ombrivote-votes: cannot read the roster 'NUL': not a regular file (a device)\n"},
+
+        // The votes go into a file, not to a device of Windows.
+        EarlyCase{"--demo --output NUL", ExitStatus::FileError,
+                  "ombrivote-votes: cannot open the output file 'NUL': NUL is the name of a device in Windows, not "
+                  "of a file, even with an extension such as NUL.csv: give another file name\n"},
+        EarlyCase{"--demo --output Com1.csv --overwrite", ExitStatus::FileError,
+                  "ombrivote-votes: cannot open the output file 'Com1.csv': COM1 is the name of a device in "
+                  "Windows, not of a file, even with an extension such as COM1.csv: give another file name\n"},
+        EarlyCase{"--demo --output CON", ExitStatus::FileError,
+                  "ombrivote-votes: cannot open the output file 'CON': CON is the name of a device in Windows, not "
+                  "of a file, even with an extension such as CON.csv: give another file name\n"}));
 
 TEST(VotesProgramOnWindows, SlashQuestionMarkIsHelpAndNamesCtrlBreak)
 {
