@@ -114,22 +114,6 @@ bool NoSisIdSameLogin(const PupilRow& row, const CanvasPupil& pupil)
     return row.sisUserId.empty() && (row.login.empty() || pupil.email.empty() || row.login == Lower(pupil.email));
 }
 
-// The Windows-1252 bytes of the UTF-8 `text`, or nothing when a character
-// has none.
-std::optional<std::string> InWindows1252(std::string_view text)
-{
-    std::string bytes;
-    bytes.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        const char32_t codePoint = NextCodePoint(text, pos);
-        const std::uint8_t byte = Windows1252Byte(codePoint);
-        if (byte == '?' && codePoint != U'?')
-            return std::nullopt;
-        bytes.push_back(static_cast<char>(byte));
-    }
-    return bytes;
-}
-
 CanvasFillResult FillUtf8Gradebook(std::string_view gradebook, const CanvasGrades& grades)
 {
     CanvasFillResult result;
@@ -325,7 +309,7 @@ CanvasFillResult FillCanvasGradebook(std::string_view gradebook, const CanvasGra
     result.windows1252 = true;
     if (!result.error.empty())
         return result;
-    if (std::optional<std::string> bytes = InWindows1252(std::string_view(result.text).substr(mark.size()))) {
+    if (std::optional<std::string> bytes = Windows1252Text(std::string_view(result.text).substr(mark.size()))) {
         result.text = std::string(mark) + *bytes;
         return result;
     }
@@ -335,7 +319,7 @@ CanvasFillResult FillCanvasGradebook(std::string_view gradebook, const CanvasGra
     for (const CanvasPupil& pupil : grades.pupils)
         written.push_back(pupil.grade);
     const auto unheld =
-        std::find_if(written.begin(), written.end(), [](std::string_view cell) { return !InWindows1252(cell); });
+        std::find_if(written.begin(), written.end(), [](std::string_view cell) { return !Windows1252Text(cell); });
     result.notWindows1252 = unheld != written.end() ? *unheld : grades.column;
     if (mark.empty())
         result.text.insert(0, votelog::ByteOrderMark);

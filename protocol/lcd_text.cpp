@@ -45,4 +45,18 @@ LcdLineBytes EncodeLcdLine(std::string_view text)
     return line;
 }
 
+std::optional<std::string> Windows1252Text(std::string_view text)
+{
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t codePoint = NextCodePoint(text, pos);
+        const std::uint8_t byte = Windows1252Byte(codePoint);
+        if (byte == '?' && codePoint != U'?')
+            return std::nullopt;
+        bytes.push_back(static_cast<char>(byte));
+    }
+    return bytes;
+}
+
 }  // namespace ombrivote

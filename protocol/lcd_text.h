@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace ombrivote {
@@ -20,5 +22,8 @@ std::uint8_t Windows1252Byte(char32_t codePoint);
 // The Unicode code point of a Windows-1252 byte; the five bytes the code
 // page leaves unassigned give the C1 controls of the same value.
 char32_t Windows1252CodePoint(std::uint8_t byte);
+// The Windows-1252 bytes of the UTF-8 `text` (a file written back in the
+// code page it was read in), or nothing when a character has none there.
+std::optional<std::string> Windows1252Text(std::string_view text);
 
 }  // namespace ombrivote

@@ -45,22 +45,6 @@ std::string LineEndOf(std::string_view text)
     return at + 1 < text.size() && text[at + 1] == '\n' ? "\r\n" : "\r";
 }
 
-// The Windows-1252 bytes of a UTF-8 text; nothing when a character has
-// none there.
-std::optional<std::string> Windows1252Text(std::string_view text)
-{
-    std::string bytes;
-    bytes.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        const char32_t c = NextCodePoint(text, pos);
-        const std::uint8_t byte = Windows1252Byte(c);
-        if (byte == '?' && c != U'?')
-            return std::nullopt;
-        bytes += static_cast<char>(byte);
-    }
-    return bytes;
-}
-
 }  // namespace
 
 FilledRoster FillInIdCodes(std::string_view rosterBytes, std::span<const RosterRegistration> registrations)
