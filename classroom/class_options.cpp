@@ -6,6 +6,8 @@
 #include <set>
 #include <vector>
 
+#include "ui/lesson_window_keys.h"
+
 namespace ombrivote::classroom {
 
 namespace {
@@ -242,9 +244,7 @@ Run a lesson with the Ombrivote base and keep its questions, answers and
 scores in a lesson file; export them for a gradebook.
 
 Without a command: the teacher's window on a new lesson, with run's
-options (keys: Space open/close, N next, R re-vote, S the chart, A-F the
-right answers, L the counting rule, G registering remotes, U naming the
-remotes not on the roster, F11 the projector view).
+options (its keys are at the end).
 
 run: a lesson driven by commands on standard input, one a line:
   open [TITLE]   open the question (the next one after a close)
@@ -292,7 +292,8 @@ The lesson folder: $XDG_DATA_HOME/ombrivote/lessons on Linux,
 
 Exit status: 0 when done, 1 when a file could not be read or written or is
 not a lesson file, 2 when no base was found, 64 for a usage error.
-)";
+
+)" + LessonWindowKeysHelp();
 }
 
 std::string ClassVersionText()

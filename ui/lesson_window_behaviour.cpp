@@ -8,6 +8,7 @@
 
 #include "ui/desktop.h"
 #include "ui/lesson_boxes.h"
+#include "ui/lesson_window_keys.h"
 #include "ui/lesson_window_layout.h"
 #include "ui/projector_behaviour.h"
 #include "ui/registration_controls.h"
@@ -282,22 +283,49 @@ bool LessonWindowBehaviour::KeyPressed(const KeyPress& key)
     // Esc that left the title or the name being typed has done its part.
     if (m_finished || key.inTextBox)
         return false;
+    const LessonWindowKey* found = FindLessonWindowKey(key);
+    if (!found)
+        return false;
     std::function<void()> step;
-    switch (key.key) {
-    case KeyPress::Named::Space:
+    switch (found->action) {
+    case LessonKeyAction::OpenOrClose:
         step = [this] { OpenOrClose(); };
         break;
-    case KeyPress::Named::Right:
+    case LessonKeyAction::Next:
         step = [this] { Next(); };
         break;
-    case KeyPress::Named::F11:
+    case LessonKeyAction::Revote:
+        step = [this] { Revote(); };
+        break;
+    case LessonKeyAction::Chart:
+        step = [this] { ToggleResults(); };
+        break;
+    case LessonKeyAction::Reveal:
+        step = [this] { ToggleReveal(); };
+        break;
+    case LessonKeyAction::AnswerKey:
+        step = [this, letter = key.letter] { ToggleKey(letter); };
+        break;
+    case LessonKeyAction::CountingRule:
+        step = [this] { ToggleRule(); };
+        break;
+    case LessonKeyAction::Registration:
+        step = [this] { ToggleRegistration(); };
+        break;
+    case LessonKeyAction::NameRemotes:
+        step = [this] {
+            m_registration.NameUnknownRemotes();
+            Refresh();
+        };
+        break;
+    case LessonKeyAction::Projector:
         // Showing and leaving the view needs neither the base nor a step.
         if (!m_projector)
             return false;
         if (!key.repeat)
             m_projector->Toggle();
         return true;
-    case KeyPress::Named::Escape:
+    case LessonKeyAction::Leave:
         // Esc leaves the projector view first, then registration mode.
         if (m_projector && m_projector->Shown()) {
             m_projector->Leave();
@@ -307,33 +335,11 @@ bool LessonWindowBehaviour::KeyPressed(const KeyPress& key)
             return false;
         step = [this] { ToggleRegistration(); };
         break;
-    case KeyPress::Named::Letter:
-        if (key.letter == 'N')
-            step = [this] { Next(); };
-        else if (key.letter == 'R')
-            step = [this] { Revote(); };
-        else if (key.letter == 'S')
-            step = [this] { ToggleResults(); };
-        else if (key.letter == 'L')
-            step = [this] { ToggleRule(); };
-        else if (key.letter == 'V')
-            step = [this] { ToggleReveal(); };
-        else if (key.letter == 'G')
-            step = [this] { ToggleRegistration(); };
-        else if (key.letter == 'U')
-            step = [this] {
-                m_registration.NameUnknownRemotes();
-                Refresh();
-            };
-        else if (key.letter == 'O' || key.letter == 'X') {
-            if (!key.repeat)
-                Aside(key.letter == 'O' ? m_showSoFar : m_export);
-            return true;
-        } else if (key.letter >= 'A' && key.letter <= 'F')
-            step = [this, letter = key.letter] { ToggleKey(letter); };
-        else
-            return false;
-        break;
+    case LessonKeyAction::SoFar:
+    case LessonKeyAction::Export:
+        if (!key.repeat)
+            Aside(found->action == LessonKeyAction::SoFar ? m_showSoFar : m_export);
+        return true;
     }
     // A held key steps once: its repeats are taken, so that they neither
     // step again nor press the focused button.

@@ -9,21 +9,15 @@
 // the box loses the focus or Enter is pressed in it, and before any step
 // and the window's close, so that nothing typed is lost.
 //
-// Keys (with no text box focused; Enter or Esc leaves one): Space opens the
-// question, or closes the open one; after a close it goes on to the next
-// question and opens it ("Open question 2").
-// N or Right: next question. R: re-vote (a new round of the closed
-// question). S: shows or hides the chart; it is hidden at each open, so
-// that the first votes do not lead the class, and shown at the close; shown
-// while the question is open, it is on this window only. V: reveals the
-// answer to the class once the question is closed (the projector marks the
-// key only then), or hides it again.
-// A-F: toggles a correct letter of the key, before the question opens or
-// once it is closed. L: counts each remote's last or first vote. G:
-// registration mode (RegistrationPanel), left by G again or Esc. U: names
-// the remotes not on the roster that voted from the roster's free names. F11 shows
-// or leaves the projector view (ProjectorBehaviour); Esc leaves it first.
-// O: the lesson so far; X: Export… (the windows the program gives it).
+// Its keys (with no text box focused; Enter or Esc leaves one) are the
+// table of LessonWindowKeys(). The chart is hidden at each open, so that the
+// first votes do not lead the class, and shown at the close; shown while
+// the question is open, it is on this window only. The answer is revealed
+// once the question is closed (the projector marks the key only then); the
+// letters of the key change before the question opens or once it is
+// closed. Registration mode is RegistrationPanel; the projector view is
+// ProjectorBehaviour, which Esc leaves first; the lesson so far and
+// Export… are the windows the program gives it.
 //
 // The base's waits deliver the window's events while a step runs (a close
 // takes the votes still in the base, an LCD line is followed by its pause).

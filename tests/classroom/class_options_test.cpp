@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "classroom/class_options.h"
+#include "ui/lesson_window_keys.h"
 
 namespace ombrivote::classroom {
 namespace {
@@ -100,6 +101,17 @@ TEST(ClassCommandLine, HelpAndVersionWinAnywhere)
     EXPECT_EQ(ClassVersionText().rfind("ombrivote-class ", 0), 0u);
     for (const char* text : {"--format FORMAT", "--older-than DAYS", "--anonymous", "key [N] LETTERS", "reopen"})
         EXPECT_NE(ClassHelpText().find(text), std::string::npos) << text;
+}
+
+// --help ends with every key of the teacher's window, one a line.
+TEST(ClassCommandLine, HelpListsEveryKeyOfTheWindow)
+{
+    const std::string help = ClassHelpText();
+    const std::string keys = LessonWindowKeysHelp();
+    ASSERT_GE(help.size(), keys.size());
+    EXPECT_EQ(help.substr(help.size() - keys.size()), keys);
+    for (const LessonWindowKey& key : LessonWindowKeys())
+        EXPECT_NE(help.find("\n  " + LessonWindowKeyName(key) + " "), std::string::npos) << LessonWindowKeyName(key);
 }
 
 struct UsageCase {

@@ -20,6 +20,7 @@
 #include "tests/support/fake_window.h"
 #include "tests/support/sim_rig.h"
 #include "ui/lesson_window_behaviour.h"
+#include "ui/lesson_window_keys.h"
 #include "ui/lesson_window_layout.h"
 #include "ui/registration_controls.h"
 
@@ -572,6 +573,24 @@ TEST(LessonWindow, EscThatLeavesATextBoxLeavesOnlyTheBox)
     RunSteps(r, {"lblRegPrompt shown", "txtRegName=Cleo"});
     EXPECT_FALSE(r.view.EscapeFrom(txtTitle));
     RunSteps(r, {"lblRegPrompt shown", "Esc", "lblRegPrompt hidden"});
+}
+
+// The window takes the letters of its table of keys and leaves every other
+// letter to the toolkit (a button's mnemonic, say).
+TEST(LessonWindow, TheLettersOfTheTableOfKeysAreTheWindowsAndNoOthers)
+{
+    LessonWindowRig r;
+    int soFar = 0;
+    int exports = 0;
+    r.window->SetCompanions([&soFar] { ++soFar; }, [&exports] { ++exports; });
+    ASSERT_TRUE(r.window->Start());
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        SCOPED_TRACE(std::string(1, letter));
+        const KeyPress press{KeyPress::Named::Letter, letter};
+        EXPECT_EQ(r.view.Press(press), FindLessonWindowKey(press) != nullptr);
+    }
+    EXPECT_EQ(soFar, 1);
+    EXPECT_EQ(exports, 1);
 }
 
 TEST(LessonWindow, WithoutABaseNothingIsShown)
