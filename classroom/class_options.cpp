@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <set>
 #include <vector>
 
 #include "ui/lesson_window_keys.h"
+#include "votelog/command_line_text.h"
 
 namespace ombrivote::classroom {
 
@@ -22,40 +22,220 @@ struct CommandName {
 constexpr std::array Commands{CommandName{"run", ClassCommand::Run}, CommandName{"export", ClassCommand::Export},
                               CommandName{"list", ClassCommand::List}, CommandName{"forget", ClassCommand::Forget}};
 
-// The options and the commands that take them.
-enum class Takes { Nothing, Value };
 constexpr unsigned Bit(ClassCommand command)
 {
     return 1u << static_cast<unsigned>(command);
 }
-struct KnownOption {
-    std::string_view name;
-    Takes takes;
-    unsigned commands;  // Bit() of each command that takes it
+constexpr unsigned Run = Bit(ClassCommand::Run), Export = Bit(ClassCommand::Export), List = Bit(ClassCommand::List),
+                   Forget = Bit(ClassCommand::Forget);
+
+// One format of export's --format.
+struct FormatName {
+    std::string_view name;      // "canvas"
+    std::string_view argument;  // "FILE" of canvas:FILE, or empty
+    std::string_view needs;     // what the argument is, for the error without it
+    ExportFormat format;
+    std::string_view help;  // the text of --help
 };
-constexpr std::array Options{
-    KnownOption{"--demo", Takes::Nothing, Bit(ClassCommand::Run)},
-    KnownOption{"--anonymous", Takes::Nothing, Bit(ClassCommand::Run)},
-    KnownOption{"--first-vote", Takes::Nothing, Bit(ClassCommand::Run)},
-    KnownOption{"--revote-keeps-answers", Takes::Nothing, Bit(ClassCommand::Run)},
-    KnownOption{"--roster", Takes::Value, Bit(ClassCommand::Run)},
-    KnownOption{"--class", Takes::Value, Bit(ClassCommand::Run)},
-    KnownOption{"--lesson", Takes::Value, Bit(ClassCommand::Run) | Bit(ClassCommand::Export)},
-    KnownOption{
-        "--folder", Takes::Value,
-        Bit(ClassCommand::Run) | Bit(ClassCommand::Export) | Bit(ClassCommand::List) | Bit(ClassCommand::Forget)},
-    KnownOption{"--format", Takes::Value, Bit(ClassCommand::Export)},
-    KnownOption{"--output", Takes::Value, Bit(ClassCommand::Export)},
-    KnownOption{"--older-than", Takes::Value, Bit(ClassCommand::Forget)},
+constexpr FormatName Formats[] = {
+    {"results", "", "", ExportFormat::Results, "one row per question and round"},
+    {"scores", "", "", ExportFormat::Scores, "one row per pupil: answers, points, attendance"},
+    {"moodle", "", "", ExportFormat::Moodle, "CSV for Moodle's grade import"},
+    {"canvas", "FILE", "the gradebook exported from Canvas", ExportFormat::Canvas,
+     "FILE, the gradebook exported from Canvas, with a column for this lesson"},
+    {"json", "", "", ExportFormat::Json, "the whole lesson"},
 };
 
-std::optional<int> Days(std::string_view text)
+// A format as the user writes it: "results", "canvas:FILE".
+std::string Written(const FormatName& format)
 {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > MaxDays)
-        return std::nullopt;
-    return value;
+    return std::string(format.name) + (format.argument.empty() ? "" : ":" + std::string(format.argument));
+}
+
+// "results, scores, moodle, canvas:FILE or json"; in roff, the names bold
+// and the arguments italic.
+std::string FormatList(bool roff)
+{
+    std::string list;
+    for (std::size_t k = 0; k < std::size(Formats); ++k) {
+        const FormatName& format = Formats[k];
+        if (k > 0)
+            list += std::string(roff ? " \"" : "") + (k + 1 < std::size(Formats) ? ", " : " or ") + (roff ? "\" " : "");
+        if (!roff)
+            list += Written(format);
+        else if (format.argument.empty())
+            list += std::string(format.name);
+        else
+            list += std::string(format.name) + ": \\fI" + std::string(format.argument) + "\\fR";
+    }
+    return list;
+}
+
+// The command line as it is being read: the options taken so far and what
+// is checked once every argument is read.
+struct Parsing {
+    ParsedClassCommandLine& parsed;
+    std::optional<std::string_view> format;  // --format's value
+};
+
+using Taken = std::optional<std::string>;
+
+template <bool ClassOptions::*Flag>
+Taken TakeFlag(Parsing& parsing, std::string_view)
+{
+    parsing.parsed.options.*Flag = true;
+    return std::nullopt;
+}
+
+// A value that may not be empty; `needs` says what it is.
+template <std::optional<std::string> ClassOptions::*Value, const std::string_view& Needs>
+Taken TakeText(Parsing& parsing, std::string_view value)
+{
+    if (value.empty())
+        return "needs " + std::string(Needs);
+    parsing.parsed.options.*Value = std::string(value);
+    return std::nullopt;
+}
+constexpr std::string_view FileName = "a file name", Folder = "a folder", Name = "a name";
+
+// Checked once the lesson is known to be given, as export's other errors.
+Taken TakeFormat(Parsing& parsing, std::string_view value)
+{
+    parsing.format = value;
+    return std::nullopt;
+}
+
+Taken TakeDays(Parsing& parsing, std::string_view value)
+{
+    int days = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), days);
+    if (error != std::errc() || end != value.data() + value.size() || days < 1 || days > MaxDays)
+        return "needs a whole number of days from 1, not '" + std::string(value) + "'";
+    parsing.parsed.options.olderThanDays = days;
+    return std::nullopt;
+}
+
+Taken TakeHelp(Parsing& parsing, std::string_view)
+{
+    parsing.parsed.action = ParsedClassCommandLine::Action::Help;
+    return std::nullopt;
+}
+
+Taken TakeVersion(Parsing& parsing, std::string_view)
+{
+    parsing.parsed.action = ParsedClassCommandLine::Action::Version;
+    return std::nullopt;
+}
+
+// One option of the command line.
+struct ClassOption {
+    std::string_view name;      // "--roster"
+    std::string_view alias;     // "-h", or empty
+    std::string_view argument;  // what its value is called ("FILE"), empty for an option without a value
+    // Bit() of each command that takes it; none for --help and --version,
+    // which every command line takes. --help lists an option of run under
+    // run, of export under export, and the others at the end.
+    unsigned commands;
+    // The text of --help, or empty for an option that --help tells in a
+    // command's paragraph.
+    std::string_view help;
+    // The manual page's paragraph, in roff; "{formats}" stands for the list
+    // of export's formats.
+    std::string_view manual;
+    // Takes the option's value (empty for an option without one); returns
+    // what is wrong with it, or nothing.
+    Taken (*take)(Parsing& parsing, std::string_view value);
+};
+
+constexpr ClassOption Options[] = {
+    {"--demo", "", "", Run, "a simulated base whose remotes vote at random",
+     "Run on a simulated base whose remotes vote at random.", TakeFlag<&ClassOptions::demo>},
+    {"--roster", "", "FILE", Run, "CSV of id_code,name[,student_id][,email]", "The class roster (CSV).",
+     TakeText<&ClassOptions::rosterPath, FileName>},
+    {"--anonymous", "", "", Run, "no remote and no name kept: a pseudonym per remote", "Keep no remote and no name.",
+     TakeFlag<&ClassOptions::anonymous>},
+    {"--class", "", "NAME", Run, "the class's name (default: the roster's file name)", "The class's name.",
+     TakeText<&ClassOptions::className, Name>},
+    {"--first-vote", "", "", Run, "each remote's first vote counts, not its last",
+     "Every question counts each remote's first vote.", TakeFlag<&ClassOptions::firstVote>},
+    {"--revote-keeps-answers", "", "", Run,
+     "after a re-vote, a pupil who does not answer again keeps the answer of the round before (by default only the "
+     "last round counts); kept with a new lesson",
+     "After a re-vote, a pupil who does not answer again keeps the answer of\n"
+     "the last round that pupil answered; by default only the last round\n"
+     "counts, and a pupil who does not answer it scores nothing for the\n"
+     "question. Kept with a new lesson; a lesson gone on with keeps its own.",
+     TakeFlag<&ClassOptions::revoteKeepsAnswers>},
+    {"--lesson", "", "LESSON", Run | Export,
+     "go on with this lesson (a name in the lesson folder, or a path); a path not there yet is a new lesson file "
+     "(default: a new one in the folder)",
+     "The lesson to go on with (a name in the lesson folder, or a path), or the\n"
+     "path of a new lesson file.",
+     TakeText<&ClassOptions::lessonPath, FileName>},
+    {"--folder", "", "DIR", Run | Export | List | Forget, "the lesson folder", "The lesson folder.",
+     TakeText<&ClassOptions::folder, Folder>},
+    {"--format", "", "FORMAT", Export, "", "{formats} .", TakeFormat},
+    {"--output", "", "FILE", Export, "write to FILE instead of standard output",
+     "Write the export to\n"
+     ".IR FILE .\n"
+     "A\n"
+     ".BR results \", \" scores \" or \" moodle\n"
+     "file starts with the UTF-8 byte order mark (EF BB BF), by which Excel\n"
+     "reads it as UTF-8; standard output and a pipe get none.\n"
+     "A Canvas gradebook keeps its encoding: one saved as Windows\\-1252 is\n"
+     "written back so, unless the lesson's name has a character that\n"
+     "Windows\\-1252 lacks; then it is written as UTF\\-8, with the mark, and said\n"
+     "so. On Windows, a name that Windows keeps for a device\n"
+     ".RB ( NUL \", \" CON \", \" COM1 \", \" LPT1 ,\n"
+     "\\&... with any extension, such as\n"
+     ".BR nul.csv )\n"
+     "is refused.",
+     TakeText<&ClassOptions::outputPath, FileName>},
+    {"--older-than", "", "DAYS", Forget, "",
+     "With forget: delete the lessons older than\n"
+     ".I DAYS\n"
+     "days.",
+     TakeDays},
+    {"--help", "-h", "", 0, "show this help and exit", "Show the help and exit.", TakeHelp},
+    {"--version", "", "", 0, "show the version and exit", "Show the version and exit.", TakeVersion},
+};
+
+bool EndsParsing(const ClassOption& option)
+{
+    return option.take == TakeHelp || option.take == TakeVersion;
+}
+
+const ClassOption* Find(std::string_view name)
+{
+    for (const ClassOption& option : Options) {
+        if (name == option.name || (!option.alias.empty() && name == option.alias))
+            return &option;
+    }
+    return nullptr;
+}
+
+// The format given to --format, or what is wrong with it.
+Taken TakeExportFormat(ClassOptions& o, std::string_view value)
+{
+    for (const FormatName& format : Formats) {
+        if (format.argument.empty()) {
+            if (value == format.name) {
+                o.format = format.format;
+                return std::nullopt;
+            }
+            continue;
+        }
+        const std::string prefix = std::string(format.name) + ":";
+        if (value.starts_with(prefix) && value.size() > prefix.size()) {
+            o.format = format.format;
+            o.canvasPath = std::string(value.substr(prefix.size()));
+            return std::nullopt;
+        }
+        if (value == format.name || value == prefix)
+            return "--format " + std::string(format.name) + " needs " + std::string(format.needs) + ": "
+                   + Written(format);
+    }
+    return "unknown format '" + std::string(value) + "': " + FormatList(false);
 }
 
 }  // namespace
@@ -69,17 +249,14 @@ ParsedClassCommandLine ParseClassCommandLine(std::span<const std::string_view> a
         parsed.error = std::move(error);
         return parsed;
     };
+    Parsing parsing{parsed, std::nullopt};
 
     // --help and --version anywhere win over everything else.
     for (std::string_view argument : arguments) {
         if (argument == "--")
             break;
-        if (argument == "--help" || argument == "-h") {
-            parsed.action = ParsedClassCommandLine::Action::Help;
-            return parsed;
-        }
-        if (argument == "--version") {
-            parsed.action = ParsedClassCommandLine::Action::Version;
+        if (const ClassOption* option = Find(argument); option && EndsParsing(*option)) {
+            option->take(parsing, {});
             return parsed;
         }
     }
@@ -95,9 +272,8 @@ ParsedClassCommandLine ParseClassCommandLine(std::span<const std::string_view> a
     o.command = command->command;
     const std::string commandWord(command->name);
 
-    std::set<std::string_view> seen;
+    std::vector<bool> given(std::size(Options), false);
     std::vector<std::string_view> operands;
-    std::optional<std::string_view> format;
     bool onlyOperands = false;
     for (std::size_t k = 1; k < arguments.size(); ++k) {
         std::string_view name = arguments[k];
@@ -114,55 +290,30 @@ ParsedClassCommandLine ParseClassCommandLine(std::span<const std::string_view> a
             inlineValue = name.substr(equals + 1);
             name = name.substr(0, equals);
         }
-        const auto known =
-            std::find_if(Options.begin(), Options.end(), [&](const KnownOption& s) { return s.name == name; });
-        if (known == Options.end())
+        const ClassOption* option = Find(name);
+        if (!option || EndsParsing(*option))
             return usage("unknown option '" + std::string(arguments[k]) + "'");
-        const std::string option(name);
-        if ((known->commands & Bit(o.command)) == 0)
-            return usage(commandWord + " takes no " + option);
-        if (!seen.insert(known->name).second)
-            return usage(option + " given twice");
+        const std::string shown(name);
+        if ((option->commands & Bit(o.command)) == 0)
+            return usage(commandWord + " takes no " + shown);
+        std::vector<bool>::reference seen = given[static_cast<std::size_t>(option - Options)];
+        if (seen)
+            return usage(shown + " given twice");
+        seen = true;
 
-        if (known->takes == Takes::Nothing) {
-            if (inlineValue)
-                return usage(option + " takes no value");
-            (name == "--demo"                   ? o.demo
-             : name == "--anonymous"            ? o.anonymous
-             : name == "--revote-keeps-answers" ? o.revoteKeepsAnswers
-                                                : o.firstVote) = true;
-            continue;
-        }
         std::string_view value;
-        if (inlineValue)
+        if (option->argument.empty()) {
+            if (inlineValue)
+                return usage(shown + " takes no value");
+        } else if (inlineValue) {
             value = *inlineValue;
-        else if (k + 1 < arguments.size())
+        } else if (k + 1 < arguments.size()) {
             value = arguments[++k];
-        else
-            return usage(option + " needs a value");
-
-        if (name == "--older-than") {
-            o.olderThanDays = Days(value);
-            if (!o.olderThanDays)
-                return usage("--older-than needs a whole number of days from 1, not '" + std::string(value) + "'");
-        } else if (name == "--format") {
-            format = value;
-        } else if (value.empty()) {
-            return usage(option
-                         + (name == "--folder"  ? " needs a folder"
-                            : name == "--class" ? " needs a name"
-                                                : " needs a file name"));
-        } else if (name == "--roster") {
-            o.rosterPath = std::string(value);
-        } else if (name == "--class") {
-            o.className = std::string(value);
-        } else if (name == "--lesson") {
-            o.lessonPath = std::string(value);
-        } else if (name == "--folder") {
-            o.folder = std::string(value);
         } else {
-            o.outputPath = std::string(value);
+            return usage(shown + " needs a value");
         }
+        if (const Taken wrong = option->take(parsing, value))
+            return usage(shown + " " + *wrong);
     }
 
     const auto tooMany = [&](std::size_t allowed) -> std::optional<ParsedClassCommandLine> {
@@ -185,23 +336,10 @@ ParsedClassCommandLine ParseClassCommandLine(std::span<const std::string_view> a
         }
         if (!o.lessonPath)
             return usage("export needs a lesson file");
-        if (!format)
-            return usage("export needs --format: results, scores, moodle, canvas:FILE or json");
-        if (*format == "results")
-            o.format = ExportFormat::Results;
-        else if (*format == "scores")
-            o.format = ExportFormat::Scores;
-        else if (*format == "moodle")
-            o.format = ExportFormat::Moodle;
-        else if (*format == "json")
-            o.format = ExportFormat::Json;
-        else if (format->starts_with("canvas:") && format->size() > 7) {
-            o.format = ExportFormat::Canvas;
-            o.canvasPath = std::string(format->substr(7));
-        } else if (*format == "canvas" || *format == "canvas:")
-            return usage("--format canvas needs the gradebook exported from Canvas: canvas:FILE");
-        else
-            return usage("unknown format '" + std::string(*format) + "': results, scores, moodle, canvas:FILE or json");
+        if (!parsing.format)
+            return usage("export needs --format: " + FormatList(false));
+        if (const Taken wrong = TakeExportFormat(o, *parsing.format))
+            return usage(*wrong);
         break;
     case ClassCommand::List:
         if (auto error = tooMany(o.folder ? 0 : 1))
@@ -232,6 +370,44 @@ ParsedClassCommandLine ParseClassCommandLine(std::span<const std::string_view> a
     return parsed;
 }
 
+namespace {
+
+// The rows of --help for the options that `commands` take, in the table's
+// order: an option of run under run, of export under export, the others
+// at the end.
+std::string HelpRows(unsigned commands)
+{
+    constexpr std::size_t HelpColumn = 21, HelpWidth = 76;
+    const auto row = [](std::string label, std::string_view help) {
+        if (label.size() + 2 > HelpColumn)
+            label += "  ";
+        return votelog::WrappedHelp(label, help, HelpColumn, HelpWidth);
+    };
+    std::string text;
+    for (const ClassOption& option : Options) {
+        const unsigned place = option.commands & Run ? Run : option.commands & Export ? Export : option.commands;
+        if (place != commands)
+            continue;
+        std::string label = "  ";
+        if (!option.alias.empty())
+            label += std::string(option.alias) + ", ";
+        label += option.name;
+        if (option.take == TakeFormat) {
+            for (const FormatName& format : Formats)
+                text += row(label + " " + Written(format), format.help);
+            continue;
+        }
+        if (option.help.empty())
+            continue;
+        if (!option.argument.empty())
+            label += " " + std::string(option.argument);
+        text += row(label, option.help);
+    }
+    return text;
+}
+
+}  // namespace
+
 std::string ClassHelpText()
 {
     return R"(Usage: ombrivote-class [--demo] [OPTION]...
@@ -259,41 +435,46 @@ run: a lesson driven by commands on standard input, one a line:
                  of the input, Ctrl-C and SIGTERM do)
 and one line on standard output per command done and per poll that brought
 votes, once they are kept in the lesson file.
-  --demo             a simulated base whose remotes vote at random
-  --roster FILE      CSV of id_code,name[,student_id][,email]
-  --anonymous        no remote and no name kept: a pseudonym per remote
-  --class NAME       the class's name (default: the roster's file name)
-  --first-vote       each remote's first vote counts, not its last
-  --revote-keeps-answers  after a re-vote, a pupil who does not answer again
-                     keeps the answer of the round before (by default only
-                     the last round counts); kept with a new lesson
-  --lesson LESSON    go on with this lesson (a name in the lesson folder, or
-                     a path); a path not there yet is a new lesson file
-                     (default: a new one in the folder)
-  --folder DIR       the lesson folder
-
+)" + HelpRows(Run)
+           + R"(
 export: the lesson file LESSON (a name in the lesson folder, or a path) as
-  --format results   one row per question and round
-  --format scores    one row per pupil: answers, points, attendance
-  --format moodle    CSV for Moodle's grade import
-  --format canvas:FILE  FILE, the gradebook exported from Canvas, with a
-                     column for this lesson
-  --format json      the whole lesson
-  --output FILE      write to FILE instead of standard output
-
+)" + HelpRows(Export)
+           + R"(
 list: the lessons in FOLDER (default: the lesson folder).
 forget: removes a pupil's name and answers from every lesson in FOLDER;
   with --older-than DAYS, deletes the lessons older than DAYS days.
 
 The lesson folder: $XDG_DATA_HOME/ombrivote/lessons on Linux,
 %LOCALAPPDATA%\Ombrivote\lessons on Windows, or --folder DIR.
-  -h, --help         show this help and exit
-  --version          show the version and exit
-
+)" + HelpRows(0)
+           + R"(
 Exit status: 0 when done, 1 when a file could not be read or written or is
 not a lesson file, 2 when no base was found, 64 for a usage error.
 
 )" + LessonWindowKeysHelp();
+}
+
+std::string ClassManualSynopsisOfRun()
+{
+    std::string text;
+    for (const ClassOption& option : Options) {
+        if (option.commands & Run)
+            text += votelog::ManualSynopsisItem(option.name, option.argument);
+    }
+    return text;
+}
+
+std::string ClassManualOptions()
+{
+    std::string text;
+    for (const ClassOption& option : Options) {
+        text += votelog::ManualTag(option.name, option.alias, option.argument);
+        std::string manual(option.manual);
+        if (const std::size_t at = manual.find("{formats}"); at != std::string::npos)
+            manual.replace(at, std::string_view("{formats}").size(), ".BR " + FormatList(true));
+        text += manual + "\n";
+    }
+    return text;
 }
 
 std::string ClassVersionText()

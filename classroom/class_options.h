@@ -1,4 +1,6 @@
-// The command line of ombrivote-class: a command and its options.
+// The command line of ombrivote-class: a command and its options. Every
+// option is in one table, from which the parser, --help's options and the
+// manual page's OPTIONS section and run's synopsis all follow.
 //
 //   ombrivote-class run [--demo] [--roster FILE] [--anonymous] [--class NAME]
 //                       [--first-vote] [--revote-keeps-answers] [--lesson FILE]
@@ -64,5 +66,10 @@ ParsedClassCommandLine ParseClassCommandLine(std::span<const std::string_view> a
 // The text of --help and of --version, each ending in LF.
 std::string ClassHelpText();
 std::string ClassVersionText();
+
+// The manual page's options of run for its synopsis, and its OPTIONS
+// section, in roff, each ending in LF.
+std::string ClassManualSynopsisOfRun();
+std::string ClassManualOptions();
 
 }  // namespace ombrivote::classroom

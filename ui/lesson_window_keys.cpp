@@ -15,7 +15,7 @@ constexpr std::array Keys{
     LessonWindowKey{"",       Named::Space,  OpenOrClose,  "open the question, or close it; after a close, open the next"},
     LessonWindowKey{"N",      Named::Right,  Next,         "the next question (closing the open one)"},
     LessonWindowKey{"R",      std::nullopt,  Revote,       "re-vote: a new round of the closed question"},
-    LessonWindowKey{"S",      std::nullopt,  Chart,        "show or hide the chart (hidden at each open, shown at the close)"},
+    LessonWindowKey{"S",      std::nullopt,  Chart,        "show or hide the chart (hidden at each open, shown at close)"},
     LessonWindowKey{"V",      std::nullopt,  Reveal,       "reveal the right answer to the class once closed, or hide it"},
     LessonWindowKey{"ABCDEF", std::nullopt,  AnswerKey,    "mark a letter right or not, before the open or after the close"},
     LessonWindowKey{"L",      std::nullopt,  CountingRule, "count each remote's last vote, or its first"},

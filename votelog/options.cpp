@@ -1,5 +1,7 @@
 #include "votelog/options.h"
 
+#include "votelog/command_line_text.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -226,43 +228,6 @@ std::string WithKeys(std::string_view text, SystemKeys keys)
     }
 }
 
-// `text` broken at spaces into lines of at most `width` characters, the
-// first after `first` and the others indented to the same column.
-std::string Wrapped(std::string_view first, std::string_view text, std::size_t column, std::size_t width)
-{
-    std::string result(first);
-    result.resize(std::max(result.size(), column), ' ');
-    std::size_t lineStart = 0;
-    bool lineEmpty = true;
-    while (!text.empty()) {
-        const std::size_t space = text.find(' ');
-        const std::string_view word = text.substr(0, space);
-        text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
-        if (!lineEmpty && result.size() - lineStart + 1 + word.size() > width) {
-            result += '\n';
-            lineStart = result.size();
-            result.append(column, ' ');
-            lineEmpty = true;
-        }
-        if (!lineEmpty)
-            result += ' ';
-        result += word;
-        lineEmpty = false;
-    }
-    return result + '\n';
-}
-
-std::string Roff(std::string_view text)
-{
-    std::string result;
-    for (const char c : text) {
-        if (c == '-')
-            result += '\\';
-        result += c;
-    }
-    return result;
-}
-
 }  // namespace
 
 std::span<const CommandLineOption> CommandLineOptions()
@@ -349,7 +314,7 @@ say.
         if (!option.argument.empty())
             label += " " + std::string(option.argument);
         label += ' ';
-        text += Wrapped(label, WithKeys(option.help, keys), HelpColumn, HelpWidth);
+        text += WrappedHelp(label, WithKeys(option.help, keys), HelpColumn, HelpWidth);
     }
     text += R"(
 Exit status: 0 when the run ended as asked, 1 when a file could not be opened
@@ -370,10 +335,7 @@ std::string ManualSynopsis()
     for (const CommandLineOption& option : Options) {
         if (EndsParsing(option))
             continue;
-        if (option.argument.empty())
-            text += ".RB [ " + Roff(option.name) + " ]\n";
-        else
-            text += ".RB [ " + Roff(option.name) + "\n.IR " + std::string(option.argument) + " ]\n";
+        text += ManualSynopsisItem(option.name, option.argument);
     }
     return text;
 }
@@ -382,13 +344,7 @@ std::string ManualOptions()
 {
     std::string text;
     for (const CommandLineOption& option : Options) {
-        text += ".TP\n";
-        if (!option.alias.empty())
-            text += ".BR " + Roff(option.alias) + " \", \" " + Roff(option.name) + "\n";
-        else if (option.argument.empty())
-            text += ".B " + Roff(option.name) + "\n";
-        else
-            text += ".BI " + Roff(option.name) + " \" " + std::string(option.argument) + "\"\n";
+        text += ManualTag(option.name, option.alias, option.argument);
         text += std::string(option.manual) + "\n";
     }
     return text;

@@ -2,6 +2,8 @@
 // usage errors.
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,62 @@ TEST(ClassCommandLine, HelpListsEveryKeyOfTheWindow)
     EXPECT_EQ(help.substr(help.size() - keys.size()), keys);
     for (const LessonWindowKey& key : LessonWindowKeys())
         EXPECT_NE(help.find("\n  " + LessonWindowKeyName(key) + " "), std::string::npos) << LessonWindowKeyName(key);
+}
+
+// The manual page's options, run's synopsis and --help come from the table
+// the parser reads: every option the page tells is one that some command
+// takes, with a value where the page names one, and --help names it too;
+// run's synopsis lists what run takes.
+TEST(ClassCommandLine, ManualPageAndHelpTellTheOptionsTheParserTakes)
+{
+    const std::string manual = ClassManualOptions();
+    const std::string help = ClassHelpText();
+    const std::regex tag(R"re(\.TP\n\.(B|BI|BR) (\S+)(?: " ([A-Z]+)"| ", " (\S+))?\n)re");
+    const auto unescaped = [](std::string text) { return std::regex_replace(text, std::regex(R"(\\-)"), "-"); };
+    int options = 0;
+    for (auto match = std::sregex_iterator(manual.begin(), manual.end(), tag); match != std::sregex_iterator();
+         ++match, ++options) {
+        const std::string name = unescaped((*match)[4].matched ? (*match)[4].str() : (*match)[2].str());
+        const std::string value = (*match)[3].str();
+        EXPECT_NE(help.find(value.empty() ? name : name + " " + value), std::string::npos) << name;
+        if (name == "--help" || name == "--version")
+            continue;
+        int takenBy = 0;
+        for (const char* command : {"run", "export", "list", "forget"}) {
+            std::vector<std::string_view> arguments{command, name};
+            if (!value.empty())
+                arguments.push_back("x");
+            const ParsedClassCommandLine parsed = Parse(arguments);
+            EXPECT_EQ(parsed.error.find("unknown option"), std::string::npos) << parsed.error;
+            EXPECT_EQ(parsed.error.find("needs a value"), std::string::npos) << parsed.error;
+            EXPECT_EQ(parsed.error.find("takes no value"), std::string::npos) << parsed.error;
+            takenBy += parsed.error.find(std::string(command) + " takes no ") == std::string::npos;
+        }
+        EXPECT_GE(takenBy, 1) << name;
+    }
+    EXPECT_EQ(options, 13);
+    EXPECT_EQ(manual.find(" --"), std::string::npos);
+    EXPECT_NE(manual.find(".BR results \", \" scores \", \" moodle \", \" canvas: \\fIFILE\\fR \" or \" json ."),
+              std::string::npos);
+
+    const std::string synopsis = unescaped(ClassManualSynopsisOfRun());
+    const std::regex item(R"re(\.RB \[ (\S+)(\n\.IR [A-Z]+)? \]\n)re");
+    int runOptions = 0;
+    for (auto match = std::sregex_iterator(synopsis.begin(), synopsis.end(), item); match != std::sregex_iterator();
+         ++match, ++runOptions) {
+        const std::string name = (*match)[1].str();
+        std::vector<std::string_view> arguments{"run", name};
+        if ((*match)[2].matched)
+            arguments.push_back("x");
+        arguments.push_back("--format");
+        const ParsedClassCommandLine parsed = Parse(arguments);
+        EXPECT_EQ(parsed.error, "run takes no --format") << name;
+    }
+    EXPECT_EQ(runOptions, 8);
+
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(line.size(), 78u) << line;
 }
 
 struct UsageCase {

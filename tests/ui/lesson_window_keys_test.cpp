@@ -86,7 +86,7 @@ TEST(LessonWindowKeys, TheHelpHasALineForEachKeyThatFitsTheTerminal)
         ASSERT_TRUE(std::getline(help, line)) << LessonWindowKeyName(key);
         EXPECT_EQ(line.rfind("  " + LessonWindowKeyName(key) + " ", 0), 0u) << line;
         EXPECT_NE(line.find(key.does), std::string::npos) << line;
-        EXPECT_LE(line.size(), 79u) << line;
+        EXPECT_LE(line.size(), 78u) << line;
     }
     EXPECT_FALSE(std::getline(help, line)) << line;
 }
