@@ -68,7 +68,9 @@ struct TransactionOutcome {
     std::string cause;
 };
 // Runs `body` in one write transaction (BEGIN IMMEDIATE), committed only
-// when the body returns true and rolled back otherwise.
+// when the body returns true and rolled back otherwise. A transaction
+// found open on the connection, which refuses the BEGIN, is rolled back
+// too, so that the next one begins.
 TransactionOutcome InTransaction(sqlite3* db, const std::function<bool()>& body);
 
 }  // namespace ombrivote::lesson
