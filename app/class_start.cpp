@@ -9,7 +9,7 @@
 #include "app/class_window.h"
 #include "classroom/class_settings.h"
 #include "lesson/lesson_files.h"
-#include "lesson/lesson_store.h"
+#include "lesson/lesson_folder.h"
 #include "program/base_stack.h"
 #include "ui/lesson_boxes.h"
 #include "ui/no_base_message.h"

@@ -17,6 +17,7 @@
 #include "classroom/lesson_run.h"
 #include "classroom/output_file.h"
 #include "lesson/lesson_files.h"
+#include "lesson/lesson_folder.h"
 #include "lesson/lesson_store.h"
 #include "votelog/exit_status.h"
 #include "votelog/output_file.h"

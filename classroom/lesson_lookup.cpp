@@ -3,7 +3,7 @@
 #include <string>
 
 #include "lesson/lesson_files.h"
-#include "lesson/lesson_store.h"
+#include "lesson/lesson_folder.h"
 
 namespace ombrivote::classroom {
 

@@ -11,6 +11,7 @@
 #include "classroom/run_commands.h"
 #include "lesson/lesson_engine.h"
 #include "lesson/lesson_files.h"
+#include "lesson/lesson_folder.h"
 #include "lesson/lesson_store.h"
 #include "program/outside_file.h"
 #include "votelog/console_base.h"

@@ -11,7 +11,7 @@
 #include <set>
 #include <utility>
 
-#include "lesson/lesson_store.h"
+#include "lesson/lesson_folder.h"
 #include "program/outside_file.h"
 
 namespace ombrivote::lesson {

@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <cstdlib>
 
-#include "lesson/lesson_store.h"
+#include "lesson/lesson_folder.h"
 #include "link/system_error_words_windows.h"
 #include "program/outside_file.h"
 

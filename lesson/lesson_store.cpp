@@ -4,25 +4,18 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
 #include <system_error>
+#include <utility>
 
+#include "lesson/lesson_file_reading.h"
 #include "lesson/lesson_files.h"
+#include "lesson/lesson_folder.h"
+#include "lesson/sqlite_statement.h"
 #include "program/outside_file.h"
 
 namespace ombrivote::lesson {
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// PRAGMA application_id of a lesson file: "OMBL".
-constexpr int ApplicationID = 0x4F4D424C;
-// How long a read waits for a moment's lock of the program writing the
-// file, and how long a write waits, so that a poll is not held up.
-constexpr int ReadBusyMs = 2000;
-constexpr int WriteBusyMs = 250;
 
 const char* const CreateSchema = R"sql(
 CREATE TABLE lesson (
@@ -77,469 +70,22 @@ const char* const Migrations[] = {
 };
 static_assert(std::size(Migrations) == SchemaVersion - 1);
 
-// What a failed SQLite call means to the user.
-std::string Cause(sqlite3* db, int code)
+// The pragmas of a file being written: WAL, every commit on the disk, and
+// the log checkpointed by the store's caller, not in a commit.
+int SetWriteMode(sqlite3* db)
 {
-    switch (code & 0xFF) {
-    case SQLITE_FULL:
-        return "the disk is full";
-    case SQLITE_READONLY:
-        return "the file or its folder is read-only";
-    case SQLITE_CORRUPT:
-        return "the file is damaged";
-    case SQLITE_NOTADB:
-        return "it is not a lesson file";
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return "it is in use by another program";
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-        return "permission denied";
-    case SQLITE_CANTOPEN:
-    case SQLITE_IOERR: {
-        const int system = db ? sqlite3_system_errno(db) : 0;
-        if (system != 0)
-            return SystemErrorText(system);
-        return code == SQLITE_CANTOPEN ? "it cannot be opened" : "the disk cannot be read or written";
-    }
-    default:
-        return db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    }
-}
-
-// What a failed read of a file that Inspect let through means: one whose
-// tables lack a column or a table this program reads (a byte changed in its
-// schema) is damaged; SQLite's own words for it ("no such column: ended")
-// tell a teacher nothing.
-std::string ReadFault(sqlite3* db, int code)
-{
-    if (code == SQLITE_ERROR)
-        return "the file is damaged (its tables are not a lesson file's)";
-    return Cause(db, code);
-}
-
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) : m_db(db)
-    {
-        m_code = sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr);
-    }
-    ~Statement() { sqlite3_finalize(m_statement); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    bool Ok() const { return m_code == SQLITE_OK || m_code == SQLITE_ROW || m_code == SQLITE_DONE; }
-    int Code() const { return m_code; }
-
-    Statement& Bind(int at, std::int64_t value)
-    {
-        Note(sqlite3_bind_int64(m_statement, at, value));
-        return *this;
-    }
-    Statement& Bind(int at, std::string_view text)
-    {
-        Note(sqlite3_bind_text(m_statement, at, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
-        return *this;
-    }
-    Statement& BindNull(int at)
-    {
-        Note(sqlite3_bind_null(m_statement, at));
-        return *this;
-    }
-    // One step; true while a row is there.
-    bool Step()
-    {
-        if (!Ok() && m_code != SQLITE_OK)
-            return false;
-        m_code = sqlite3_step(m_statement);
-        return m_code == SQLITE_ROW;
-    }
-    // Runs a statement that gives no rows, ready to run again.
-    bool Run()
-    {
-        if (!m_statement || !Ok())
-            return false;
-        m_code = sqlite3_step(m_statement);
-        sqlite3_reset(m_statement);
-        sqlite3_clear_bindings(m_statement);
-        return m_code == SQLITE_DONE;
-    }
-    std::int64_t Int(int column) const { return sqlite3_column_int64(m_statement, column); }
-    bool IsNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
-    std::string Text(int column) const
-    {
-        const unsigned char* text = sqlite3_column_text(m_statement, column);
-        return text ? std::string(reinterpret_cast<const char*>(text),
-                                  static_cast<std::size_t>(sqlite3_column_bytes(m_statement, column)))
-                    : std::string();
-    }
-
-private:
-    void Note(int code)
-    {
-        if (code != SQLITE_OK && Ok())
-            m_code = code;
-    }
-    sqlite3* m_db;
-    sqlite3_stmt* m_statement = nullptr;
-    int m_code;
-};
-
-int Execute(sqlite3* db, const char* sql)
-{
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-}
-
-// One integer from a pragma or a query; nothing with the code on failure.
-std::optional<std::int64_t> QueryInt(sqlite3* db, const char* sql, int& code)
-{
-    Statement statement(db, sql);
-    if (!statement.Ok()) {
-        code = statement.Code();
-        return std::nullopt;
-    }
-    if (!statement.Step()) {
-        code = statement.Code() == SQLITE_DONE ? SQLITE_OK : statement.Code();
-        return std::nullopt;
-    }
-    return statement.Int(0);
-}
-
-struct Database {
-    sqlite3* db = nullptr;
-    ~Database() { Close(); }
-    void Close()
-    {
-        sqlite3_close_v2(db);
-        db = nullptr;
-    }
-};
-
-fs::path Beside(const fs::path& file, const char* suffix)
-{
-    return fs::path(file) += suffix;
-}
-
-// A read-only look at a lesson file. SQLite makes the -wal and -shm files
-// of a WAL file for a reader too; when no program runs the lesson, those it
-// made empty are removed again, so that reading leaves the folder as it was.
-struct ReadOnlyLook {
-    ReadOnlyLook(const fs::path& lessonFile, bool lockHeld)
-        : file(lessonFile), locked(lockHeld), hadWal(Exists(Beside(file, "-wal"))), hadShm(Exists(Beside(file, "-shm")))
-    {
-    }
-    ~ReadOnlyLook()
-    {
-        database.Close();
-        const fs::path wal = Beside(file, "-wal");
-        std::error_code error;
-        if (hadWal || !Exists(wal) || fs::file_size(wal, error) != 0 || error)
-            return;
-        std::unique_ptr<FileLock> lock;
-        if (!locked) {
-            FileLock::Outcome outcome{};
-            std::string why;
-            lock = FileLock::Take(file, outcome, why);
-            if (!lock)
-                return;
-        }
-        fs::remove(wal, error);
-        if (!hadShm)
-            fs::remove(Beside(file, "-shm"), error);
-    }
-    static bool Exists(const fs::path& path)
-    {
-        std::error_code error;
-        return fs::exists(path, error);
-    }
-
-    Database database;
-    fs::path file;
-    bool locked;
-    bool hadWal;
-    bool hadShm;
-};
-
-// The file: URI that opens `file` as a file nobody changes.
-std::string ImmutableUri(const fs::path& file)
-{
-    std::string path = Shown(fs::absolute(file).generic_string());
-    if (path.empty() || path.front() != '/')
-        path.insert(path.begin(), '/');  // C:/... on Windows
-    std::string uri = "file://";
-    for (const char c : path) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (std::isalnum(u) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~' || c == ':') {
-            uri += c;
-        } else {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "%%%02X", u);
-            uri += escaped;
-        }
-    }
-    return uri + "?immutable=1";
-}
-
-// How far Inspect looks: the header alone (what a listing needs), or the
-// whole file as well, page by page (a lesson opened for use).
-enum class Check { Header, Whole };
-
-// Whether the -wal file beside a lesson file is one SQLite takes: empty, or
-// with a header whose magic number and checksum are right. SQLite passes
-// over a -wal whose header is damaged without a word, and would read the
-// lesson as it was before the votes the -wal holds (or, for a lesson never
-// checkpointed, as no lesson at all).
-bool WalHeaderWhole(const fs::path& file)
-{
-    std::ifstream wal(Beside(file, "-wal"), std::ios::binary);
-    if (!wal)
-        return true;
-    unsigned char header[32];
-    wal.read(reinterpret_cast<char*>(header), sizeof header);
-    const std::size_t got = static_cast<std::size_t>(wal.gcount());
-    if (got == 0)
-        return true;
-    if (got < sizeof header)
-        return false;
-    const auto bigEndian = [&header](std::size_t at) {
-        return static_cast<std::uint32_t>(header[at]) << 24 | static_cast<std::uint32_t>(header[at + 1]) << 16
-               | static_cast<std::uint32_t>(header[at + 2]) << 8 | header[at + 3];
-    };
-    const std::uint32_t magic = bigEndian(0);
-    if (magic != 0x377F0682 && magic != 0x377F0683)
-        return false;
-    // The checksum of the first 24 bytes, read as 32-bit words in the
-    // order the magic number's last bit gives.
-    std::uint32_t s0 = 0, s1 = 0;
-    for (std::size_t at = 0; at < 24; at += 8) {
-        const auto word = [&](std::size_t w) {
-            return (magic & 1) ? bigEndian(w)
-                               : static_cast<std::uint32_t>(header[w + 3]) << 24
-                                     | static_cast<std::uint32_t>(header[w + 2]) << 16
-                                     | static_cast<std::uint32_t>(header[w + 1]) << 8 | header[w];
-        };
-        s0 += word(at) + s1;
-        s1 += word(at + 4) + s0;
-    }
-    return s0 == bigEndian(24) && s1 == bigEndian(28);
-}
-
-// Opens the file and looks whether it is a lesson file this program can
-// read; its schema version then in `version`. Writes nothing.
-std::string Inspect(const std::filesystem::path& file, bool readOnly, Check check, Database& database, int& version)
-{
-    const std::string name = Shown(file);
-    std::error_code error;
-    if (!std::filesystem::exists(file, error))
-        return "there is no such file";
-    // SQLite would wait in the open of a FIFO.
-    if (std::string cause = NotARegularFile(name); !cause.empty())
-        return cause;
-    if (!WalHeaderWhole(file))
-        return "the file is damaged (the header of its -wal file)";
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-    int code = sqlite3_open_v2(name.c_str(), &database.db, flags, nullptr);
-    if (code != SQLITE_OK)
-        return Cause(database.db, code);
-    // SQLite falls back to reading a file it cannot write.
-    if (!readOnly && sqlite3_db_readonly(database.db, "main") == 1)
-        return Cause(database.db, SQLITE_READONLY);
-    sqlite3_extended_result_codes(database.db, 1);
-    sqlite3_busy_timeout(database.db, readOnly ? ReadBusyMs : WriteBusyMs);
-    code = SQLITE_OK;
-    std::optional<std::int64_t> application = QueryInt(database.db, "PRAGMA application_id", code);
-    // A reader of a WAL file needs its -shm, which a read-only place cannot
-    // hold: SQLite cannot make it (a read-only medium) or cannot write it (a
-    // folder the user may read only). Without a -wal nothing is being
-    // written there: the file is read as it stands.
-    const int primary = code & 0xFF;
-    if (!application && readOnly && (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY)
-        && !fs::exists(Beside(file, "-wal"), error)) {
-        database.Close();
-        code = sqlite3_open_v2(ImmutableUri(file).c_str(), &database.db, flags | SQLITE_OPEN_URI, nullptr);
-        if (code != SQLITE_OK)
-            return Cause(database.db, code);
-        sqlite3_extended_result_codes(database.db, 1);
-        application = QueryInt(database.db, "PRAGMA application_id", code);
-    }
-    if (!application)
-        return Cause(database.db, code);
-    if (*application != ApplicationID)
-        return "it is not a lesson file";
-    const std::optional<std::int64_t> stored = QueryInt(database.db, "PRAGMA user_version", code);
-    if (!stored)
-        return Cause(database.db, code);
-    if (*stored > SchemaVersion)
-        return "it was written by a newer version of ombrivote-class (file version " + std::to_string(*stored)
-               + ", this one knows up to " + std::to_string(SchemaVersion) + "); it is left as it is";
-    if (*stored < 1)
-        return "it is not a lesson file";
-    if (check == Check::Whole) {
-        Statement pages(database.db, "PRAGMA quick_check");
-        if (!pages.Ok())
-            return Cause(database.db, pages.Code());
-        if (!pages.Step())
-            return Cause(database.db, pages.Code());
-        if (pages.Text(0) != "ok")
-            return "the file is damaged";
-    }
-    version = static_cast<int>(*stored);
-    return {};
-}
-
-std::string OpenLine(const std::filesystem::path& file, std::string_view cause)
-{
-    return "cannot open the lesson file " + QuotedFileName(Shown(file)) + ": " + std::string(cause);
-}
-
-// The lesson's own row: class, times, anonymity, attendance rule and what a
-// re-vote scores.
-bool ReadLessonRow(sqlite3* db, int version, Lesson& lesson, int& code)
-{
-    Statement row(db, version >= 3   ? "SELECT class_name, started, ended, anonymous, attendance_percent, "
-                                       "revote_scoring FROM lesson"
-                      : version >= 2 ? "SELECT class_name, started, ended, anonymous, attendance_percent, "
-                                       "'last round' FROM lesson"
-                                     : "SELECT class_name, started, ended, anonymous, 50, 'last round' FROM lesson");
-    if (!row.Step()) {
-        code = row.Code() == SQLITE_DONE ? SQLITE_CORRUPT : row.Code();
-        return false;
-    }
-    // A file made elsewhere may hold anything.
-    lesson.className = PlainText(row.Text(0), MaxClassNameCharacters);
-    lesson.started = row.Int(1);
-    if (!row.IsNull(2))
-        lesson.ended = row.Int(2);
-    lesson.anonymous = row.Int(3) != 0;
-    lesson.attendancePercent = static_cast<int>(row.Int(4));
-    const std::optional<RevoteScoring> scoring = RevoteScoringOfName(row.Text(5));
-    if (!scoring) {
-        code = SQLITE_CORRUPT;
-        return false;
-    }
-    lesson.revoteScoring = *scoring;
-    return true;
-}
-
-std::optional<Lesson> ReadLesson(sqlite3* db, int version, int& code)
-{
-    Lesson lesson;
-    if (!ReadLessonRow(db, version, lesson, code))
-        return std::nullopt;
-    {
-        Statement rows(db, "SELECT id_code, remote_id, name, student_id, email FROM pupil ORDER BY position");
-        while (rows.Step())
-            lesson.roster.push_back(
-                {rows.Text(0), static_cast<std::int32_t>(rows.Int(1)), rows.Text(2), rows.Text(3), rows.Text(4)});
-        if (rows.Code() != SQLITE_DONE) {
-            code = rows.Code();
-            return std::nullopt;
-        }
-    }
-    {
-        Statement rows(db, "SELECT number, title, answer_key, points, rule FROM question ORDER BY number");
-        while (rows.Step()) {
-            Question question;
-            question.number = static_cast<int>(rows.Int(0));
-            question.title = PlainText(rows.Text(1), MaxTitleCharacters);
-            question.key = AnswerKey::FromMask(static_cast<std::uint8_t>(rows.Int(2)));
-            question.points = static_cast<int>(rows.Int(3));
-            question.rule = RuleOfName(rows.Text(4)).value_or(CountingRule::Last);
-            lesson.questions.push_back(std::move(question));
-        }
-        if (rows.Code() != SQLITE_DONE) {
-            code = rows.Code();
-            return std::nullopt;
-        }
-    }
-    {
-        Statement rows(db, "SELECT question, number, opened, closed FROM round ORDER BY question, number");
-        while (rows.Step()) {
-            Question* question = lesson.FindQuestion(static_cast<int>(rows.Int(0)));
-            if (!question)
-                continue;
-            Round round;
-            round.number = static_cast<int>(rows.Int(1));
-            round.opened = rows.Int(2);
-            if (!rows.IsNull(3))
-                round.closed = rows.Int(3);
-            question->rounds.push_back(std::move(round));
-        }
-        if (rows.Code() != SQLITE_DONE) {
-            code = rows.Code();
-            return std::nullopt;
-        }
-    }
-    {
-        Statement rows(db, "SELECT question, round, time, remote_id, voter, code FROM vote ORDER BY seq");
-        while (rows.Step()) {
-            Vote vote{rows.Int(2), static_cast<std::int32_t>(rows.Int(3)), rows.Text(4),
-                      static_cast<std::int16_t>(rows.Int(5))};
-            const int number = static_cast<int>(rows.Int(0));
-            if (number == 0) {
-                lesson.betweenQuestions.push_back(std::move(vote));
-                continue;
-            }
-            Question* question = lesson.FindQuestion(number);
-            if (!question)
-                continue;
-            const int roundNumber = static_cast<int>(rows.Int(1));
-            const auto round = std::find_if(question->rounds.begin(), question->rounds.end(),
-                                            [&](const Round& r) { return r.number == roundNumber; });
-            if (round != question->rounds.end())
-                round->votes.push_back(std::move(vote));
-        }
-        if (rows.Code() != SQLITE_DONE) {
-            code = rows.Code();
-            return std::nullopt;
-        }
-    }
-    return lesson;
-}
-
-// A number that one query counts.
-std::optional<int> Count(sqlite3* db, const char* sql, int& code)
-{
-    const std::optional<std::int64_t> count = QueryInt(db, sql, code);
-    if (!count)
-        return std::nullopt;
-    return static_cast<int>(*count);
-}
-
-// What `list` shows, without the votes: the lesson's row and three counts.
-// Without a roster the pupils are the remotes counted in each question's
-// last round (or in any round, as the lesson scores re-votes), as in the
-// results.
-std::optional<LessonSummary> ReadSummary(sqlite3* db, int version, const std::filesystem::path& file, int& code)
-{
-    Lesson lesson;
-    if (!ReadLessonRow(db, version, lesson, code))
-        return std::nullopt;
-    LessonSummary summary{file, lesson.className, lesson.started, 0, 0, lesson.anonymous};
-    const std::optional<int> questions = Count(db, "SELECT COUNT(*) FROM question", code);
-    const std::optional<int> pupils = Count(db, "SELECT COUNT(*) FROM pupil", code);
-    if (!questions || !pupils)
-        return std::nullopt;
-    summary.questions = *questions;
-    summary.pupils = *pupils;
-    if (summary.pupils == 0) {
-        // A lesson that scores the last round each pupil answered counts
-        // the remotes of every round.
-        const std::optional<int> voters =
-            Count(db,
-                  lesson.revoteScoring == RevoteScoring::LastAnswered
-                      ? "SELECT COUNT(DISTINCT vote.voter) FROM vote "
-                        "JOIN question ON question.number = vote.question"
-                      : "SELECT COUNT(DISTINCT vote.voter) FROM vote "
-                        "JOIN question ON question.number = vote.question "
-                        "JOIN (SELECT question, MAX(number) AS last FROM round GROUP BY question) AS latest "
-                        "ON latest.question = vote.question AND latest.last = vote.round",
-                  code);
-        if (!voters)
-            return std::nullopt;
-        summary.pupils = *voters;
-    }
-    return summary;
+    int code = SQLITE_OK;
+    Statement journal(db, "PRAGMA journal_mode=WAL");
+    if (!journal.Step())
+        return journal.Code();
+    if (journal.Text(0) != "wal")
+        return SQLITE_CANTOPEN;
+    code = Execute(db, "PRAGMA synchronous=FULL");
+    if (code == SQLITE_OK)
+        code = Execute(db, "PRAGMA wal_autocheckpoint=0");
+    if (code == SQLITE_OK)
+        code = Execute(db, "PRAGMA foreign_keys=ON");
+    return code;
 }
 
 }  // namespace
@@ -589,41 +135,6 @@ bool LessonStore::StillThere()
 }
 
 LessonStore::~LessonStore() = default;
-
-namespace {
-
-// Takes the lock of a lesson file; the line when it cannot.
-std::unique_ptr<FileLock> LockFile(const std::filesystem::path& file, std::string& line)
-{
-    FileLock::Outcome outcome{};
-    std::string why;
-    std::unique_ptr<FileLock> lock = FileLock::Take(file, outcome, why);
-    if (outcome == FileLock::Outcome::HeldElsewhere)
-        line = OpenLine(file, "it is open in another ombrivote-class");
-    else if (!lock)
-        line = OpenLine(file, why);
-    return lock;
-}
-
-// The pragmas of a file being written: WAL, every commit on the disk, and
-// the log checkpointed by the store's caller, not in a commit.
-int SetWriteMode(sqlite3* db)
-{
-    int code = SQLITE_OK;
-    Statement journal(db, "PRAGMA journal_mode=WAL");
-    if (!journal.Step())
-        return journal.Code();
-    if (journal.Text(0) != "wal")
-        return SQLITE_CANTOPEN;
-    code = Execute(db, "PRAGMA synchronous=FULL");
-    if (code == SQLITE_OK)
-        code = Execute(db, "PRAGMA wal_autocheckpoint=0");
-    if (code == SQLITE_OK)
-        code = Execute(db, "PRAGMA foreign_keys=ON");
-    return code;
-}
-
-}  // namespace
 
 LessonStore::Result LessonStore::Create(const std::filesystem::path& file, const Lesson& lesson)
 {
@@ -717,7 +228,7 @@ LessonStore::Result LessonStore::Make(const std::filesystem::path& file, const L
     if (code == SQLITE_OK)
         code = Execute(db, "COMMIT");
     if (code != SQLITE_OK)
-        return fail(Cause(db, code));
+        return fail(SqliteCause(db, code));
     result.store.reset(new LessonStore(file, std::move(connection)));
     return result;
 }
@@ -762,7 +273,7 @@ LessonStore::Result LessonStore::Open(const std::filesystem::path& file)
             Execute(db, "ROLLBACK");
     }
     if (cause.empty() && code != SQLITE_OK)
-        cause = Cause(db, code);
+        cause = SqliteCause(db, code);
     if (!cause.empty()) {
         result.error = OpenLine(file, cause);
         return result;
@@ -775,23 +286,15 @@ bool LessonStore::Transaction(const char* what, const std::function<bool()>& bod
 {
     if (!StillThere())
         return false;
-    sqlite3* db = m_db->database.db;
-    int code = Execute(db, "BEGIN IMMEDIATE");
-    if (code == SQLITE_OK) {
-        if (!body())
-            code = sqlite3_errcode(db);
-        if (code == SQLITE_OK || code == SQLITE_DONE || code == SQLITE_ROW)
-            code = Execute(db, "COMMIT");
-    }
-    if (code == SQLITE_OK || code == SQLITE_DONE) {
+    TransactionOutcome outcome = InTransaction(m_db->database.db, body);
+    if (outcome.committed) {
         m_error.clear();
         return true;
     }
-    const std::string cause = Cause(db, code);
-    if (!sqlite3_get_autocommit(db))
-        Execute(db, "ROLLBACK");
-    m_error =
-        std::string("cannot save ") + what + " to the lesson file " + QuotedFileName(Shown(m_file)) + ": " + cause;
+    if (outcome.cause.empty())
+        outcome.cause = "the change was not made";
+    m_error = std::string("cannot save ") + what + " to the lesson file " + QuotedFileName(Shown(m_file)) + ": "
+              + outcome.cause;
     return false;
 }
 
@@ -894,90 +397,14 @@ bool LessonStore::EndLesson(UnixMs ended)
     });
 }
 
-std::optional<Lesson> LessonStore::Load()
-{
-    int code = SQLITE_OK;
-    std::optional<Lesson> lesson = ReadLesson(m_db->database.db, SchemaVersion, code);
-    if (!lesson)
-        m_error = "cannot read the lesson file " + QuotedFileName(Shown(m_file)) + ": " + ReadFault(m_db->database.db, code);
-    return lesson;
-}
-
-namespace {
-
-// A lesson file read without its lock: looked at as far as `check` says,
-// then `read` (ReadLesson, ReadSummary); nothing with the line in `error`
-// on failure.
-template <typename Read>
-auto ReadUnlocked(const std::filesystem::path& file, Check check, std::string& error, Read read)
-    -> decltype(read(nullptr, 0, std::declval<int&>()))
-{
-    ReadOnlyLook look(file, false);
-    int version = 0;
-    const std::string cause = Inspect(file, true, check, look.database, version);
-    if (!cause.empty()) {
-        error = OpenLine(file, cause);
-        return std::nullopt;
-    }
-    int code = SQLITE_OK;
-    auto result = read(look.database.db, version, code);
-    if (!result)
-        error = "cannot read the lesson file " + QuotedFileName(Shown(file)) + ": " + ReadFault(look.database.db, code);
-    return result;
-}
-
-}  // namespace
-
-std::optional<Lesson> LoadLessonFile(const std::filesystem::path& file, std::string& error)
-{
-    return ReadUnlocked(file, Check::Whole, error, ReadLesson);
-}
-
-FolderListing ListLessons(const std::filesystem::path& folder)
-{
-    FolderListing listing;
-    std::error_code error;
-    std::filesystem::directory_iterator entries(folder, error);
-    if (error) {
-        listing.errors.push_back("cannot read the folder " + QuotedFileName(Shown(folder)) + ": " + error.message());
-        return listing;
-    }
-    for (const std::filesystem::directory_entry& entry : entries) {
-        if (entry.path().extension() != LessonFileExtension || !entry.is_regular_file(error))
-            continue;
-        // Only what the list shows is read, none of the votes, and the
-        // file's pages are checked when the lesson is opened or loaded, not
-        // here: a damaged file is listed as long as its summary reads.
-        const std::filesystem::path& file = entry.path();
-        std::string line;
-        std::optional<LessonSummary> summary =
-            ReadUnlocked(file, Check::Header, line,
-                         [&file](sqlite3* db, int version, int& code) { return ReadSummary(db, version, file, code); });
-        if (!summary) {
-            listing.errors.push_back(line);
-            continue;
-        }
-        listing.lessons.push_back(std::move(*summary));
-    }
-    std::sort(listing.lessons.begin(), listing.lessons.end(), [](const LessonSummary& a, const LessonSummary& b) {
-        return a.started != b.started ? a.started < b.started : a.file < b.file;
-    });
-    return listing;
-}
-
-ForgetResult ForgetPupil(const std::filesystem::path& file, std::string_view idCodeOrStudentID)
+ForgetResult LessonStore::Forget(std::string_view idCodeOrStudentID)
 {
     ForgetResult result;
-    LessonStore::Result opened = LessonStore::Open(file);
-    if (!opened.store) {
-        result.error = opened.error;
-        return result;
-    }
-    sqlite3* db = opened.store->m_db->database.db;
+    sqlite3* db = m_db->database.db;
     // Deleted rows are overwritten, not just let go, and the WAL that held
     // them is emptied afterwards.
     Execute(db, "PRAGMA secure_delete=ON");
-    const bool ok = opened.store->Transaction("the removal", [&] {
+    const bool ok = Transaction("the removal", [&] {
         const std::string key(idCodeOrStudentID);
         std::string upper = key;
         std::transform(upper.begin(), upper.end(), upper.begin(),
@@ -997,80 +424,27 @@ ForgetResult ForgetPupil(const std::filesystem::path& file, std::string_view idC
         return true;
     });
     if (!ok) {
-        result.error = opened.store->Error();
+        result.error = m_error;
         return result;
     }
     const int code = Execute(db, "PRAGMA wal_checkpoint(TRUNCATE)");
     if (code != SQLITE_OK) {
-        result.error = "the pupil is removed from the lesson file " + QuotedFileName(Shown(file))
-                       + ", but its old pages are not yet overwritten: " + Cause(db, code);
+        result.error = "the pupil is removed from the lesson file " + QuotedFileName(Shown(m_file))
+                       + ", but its old pages are not yet overwritten: " + SqliteCause(db, code);
         return result;
     }
     result.ok = true;
     return result;
 }
 
-DeleteResult DeleteLessonsOlderThan(const std::filesystem::path& folder, int days, UnixMs now)
+std::optional<Lesson> LessonStore::Load()
 {
-    DeleteResult result;
-    const UnixMs before = now - static_cast<UnixMs>(days) * 24 * 60 * 60 * 1000;
-    FolderListing listing = ListLessons(folder);
-    result.errors = std::move(listing.errors);
-    for (const LessonSummary& lesson : listing.lessons) {
-        if (lesson.started >= before)
-            continue;
-        std::string line;
-        // A lesson being run is not deleted under its program, and the file
-        // goes while its lock is held: a program starting on it meanwhile
-        // finds it locked, or no longer there. (Windows deletes a file whose
-        // only open handle is the lock's, which shares deletion.)
-        std::unique_ptr<FileLock> lock = LockFile(lesson.file, line);
-        if (!lock) {
-            result.errors.push_back("not deleted: " + line);
-            continue;
-        }
-        std::error_code error;
-        std::filesystem::remove(lesson.file, error);
-        if (error) {
-            result.errors.push_back("cannot delete the lesson file " + QuotedFileName(Shown(lesson.file)) + ": "
-                                    + error.message());
-            continue;
-        }
-        for (const char* suffix : {"-wal", "-shm"})
-            std::filesystem::remove(std::filesystem::path(lesson.file) += suffix, error);
-        lock.reset();
-        result.deleted.push_back(lesson.file);
-    }
-    return result;
-}
-
-std::string LessonFileName(UnixMs started, std::string_view className, int copy)
-{
-    const std::tm local = LocalTimeOf(started);
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d_%02d%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                  local.tm_hour, local.tm_min);
-    std::string name = stamp;
-    if (!className.empty())
-        name += '_';
-    if (className.size() > LessonFileClassBytes) {
-        std::size_t cut = LessonFileClassBytes;
-        // Not inside a UTF-8 character: back to the start of the one cut.
-        while (cut > 0 && (static_cast<unsigned char>(className[cut]) & 0xC0) == 0x80)
-            --cut;
-        className = className.substr(0, cut);
-    }
-    for (const char c : className) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        // Letters, digits and UTF-8 stay; what a file system or a shell
-        // would take for something else becomes '-'.
-        const bool safe = u >= 0x80 || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
-                          || c == '-' || c == '_' || c == '.';
-        name += safe ? c : '-';
-    }
-    if (copy > 1)
-        name += "-" + std::to_string(copy);
-    return name + std::string(LessonFileExtension);
+    int code = SQLITE_OK;
+    std::optional<Lesson> lesson = ReadLesson(m_db->database.db, SchemaVersion, code);
+    if (!lesson)
+        m_error =
+            "cannot read the lesson file " + QuotedFileName(Shown(m_file)) + ": " + ReadFault(m_db->database.db, code);
+    return lesson;
 }
 
 }  // namespace ombrivote::lesson

@@ -20,7 +20,7 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "lesson/lesson_model.h"
 
@@ -41,7 +41,13 @@ struct VoteRecord {
     Vote vote;
 };
 
-struct ForgetResult;
+// What forgetting a pupil came to.
+struct ForgetResult {
+    bool ok = false;
+    int pupils = 0;  // roster entries removed
+    int votes = 0;   // votes removed
+    std::string error;
+};
 
 class LessonStore {
 public:
@@ -79,6 +85,13 @@ public:
     // the end. Never for an anonymous lesson, which keeps no names.
     bool SavePupil(std::size_t index, const Pupil& pupil);
 
+    // Removes the pupil with this ID code or student ID: the roster entry
+    // and every vote of that remote, erased from the file's pages as well
+    // (secure delete, then the log checkpointed whole). Not ok, with the
+    // line in `error`: nothing removed, or, as the line says, removed but
+    // the old pages not yet overwritten.
+    ForgetResult Forget(std::string_view idCodeOrStudentID);
+
     // The whole lesson as the file holds it.
     std::optional<Lesson> Load();
 
@@ -98,7 +111,6 @@ public:
     struct Connection;
 
 private:
-    friend ForgetResult ForgetPupil(const std::filesystem::path& file, std::string_view idCodeOrStudentID);
     LessonStore(std::filesystem::path file, std::unique_ptr<Connection> connection);
     // Create; `taken` is set when the name was taken already.
     static Result Make(const std::filesystem::path& file, const Lesson& lesson, bool& taken);
@@ -120,60 +132,5 @@ struct LessonStore::Result {
 // Reads a lesson file without locking it (another program may be running
 // the lesson). Nothing on failure, with the line in `error`.
 std::optional<Lesson> LoadLessonFile(const std::filesystem::path& file, std::string& error);
-
-// What `list` shows of one lesson file.
-struct LessonSummary {
-    std::filesystem::path file;
-    std::string className;
-    UnixMs started = 0;
-    int questions = 0;
-    int pupils = 0;  // roster size, or voters seen when run without roster
-    bool anonymous = false;
-};
-
-struct FolderListing {
-    std::vector<LessonSummary> lessons;  // oldest first
-    std::vector<std::string> errors;     // one line per file that could not be read
-};
-// The lesson files (*.lesson) of a folder.
-FolderListing ListLessons(const std::filesystem::path& folder);
-
-struct ForgetResult {
-    bool ok = false;
-    int pupils = 0;  // roster entries removed
-    int votes = 0;   // votes removed
-    std::string error;
-};
-// Removes from a lesson file the pupil with this ID code or student ID:
-// the roster entry and every vote of that remote, erased from the file's
-// pages as well (secure delete, WAL checkpointed). Refused while another
-// program holds the file.
-ForgetResult ForgetPupil(const std::filesystem::path& file, std::string_view idCodeOrStudentID);
-
-struct DeleteResult {
-    std::vector<std::filesystem::path> deleted;
-    std::vector<std::string> errors;
-};
-// Deletes the lesson files of a folder whose lesson started more than
-// `days` days before `now` (with their -wal and -shm files).
-DeleteResult DeleteLessonsOlderThan(const std::filesystem::path& folder, int days, UnixMs now);
-
-// The default folder of lesson files: $XDG_DATA_HOME/ombrivote/lessons
-// (~/.local/share/ombrivote/lessons without it) on Linux,
-// %LOCALAPPDATA%\Ombrivote\lessons on Windows. Empty when neither the
-// variables nor the home folder are known.
-std::filesystem::path DefaultLessonFolder();
-// Makes the folder (and its parents) readable by its owner only where it
-// is new; false with the line in `error`.
-bool MakeLessonFolder(const std::filesystem::path& folder, std::string& error);
-
-// "2026-12-24_0930_7b-Physics.lesson": the local date and time of `started`
-// and the class name with characters unsafe in file names replaced by '-',
-// cut to its first LessonFileClassBytes bytes (at a character's start) so
-// that a long name still makes a file name every system takes. A `copy`
-// above 1 is the lesson's number among those of that name:
-// "2026-12-24_0930_7b-Physics-2.lesson".
-inline constexpr std::size_t LessonFileClassBytes = 64;
-std::string LessonFileName(UnixMs started, std::string_view className, int copy = 1);
 
 }  // namespace ombrivote::lesson

@@ -18,6 +18,7 @@
 #include "classroom/class_program.h"
 #include "classroom/command_lines.h"
 #include "classroom/lesson_exports.h"
+#include "lesson/lesson_folder.h"
 #include "tests/classroom/read_back.h"
 #include "tests/classroom/sample_lesson.h"
 #include "tests/support/file_text.h"

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <vector>
 
+#include "lesson/lesson_folder.h"
 #include "lesson/lesson_store.h"
 #include "tests/classroom/integrity_check.h"
 #include "tests/lesson/lesson_rig.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "lesson/lesson_folder.h"
 #include "lesson/lesson_store.h"
 #include "tests/lesson/lesson_folder.h"
 #include "tests/support/file_text.h"
