@@ -1,6 +1,6 @@
 // Win32Desktop's file dialogs under the system's common dialog: the name
-// typed comes back whole (with the suffix added on save), a cancel gives
-// nothing, and the program's current folder stays as it was.
+// typed comes back whole (with the suffix added on save), a cancel or a
+// stop gives nothing, and the program's current folder stays as it was.
 #include <atomic>
 #include <chrono>
 #include <filesystem>
