@@ -100,6 +100,9 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
     std::optional<QtLessonWindow> shown;
     shown.emplace(*engine, system.now);
     window = &*shown;
+    // A box or dialog open at a stop closes, so that the lesson ends and the
+    // program with it.
+    shown->CloseBoxesOnStop(stopRequested);
     shown->Behaviour().SetOnDemoBase(options.demo);
     UseRosterFile(shown->Behaviour(), options);
     base.Follow(shown->Behaviour());
@@ -107,6 +110,7 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
     std::optional<QtLessonCompanions> companions;
     companions.emplace(*shown, engine->Model(), LessonWindowExporter(engine->Model(), lessonFile),
                        ExportFileStem(engine->Model()));
+    companions->CloseBoxesOnStop(stopRequested);
     if (!shown->Behaviour().Start()) {
         err << votelog::NoUsableBaseText(stack.api, classroom::ProgramName) << std::flush;
         QtDesktop(stopRequested).ShowMessageBox(LessonWarning(NoUsableBaseMessage(stack.api.UnopenedBase())));

@@ -52,10 +52,14 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
     using votelog::ExitStatus::NoWindow;
     using votelog::ExitStatus::Ok;
 
+    // The console's Ctrl-C and its closing, a log-off and a shut-down, taken
+    // by every window and box of the run.
+    const auto stopRequested = [&system] { return system.events.StopRequested(); };
     classroom::ClassOptions options = given;
     std::optional<classroom::OpenedLesson> opened;
     if (!startWindow) {
         win32::Win32Desktop desktop(WindowTitle);
+        desktop.CloseOnStop(stopRequested);
         opened = OpenWindowLessonOrSay(options, system, err, desktop);
         if (!opened)
             return FileError;
@@ -75,10 +79,9 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
         win32::Win32Program::PrepareSystem();
         if (startWindow) {
             win32::Win32Desktop startDesktop(WindowTitle);
+            startDesktop.CloseOnStop(stopRequested);
             WindowStart start(system);
-            if (!win32::Win32StartWindow(startDesktop, start.Parts()).Run([&system] {
-                    return system.events.StopRequested();
-                }))
+            if (!win32::Win32StartWindow(startDesktop, start.Parts()).Run(stopRequested))
                 return Ok;
             options = start.Started()->options;
             opened = std::move(start.Started()->opened);
@@ -93,6 +96,7 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
             [&err](const std::string& line) { err << classroom::ProgramName << ": " << line << '\n'; });
 
         win32::Win32Desktop desktop(WindowTitle);
+        desktop.CloseOnStop(stopRequested);
         win32::Win32Window view(LessonWindowLayout());
         LessonWindowBehaviour* window = nullptr;
         const std::vector<lesson::Pupil> rosterAtStart = opened->lesson.roster;
@@ -137,7 +141,7 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
         // console's Ctrl-C, its closing, a log-off and a shut-down. The
         // window's poll timer brings a message at least every 200 ms.
         MSG message;
-        while (!behaviour->Finished() && !system.events.StopRequested() && GetMessageW(&message, nullptr, 0, 0) > 0)
+        while (!behaviour->Finished() && !stopRequested() && GetMessageW(&message, nullptr, 0, 0) > 0)
             win32::DeliverMessage(message);
         if (!behaviour->Finished())
             behaviour->CloseRequested(CloseOrigin::Program);

@@ -19,6 +19,7 @@
 #include "lesson/lesson_files.h"
 #include "lesson/lesson_folder.h"
 #include "lesson/lesson_store.h"
+#include "program/outside_file.h"
 #include "votelog/exit_status.h"
 #include "votelog/output_file.h"
 #include "votelog/roster.h"
@@ -62,10 +63,10 @@ std::string Plural(int count, std::string_view one, std::string_view many)
 }
 
 // What the Canvas export did, once it is made: which columns matched the
-// pupils, who was left out and why.
+// pupils, who was left out and why; `gradebook` is its name as quoted.
 void SayCanvasMatches(const std::string& gradebook, const CanvasFillResult& filled, std::ostream& err)
 {
-    Complain(err) << "Canvas gradebook '" << gradebook << "': ";
+    Complain(err) << "Canvas gradebook " << gradebook << ": ";
     if (filled.matchedBy.empty())
         err << "no pupil matched";
     for (std::size_t k = 0; k < filled.matchedBy.size(); ++k) {
@@ -89,7 +90,7 @@ void SayCanvasMatches(const std::string& gradebook, const CanvasFillResult& fill
     for (const std::string& pupil : filled.onSeveralRows)
         Complain(err) << "left out, on the rows of several students of the Canvas gradebook: " << pupil << '\n';
     if (!filled.notWindows1252.empty())
-        Complain(err) << "Canvas gradebook '" << gradebook << "': Windows-1252, the file's encoding, cannot hold \""
+        Complain(err) << "Canvas gradebook " << gradebook << ": Windows-1252, the file's encoding, cannot hold \""
                       << votelog::QuotedRosterText(filled.notWindows1252)
                       << "\", so the gradebook is written in UTF-8 (which Canvas and Excel read)\n";
 }
@@ -106,7 +107,8 @@ int Export(const ClassOptions& options, std::ostream& out, std::ostream& err)
     }
     const bool grades = options.format == ExportFormat::Moodle || options.format == ExportFormat::Canvas;
     if (grades && lesson->anonymous) {
-        Complain(err) << "the lesson '" << lesson::Shown(file) << "' is anonymous: it has no pupils to grade\n";
+        Complain(err) << "the lesson " << QuotedFileName(lesson::Shown(file))
+                      << " is anonymous: it has no pupils to grade\n";
         return FileError;
     }
 
@@ -139,15 +141,15 @@ int Export(const ClassOptions& options, std::ostream& out, std::ostream& err)
         break;
     }
     case ExportFormat::Canvas: {
-        const std::string shown = lesson::Shown(lesson::PathOfText(options.canvasPath));
+        const std::string shown = QuotedFileName(lesson::Shown(lesson::PathOfText(options.canvasPath)));
         CanvasFileResult read = FillCanvasGradebookFile(options.canvasPath, CanvasGradesOf(*lesson));
         if (!read.unread.empty()) {
-            Complain(err) << "cannot read the Canvas gradebook '" << shown << "': " << read.unread << '\n';
+            Complain(err) << "cannot read the Canvas gradebook " << shown << ": " << read.unread << '\n';
             return FileError;
         }
         CanvasFillResult& filled = read.filled;
         if (!filled.error.empty()) {
-            Complain(err) << "the Canvas gradebook '" << shown << "'";
+            Complain(err) << "the Canvas gradebook " << shown;
             if (filled.errorLine > 0)
                 err << " line " << filled.errorLine;
             err << ": " << filled.error << '\n';
@@ -172,8 +174,8 @@ int Export(const ClassOptions& options, std::ostream& out, std::ostream& err)
     // The export must not take the place of the lesson it was made from.
     std::error_code ignored;
     if (fs::equivalent(outputPath, file, ignored)) {
-        Complain(err) << "the output '" << lesson::Shown(outputPath)
-                      << "' is the lesson file itself; give another --output\n";
+        Complain(err) << "the output " << QuotedFileName(lesson::Shown(outputPath))
+                      << " is the lesson file itself; give another --output\n";
         return FileError;
     }
     // A CSV for a spreadsheet starts with the byte order mark by which Excel
@@ -183,7 +185,7 @@ int Export(const ClassOptions& options, std::ostream& out, std::ostream& err)
                              || options.format == ExportFormat::Moodle;
     error = WriteOwnerOnlyFile(outputPath, text, spreadsheet ? votelog::ByteOrderMark : std::string_view());
     if (!error.empty()) {
-        Complain(err) << "cannot write '" << lesson::Shown(outputPath) << "': " << error << '\n';
+        Complain(err) << "cannot write " << QuotedFileName(lesson::Shown(outputPath)) << ": " << error << '\n';
         return FileError;
     }
     sayCanvasMatches();

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
+#include <memory>
 #include <system_error>
 
 #include "lesson/lesson_store.h"
@@ -42,30 +42,45 @@ std::string ImmutableUri(const fs::path& file)
     return uri + "?immutable=1";
 }
 
-// Whether the -wal file beside a lesson file is one SQLite takes: empty, or
-// with a header whose magic number and checksum are right. SQLite passes
-// over a -wal whose header is damaged without a word, and would read the
-// lesson as it was before the votes the -wal holds (or, for a lesson never
-// checkpointed, as no lesson at all).
-bool WalHeaderWhole(const fs::path& file)
+// Why the -wal file beside a lesson file is not one SQLite takes; empty when
+// it is: missing, empty, or with a header whose magic number and checksum
+// are right. SQLite passes over a -wal whose header is damaged without a
+// word, and would read the lesson as it was before the votes the -wal holds
+// (or, for a lesson never checkpointed, as no lesson at all). A -wal that is
+// no regular file (a FIFO would hold the open) is refused unopened.
+std::string WalHeaderCause(const fs::path& file)
 {
-    std::ifstream wal(Beside(file, "-wal"), std::ios::binary);
+    const fs::path walPath = Beside(file, "-wal");
+    std::error_code error;
+    if (!fs::exists(walPath, error))
+        return {};
+    std::string why;
+    const auto unread = [&] { return "its -wal file " + QuotedFileName(Shown(walPath)) + ": " + why; };
+    const std::unique_ptr<OutsideFile> wal = OutsideFile::Open(Shown(walPath), why);
     if (!wal)
-        return true;
+        return unread();
     unsigned char header[32];
-    wal.read(reinterpret_cast<char*>(header), sizeof header);
-    const std::size_t got = static_cast<std::size_t>(wal.gcount());
+    std::size_t got = 0;
+    while (got < sizeof header) {
+        const std::int64_t read = wal->Read(reinterpret_cast<char*>(header) + got, sizeof header - got, why);
+        if (read < 0)
+            return unread();
+        if (read == 0)
+            break;
+        got += static_cast<std::size_t>(read);
+    }
+    const std::string damaged = "the file is damaged (the header of its -wal file)";
     if (got == 0)
-        return true;
+        return {};
     if (got < sizeof header)
-        return false;
+        return damaged;
     const auto bigEndian = [&header](std::size_t at) {
         return static_cast<std::uint32_t>(header[at]) << 24 | static_cast<std::uint32_t>(header[at + 1]) << 16
                | static_cast<std::uint32_t>(header[at + 2]) << 8 | header[at + 3];
     };
     const std::uint32_t magic = bigEndian(0);
     if (magic != 0x377F0682 && magic != 0x377F0683)
-        return false;
+        return damaged;
     // The checksum of the first 24 bytes, read as 32-bit words in the
     // order the magic number's last bit gives.
     std::uint32_t s0 = 0, s1 = 0;
@@ -79,7 +94,7 @@ bool WalHeaderWhole(const fs::path& file)
         s0 += word(at) + s1;
         s1 += word(at + 4) + s0;
     }
-    return s0 == bigEndian(24) && s1 == bigEndian(28);
+    return s0 == bigEndian(24) && s1 == bigEndian(28) ? std::string() : damaged;
 }
 
 }  // namespace
@@ -123,8 +138,8 @@ std::string Inspect(const std::filesystem::path& file, bool readOnly, Check chec
     // SQLite would wait in the open of a FIFO.
     if (std::string cause = NotARegularFile(name); !cause.empty())
         return cause;
-    if (!WalHeaderWhole(file))
-        return "the file is damaged (the header of its -wal file)";
+    if (std::string cause = WalHeaderCause(file); !cause.empty())
+        return cause;
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     int code = sqlite3_open_v2(name.c_str(), &database.db, flags, nullptr);
     if (code != SQLITE_OK)

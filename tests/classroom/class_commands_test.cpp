@@ -188,6 +188,39 @@ TEST_F(ClassCommands, AWindows1252GradebookStaysSoOrSaysWhyItBecameUtf8)
     }
 }
 
+// The lines of a Canvas export made: a gradebook's name with a line end, a
+// terminal's escape or a bell stays in its lines, written out.
+TEST_F(ClassCommands, TheCanvasGradebooksNameIsQuotedInTheLinesOfAnExport)
+{
+    Lesson lesson = MakeLesson();
+    lesson.className = "7B \xCE\xA9";  // not in Windows-1252: the gradebook's encoding is told too
+    const fs::path file = m_dir / "omega.lesson";
+    ASSERT_TRUE(WriteLessonFile(file, lesson));
+    const struct {
+        const char* name;
+        const char* quoted;
+    } cases[] = {
+        {"Grades\n\x1b[2J.csv", "Grades\\x0a\\x1b[2J.csv"},
+        {"Noten\r\x07\xC3\x84.csv", "Noten\\x0d\\x07\xC3\x84.csv"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quoted);
+        std::ofstream(m_dir / c.name, std::ios::binary) << "\xC9l\xE8ve,SIS User ID\r\nAnn,S-1001\r\n";
+        const Ran ran = Run({"export", file.string(), "--format", "canvas:" + (m_dir / c.name).string(), "--output",
+                             (m_dir / "filled.csv").string()});
+        EXPECT_EQ(ran.status, votelog::ExitStatus::Ok) << ran.err;
+        const std::string quoted = "'" + (m_dir / c.quoted).string() + "'";
+        const std::string start = "ombrivote-class: Canvas gradebook " + quoted + ": ";
+        EXPECT_EQ(ran.err.rfind(start + "1 pupil matched by \"SIS User ID\"\n", 0), 0u) << ran.err;
+        EXPECT_NE(ran.err.find("\n" + start + "Windows-1252, the file's encoding, cannot hold"), std::string::npos)
+            << ran.err;
+        EXPECT_EQ(ran.err.find_first_of("\r\x07\x1b"), std::string::npos) << ran.err;
+        std::istringstream lines(ran.err);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_EQ(line.rfind("ombrivote-class: ", 0), 0u) << line;
+    }
+}
+
 struct ExportFault {
     const char* name;
     std::vector<std::string> arguments;  // after "export"; {lesson}, {dir} stand for the paths
@@ -202,7 +235,8 @@ class ClassCommandFaults : public ClassCommands, public ::testing::WithParamInte
 TEST_P(ClassCommandFaults, EndWithOneLineAndTheStatus)
 {
     std::ofstream(m_dir / "notes.lesson") << "not a lesson\n";
-    std::ofstream(m_dir / "broken.csv") << "Student,SIS User ID\nAnn,S-1001\n\"Kim,S-2000\n";
+    for (const char* broken : {"broken.csv", "broken\n\x1b[2J.csv"})
+        std::ofstream(m_dir / broken) << "Student,SIS User ID\nAnn,S-1001\n\"Kim,S-2000\n";
     // The same lesson, run anonymously.
     Lesson anonymous = MakeLesson();
     anonymous.anonymous = true;
@@ -277,6 +311,19 @@ INSTANTIATE_TEST_SUITE_P(
                     {"{lesson}", "--format", "json", "--output", "{dir}/no/such/x.json"},
                     1,
                     "ombrivote-class: cannot write '"},
+        // The names of the gradebook and of the output are quoted alike.
+        ExportFault{"NoGradebookWithALineEndInItsName",
+                    {"{lesson}", "--format", "canvas:{dir}/none\n\x1b[2J.csv"},
+                    1,
+                    "ombrivote-class: cannot read the Canvas gradebook '{dir}/none\\x0a\\x1b[2J.csv': "},
+        ExportFault{"BrokenGradebookWithALineEndInItsName",
+                    {"{lesson}", "--format", "canvas:{dir}/broken\n\x1b[2J.csv"},
+                    1,
+                    "ombrivote-class: the Canvas gradebook '{dir}/broken\\x0a\\x1b[2J.csv' line 3: "},
+        ExportFault{"OutputWithALineEndInItsName",
+                    {"{lesson}", "--format", "json", "--output", "{dir}/no\n\x1b[2J/x.json"},
+                    1,
+                    "ombrivote-class: cannot write '{dir}/no\\x0a\\x1b[2J/x.json': "},
         ExportFault{"OutputOverTheLesson",
                     {"{lesson}", "--format", "json", "--output", "{lesson}"},
                     1,

@@ -333,6 +333,33 @@ TEST(ClassProgramWindowWithoutBase, TheNoBaseBoxEndsOnAStopSignal)
     EXPECT_EQ(files, 0u) << "a lesson file was left behind";
 }
 
+// The teacher's window's own box at a stop: its lesson folder deleted while
+// it runs, a log-off's SIGTERM ends the lesson, which says in a box that
+// what could not be saved is lost. The box closes on the stop as well, and
+// the program ends with status 1 instead of waiting for its OK.
+TEST_F(ClassProgram, TheTeachersWindowsBoxEndsOnAStopSignal)
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const fs::path folder = m_dir / "lessons";
+    ChildProgram child(*m_fixture, OMBRIVOTE_CLASS_PATH,
+                       {"--folder", folder.string(), "--class", "7B", "--roster", (m_dir / "7B.csv").string()}, m_dir);
+    // The window polls the base once its lesson runs.
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (testing::VoteRequestsReceived(m_base) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    if (testing::VoteRequestsReceived(m_base) == 0) {
+        const Finished early = child.Wait(5s);
+        if (early.status == NoNamespace)
+            GTEST_SKIP() << "cannot make a mount namespace here (needs root)";
+        FAIL() << "awaited the window's first poll for 20 s; the program said: " << early.err;
+    }
+    fs::remove_all(folder);
+    child.Signal(SIGTERM);
+    const Finished finished = child.Wait(10s);
+    EXPECT_EQ(finished.status, votelog::ExitStatus::FileError) << finished.err;
+    EXPECT_FALSE(fs::exists(folder));
+}
+
 TEST_F(ClassProgram, TheDemoRunsALessonThatExportsAsScores)
 {
     // No base is touched: the demo's own simulated one votes.

@@ -364,5 +364,59 @@ TEST(LessonFileSystem, AnOldLessonIsDeletedWhileItsLockIsHeld)
         << "nothing held the file when it was unlinked: its lock was let go first";
 }
 
+// A -wal beside the lesson file that is no regular file is refused in one
+// line, unopened: SQLite, and a plain open, would wait on a FIFO for a
+// writer. Read and opened in a child process, which a hang would keep.
+TEST(LessonFileSystem, AWalThatIsNoRegularFileIsRefusedWithoutWaiting)
+{
+    LessonFolder folder;
+    const struct {
+        const char* what;
+        const char* cause;
+    } cases[] = {
+        {"fifo", "not a regular file (a FIFO)"},
+        {"device", "not a regular file (a character device)"},
+        {"folder", "it is a folder, not a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = folder / (std::string(c.what) + ".lesson");
+        ASSERT_TRUE(LessonStore::Create(file, ClassLesson()).store);
+        const fs::path wal = fs::path(file) += "-wal";
+        ASSERT_FALSE(fs::exists(wal));
+        if (c.what == std::string("fifo"))
+            ASSERT_EQ(::mkfifo(wal.c_str(), 0600), 0) << std::strerror(errno);
+        else if (c.what == std::string("device"))
+            fs::create_symlink("/dev/zero", wal);
+        else
+            fs::create_directory(wal);
+
+        int out[2];
+        ASSERT_EQ(::pipe(out), 0) << std::strerror(errno);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(out[0]);
+            std::string said;
+            const std::optional<Lesson> read = LoadLessonFile(file, said);
+            const LessonStore::Result opened = LessonStore::Open(file);
+            said += "\n" + (opened.store ? std::string("opened") : opened.error);
+            const bool written = ::write(out[1], said.data(), said.size()) == static_cast<ssize_t>(said.size());
+            ::_exit(read ? 1 : written ? 0 : 2);
+        }
+        ::close(out[1]);
+        const int status = testing::WaitForChild(child, std::chrono::seconds(10));
+        std::string said;
+        char chunk[512];
+        for (ssize_t got; (got = ::read(out[0], chunk, sizeof chunk)) > 0;)
+            said.append(chunk, static_cast<std::size_t>(got));
+        ::close(out[0]);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the lesson was read; 2: its answer was lost";
+        const std::string line =
+            "cannot open the lesson file '" + file.string() + "': its -wal file '" + wal.string() + "': " + c.cause;
+        EXPECT_EQ(said, line + "\n" + line);
+    }
+}
+
 }  // namespace
 }  // namespace ombrivote::lesson

@@ -5,6 +5,8 @@
 // title saved by Enter or by leaving its box.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "app/lesson_window_exporter.h"
 #include "lesson/lesson_store.h"
@@ -134,6 +137,63 @@ TEST(QtLessonCompanions, TheTitleIsSavedByEnterOrByLeavingItsBox)
     QtCompanionsRig::Child<QPushButton>(*r.window, lesson_window::btnOpen)->setFocus();
     ASSERT_TRUE(RunUntil([&] { return saved() == "Bees!"; }, 5000)) << saved();
     r.window->close();
+}
+
+// A stop (a log-off's SIGTERM) while a box or a dialog of the teacher's
+// window or of its companions waits: it closes as Esc does, so that the
+// program goes on to its end. A box still open after 10 s is closed by the
+// test and said.
+TEST(QtLessonCompanions, TheirBoxesAndDialogsCloseOnAStop)
+{
+    const struct {
+        const char* what;
+        std::function<void(QtCompanionsRig&)> show;  // returns once the box or dialog is closed
+        std::function<bool(QtCompanionsRig&)> after;
+    } cases[] = {
+        {"the box of a lesson that ends without what could not be saved",
+         [](QtCompanionsRig& r) {
+             std::filesystem::remove(r.lesson.file);
+             r.window->close();
+         },
+         [](QtCompanionsRig& r) { return r.window->Behaviour().Finished() && !r.window->Behaviour().Kept(); }},
+        {"the export window's dialog for a Canvas gradebook",
+         [](QtCompanionsRig& r) {
+             r.companions.Export().Show();
+             QtCompanionsRig::Child<QPushButton>(r.companions.ExportWindow(), lesson_export::btnCanvas)->click();
+         },
+         [](QtCompanionsRig& r) { return !r.window->Behaviour().Finished(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QtCompanionsRig r;
+        bool stop = false;
+        r.window->CloseBoxesOnStop([&stop] { return stop; });
+        r.companions.CloseBoxesOnStop([&stop] { return stop; });
+        ASSERT_TRUE(r.window->Behaviour().Start());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(r.window.get()));
+        bool shown = false;
+        bool waited = false;
+        QTimer stopOnShow;
+        QObject::connect(&stopOnShow, &QTimer::timeout, [&] {
+            if (QApplication::activeModalWidget())
+                stop = shown = true;
+        });
+        stopOnShow.start(10);
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                waited = true;
+                modal->close();
+            }
+        });
+        guard.start(10000);
+        c.show(r);
+        EXPECT_TRUE(shown) << "no box or dialog was shown";
+        EXPECT_FALSE(waited) << "it waited after the stop";
+        EXPECT_TRUE(c.after(r));
+        r.window->close();
+    }
 }
 
 }  // namespace

@@ -118,6 +118,46 @@ TEST(ClassWindow, WithoutABaseTheTeachersMessageAndNoLessonFile)
     EXPECT_NE(r.err.str().find(base_texts::NoBaseLine1), std::string::npos) << r.err.str();
 }
 
+// Thread timers, delivered by the box's own message loop: the first stops
+// the run as the console's Ctrl-C does once a box stands; the second
+// answers a box still there after 10 s, which the test then fails.
+testing::ScriptedConsole* g_console = nullptr;
+bool g_boxShown = false;
+bool g_boxWaited = false;
+void CALLBACK StopOnceABoxStands(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (testing::ShownDialogOf(GetCurrentThreadId())) {
+        g_boxShown = true;
+        g_console->stop = true;
+    }
+}
+void CALLBACK AnswerABoxLeftStanding(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (const HWND box = testing::ShownDialogOf(GetCurrentThreadId())) {
+        g_boxWaited = true;
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    }
+}
+
+TEST(ClassWindow, WithoutABaseTheBoxEndsOnAConsoleStop)
+{
+    ClassWindowRig r;
+    classroom::ClassOptions options;
+    options.className = "7b";
+    options.lessonPath = lesson::Shown(r.folder / "7b.lesson");
+    g_console = &r.console;
+    g_boxShown = g_boxWaited = false;
+    const UINT_PTR stopper = SetTimer(nullptr, 0, 20, &StopOnceABoxStands);
+    const UINT_PTR limit = SetTimer(nullptr, 0, 10000, &AnswerABoxLeftStanding);
+    const int status = RunLessonWindow(options, r.system, r.err);
+    KillTimer(nullptr, stopper);
+    KillTimer(nullptr, limit);
+    EXPECT_TRUE(g_boxShown) << "no message box";
+    EXPECT_FALSE(g_boxWaited) << "the box waited for its OK after the stop";
+    EXPECT_EQ(status, NoBase);
+    EXPECT_TRUE(r.LessonFiles().empty());
+}
+
 // Started from a shortcut whose roster has gone, the program cannot open
 // the lesson: it says why in a box (nobody reads the error stream of a
 // program started from the desktop) as well as on that stream.

@@ -1,6 +1,6 @@
 // Win32Desktop's file dialogs under the system's common dialog: the name
-// typed comes back whole (with the suffix added on save), a cancel gives
-// nothing, and the program's current folder stays as it was.
+// typed comes back whole (with the suffix added on save), a cancel or a
+// stop gives nothing, and the program's current folder stays as it was.
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -124,6 +124,41 @@ TEST_F(Win32FileDialog, OpenGivesTheFileChosenAndNothingWhenCancelled)
 
     DialogAnswer cancel(std::nullopt);
     EXPECT_EQ(m_desktop.ChooseFile(open), std::nullopt);
+}
+
+// A stop (the console's Ctrl-C) while the dialog stands closes it as a
+// cancel. From a thread of its own: the stop once the dialog shows; a
+// dialog still there 10 s after it is cancelled, and the test fails.
+TEST_F(Win32FileDialog, AStopClosesItAsACancel)
+{
+    std::atomic<bool> stop{false};
+    std::atomic<bool> waited{false};
+    m_desktop.CloseOnStop([&stop] { return stop.load(); });
+    const DWORD thread = GetCurrentThreadId();
+    std::thread stopper([&] {
+        const auto waitFor = [thread](bool shown, std::chrono::seconds limit) {
+            const auto deadline = std::chrono::steady_clock::now() + limit;
+            while (std::chrono::steady_clock::now() < deadline) {
+                if ((testing::ShownDialogOf(thread) != nullptr) == shown)
+                    return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            return false;
+        };
+        if (!waitFor(true, std::chrono::seconds(20)))
+            return;
+        stop = true;
+        if (!waitFor(false, std::chrono::seconds(10))) {
+            waited = true;
+            PostMessageW(testing::ShownDialogOf(thread), WM_COMMAND, IDCANCEL, 0);
+        }
+    });
+    const std::optional<std::string> chosen =
+        m_desktop.ChooseFile({.title = "Roster", .folder = Narrow(m_folder.wstring())});
+    stopper.join();
+    EXPECT_TRUE(stop) << "no file dialog was shown within 20 s";
+    EXPECT_FALSE(waited) << "the dialog waited after the stop";
+    EXPECT_EQ(chosen, std::nullopt);
 }
 
 }  // namespace

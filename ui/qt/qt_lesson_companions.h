@@ -4,7 +4,9 @@
 // opened. Closed with the teacher's window, so that the program ends with it.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include <QObject>
 
@@ -29,6 +31,9 @@ public:
     QtWindow& ExportWindow() { return m_exportView; }
     LessonSoFarBehaviour& SoFar() { return m_soFar; }
     LessonExportBehaviour& Export() { return m_export; }
+    // Their boxes and dialogs close once `stopRequested` is true, as
+    // QtDesktop::CloseOnStop says.
+    void CloseBoxesOnStop(std::function<bool()> stopRequested) { m_desktop.CloseOnStop(std::move(stopRequested)); }
 
 private:
     // Shows a window's behaviour, then brings the window to the front.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 #include "ui/lesson_window_behaviour.h"
 #include "ui/qt/qt_desktop.h"
@@ -23,6 +24,9 @@ public:
     LessonWindowBehaviour& Behaviour() { return m_behaviour; }
     // The projector view that follows it (F11).
     QtProjectorWindow& Projector() { return m_projector; }
+    // Its boxes and dialogs close once `stopRequested` is true, as
+    // QtDesktop::CloseOnStop says.
+    void CloseBoxesOnStop(std::function<bool()> stopRequested) { m_desktop.CloseOnStop(std::move(stopRequested)); }
 
     // Hidden by its behaviour once the lesson has ended (a close that came
     // during a step): the program ends as at the window's own close.

@@ -1,6 +1,7 @@
 #include "ui/win32/win32_desktop.h"
 
 #include <algorithm>
+#include <cwchar>
 
 #include <windows.h>
 
@@ -10,6 +11,29 @@
 #include "ui/win32/win32_window.h"
 
 namespace ombrivote::win32 {
+
+namespace {
+
+// The stop check of the box or dialog that stands now, for its timer.
+thread_local const std::function<bool()>* t_stopRequested = nullptr;
+
+// Esc on each dialog of the thread: a box, a file dialog.
+BOOL CALLBACK CancelDialog(HWND window, LPARAM)
+{
+    wchar_t kind[16] = {};
+    if (GetClassNameW(window, kind, 16) > 0 && std::wcscmp(kind, L"#32770") == 0)
+        PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+    return TRUE;
+}
+
+// A thread timer: the box's or dialog's own message loop delivers it.
+void CALLBACK CheckStop(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (t_stopRequested && (*t_stopRequested)())
+        EnumThreadWindows(GetCurrentThreadId(), CancelDialog, 0);
+}
+
+}  // namespace
 
 // One window of the list; Unload finds it again by its place in the list,
 // so that a window gone meanwhile is skipped.
@@ -51,7 +75,23 @@ void Win32Desktop::ShowMessageBox(const MessageBoxText& box)
         flags |= MB_ICONINFORMATION;
     else if (box.icon == MessageIcon::Warning)
         flags |= MB_ICONWARNING;
-    MessageBoxW(nullptr, Widen(box.text).c_str(), Widen(title).c_str(), flags);
+    RunModal([&] { MessageBoxW(nullptr, Widen(box.text).c_str(), Widen(title).c_str(), flags); });
+}
+
+void Win32Desktop::RunModal(const std::function<void()>& show) const
+{
+    if (!m_stopRequested) {
+        show();
+        return;
+    }
+    constexpr UINT StopCheckMs = 200;
+    const std::function<bool()>* outer = t_stopRequested;
+    t_stopRequested = &m_stopRequested;
+    const UINT_PTR timer = SetTimer(nullptr, 0, StopCheckMs, &CheckStop);
+    show();
+    if (timer)
+        KillTimer(nullptr, timer);
+    t_stopRequested = outer;
 }
 
 std::optional<std::string> Win32Desktop::ChooseFile(const FileDialog& dialog)
@@ -91,7 +131,9 @@ std::optional<std::string> Win32Desktop::ChooseFile(const FileDialog& dialog)
     chosen.Flags |= save ? OFN_OVERWRITEPROMPT | OFN_NOREADONLYRETURN : OFN_FILEMUSTEXIST;
     // False both for a cancel and for a fault of the dialog
     // (CommDlgExtendedError); either way no file was chosen.
-    if (!(save ? GetSaveFileNameW(&chosen) : GetOpenFileNameW(&chosen)))
+    bool chose = false;
+    RunModal([&] { chose = save ? GetSaveFileNameW(&chosen) : GetOpenFileNameW(&chosen); });
+    if (!chose)
         return std::nullopt;
     return Narrow(file.c_str());
 }

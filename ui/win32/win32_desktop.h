@@ -1,8 +1,10 @@
 // The program's message boxes and its list of loaded windows, in Win32.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/desktop.h"
@@ -21,6 +23,12 @@ public:
     void AddWindow(Win32Window& window);
     void RemoveWindow(Win32Window& window);
 
+    // From now on a box or dialog shown asks `stopRequested` (the console's
+    // Ctrl-C or close, a log-off) every 200 ms and, once it is true, closes
+    // as Esc does (the box as its OK, the dialog cancelled), so that the
+    // program can go on to its end.
+    void CloseOnStop(std::function<bool()> stopRequested) { m_stopRequested = std::move(stopRequested); }
+
     // MessageBoxW with no owner, task-modal (the thread's windows are
     // disabled while it stands), OK only, the information icon or none. Its
     // own message loop delivers the windows' messages meanwhile.
@@ -36,8 +44,13 @@ public:
 private:
     class Loaded;
 
+    // Runs `show`, a box or dialog with its own message loop, closed as
+    // CloseOnStop says.
+    void RunModal(const std::function<void()>& show) const;
+
     std::string m_programTitle;
     std::vector<Win32Window*> m_windows;
+    std::function<bool()> m_stopRequested;
 };
 
 }  // namespace ombrivote::win32
