@@ -129,8 +129,8 @@ bool LessonStore::StillThere()
     // here. Windows does not let an open lesson file be deleted or moved.
     if (sqlite3_file_control(m_db->database.db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || !moved)
         return true;
-    m_error = "cannot write the lesson file '" + Shown(m_file)
-              + "': it is no longer there (deleted or moved away while the lesson ran)";
+    m_error = "cannot write the lesson file " + QuotedFileName(Shown(m_file))
+              + ": it is no longer there (deleted or moved away while the lesson ran)";
     return false;
 }
 
@@ -153,8 +153,8 @@ LessonStore::Result LessonStore::CreateIn(const std::filesystem::path& folder, c
         if (!taken)
             return result;
     }
-    result.error = "cannot create a lesson file in '" + Shown(folder) + "': the names of " + std::to_string(Copies)
-                   + " lessons of this class in this minute are taken";
+    result.error = "cannot create a lesson file in " + QuotedFileName(Shown(folder)) + ": the names of "
+                   + std::to_string(Copies) + " lessons of this class in this minute are taken";
     return result;
 }
 
