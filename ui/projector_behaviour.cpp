@@ -3,6 +3,7 @@
 #include <iterator>
 #include <utility>
 
+#include "protocol/utf8.h"
 #include "ui/projector_layout.h"
 #include "ui/translation.h"
 #include "ui/window_view.h"
@@ -26,6 +27,22 @@ std::string HiddenChartText(const ProjectorPicture& picture)
     if (picture.opened)
         return T("Voting is closed");
     return T("Waiting for the question to open");
+}
+
+// A seat's text: the pupil's name, ticked once lit, cut with an ellipsis
+// where a long name would run past its cell; characters, not bytes, count.
+std::string SeatText(const ProjectorSeat& seat)
+{
+    std::string text = seat.lit ? "\u2713 " + seat.name : seat.name;
+    std::size_t characters = 0, cut = 0;
+    for (std::size_t pos = 0; pos < text.size(); ++characters) {
+        if (characters == SeatCharacters - 1)
+            cut = pos;
+        NextCodePoint(text, pos);
+    }
+    if (characters > SeatCharacters)
+        text = text.substr(0, cut) + "\u2026";
+    return text;
 }
 
 // The seats the grid shows: the whole class when it fits; otherwise those
@@ -98,7 +115,7 @@ void ProjectorBehaviour::Follow(const ProjectorPicture& picture)
     for (std::size_t k = 0; k < std::size(Seats); ++k) {
         const bool used = picture.registering && k < seats.size();
         if (used) {
-            m_view.SetText(Seats[k], seats[k].lit ? "\u2713 " + seats[k].name : seats[k].name);
+            m_view.SetText(Seats[k], SeatText(seats[k]));
             // A pupil still waiting is drawn greyed, as the toolkit draws a
             // disabled label.
             m_view.SetEnabled(Seats[k], seats[k].lit);

@@ -246,6 +246,35 @@ TEST(ProjectorView, AClassLargerThanTheGridShowsThoseStillWaiting)
     }
 }
 
+// A name longer than a cell is cut with an ellipsis, counted in characters
+// (a Greek name ran past its cell), the tick included; others stand whole.
+TEST(ProjectorView, ALongNameIsCutToItsSeat)
+{
+    testing::FakeWindow view{ProjectorLayout()};
+    ProjectorBehaviour projector{view, nullptr};
+    view.Bind(projector);
+    const struct {
+        std::string name;
+        bool lit;
+        std::string shown;
+    } cases[] = {
+        {"Emma Johansson", true, "\u2713 Emma Johansson"},
+        {"Valentina Costa-Ruiz", false, "Valentina Costa\u2026"},
+        {"Valentina Costa", false, "Valentina Costa"},
+        {"\u039e\u03ad\u03bd\u03b9\u03b1 \u03a0\u03b1\u03c0\u03b1\u03b4\u03bf\u03c0\u03bf\u03cd\u03bb\u03bf\u03c5",
+         true, "\u2713 \u039e\u03ad\u03bd\u03b9\u03b1 \u03a0\u03b1\u03c0\u03b1\u03b4\u03bf\u03c0\u2026"},
+        {"\u039e\u03ad\u03bd\u03b9\u03b1 \u03a0\u03b1\u03c0\u03b1\u03b4\u03bf\u03c0\u03bf\u03cd\u03bb\u03bf\u03c5",
+         false, "\u039e\u03ad\u03bd\u03b9\u03b1 \u03a0\u03b1\u03c0\u03b1\u03b4\u03bf\u03c0\u03bf\u03cd\u2026"},
+    };
+    ProjectorPicture picture;
+    picture.registering = true;
+    for (const auto& c : cases)
+        picture.seats.push_back({c.name, c.lit});
+    projector.Follow(picture);
+    for (std::size_t k = 0; k < std::size(cases); ++k)
+        EXPECT_EQ(view.Text(projector::Seats[k]), cases[k].shown) << cases[k].name;
+}
+
 TEST(ProjectorView, KeysTheTeachersWindowLeavesGoToTheToolkit)
 {
     ProjectorRig r;
