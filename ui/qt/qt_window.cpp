@@ -122,8 +122,6 @@ class ElidedLabel final : public QLabel {
 public:
     using QLabel::QLabel;
 
-    QSize minimumSizeHint() const override { return {1, fontMetrics().height()}; }
-
 protected:
     void paintEvent(QPaintEvent*) override
     {
