@@ -29,8 +29,9 @@ std::string HiddenChartText(const ProjectorPicture& picture)
     return T("Waiting for the question to open");
 }
 
-// A seat's text: the pupil's name, ticked once lit, cut with an ellipsis
-// where a long name would run past its cell; characters, not bytes, count.
+// A seat's text: the pupil's name, ticked once lit; the toolkit ends one too
+// wide for its cell in an ellipsis, and a name of absurd length is cut here
+// already (characters, not bytes, count).
 std::string SeatText(const ProjectorSeat& seat)
 {
     std::string text = seat.lit ? "\u2713 " + seat.name : seat.name;

@@ -40,6 +40,7 @@ constexpr ControlLayout SeatLayout(int index)
             .font = Sans(15, true),
             .align = HorizontalAlign::Centre,
             .verticalAlign = VerticalAlign::Centre,
+            .elides = true,
             .background = White,
             .foreground = Black,
             .visible = false,

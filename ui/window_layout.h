@@ -68,6 +68,10 @@ struct LayoutFont {
 
 inline constexpr std::string_view FixedPitchFace = "fixed pitch";
 
+// The text of a disabled label that has a colour of its own: Windows'
+// grey text, on any ground.
+inline constexpr Rgb DisabledForeground{0x80, 0x80, 0x80};
+
 // The font the window's controls use where they name none of their own:
 // "MS Sans Serif" 8 pt.
 inline constexpr LayoutFont DefaultFont{"MS Sans Serif", 8};
@@ -81,11 +85,14 @@ struct ControlLayout {
     std::optional<LayoutFont> font{};  // none: the window's font
     HorizontalAlign align = HorizontalAlign::Left;
     VerticalAlign verticalAlign = VerticalAlign::Top;
-    bool wraps = false;               // a label's text wraps within its width
+    bool wraps = false;  // a label's text wraps within its width
     // A wrapping label's lines, this many times its font's height apart
     // (WrappedLines, SpacedLineHeight); 0: as the toolkit sets them.
     double lineSpacing = 0;
-    bool sizesToText = false;         // a label takes the size of its text, keeping left and top
+    bool sizesToText = false;  // a label takes the size of its text, keeping left and top
+    // A one-line label whose text is wider than it ends in an ellipsis
+    // within its width, as the toolkit measures the text in its font.
+    bool elides = false;
     std::optional<Rgb> background{};  // none: the toolkit's default
     std::optional<Rgb> foreground{};
     bool visible = true;

@@ -1,7 +1,8 @@
 // The projector view in Qt, offscreen, beside the teacher's window on the
 // simulated base: F11 shows it full screen on the screen, its type scaled
 // to the screen, the lesson run from the keys pressed in it, the chart
-// drawn as laid out once the results are shown, and Esc leaving it.
+// drawn as laid out once the results are shown, and Esc leaving it; and the
+// registration grid's names, ended within their seats, a waiting one greyed.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,6 +17,7 @@
 #include "tests/lesson/lesson_rig.h"
 #include "tests/lesson/sim_lesson.h"
 #include "tests/support/answer_chart_checks.h"
+#include "tests/support/seat_ink.h"
 #include "tests/support/ui_rig.h"
 #include "ui/projector_layout.h"
 #include "ui/qt/qt_answer_chart.h"
@@ -99,6 +101,28 @@ TEST(QtProjectorWindow, ClosingTheTeachersWindowLeavesIt)
     ASSERT_TRUE(teacher->Projector().isVisible());
     teacher->close();
     EXPECT_FALSE(teacher->Projector().isVisible());
+}
+
+TEST(QtProjectorWindow, ASeatEndsItsNameWithinItsCellAndGreysAWaitingPupil)
+{
+    lesson::SimLesson lesson{lesson::ClassLesson(), [](const lesson::EngineEvent&) {}};
+    auto teacher = std::make_unique<QtLessonWindow>(*lesson.engine, lesson.Clock());
+    QtProjectorWindow& projector = teacher->Projector();
+    projector.Behaviour().Follow(testing::SeatsPicture());
+    const auto inkOf = [&](std::string_view seat) {
+        auto* label = Child<QLabel>(projector, seat);
+        const QImage image = label->grab().toImage();
+        const int ratio = static_cast<int>(label->devicePixelRatioF());
+        return testing::InkOf(label->width(), label->height(),
+                              [&](int x, int y) { return image.pixel(x * ratio, y * ratio) & 0xFFFFFFu; });
+    };
+    auto* longSeat = Child<QLabel>(projector, projector::Seats[0]);
+    EXPECT_EQ(longSeat->text().toStdString(), "\u2713 " + testing::SeatLongName) << "the whole name, cut only drawn";
+    const testing::SeatInk long_ = inkOf(projector::Seats[0]), short_ = inkOf(projector::Seats[1]);
+    const int shortWidth =
+        longSeat->fontMetrics().horizontalAdvance(Child<QLabel>(projector, projector::Seats[1])->text());
+    testing::ExpectSeatsFit(long_, short_, longSeat->width(), shortWidth);
+    testing::ExpectWaitingGreyed(short_, inkOf(projector::Seats[2]));
 }
 
 }  // namespace

@@ -248,23 +248,35 @@ TEST(ProjectorView, AClassLargerThanTheGridShowsThoseStillWaiting)
 
 // A name longer than a cell is cut with an ellipsis, counted in characters
 // (a Greek name ran past its cell), the tick included; others stand whole.
+// The toolkit ends a name too wide for its seat in an ellipsis (the seats
+// are laid out so): the behaviour gives the whole name, and cuts only one of
+// absurd length, counting characters, not bytes.
 TEST(ProjectorView, ALongNameIsCutToItsSeat)
 {
     testing::FakeWindow view{ProjectorLayout()};
     ProjectorBehaviour projector{view, nullptr};
     view.Bind(projector);
+    for (const std::string_view seat : projector::Seats)
+        EXPECT_TRUE(ProjectorLayout().Control(seat)->elides) << seat;
+    // 13 characters, 25 bytes; nine times: 117 characters.
+    const std::string thirteen = "\u039e\u03ad\u03bd\u03b9\u03b1 \u03a0\u03b1\u03c0\u03b1\u03b4\u03bf\u03c0";
+    std::string seven, longest;
+    for (int k = 0; k < 7; ++k)
+        seven += thirteen;
+    for (std::size_t k = 0; k + 2 < projector::SeatCharacters; ++k)
+        longest += static_cast<char>('a' + k % 26);
     const struct {
         std::string name;
         bool lit;
         std::string shown;
     } cases[] = {
         {"Emma Johansson", true, "\u2713 Emma Johansson"},
-        {"Valentina Costa-Ruiz", false, "Valentina Costa\u2026"},
-        {"Valentina Costa", false, "Valentina Costa"},
-        {"\u039e\u03ad\u03bd\u03b9\u03b1 \u03a0\u03b1\u03c0\u03b1\u03b4\u03bf\u03c0\u03bf\u03cd\u03bb\u03bf\u03c5",
-         true, "\u2713 \u039e\u03ad\u03bd\u03b9\u03b1 \u03a0\u03b1\u03c0\u03b1\u03b4\u03bf\u03c0\u2026"},
-        {"\u039e\u03ad\u03bd\u03b9\u03b1 \u03a0\u03b1\u03c0\u03b1\u03b4\u03bf\u03c0\u03bf\u03cd\u03bb\u03bf\u03c5",
-         false, "\u039e\u03ad\u03bd\u03b9\u03b1 \u03a0\u03b1\u03c0\u03b1\u03b4\u03bf\u03c0\u03bf\u03cd\u2026"},
+        {"Valentina Costa-Ruiz", false, "Valentina Costa-Ruiz"},
+        {longest, true, "\u2713 " + longest},
+        {longest + "z", false, longest + "z"},
+        {longest + "zz", false, longest + "zz"},
+        {longest + "zzz", false, longest + "z\u2026"},
+        {seven + thirteen + thirteen, false, seven + "\u039e\u03ad\u03bd\u03b9\u03b1 \u03a0\u03b1\u2026"},
     };
     ProjectorPicture picture;
     picture.registering = true;

@@ -3,7 +3,9 @@
 // whole monitor with its type scaled to it, the keys pressed in it run the
 // lesson, the chart is drawn as laid out once the results are shown, Esc
 // leaves it; and both windows follow a change of the monitor's DPI
-// (WM_DPICHANGED): fonts, places and the rectangle the system suggests.
+// (WM_DPICHANGED): fonts, places and the rectangle the system suggests;
+// the registration grid's names end within their seats, a waiting one
+// greyed.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,6 +21,7 @@
 #include "tests/support/dib_canvas.h"
 #include "tests/support/pump_until.h"
 #include "tests/support/recorded_end.h"
+#include "tests/support/seat_ink.h"
 #include "tests/support/sim_rig.h"
 #include "ui/lesson_window_behaviour.h"
 #include "ui/lesson_window_layout.h"
@@ -230,6 +233,39 @@ TEST(Win32ProjectorWindow, TheWindowsFollowAChangeOfTheMonitorsDpi)
     EXPECT_EQ((std::vector<LONG>{countAfter.left, countAfter.top, countAfter.right, countAfter.bottom}),
               (std::vector<LONG>{count.left, count.top, count.right, count.bottom}));
     SendMessageW(window, WM_CLOSE, 0, 0);
+}
+
+TEST(Win32ProjectorWindow, ASeatEndsItsNameWithinItsCellAndGreysAWaitingPupil)
+{
+    ProjectorRig r;
+    r.projector.Follow(testing::SeatsPicture());
+    HWND longSeat = r.view.Control(projector::Seats[0]);
+    EXPECT_EQ(r.view.Text(projector::Seats[0]), "\u2713 " + testing::SeatLongName) << "the whole name, cut only drawn";
+    const RECT cell = PlaceIn(longSeat);
+    const int width = cell.right - cell.left, height = cell.bottom - cell.top;
+    // A seat as the static control draws itself, its colours from the view
+    // (WM_CTLCOLORSTATIC), into a 32-bit DIB.
+    const auto inkOf = [&](std::string_view seat) {
+        testing::DibCanvas canvas(width, height);
+        EXPECT_TRUE(canvas.Made());
+        canvas.Fill(0x00FF00);
+        SendMessageW(r.view.Control(seat), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Dc()), PRF_CLIENT);
+        GdiFlush();
+        EXPECT_EQ(canvas.Pixel(0, 0), 0xFFFFFFu) << "the seat's white ground";
+        return testing::InkOf(width, height, [&](int x, int y) { return canvas.Pixel(x, y); });
+    };
+    const testing::SeatInk long_ = inkOf(projector::Seats[0]), short_ = inkOf(projector::Seats[1]);
+    HWND shortSeat = r.view.Control(projector::Seats[1]);
+    const std::wstring shortText = L"\u2713 Ann Lee";
+    ASSERT_EQ(r.view.Text(projector::Seats[1]), "\u2713 " + testing::SeatShortName);
+    HDC dc = GetDC(shortSeat);
+    const HGDIOBJ before = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(shortSeat, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, shortText.c_str(), static_cast<int>(shortText.size()), &extent);
+    SelectObject(dc, before);
+    ReleaseDC(shortSeat, dc);
+    testing::ExpectSeatsFit(long_, short_, width, extent.cx);
+    testing::ExpectWaitingGreyed(short_, inkOf(projector::Seats[2]));
 }
 
 }  // namespace

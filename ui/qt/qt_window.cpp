@@ -116,14 +116,47 @@ private:
     double m_lineSpacing;
 };
 
+// A one-line label whose text, too wide for it, ends in an ellipsis within
+// its width (ControlLayout::elides), in its alignment and colours.
+class ElidedLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(palette().color(foregroundRole()));
+        const QRect inside = contentsRect();
+        painter.drawText(inside, static_cast<int>(alignment()) | Qt::TextSingleLine,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, inside.width()));
+    }
+};
+
+// `palette` with its disabled colours the active ones.
+QPalette DisabledAsActive(QPalette palette)
+{
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto colourRole = static_cast<QPalette::ColorRole>(role);
+        palette.setBrush(QPalette::Disabled, colourRole, palette.brush(QPalette::Active, colourRole));
+    }
+    return palette;
+}
+
 // The widget of a drawn control's kind, with its text and the settings of
 // its kind; not yet named, coloured, placed or wired.
 QWidget* MakeWidget(const ControlLayout& control, const QString& text, QWidget* parent)
 {
     switch (control.kind) {
     case ControlKind::Label: {
-        auto* label = control.wraps && control.lineSpacing > 0 ? new SpacedLabel(text, control.lineSpacing, parent)
-                                                               : new QLabel(text, parent);
+        QLabel* label = nullptr;
+        if (control.wraps && control.lineSpacing > 0)
+            label = new SpacedLabel(text, control.lineSpacing, parent);
+        else if (control.elides)
+            label = new ElidedLabel(text, parent);
+        else
+            label = new QLabel(text, parent);
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(ToQtAlignment(control));
         label->setWordWrap(control.wraps);
@@ -171,6 +204,9 @@ void SetColours(QWidget& widget, const ControlLayout& control)
     if (control.foreground) {
         palette.setColor(QPalette::WindowText, ToQColor(*control.foreground));
         palette.setColor(QPalette::Text, ToQColor(*control.foreground));
+        // Its own colour would hide that it is disabled.
+        if (control.kind == ControlKind::Label)
+            palette.setColor(QPalette::Disabled, QPalette::WindowText, ToQColor(DisabledForeground));
     }
     widget.setPalette(palette);
 }
@@ -368,12 +404,12 @@ void QtWindow::DrawDisabledAsEnabled()
     // window's palette, whose disabled colours are the active ones (the
     // text of the text boxes is drawn from it), and is drawn by a style that
     // takes it as enabled (the frames and faces the style draws by state).
-    QPalette drawn = palette();
-    for (int role = 0; role < QPalette::NColorRoles; ++role) {
-        const auto colourRole = static_cast<QPalette::ColorRole>(role);
-        drawn.setBrush(QPalette::Disabled, colourRole, drawn.brush(QPalette::Active, colourRole));
-    }
-    setPalette(drawn);
+    setPalette(DisabledAsActive(palette()));
+    // A control with colours of its own has its own palette, and its own
+    // disabled colours (a label's grey text).
+    for (QWidget* child : findChildren<QWidget*>())
+        if (child->testAttribute(Qt::WA_SetPalette))
+            child->setPalette(DisabledAsActive(child->palette()));
 
     // A widget's style does not pass to its children, so each gets it. The
     // window owns it; QObject deletes it after the child widgets.

@@ -90,6 +90,8 @@ ControlClass ClassOf(const ControlLayout& control)
         style |= SS_LEFT;
     if (control.verticalAlign == VerticalAlign::Centre)
         style |= SS_CENTERIMAGE;
+    if (control.elides)
+        style |= SS_ENDELLIPSIS;
     return {L"STATIC", style, 0};
 }
 
@@ -105,6 +107,15 @@ std::wstring WindowText(HWND window)
     return text;
 }
 
+// A label's text colour: its own, grey while it is disabled (the system
+// draws a disabled label with the colour it is given), or the system's.
+COLORREF TextColour(HWND label, const ControlLayout& layout)
+{
+    if (!layout.foreground)
+        return GetSysColor(IsWindowEnabled(label) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
+    return ColourOf(IsWindowEnabled(label) ? *layout.foreground : DisabledForeground);
+}
+
 // A wrapping label with its lines `lineSpacing` font heights apart, in its
 // font and colours, on its ground.
 void PaintSpacedLabel(const DRAWITEMSTRUCT& item, const ControlLayout& layout, HBRUSH ground)
@@ -113,7 +124,7 @@ void PaintSpacedLabel(const DRAWITEMSTRUCT& item, const ControlLayout& layout, H
     FillRect(dc, &item.rcItem, ground ? ground : GetSysColorBrush(COLOR_BTNFACE));
     const HGDIOBJ before = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0)));
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, layout.foreground ? ColourOf(*layout.foreground) : GetSysColor(COLOR_WINDOWTEXT));
+    SetTextColor(dc, TextColour(item.hwndItem, layout));
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     const int lineHeight = SpacedLineHeight(metrics.tmHeight, layout.lineSpacing);
@@ -862,14 +873,16 @@ LRESULT Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (control && control->background && control->layout->kind != ControlKind::Frame) {
             HDC dc = reinterpret_cast<HDC>(wParam);
             if (control->layout->foreground)
-                SetTextColor(dc, ColourOf(*control->layout->foreground));
+                SetTextColor(dc, control->layout->kind == ControlKind::Label
+                                     ? TextColour(control->window, *control->layout)
+                                     : ColourOf(*control->layout->foreground));
             SetBkColor(dc, ColourOf(*control->layout->background));
             return reinterpret_cast<LRESULT>(control->background);
         }
         if (control && control->layout->foreground && control->layout->kind == ControlKind::Label) {
             // Its own text colour on the window's ground.
             HDC dc = reinterpret_cast<HDC>(wParam);
-            SetTextColor(dc, ColourOf(*control->layout->foreground));
+            SetTextColor(dc, TextColour(control->window, *control->layout));
             SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
             return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
         }
