@@ -206,6 +206,11 @@ std::string PlainTextOfHtml(std::string_view html)
             const std::size_t taken = DecodeEntity(html, i, text);
             if (taken == 0)
                 text.push_back(c);
+            else if (text.back() == '\t' || text.back() == '\n' || text.back() == '\r' || text.back() == ' ') {
+                // White space written as an entity is white space.
+                text.pop_back();
+                space();
+            }
             i += taken == 0 ? 1 : taken;
         } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
             space();

@@ -229,6 +229,7 @@ TEST(PlainTextOfHtml, KeepsParagraphsAndBreaksDecodesEntitiesAndNamesImages)
         {"<ul><li>first</li><li>second</li></ul>", "first\nsecond"},
         {"x<!-- note --><script>alert(1)</script><style>p{}</style>y", "xy"},
         {"$$x^2$$ <sup>2</sup>", "$$x^2$$ 2"},
+        {"<p>&#9;tab&#32;&#10;</p>&nbsp;", "tab"},
     };
     for (const HtmlCase& c : cases)
         EXPECT_EQ(PlainTextOfHtml(c.html), c.text) << c.html;
