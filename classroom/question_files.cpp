@@ -48,28 +48,6 @@ std::string NotAnswerable(std::string_view kind)
     return std::string(kind) + ": the remotes answer only A to F";
 }
 
-}  // namespace question_files
-
-namespace {
-
-using namespace question_files;
-
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
-std::string ExtensionOf(std::string_view fileName)
-{
-    const std::size_t slash = fileName.find_last_of("/\\");
-    const std::string_view base = slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
-    const std::size_t dot = base.rfind('.');
-    return dot == std::string_view::npos ? std::string() : Lower(base.substr(dot + 1));
-}
-
 // The entity at html[i] ('&'), decoded into `out`; the characters it took,
 // or 0 when it is none known.
 std::size_t DecodeEntity(std::string_view html, std::size_t i, std::string& out)
@@ -111,6 +89,42 @@ std::size_t DecodeEntity(std::string_view html, std::size_t i, std::string& out)
     }
     AppendUtf8(out, code);
     return end - i + 1;
+}
+
+// "$course$/top/Algebra/Fractions" as teachers name it: "Algebra/Fractions".
+std::string CategoryName(std::string_view path)
+{
+    path = Trimmed(path);
+    if (path.starts_with('$')) {
+        const std::size_t end = path.find("$/", 1);
+        if (end != std::string_view::npos)
+            path.remove_prefix(end + 2);
+    }
+    if (path == "top" || path.starts_with("top/"))
+        path.remove_prefix(std::min<std::size_t>(path.size(), 4));
+    return std::string(path);
+}
+
+}  // namespace question_files
+
+namespace {
+
+using namespace question_files;
+
+std::string Lower(std::string_view text)
+{
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+std::string ExtensionOf(std::string_view fileName)
+{
+    const std::size_t slash = fileName.find_last_of("/\\");
+    const std::string_view base = slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
+    const std::size_t dot = base.rfind('.');
+    return dot == std::string_view::npos ? std::string() : Lower(base.substr(dot + 1));
 }
 
 // The value of attribute `name` in the tag `tag` ("img src=... alt=..."), or empty.
@@ -238,6 +252,8 @@ const char* QuestionFormatName(QuestionFormat format)
         return "Aiken";
     case QuestionFormat::Csv:
         return "CSV";
+    case QuestionFormat::MoodleXml:
+        return "Moodle XML";
     case QuestionFormat::Gift:
         break;
     }
@@ -257,7 +273,10 @@ QuestionFileResult ReadQuestions(std::string_view text, std::string_view fileNam
     const std::string extension = ExtensionOf(fileName);
     const std::size_t aiken = AikenSigns(lines);
     const std::size_t gift = GiftSigns(lines);
-    if (CsvSigns(text)) {
+    if (MoodleXmlSigns(text)) {
+        result.format = QuestionFormat::MoodleXml;
+        ReadMoodleXml(text, result);
+    } else if (CsvSigns(text)) {
         result.format = QuestionFormat::Csv;
         ReadCsvQuestions(text, result);
     } else if (aiken > 0 && (gift == 0 || (extension != "gift" && aiken >= gift))) {
@@ -268,8 +287,8 @@ QuestionFileResult ReadQuestions(std::string_view text, std::string_view fileNam
         ReadGift(lines, result);
     } else {
         result.error =
-            "not a question file: no Aiken \"ANSWER:\" line, no GIFT answers in { }, and no CSV header "
-            "with a \"question\" column";
+            "not a question file: no Aiken \"ANSWER:\" line, no GIFT answers in { }, no CSV header with a "
+            "\"question\" column, and no Moodle XML <quiz>";
         return result;
     }
     if (result.error.empty() && result.questions.empty() && result.skipped.empty())

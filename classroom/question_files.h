@@ -13,10 +13,14 @@
 //   "$CATEGORY:", the escapes \~ \= \# \{ \} \: and \n. "[html]" and
 //   "[moodle]" texts lose their tags; untagged, "[plain]" and "[markdown]"
 //   texts are kept as typed.
+// - Moodle XML, as the question bank exports it: its multichoice and
+//   truefalse questions, the points of their defaultgrade, the categories
+//   of its category questions; texts in HTML made plain, as is Moodle's
+//   default, plain_text and markdown texts as typed.
 //
 // A question the remotes cannot answer (short answer, numerical, essay,
 // matching, more than six options) is skipped and named with its line and
-// why. The kind of a file is found from its content: a CSV header with a
+// why. The kind of a file is found from its content: XML with a <quiz>, a CSV header with a
 // question column, Aiken's ANSWER: lines, GIFT's answers in { }; the
 // extension ".gift" decides between the last two when a file has as many
 // signs of each.
@@ -53,9 +57,9 @@ struct SkippedQuestion {
     bool operator==(const SkippedQuestion&) const = default;
 };
 
-enum class QuestionFormat { Aiken, Csv, Gift };
+enum class QuestionFormat { Aiken, Csv, Gift, MoodleXml };
 
-// "Aiken", "CSV", "GIFT".
+// "Aiken", "CSV", "GIFT", "Moodle XML".
 const char* QuestionFormatName(QuestionFormat format);
 
 struct QuestionFileResult {

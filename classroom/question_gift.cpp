@@ -100,20 +100,6 @@ std::string Upper(std::string_view text)
     return upper;
 }
 
-// "$course$/top/Algebra/Fractions" as teachers name it: "Algebra/Fractions".
-std::string CategoryName(std::string_view path)
-{
-    path = Trimmed(path);
-    if (path.starts_with('$')) {
-        const std::size_t end = path.find("$/", 1);
-        if (end != std::string_view::npos)
-            path.remove_prefix(end + 2);
-    }
-    if (path == "top" || path.starts_with("top/"))
-        path.remove_prefix(std::min<std::size_t>(path.size(), 4));
-    return std::string(path);
-}
-
 struct GiftAnswer {
     char mark = '~';  // '=' right, '~' wrong or weighted
     std::string_view text;

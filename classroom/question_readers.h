@@ -29,14 +29,25 @@ std::string TooManyOptions(std::size_t count);
 // The reason for a kind of question that cannot be answered with A to F.
 std::string NotAnswerable(std::string_view kind);
 
+// The entity (XML's or HTML's) at text[i], a '&', decoded onto `out`; the
+// characters it took, or 0 when it is none known.
+std::size_t DecodeEntity(std::string_view text, std::size_t i, std::string& out);
+
+// A category's path as teachers name it: "$course$/top/Algebra/Fractions"
+// is "Algebra/Fractions".
+std::string CategoryName(std::string_view path);
+
 // How much each reader's signs show in `text`: 0 for none.
 std::size_t AikenSigns(const std::vector<TextLine>& lines);
 std::size_t GiftSigns(const std::vector<TextLine>& lines);
 // Whether the first line that is not blank is a header with a question column.
 bool CsvSigns(std::string_view text);
+// Whether the text starts as XML and holds a <quiz>.
+bool MoodleXmlSigns(std::string_view text);
 
 void ReadAiken(const std::vector<TextLine>& lines, QuestionFileResult& result);
 void ReadGift(const std::vector<TextLine>& lines, QuestionFileResult& result);
 void ReadCsvQuestions(std::string_view text, QuestionFileResult& result);
+void ReadMoodleXml(std::string_view text, QuestionFileResult& result);
 
 }  // namespace ombrivote::classroom::question_files

@@ -1,5 +1,6 @@
-// The question files' readers on any text: an Aiken, CSV or GIFT file that
-// a teacher typed, a spreadsheet saved or Moodle exported, or none of them.
+// The question files' readers on any text: an Aiken, CSV, GIFT or Moodle XML
+// file that a teacher typed, a spreadsheet saved or Moodle exported, or none
+// of them.
 //
 // Input: the file's text; its first byte picks the name the reader is
 // given (no extension, ".gift", ".csv"), which is a hint between formats.
@@ -10,9 +11,10 @@
 // - every question has one to six options, a key of distinct letters in
 //   order, each one of its options, and starts on a line of the text;
 // - questions and skipped questions keep the file's order: their lines
-//   rise;
+//   do not fall (Moodle XML may have several on one line);
 // - a fault or a reason is one line;
 // - a text made plain from HTML has no white space at either end.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
-    const char* const names[] = {"", "bank.gift", "quiz.csv", "week.txt"};
-    const std::string_view name = names[data[0] % 4];
+    const char* const names[] = {"", "bank.gift", "quiz.csv", "week.txt", "export.xml"};
+    const std::string_view name = names[data[0] % 5];
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     const QuestionFileResult read = ombrivote::classroom::ReadQuestions(text, name);
     const std::size_t lines = LineCount(text);
@@ -62,12 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        && static_cast<std::size_t>(question.key[k] - 'A') < question.options.size());
             FUZZ_CHECK(k == 0 || question.key[k - 1] < question.key[k]);
         }
-        FUZZ_CHECK(question.line > last && question.line <= lines);
+        FUZZ_CHECK(question.line >= std::max<std::size_t>(last, 1) && question.line <= lines);
         last = question.line;
     }
     last = 0;
     for (const auto& skipped : read.skipped) {
-        FUZZ_CHECK(skipped.line > last && skipped.line <= lines);
+        FUZZ_CHECK(skipped.line >= std::max<std::size_t>(last, 1) && skipped.line <= lines);
         FUZZ_CHECK(!skipped.why.empty() && skipped.why.find_first_of("\r\n") == std::string::npos);
         last = skipped.line;
     }

@@ -155,6 +155,37 @@ const FileCase FileCases[] = {
       {11, "no answers in { }: a description, not a question"},
       {13, "the { of its answers is not closed by a }"},
       {15, "more than one set of answers in { } (an embedded answers question)"}}},
+    {"MoodleXmlAsTheQuestionBankExportsIt",
+     "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<quiz>\r\n"                               // 1-2
+     "<!-- question: 0  -->\r\n  <question type=\"category\">\r\n"                                            // 3-4
+     "    <category><text>$course$/top/Maths/Fractions</text></category>\r\n  </question>\r\n"             // 5-6
+     "  <question type=\"multichoice\">\r\n    <name><text>Half</text></name>\r\n"                          // 7-8
+     "    <questiontext format=\"html\"><text><![CDATA[<p>Which is <b>half</b> of 1?</p><p>One only.</p>]]>"
+     "</text></questiontext>\r\n"                                                                              // 9
+     "    <defaultgrade>2.0000000</defaultgrade>\r\n"                                                          // 10
+     "    <answer fraction=\"100\" format=\"html\"><text>&lt;i&gt;0.5&lt;/i&gt;</text>"
+     "<feedback format=\"html\"><text>Yes</text></feedback></answer>\r\n"                                    // 11
+     "    <answer fraction=\"0\" format=\"html\"><text>0.25</text></answer>\r\n"                               // 12
+     "    <answer fraction=\"-50\" format=\"plain_text\"><text>1 &lt; 2</text></answer>\r\n"                   // 13
+     "  </question>\r\n"                                                                                      // 14
+     "  <question type=\"multichoice\"><questiontext format=\"plain_text\"><text>Both?</text></questiontext>"
+     "<answer fraction=\"50\"><text>a</text></answer><answer fraction=\"50\"><text>b</text></answer>"
+     "<answer fraction=\"0\"><text>c</text></answer></question>\r\n"                                         // 15
+     "  <question type=\"truefalse\"><questiontext format=\"moodle_auto_format\"><text>Flat?</text>"
+     "</questiontext><answer fraction=\"0\"><text>true</text></answer>"
+     "<answer fraction=\"100\"><text>false</text></answer></question>\r\n"                                   // 16
+     "  <question type=\"shortanswer\"><questiontext><text>Capital?</text></questiontext></question>\r\n"    // 17
+     "  <question type=\"essay\"/>\r\n  <question type=\"matching\"></question>\r\n"                         // 18-19
+     "  <question type=\"description\"></question>\r\n"                                                      // 20
+     "  <question type=\"multichoice\"><answer/><answer/><answer/><answer/><answer/><answer/><answer/>"
+     "</question>\r\n"                                                                                       // 21
+     "</quiz>\r\n",
+     "export.xml", QuestionFormat::MoodleXml,
+     {Q(7, "Which is half of 1?\nOne only.", {"0.5", "0.25", "1 < 2"}, "A", "Maths/Fractions", 2.0),
+      Q(15, "Both?", {"a", "b", "c"}, "AB", "Maths/Fractions"),
+      Q(16, "Flat?", {"True", "False"}, "B", "Maths/Fractions")},
+     {{17, "short answer" + NotAToF}, {18, "essay" + NotAToF}, {19, "matching" + NotAToF},
+      {20, "a description, not a question"}, {21, "7 options, more than the remotes' six (A to F)"}}},
     // A file with as many signs of Aiken as of GIFT: the extension decides.
     {"AsMuchAikenAsGiftNamedGift", "Which set? {=a ~b}\nA. x\nB. y\nANSWER: A\n", "sets.GIFT", QuestionFormat::Gift,
      {Q(1, "Which set? _____ A. x\nB. y\nANSWER: A", {"a", "b"}, "A")}, {}},
@@ -190,8 +221,8 @@ TEST_P(QuestionFileFault, IsOneLineWithoutQuestions)
 }
 
 const std::string NotAQuestionFile =
-    "not a question file: no Aiken \"ANSWER:\" line, no GIFT answers in { }, and no "
-    "CSV header with a \"question\" column";
+    "not a question file: no Aiken \"ANSWER:\" line, no GIFT answers in { }, no "
+    "CSV header with a \"question\" column, and no Moodle XML <quiz>";
 
 const FaultCase FaultCases[] = {
     {"Empty", "\xEF\xBB\xBF\r\n  \r\n", "the file is empty", 0},
@@ -200,6 +231,10 @@ const FaultCase FaultCases[] = {
     {"CsvTwoQuestionColumns", "\nquestion,A,B,Question text\nq,a,b,c\n",
      "the header has two question columns: 'question' and 'Question text'", 2},
     {"CsvQuoteNotClosed", "question,A,B,answer\n\"Which,a,b,A\n", "a quoted field is not closed", 2},
+    {"XmlNotClosed", "<?xml version=\"1.0\"?>\n<quiz>\n<question type=\"essay\">\n</quiz>\n",
+     "not well-formed XML: </quiz> closes no <quiz>", 4},
+    {"XmlOfAnotherKind", "<?xml version=\"1.0\"?>\n<!-- <quiz> -->\n<svg>\n</svg>\n",
+     "an XML file, but not Moodle's question export (its root is <svg>, not <quiz>)", 3},
     {"CsvHeaderOnly", "question,A,B,answer\n", "no questions found in this CSV file", 0},
 };
 
