@@ -296,12 +296,7 @@ void ReadCsvQuestions(std::string_view text, QuestionFileResult& result)
         };
         FileQuestion question;
         question.line = record->line;
-        question.text = field(QuestionColumn::Question);
-        // Line ends inside a cell as the spreadsheet wrote them: '\n'.
-        std::string lines;
-        for (const TextLine& line : LinesOf(question.text))
-            lines += (lines.empty() ? "" : "\n") + std::string(line.text);
-        question.text = std::string(Trimmed(lines));
+        question.text = TrimmedLines(field(QuestionColumn::Question));
         question.group = Trimmed(field(QuestionColumn::Category));
         std::size_t options = 0;
         for (std::size_t k = 0; k < MaxQuestionOptions; ++k)

@@ -38,6 +38,14 @@ std::string_view Trimmed(std::string_view text)
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
+std::string TrimmedLines(std::string_view text)
+{
+    std::string lines;
+    for (const TextLine& line : LinesOf(text))
+        lines += (lines.empty() ? "" : "\n") + std::string(Trimmed(line.text));
+    return std::string(Trimmed(lines));
+}
+
 std::string TooManyOptions(std::size_t count)
 {
     return std::to_string(count) + " options, more than the remotes' six (A to F)";
@@ -105,12 +113,6 @@ std::string CategoryName(std::string_view path)
     return std::string(path);
 }
 
-}  // namespace question_files
-
-namespace {
-
-using namespace question_files;
-
 std::string Lower(std::string_view text)
 {
     std::string lower(text);
@@ -118,6 +120,12 @@ std::string Lower(std::string_view text)
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return lower;
 }
+
+}  // namespace question_files
+
+namespace {
+
+using namespace question_files;
 
 std::string ExtensionOf(std::string_view fileName)
 {

@@ -74,30 +74,10 @@ std::optional<TextFormat> TakeFormat(std::string_view& text)
     return std::nullopt;
 }
 
-// Each line trimmed, blank lines at either end dropped.
-std::string TrimmedLines(std::string_view text)
-{
-    std::string lines;
-    for (const TextLine& line : LinesOf(text))
-        lines += (lines.empty() ? "" : "\n") + std::string(Trimmed(line.text));
-    const std::size_t first = lines.find_first_not_of('\n');
-    if (first == std::string::npos)
-        return {};
-    return lines.substr(first, lines.find_last_not_of('\n') - first + 1);
-}
-
 std::string Shown(std::string_view text, TextFormat format)
 {
     const std::string plain = Unescape(text);
     return format == TextFormat::Html ? PlainTextOfHtml(plain) : TrimmedLines(plain);
-}
-
-std::string Upper(std::string_view text)
-{
-    std::string upper(text);
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return upper;
 }
 
 struct GiftAnswer {
@@ -194,10 +174,10 @@ void ReadGiftQuestion(std::string_view block, std::size_t line, const std::strin
         skip(NotAnswerable("numerical"));
         return;
     }
-    const std::string trueFalse = Upper(Trimmed(answers.substr(0, std::min(Unescaped(answers, '#'), answers.size()))));
-    if (trueFalse == "T" || trueFalse == "TRUE" || trueFalse == "F" || trueFalse == "FALSE") {
+    const std::string trueFalse = Lower(Trimmed(answers.substr(0, std::min(Unescaped(answers, '#'), answers.size()))));
+    if (trueFalse == "t" || trueFalse == "true" || trueFalse == "f" || trueFalse == "false") {
         question.options = {"True", "False"};
-        question.key = trueFalse[0] == 'T' ? "A" : "B";
+        question.key = trueFalse[0] == 't' ? "A" : "B";
         result.questions.push_back(std::move(question));
         return;
     }
@@ -239,7 +219,7 @@ bool IsComment(std::string_view line)
 
 bool IsCategory(std::string_view line)
 {
-    return Upper(Trimmed(line).substr(0, 10)) == "$CATEGORY:";
+    return Lower(Trimmed(line).substr(0, 10)) == "$category:";
 }
 
 }  // namespace

@@ -214,13 +214,7 @@ public:
         if (!text)
             return {};
         const std::string format = Attribute(*element, "format");
-        if (format == "plain_text" || format == "markdown") {
-            std::string lines;
-            for (const TextLine& line : LinesOf(text->text))
-                lines += (lines.empty() ? "" : "\n") + std::string(Trimmed(line.text));
-            return std::string(Trimmed(lines));
-        }
-        return PlainTextOfHtml(text->text);
+        return format == "plain_text" || format == "markdown" ? TrimmedLines(text->text) : PlainTextOfHtml(text->text);
     }
 
 private:
