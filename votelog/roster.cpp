@@ -14,6 +14,16 @@
 
 namespace ombrivote::votelog {
 
+std::string FoldedColumnTitle(std::string_view title)
+{
+    std::string folded;
+    for (const unsigned char c : title) {
+        if (c != ' ' && c != '_' && c != '-' && c != '.')
+            folded.push_back(static_cast<char>(std::tolower(c)));
+    }
+    return folded;
+}
+
 namespace {
 
 // What a spreadsheet user is told to do with a mangled ID code column.
@@ -26,18 +36,6 @@ enum class Column { IdCode, Name, FirstName, LastName, StudentID, Email };
 constexpr std::size_t ColumnCount = 6;
 constexpr std::array<std::string_view, ColumnCount> ColumnTitles = {"id_code",   "name",       "first name",
                                                                     "last name", "student_id", "email"};
-
-// A header's column name in lower case without spaces, '_', '-' and '.',
-// so that "ID Code", "id_code" and "Id-code" are one.
-std::string Folded(std::string_view title)
-{
-    std::string folded;
-    for (const unsigned char c : title) {
-        if (c != ' ' && c != '_' && c != '-' && c != '.')
-            folded.push_back(static_cast<char>(std::tolower(c)));
-    }
-    return folded;
-}
 
 // The column a header's title names, as a spreadsheet user may type it.
 // "code" and "id" alone are no ID code: the vote log's own output has an
@@ -64,7 +62,7 @@ std::optional<Column> ColumnNamed(std::string_view title)
         {"email", Column::Email},          {"emailaddress", Column::Email},
         {"mail", Column::Email},           {"mailaddress", Column::Email},
     };
-    const auto found = Names.find(Folded(title));
+    const auto found = Names.find(FoldedColumnTitle(title));
     return found == Names.end() ? std::nullopt : std::optional<Column>(found->second);
 }
 

@@ -53,6 +53,10 @@ std::optional<std::int32_t> RemoteIDOfCode(std::string_view code);
 inline constexpr std::size_t QuotedCharacters = 80;
 std::string QuotedRosterText(std::string_view text);
 
+// A header's column title in lower case without spaces, '_', '-' and '.',
+// so that "ID Code", "id_code" and "Id-code" are one.
+std::string FoldedColumnTitle(std::string_view title);
+
 // One pupil of the roster.
 struct RosterEntry {
     std::string idCode;  // upper case, 8 characters, as the ID window shows it
