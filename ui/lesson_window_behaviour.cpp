@@ -511,9 +511,8 @@ void LessonWindowBehaviour::Finish()
         m_projector->Leave();
     m_kept = m_engine.Finish();
     if (!m_kept)
-        m_desktop.ShowMessageBox(
-            LessonWarning(WithArguments(T("The lesson ends without what could not be saved in the lesson file: %1"),
-                                        {m_engine.SaveFailure()})));
+        m_desktop.ShowMessageBox(LessonWarning(WithArguments(
+            T("The lesson ends without what could not be saved in the lesson file: %1"), {m_engine.SaveFailure()})));
 }
 
 void LessonWindowBehaviour::Refresh()
@@ -617,7 +616,9 @@ void LessonWindowBehaviour::RefreshAnswers(const Question* question)
                                                       : "");
     }
 
-    m_view.SetText(lblUnknown, unknown.empty() ? "" : WithArguments(T("Not on the roster: %1"), {JoinedUpTo(unknown, UnknownRemotesShown)}));
+    m_view.SetText(
+        lblUnknown,
+        unknown.empty() ? "" : WithArguments(T("Not on the roster: %1"), {JoinedUpTo(unknown, UnknownRemotesShown)}));
     m_view.SetVisible(lblUnknown, !unknown.empty());
     m_view.SetVisible(registration::btnNameUnknown, !unknown.empty());
 }
