@@ -46,14 +46,6 @@ bool NamesLessonColumn(std::string_view header, std::string_view lesson)
            && std::all_of(rest.begin() + 2, rest.end() - 1, [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
 // A pupil as the messages name them: "Jane Doe (student_id S-1001, email
 // jane@school.example)".
 std::string Described(const CanvasPupil& pupil)
@@ -97,7 +89,7 @@ std::string StudentIdOf(const CanvasPupil& pupil)
 }
 std::string LoginOf(const CanvasPupil& pupil)
 {
-    return Lower(pupil.email);
+    return AsciiLower(pupil.email);
 }
 bool AnyRow(const PupilRow&, const CanvasPupil&)
 {
@@ -111,7 +103,7 @@ bool SameOrNoSisId(const PupilRow& row, const CanvasPupil& pupil)
 // A row without a SIS User ID whose login, where it has one, is the pupil's.
 bool NoSisIdSameLogin(const PupilRow& row, const CanvasPupil& pupil)
 {
-    return row.sisUserId.empty() && (row.login.empty() || pupil.email.empty() || row.login == Lower(pupil.email));
+    return row.sisUserId.empty() && (row.login.empty() || pupil.email.empty() || row.login == AsciiLower(pupil.email));
 }
 
 CanvasFillResult FillUtf8Gradebook(std::string_view gradebook, const CanvasGrades& grades)
@@ -176,7 +168,7 @@ CanvasFillResult FillUtf8Gradebook(std::string_view gradebook, const CanvasGrade
     };
     for (auto record = header + 1; record != records.end(); ++record) {
         if (!Blank(*record) && Trimmed(record->fields[0]) != "Points Possible")
-            rows.push_back({&*record, key(*record, sisColumn), Lower(key(*record, loginColumn)),
+            rows.push_back({&*record, key(*record, sisColumn), AsciiLower(key(*record, loginColumn)),
                             key(*record, canvasIdColumn), std::nullopt});
     }
 

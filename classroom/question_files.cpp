@@ -113,14 +113,6 @@ std::string CategoryName(std::string_view path)
     return std::string(path);
 }
 
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
 }  // namespace question_files
 
 namespace {
@@ -132,13 +124,13 @@ std::string ExtensionOf(std::string_view fileName)
     const std::size_t slash = fileName.find_last_of("/\\");
     const std::string_view base = slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
     const std::size_t dot = base.rfind('.');
-    return dot == std::string_view::npos ? std::string() : Lower(base.substr(dot + 1));
+    return dot == std::string_view::npos ? std::string() : AsciiLower(base.substr(dot + 1));
 }
 
 // The value of attribute `name` in the tag `tag` ("img src=... alt=..."), or empty.
 std::string AttributeOf(std::string_view tag, std::string_view name)
 {
-    const std::string lower = Lower(tag);
+    const std::string lower = AsciiLower(tag);
     for (std::size_t at = lower.find(name); at != std::string::npos; at = lower.find(name, at + 1)) {
         if (at == 0 || !std::isspace(static_cast<unsigned char>(lower[at - 1])))
             continue;
@@ -195,7 +187,7 @@ std::string PlainTextOfHtml(std::string_view html)
             const std::size_t nameBegin = !tag.empty() && tag[0] == '/' ? 1 : 0;
             for (nameEnd = nameBegin; nameEnd < tag.size() && std::isalnum(static_cast<unsigned char>(tag[nameEnd]));)
                 ++nameEnd;
-            const std::string name = Lower(tag.substr(nameBegin, nameEnd - nameBegin));
+            const std::string name = AsciiLower(tag.substr(nameBegin, nameEnd - nameBegin));
             if (name.empty()) {
                 text.push_back(c);
                 ++i;
@@ -217,7 +209,7 @@ std::string PlainTextOfHtml(std::string_view html)
                 const std::string close = "</" + name;
                 std::size_t at = end + 1;
                 for (; at < html.size(); ++at)
-                    if (html[at] == '<' && Lower(html.substr(at, close.size())) == close)
+                    if (html[at] == '<' && AsciiLower(html.substr(at, close.size())) == close)
                         break;
                 const std::size_t closeEnd = html.find('>', at);
                 i = closeEnd == std::string_view::npos ? html.size() : closeEnd + 1;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "classroom/question_readers.h"
+#include "protocol/utf8.h"
 
 namespace ombrivote::classroom::question_files {
 
@@ -174,7 +175,8 @@ void ReadGiftQuestion(std::string_view block, std::size_t line, const std::strin
         skip(NotAnswerable("numerical"));
         return;
     }
-    const std::string trueFalse = Lower(Trimmed(answers.substr(0, std::min(Unescaped(answers, '#'), answers.size()))));
+    const std::string trueFalse =
+        AsciiLower(Trimmed(answers.substr(0, std::min(Unescaped(answers, '#'), answers.size()))));
     if (trueFalse == "t" || trueFalse == "true" || trueFalse == "f" || trueFalse == "false") {
         question.options = {"True", "False"};
         question.key = trueFalse[0] == 't' ? "A" : "B";
@@ -219,7 +221,7 @@ bool IsComment(std::string_view line)
 
 bool IsCategory(std::string_view line)
 {
-    return Lower(Trimmed(line).substr(0, 10)) == "$category:";
+    return AsciiLower(Trimmed(line).substr(0, 10)) == "$category:";
 }
 
 }  // namespace

@@ -26,9 +26,6 @@ std::string_view Trimmed(std::string_view text);
 // Each line trimmed, its line end '\n'; blank lines at either end dropped.
 std::string TrimmedLines(std::string_view text);
 
-// In lower case (ASCII letters only).
-std::string Lower(std::string_view text);
-
 // The reason for a question with `count` options, more than the remotes have.
 std::string TooManyOptions(std::size_t count);
 

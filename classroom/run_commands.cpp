@@ -38,15 +38,6 @@ std::string Typed(std::string_view text)
     return "'" + votelog::QuotedRosterText(ValidUtf8(text)) + "'";
 }
 
-std::string Lower(std::string_view word)
-{
-    std::string lower(word);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
-
 std::optional<int> Number(std::string_view text, int lowest, int highest)
 {
     int value = 0;
@@ -75,7 +66,7 @@ ParsedRunCommand ParseRunCommand(std::string_view line)
     const auto [word, rest] = FirstWord(Trimmed(line));
     if (word.empty())
         return parsed;
-    const std::string name = Lower(word);
+    const std::string name = AsciiLower(word);
     const auto fail = [&parsed](std::string error) {
         parsed.command = RunCommand{};
         parsed.error = std::move(error);
@@ -125,7 +116,7 @@ ParsedRunCommand ParseRunCommand(std::string_view line)
             c.points = *points;
         } else {
             c.kind = RunCommand::Kind::Rule;
-            const std::optional<lesson::CountingRule> rule = lesson::RuleOfName(Lower(value));
+            const std::optional<lesson::CountingRule> rule = lesson::RuleOfName(AsciiLower(value));
             if (!rule)
                 return fail("rule needs last or first, not " + Typed(value));
             c.rule = *rule;

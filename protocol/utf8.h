@@ -25,6 +25,10 @@ std::string ValidUtf8(std::string_view text);
 // out counts as well-formed).
 bool IsValidUtf8(std::string_view text);
 
+// `text` with the letters A to Z made lower case, every other byte as it
+// is: for names of columns, options and formats, which are ASCII.
+std::string AsciiLower(std::string_view text);
+
 // Appends the UTF-8 bytes of `codePoint` (at most U+10FFFF).
 void AppendUtf8(std::string& out, char32_t codePoint);
 

@@ -90,14 +90,6 @@ std::string Upper(std::string_view text)
     return upper;
 }
 
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
 bool AllOf(std::string_view text, int (*test)(int))
 {
     return !text.empty() && std::all_of(text.begin(), text.end(), [test](unsigned char c) { return test(c) != 0; });
@@ -395,7 +387,7 @@ Roster::ParseResult Roster::Parse(std::string_view bytes)
         }
         if (!entry.email.empty()) {
             // Mail systems take an address in any case.
-            if (const auto [at, added] = emailsOn.emplace(Lower(entry.email), line); !added)
+            if (const auto [at, added] = emailsOn.emplace(AsciiLower(entry.email), line); !added)
                 return fail(
                     line, "email " + Quoted(entry.email) + " is listed already on line " + std::to_string(at->second));
         }
