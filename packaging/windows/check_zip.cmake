@@ -25,7 +25,8 @@ file(ARCHIVE_EXTRACT INPUT ${zip} DESTINATION ${work}/unpacked)
 file(GLOB top ${work}/unpacked/*)
 
 set(pages CHANGELOG.html docs/getting-started-windows.html docs/getting-started.html docs/user-guide.html)
-foreach(file README.txt LICENSE.txt ${pages} docs/demo-roster.csv ${PROGRAMS})
+foreach(file README.txt LICENSE.txt ${pages} docs/demo-roster.csv docs/questions/light.gift docs/questions/light-aiken.txt
+                 docs/questions/light.csv docs/questions/light-moodle.xml ${PROGRAMS})
   if(NOT EXISTS ${top}/${file})
     message(FATAL_ERROR "${file} is missing from the ZIP")
   endif()
