@@ -8,10 +8,10 @@
 #include <QScreen>
 
 #include "app/qt_arguments.h"
-#include "app/qt_demo_windows.h"
 #include "program/program_end.h"
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"
+#include "ui/qt/qt_demo_windows.h"
 
 int main()
 {
@@ -34,7 +34,7 @@ int main()
 
     DemoWindows windows(bus, base, end);
     Form1& form1 = windows.program.StartupWindow();
-    sim::VirtualBaseWindow& virtualBase = windows.virtualBase;
+    VirtualBaseWindow& virtualBase = windows.virtualBase;
 
     // Shown first, so that it shows the start-up's commands as they arrive.
     virtualBase.move(screen.right() - virtualBase.frameGeometry().width() - Margin, screen.top() + Margin);

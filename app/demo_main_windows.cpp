@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "app/win32_demo_windows.h"
+#include "ui/win32/win32_demo_windows.h"
 #include "ui/win32/win32_program_end.h"
 #include "ui/win32/window_not_made.h"
 

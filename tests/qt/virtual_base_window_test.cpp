@@ -8,7 +8,7 @@
 #include "tests/support/sim_rig.h"
 #include "ui/qt/virtual_base_window.h"
 
-namespace ombrivote::sim {
+namespace ombrivote {
 namespace {
 
 using testing::SimRig;
@@ -95,4 +95,4 @@ TEST_F(VirtualBaseWindowTest, APressWhileTheBaseDoesNotPollIsNotTaken)
 }
 
 }  // namespace
-}  // namespace ombrivote::sim
+}  // namespace ombrivote

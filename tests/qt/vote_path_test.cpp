@@ -7,13 +7,13 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/qt_demo_windows.h"
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"
 #include "tests/support/ui_rig.h"
 #include "tests/support/window_system_close.h"
 #include "ui/qt/form1.h"
 #include "ui/qt/form2.h"
+#include "ui/qt/qt_demo_windows.h"
 #include "ui/qt/virtual_base_window.h"
 
 namespace ombrivote {
@@ -43,7 +43,7 @@ protected:
 
 TEST_F(VotePath, APressOnTheVirtualBaseIsShownInTheIdWindowAndOnTheLcd)
 {
-    sim::VirtualBaseWindow& virtualBase = windows.virtualBase;
+    VirtualBaseWindow& virtualBase = windows.virtualBase;
     Form2& idWindow = windows.program.IdWindow();
 
     auto* answerC = virtualBase.findChild<QPushButton*>(QStringLiteral("remote1AnswerC"));

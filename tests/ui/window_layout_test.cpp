@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/virtual_base_layout.h"
 #include "ui/form1_layout.h"
 #include "ui/form2_layout.h"
+#include "ui/virtual_base_layout.h"
 #include "ui/window_layout.h"
 
 namespace ombrivote {
@@ -63,7 +63,7 @@ TEST_P(WindowLayoutData, IsConsistentForAnyToolkit)
 
 INSTANTIATE_TEST_SUITE_P(Windows, WindowLayoutData,
                          ::testing::Values(LayoutCase{"Form2", &Form2Layout}, LayoutCase{"Form1", &Form1Layout},
-                                           LayoutCase{"VirtualBase", &sim::VirtualBaseLayout}),
+                                           LayoutCase{"VirtualBase", &VirtualBaseLayout}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TwipsToPixels, FifteenTwipsToAPixelAtTheDesignDensityScaledElsewhere)

@@ -12,16 +12,16 @@
 
 #include <windows.h>
 
-#include "app/win32_demo_windows.h"
 #include "tests/support/dib_canvas.h"
 #include "tests/support/pump_until.h"
 #include "tests/support/recorded_end.h"
 #include "ui/form2_layout.h"
+#include "ui/win32/win32_demo_windows.h"
 
 namespace ombrivote::win32 {
 namespace {
 
-namespace vb = sim::virtual_base;
+namespace vb = virtual_base;
 
 class DemoWindowsTest : public ::testing::Test {
 protected:

@@ -2,14 +2,14 @@
 
 #include <utility>
 
-#include "sim/virtual_base_layout.h"
+#include "ui/virtual_base_layout.h"
 
-namespace ombrivote::sim {
+namespace ombrivote {
 
-VirtualBaseWindow::VirtualBaseWindow(SimulatedBase& base, std::function<void()> endDemo, QWidget* parent)
+VirtualBaseWindow::VirtualBaseWindow(sim::SimulatedBase& base, std::function<void()> endDemo, QWidget* parent)
     : QtWindow(VirtualBaseLayout(), parent), m_behaviour(base, *this, std::move(endDemo))
 {
     Bind(m_behaviour);
 }
 
-}  // namespace ombrivote::sim
+}  // namespace ombrivote

@@ -6,19 +6,21 @@
 #include <functional>
 #include <optional>
 
-#include "sim/virtual_base_behaviour.h"
 #include "ui/qt/qt_window.h"
+#include "ui/virtual_base_behaviour.h"
 
-namespace ombrivote::sim {
+namespace ombrivote {
 
+namespace sim {
 class SimulatedBase;
+}
 
 class VirtualBaseWindow : public QtWindow {
     Q_OBJECT
 
 public:
     // `endDemo`: what closing the window from the window system does.
-    explicit VirtualBaseWindow(SimulatedBase& base, std::function<void()> endDemo = {}, QWidget* parent = nullptr);
+    explicit VirtualBaseWindow(sim::SimulatedBase& base, std::function<void()> endDemo = {}, QWidget* parent = nullptr);
 
     // Reads the base's state into the window now; the refresh timer calls it.
     void Refresh() { m_behaviour.Refresh(); }
@@ -30,4 +32,4 @@ private:
     VirtualBaseBehaviour m_behaviour;
 };
 
-}  // namespace ombrivote::sim
+}  // namespace ombrivote

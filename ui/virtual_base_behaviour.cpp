@@ -1,4 +1,4 @@
-#include "sim/virtual_base_behaviour.h"
+#include "ui/virtual_base_behaviour.h"
 
 #include <cctype>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include "sim/simulated_base.h"
 #include "ui/window_view.h"
 
-namespace ombrivote::sim {
+namespace ombrivote {
 
 namespace {
 
@@ -18,7 +18,7 @@ constexpr char32_t Unprintable = 0x00B7;  // middle dot
 constexpr std::size_t RemoteIDDigits = 6;
 
 // The IDs the remotes carry when the window opens; each can be edited.
-constexpr std::array<std::uint32_t, RemoteCount> StartRemoteIDs = {
+constexpr std::array<std::uint32_t, names::RemoteCount> StartRemoteIDs = {
     0x12ABCD,
     0x0A1B2C,
     0x3C4D5E,
@@ -82,10 +82,10 @@ std::string RemoteIDBoxText(std::string_view typed)
     return digits;
 }
 
-VirtualBaseBehaviour::VirtualBaseBehaviour(SimulatedBase& base, WindowView& view, std::function<void()> endDemo)
+VirtualBaseBehaviour::VirtualBaseBehaviour(sim::SimulatedBase& base, WindowView& view, std::function<void()> endDemo)
     : m_base(base), m_view(view), m_endDemo(std::move(endDemo))
 {
-    for (int remote = 0; remote < RemoteCount; ++remote) {
+    for (int remote = 0; remote < names::RemoteCount; ++remote) {
         m_view.SetText(names::RemoteIDBox(remote), RemoteIDText(StartRemoteIDs[remote]));
         EnableAnswers(remote);
     }
@@ -116,14 +116,14 @@ std::optional<std::uint32_t> VirtualBaseBehaviour::RemoteID(int remote) const
 void VirtualBaseBehaviour::EnableAnswers(int remote)
 {
     const bool whole = RemoteID(remote).has_value();
-    for (int answer = 0; answer < AnswerCount; ++answer)
+    for (int answer = 0; answer < names::AnswerCount; ++answer)
         m_view.SetEnabled(names::AnswerButton(remote, answer), whole);
 }
 
 void VirtualBaseBehaviour::Click(std::string_view control)
 {
-    for (int remote = 0; remote < RemoteCount; ++remote) {
-        for (int answer = 0; answer < AnswerCount; ++answer) {
+    for (int remote = 0; remote < names::RemoteCount; ++remote) {
+        for (int answer = 0; answer < names::AnswerCount; ++answer) {
             if (control == names::AnswerButton(remote, answer))
                 PressAnswer(remote, answer);
         }
@@ -132,7 +132,7 @@ void VirtualBaseBehaviour::Click(std::string_view control)
 
 void VirtualBaseBehaviour::Changed(std::string_view textBox)
 {
-    for (int remote = 0; remote < RemoteCount; ++remote) {
+    for (int remote = 0; remote < names::RemoteCount; ++remote) {
         const std::string box = names::RemoteIDBox(remote);
         if (textBox != box)
             continue;
@@ -171,4 +171,4 @@ void VirtualBaseBehaviour::PressAnswer(int remote, int answer)
     m_view.SetText(names::LastPressLabel(remote), taken ? std::string("sent ") + letter : "not polling");
 }
 
-}  // namespace ombrivote::sim
+}  // namespace ombrivote

@@ -1,7 +1,7 @@
 // The virtual base, laid out in twips at 15 per pixel.
-#include "sim/virtual_base_layout.h"
+#include "ui/virtual_base_layout.h"
 
-namespace ombrivote::sim {
+namespace ombrivote {
 
 namespace virtual_base {
 
@@ -147,4 +147,4 @@ const WindowLayout& VirtualBaseLayout()
     return Layout;
 }
 
-}  // namespace ombrivote::sim
+}  // namespace ombrivote

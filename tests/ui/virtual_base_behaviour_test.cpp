@@ -7,12 +7,12 @@
 
 #include "protocol/lcd_text.h"
 #include "protocol/utf8.h"
-#include "sim/virtual_base_behaviour.h"
-#include "sim/virtual_base_layout.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/sim_rig.h"
+#include "ui/virtual_base_behaviour.h"
+#include "ui/virtual_base_layout.h"
 
-namespace ombrivote::sim {
+namespace ombrivote {
 namespace {
 
 using testing::FakeWindow;
@@ -89,7 +89,7 @@ protected:
     bool AnswersEnabled(int remote) const
     {
         bool all = true, none = true;
-        for (int answer = 0; answer < AnswerCount; ++answer) {
+        for (int answer = 0; answer < names::AnswerCount; ++answer) {
             const bool enabled = window.State(names::AnswerButton(remote, answer)).enabled;
             all = all && enabled;
             none = none && !enabled;
@@ -106,7 +106,7 @@ protected:
 
 TEST_F(VirtualBaseTest, StartsWithFourWholeIDsAndTheRefreshTimerOn)
 {
-    for (int remote = 0; remote < RemoteCount; ++remote) {
+    for (int remote = 0; remote < names::RemoteCount; ++remote) {
         EXPECT_TRUE(AnswersEnabled(remote));
         EXPECT_TRUE(virtualBase.RemoteID(remote).has_value());
     }
@@ -164,4 +164,4 @@ TEST_F(VirtualBaseTest, TheHintSaysWhatAnIDBoxAccepts)
 }
 
 }  // namespace
-}  // namespace ombrivote::sim
+}  // namespace ombrivote

@@ -19,7 +19,7 @@ struct DemoWindows {
     }
 
     QtProgram program;
-    sim::VirtualBaseWindow virtualBase;
+    VirtualBaseWindow virtualBase;
 };
 
 }  // namespace ombrivote

@@ -14,16 +14,16 @@
 #include <string_view>
 #include <utility>
 
-#include "sim/virtual_base_layout.h"
+#include "ui/virtual_base_layout.h"
 #include "ui/window_events.h"
 
 namespace ombrivote {
+
 class WindowView;
-}
 
-namespace ombrivote::sim {
-
+namespace sim {
 class SimulatedBase;
+}
 
 // One LCD line as the base shows it, in UTF-8: its bytes read as
 // Windows-1252, with control and unassigned bytes drawn as a middle dot.
@@ -43,7 +43,7 @@ public:
     // The window shows the remotes' start IDs and the base's state, and its
     // refresh timer runs. `endDemo` is what closing the window from the
     // window system does: it ends the demo as closing the ID window does.
-    VirtualBaseBehaviour(SimulatedBase& base, WindowView& view, std::function<void()> endDemo);
+    VirtualBaseBehaviour(sim::SimulatedBase& base, WindowView& view, std::function<void()> endDemo);
 
     // Reads the base's state into the window now; the refresh timer calls it.
     void Refresh();
@@ -65,9 +65,9 @@ private:
     // The answer buttons of a remote take clicks only with a whole ID.
     void EnableAnswers(int remote);
 
-    SimulatedBase& m_base;
+    sim::SimulatedBase& m_base;
     WindowView& m_view;
     std::function<void()> m_endDemo;
 };
 
-}  // namespace ombrivote::sim
+}  // namespace ombrivote

@@ -8,12 +8,12 @@
 
 #include "ui/window_layout.h"
 
-namespace ombrivote::sim {
+namespace ombrivote {
+
+namespace virtual_base {
 
 inline constexpr int RemoteCount = 4;
 inline constexpr int AnswerCount = 6;  // 'a'..'f'
-
-namespace virtual_base {
 
 inline constexpr std::string_view lcdLine1 = "lcdLine1";
 inline constexpr std::string_view lcdLine2 = "lcdLine2";
@@ -31,4 +31,4 @@ std::string LastPressLabel(int remote);
 
 const WindowLayout& VirtualBaseLayout();
 
-}  // namespace ombrivote::sim
+}  // namespace ombrivote
