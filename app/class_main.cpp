@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/class_window.h"
-#include "app/command_line_arguments.h"
-#include "app/parent_console.h"
+#include "classroom/class_window.h"
+#include "program/command_line_arguments.h"
+#include "program/parent_console.h"
 #include "classroom/class_options.h"
 #include "classroom/class_program.h"
 #include "votelog/exit_status.h"

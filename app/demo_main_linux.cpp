@@ -7,7 +7,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "app/qt_arguments.h"
+#include "ui/qt/qt_arguments.h"
 #include "app/qt_demo_windows.h"
 #include "program/program_end.h"
 #include "sim/simulated_base.h"

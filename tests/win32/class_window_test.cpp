@@ -24,7 +24,7 @@
 
 #include <windows.h>
 
-#include "app/class_window.h"
+#include "classroom/class_window.h"
 #include "classroom/class_settings.h"
 #include "lesson/lesson_files.h"
 #include "lesson/lesson_store.h"

@@ -13,7 +13,7 @@
 #include <windows.h>
 
 #include "app/lesson_window_exporter.h"
-#include "app/win32_lesson_companions.h"
+#include "ui/win32/win32_lesson_companions.h"
 #include "tests/lesson/lesson_rig.h"
 #include "tests/lesson/sim_lesson.h"
 #include "tests/support/pump_until.h"

@@ -1,5 +1,5 @@
 // The teacher's window in Win32.
-#include "app/class_window.h"
+#include "classroom/class_window.h"
 
 #include <windows.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/class_start.h"
+#include "classroom/class_start.h"
 #include "app/lesson_window_exporter.h"
-#include "app/win32_lesson_companions.h"
+#include "ui/win32/win32_lesson_companions.h"
 #include "classroom/demo_class.h"
 #include "classroom/lesson_run.h"
 #include "lesson/lesson_engine.h"

@@ -1,5 +1,5 @@
 // The teacher's window in Qt.
-#include "app/class_window.h"
+#include "classroom/class_window.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,9 +12,9 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "app/class_start.h"
+#include "classroom/class_start.h"
 #include "app/lesson_window_exporter.h"
-#include "app/qt_arguments.h"
+#include "ui/qt/qt_arguments.h"
 #include "classroom/demo_class.h"
 #include "classroom/lesson_run.h"
 #include "lesson/lesson_engine.h"

@@ -1,4 +1,4 @@
-#include "app/class_start.h"
+#include "classroom/class_start.h"
 
 #include <ctime>
 #include <filesystem>
@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "app/class_window.h"
+#include "classroom/class_window.h"
 #include "classroom/class_settings.h"
 #include "lesson/lesson_files.h"
 #include "lesson/lesson_folder.h"

@@ -1,9 +1,9 @@
-#include "app/class_window.h"
+#include "classroom/class_window.h"
 
 #include <sstream>
 #include <vector>
 
-#include "app/class_start.h"
+#include "classroom/class_start.h"
 #include "classroom/demo_class.h"
 #include "classroom/roster_save.h"
 #include "ui/desktop.h"
