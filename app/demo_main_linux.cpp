@@ -7,11 +7,11 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "ui/qt/qt_arguments.h"
 #include "app/qt_demo_windows.h"
 #include "program/program_end.h"
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"
+#include "ui/qt/qt_arguments.h"
 
 int main()
 {
