@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/class_window.h"
-#include "app/command_line_arguments.h"
-#include "app/parent_console.h"
 #include "classroom/class_options.h"
 #include "classroom/class_program.h"
+#include "classroom/class_window.h"
+#include "program/command_line_arguments.h"
+#include "program/parent_console.h"
 #include "votelog/exit_status.h"
 #include "votelog/system_console.h"
 #include "votelog/system_io.h"

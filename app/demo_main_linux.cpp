@@ -7,10 +7,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "app/qt_arguments.h"
 #include "program/program_end.h"
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"
+#include "ui/qt/qt_arguments.h"
 #include "ui/qt/qt_demo_windows.h"
 
 int main()

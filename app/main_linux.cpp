@@ -7,9 +7,9 @@
 
 #include <QApplication>
 
-#include "app/qt_arguments.h"
 #include "link/api_usb_linux.h"
 #include "program/program_end.h"
+#include "ui/qt/qt_arguments.h"
 #include "ui/qt/qt_program.h"
 
 int main()

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/command_line_arguments.h"
+#include "program/command_line_arguments.h"
 #include "votelog/exit_status.h"
 #include "votelog/standard_descriptors.h"
 #include "votelog/system_console.h"

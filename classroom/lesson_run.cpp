@@ -8,13 +8,13 @@
 #include "classroom/command_lines.h"
 #include "classroom/lesson_lookup.h"
 #include "classroom/lesson_roster.h"
+#include "classroom/lesson_session.h"
 #include "classroom/run_commands.h"
 #include "lesson/lesson_engine.h"
 #include "lesson/lesson_files.h"
 #include "lesson/lesson_folder.h"
 #include "lesson/lesson_store.h"
 #include "program/outside_file.h"
-#include "votelog/console_base.h"
 #include "votelog/exit_status.h"
 #include "votelog/vote_log.h"
 
@@ -228,23 +228,18 @@ int RunLesson(const ClassOptions& options, const ClassSystem& system, std::istre
     std::optional<OpenedLesson> opened = OpenLesson(options, system, err);
     if (!opened)
         return FileError;
-    const fs::path file = opened->store->File();
-
-    votelog::ConsoleBase base(options.demo, system.hidBackend, system.events);
-    MonotonicClock& clock = base.stack.clock;
-
-    std::optional<LessonEngine> engine;
-    engine.emplace(EngineParts{base.stack.link, base.stack.comms, base.stack.api, base.stack.clock, system.now},
-                   *opened->store, std::move(opened->lesson),
-                   [&out](const EngineEvent& event) { Say(out, event.Line()); });
-    if (!engine->Start()) {
-        err << votelog::NoUsableBaseText(base.stack.api, ProgramName) << std::flush;
-        // A lesson file made for this run holds nothing yet.
-        engine.reset();
-        DropUnusedLesson(*opened);
+    // A lesson file made for this run and not started holds nothing: the
+    // session drops it.
+    LessonSession session(std::move(*opened), system, system.events,
+                          {options.demo ? SessionBase::DemoRemotes : SessionBase::System});
+    LessonSession::Listening listening(session, [&out](const EngineEvent& event) { Say(out, event.Line()); });
+    MonotonicClock& clock = session.Stack().clock;
+    LessonEngine* const engine = &session.Engine();
+    if (!session.Start()) {
+        err << votelog::NoUsableBaseText(session.Stack().api, ProgramName) << std::flush;
         return NoBase;
     }
-    Say(out, "lesson file: " + Shown(file));
+    Say(out, "lesson file: " + Shown(session.LessonFile()));
 
     CommandLines commands(in);
     double nextPoll = clock.NowMs();

@@ -24,8 +24,8 @@
 
 #include <windows.h>
 
-#include "app/class_window.h"
 #include "classroom/class_settings.h"
+#include "classroom/class_window.h"
 #include "lesson/lesson_files.h"
 #include "lesson/lesson_store.h"
 #include "link/wide_text_windows.h"

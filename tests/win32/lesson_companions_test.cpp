@@ -13,7 +13,6 @@
 #include <windows.h>
 
 #include "app/lesson_window_exporter.h"
-#include "app/win32_lesson_companions.h"
 #include "tests/lesson/lesson_rig.h"
 #include "tests/lesson/sim_lesson.h"
 #include "tests/support/pump_until.h"
@@ -22,6 +21,7 @@
 #include "ui/lesson_window_layout.h"
 #include "ui/win32/win32_desktop.h"
 #include "ui/win32/win32_event_pump.h"
+#include "ui/win32/win32_lesson_companions.h"
 #include "ui/win32/win32_program.h"
 #include "ui/win32/win32_window.h"
 

@@ -1,9 +1,9 @@
-#include "app/class_window.h"
+#include "classroom/class_window.h"
 
 #include <sstream>
 #include <vector>
 
-#include "app/class_start.h"
+#include "classroom/class_start.h"
 #include "classroom/demo_class.h"
 #include "classroom/roster_save.h"
 #include "ui/desktop.h"
@@ -21,10 +21,10 @@ std::optional<classroom::OpenedLesson> OpenWindowLesson(const classroom::ClassOp
                                  options.demo ? classroom::DemoClass::Roster() : std::vector<lesson::Pupil>{});
 }
 
-void LessonWindowBase::Follow(LessonWindowBehaviour& window)
+void FollowDemoClass(classroom::LessonSession& session, LessonWindowBehaviour& window)
 {
-    if (m_demo)
-        window.Registration().WatchMode([this](bool registering) { m_demo->pupils->Registering(registering); });
+    if (classroom::DemoClass* pupils = session.DemoPupils())
+        window.Registration().WatchMode([pupils](bool registering) { pupils->Registering(registering); });
 }
 
 void UseRosterFile(LessonWindowBehaviour& window, const classroom::ClassOptions& options)

@@ -1,4 +1,4 @@
-#include "app/parent_console.h"
+#include "program/parent_console.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

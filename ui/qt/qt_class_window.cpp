@@ -1,5 +1,5 @@
 // The teacher's window in Qt.
-#include "app/class_window.h"
+#include "classroom/class_window.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,16 +12,16 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "app/class_start.h"
 #include "app/lesson_window_exporter.h"
-#include "app/qt_arguments.h"
+#include "classroom/class_start.h"
 #include "classroom/demo_class.h"
 #include "classroom/lesson_run.h"
+#include "classroom/lesson_session.h"
 #include "lesson/lesson_engine.h"
-#include "program/base_stack.h"
 #include "program/program_end.h"
 #include "ui/lesson_boxes.h"
 #include "ui/no_base_message.h"
+#include "ui/qt/qt_arguments.h"
 #include "ui/qt/qt_desktop.h"
 #include "ui/qt/qt_event_pump.h"
 #include "ui/qt/qt_lesson_companions.h"
@@ -80,45 +80,31 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
     if (!opened)
         return FileError;
 
-    LessonWindowBase base(options.demo, system);
-    API_USB::Backend& backend = base.Backend();
-
     ProcessEnd end;
     QtEventPump pump(end);
-    BaseStack stack(backend, pump);
-    stack.link.SetDiagnosticReporter(
-        [&err](const std::string& line) { err << classroom::ProgramName << ": " << line << '\n'; });
+    // Taken down after the windows below, the engine first; a lesson left as
+    // it was made is dropped then.
+    classroom::LessonSession session(
+        std::move(*opened), system, pump,
+        {options.demo ? classroom::SessionBase::DemoClass : classroom::SessionBase::System, true, &err});
+    opened.reset();
+    lesson::LessonEngine& engine = session.Engine();
 
-    QtLessonWindow* window = nullptr;
-    const std::vector<lesson::Pupil> rosterAtStart = opened->lesson.roster;
-    std::optional<lesson::LessonEngine> engine;
-    engine.emplace(lesson::EngineParts{stack.link, stack.comms, stack.api, stack.clock, system.now}, *opened->store,
-                   std::move(opened->lesson), [&window](const lesson::EngineEvent& event) {
-                       if (window)
-                           window->Behaviour().OnEngineEvent(event);
-                   });
-    std::optional<QtLessonWindow> shown;
-    shown.emplace(*engine, system.now);
-    window = &*shown;
+    QtLessonWindow shown(engine, system.now);
     // A box or dialog open at a stop closes, so that the lesson ends and the
     // program with it.
-    shown->CloseBoxesOnStop(stopRequested);
-    shown->Behaviour().SetOnDemoBase(options.demo);
-    UseRosterFile(shown->Behaviour(), options);
-    base.Follow(shown->Behaviour());
-    const fs::path lessonFile = opened->store->File();
-    std::optional<QtLessonCompanions> companions;
-    companions.emplace(*shown, engine->Model(), LessonWindowExporter(engine->Model(), lessonFile),
-                       ExportFileStem(engine->Model()));
-    companions->CloseBoxesOnStop(stopRequested);
-    if (!shown->Behaviour().Start()) {
-        err << votelog::NoUsableBaseText(stack.api, classroom::ProgramName) << std::flush;
-        QtDesktop(stopRequested).ShowMessageBox(LessonWarning(NoUsableBaseMessage(stack.api.UnopenedBase())));
-        window = nullptr;
-        companions.reset();
-        shown.reset();
-        engine.reset();
-        classroom::DropUnusedLesson(*opened);
+    shown.CloseBoxesOnStop(stopRequested);
+    shown.Behaviour().SetOnDemoBase(options.demo);
+    UseRosterFile(shown.Behaviour(), options);
+    FollowDemoClass(session, shown.Behaviour());
+    QtLessonCompanions companions(shown, engine.Model(), LessonWindowExporter(engine.Model(), session.LessonFile()),
+                                  ExportFileStem(engine.Model()));
+    companions.CloseBoxesOnStop(stopRequested);
+    classroom::LessonSession::Listening listening(
+        session, [&shown](const lesson::EngineEvent& event) { shown.Behaviour().OnEngineEvent(event); });
+    if (!shown.Behaviour().Start()) {
+        err << votelog::NoUsableBaseText(session.Stack().api, classroom::ProgramName) << std::flush;
+        QtDesktop(stopRequested).ShowMessageBox(LessonWarning(NoUsableBaseMessage(session.Stack().api.UnopenedBase())));
         return NoBase;
     }
     // A stop ends the lesson as closing the window does.
@@ -126,22 +112,15 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
     stopWatch.setTimerType(Qt::PreciseTimer);
     QObject::connect(&stopWatch, &QTimer::timeout, [&] {
         if (stopRequested())
-            shown->close();
+            shown.close();
     });
     stopWatch.start(static_cast<int>(lesson::LessonEngine::PollIntervalMs));
     app.exec();
     stopWatch.stop();
     // Ended other than by the window's close: the lesson is ended as well.
-    if (!shown->Behaviour().Finished())
-        shown->close();
-    window = nullptr;
-    const bool kept = shown->Behaviour().Kept();
-    const bool unused = classroom::LeftUnused(engine->Model(), rosterAtStart);
-    companions.reset();
-    shown.reset();
-    engine.reset();
-    if (unused)
-        classroom::DropUnusedLesson(*opened);
+    if (!shown.Behaviour().Finished())
+        shown.close();
+    const bool kept = shown.Behaviour().Kept();
     return kept ? Ok : FileError;
 }
 

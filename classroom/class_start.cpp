@@ -1,4 +1,4 @@
-#include "app/class_start.h"
+#include "classroom/class_start.h"
 
 #include <ctime>
 #include <filesystem>
@@ -6,8 +6,8 @@
 #include <string>
 #include <system_error>
 
-#include "app/class_window.h"
 #include "classroom/class_settings.h"
+#include "classroom/class_window.h"
 #include "lesson/lesson_files.h"
 #include "lesson/lesson_folder.h"
 #include "program/base_stack.h"

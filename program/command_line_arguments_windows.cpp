@@ -1,4 +1,4 @@
-#include "app/command_line_arguments.h"
+#include "program/command_line_arguments.h"
 
 #include <windows.h>
 

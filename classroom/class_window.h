@@ -11,7 +11,7 @@
 #include "classroom/class_program.h"
 #include "classroom/demo_class.h"
 #include "classroom/lesson_run.h"
-#include "link/api_usb.h"
+#include "classroom/lesson_session.h"
 #include "ui/desktop.h"
 #include "ui/lesson_window_behaviour.h"
 
@@ -37,26 +37,9 @@ void SayRefusedOptions(const std::string& error);
 // The box's text, in a teacher's words.
 MessageBoxText RefusedOptionsMessage(const std::string& error);
 
-// The base the window runs on: the system's HID devices, or with --demo
-// the simulated base with the demo's class answering on it.
-class LessonWindowBase {
-public:
-    LessonWindowBase(bool demo, const classroom::ClassSystem& system)
-    {
-        if (demo)
-            m_demo.emplace();
-        else
-            m_hid = system.hidBackend();
-    }
-    API_USB::Backend& Backend() { return m_demo ? static_cast<API_USB::Backend&>(m_demo->bus) : *m_hid; }
-    // In the demo, the class presses in the window's registration mode as
-    // pupils coming to the base do; the window must not outlive the base.
-    void Follow(LessonWindowBehaviour& window);
-
-private:
-    std::optional<classroom::DemoClassBase> m_demo;
-    std::unique_ptr<API_USB::Backend> m_hid;
-};
+// In the demo, the class presses in the window's registration mode as
+// pupils coming to the base do; the window must not outlive the session.
+void FollowDemoClass(classroom::LessonSession& session, LessonWindowBehaviour& window);
 
 // Registration mode saves into the lesson's roster file, when it has one
 // and the lesson is not the demo's.
