@@ -11,9 +11,10 @@ string(TOLOWER "${system_files}" system_files)
 # The build's own folders only: the Wine prefix holds Wine's programs, and
 # a link from it to the root of the machine; the ZIP's copies of the
 # programs (zip-check, and _CPack_Packages of a cpack run) come and go while
-# the windows_zip test makes them.
+# the windows_zip test makes them, and so do the MSI's (ombrivote-<version>-msi,
+# and msi-test with its Wine prefix, while the windows_msi test runs).
 file(GLOB folders LIST_DIRECTORIES true ${PROGRAMS}/*)
-list(FILTER folders EXCLUDE REGEX "/(wine-prefix|wine-rig|googletest|CMakeFiles|zip-check|_CPack_Packages)$")
+list(FILTER folders EXCLUDE REGEX "/(wine-prefix|wine-rig|googletest|CMakeFiles|zip-check|_CPack_Packages|msi-test|ombrivote-[0-9.]+-msi)$")
 set(programs "")
 foreach(folder ${folders})
   if(IS_DIRECTORY ${folder})
