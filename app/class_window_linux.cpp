@@ -13,7 +13,7 @@
 #include <QTimer>
 
 #include "app/class_start.h"
-#include "app/lesson_window_exporter.h"
+#include "classroom/lesson_window_exporter.h"
 #include "app/qt_arguments.h"
 #include "classroom/demo_class.h"
 #include "classroom/lesson_run.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/class_start.h"
-#include "app/lesson_window_exporter.h"
+#include "classroom/lesson_window_exporter.h"
 #include "app/win32_lesson_companions.h"
 #include "classroom/demo_class.h"
 #include "classroom/lesson_run.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/lesson_window_exporter.h"
+#include "classroom/lesson_window_exporter.h"
 #include "lesson/lesson_files.h"
 #include "tests/lesson/lesson_folder.h"
 #include "tests/lesson/model_lessons.h"

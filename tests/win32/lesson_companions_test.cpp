@@ -12,7 +12,7 @@
 
 #include <windows.h>
 
-#include "app/lesson_window_exporter.h"
+#include "classroom/lesson_window_exporter.h"
 #include "app/win32_lesson_companions.h"
 #include "tests/lesson/lesson_rig.h"
 #include "tests/lesson/sim_lesson.h"

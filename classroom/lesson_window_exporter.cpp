@@ -1,4 +1,4 @@
-#include "app/lesson_window_exporter.h"
+#include "classroom/lesson_window_exporter.h"
 
 #include <cstring>
 #include <utility>
