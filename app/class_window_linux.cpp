@@ -13,9 +13,9 @@
 #include <QTimer>
 
 #include "app/class_start.h"
-#include "classroom/lesson_window_exporter.h"
 #include "app/qt_arguments.h"
 #include "classroom/demo_class.h"
+#include "classroom/export_lesson.h"
 #include "classroom/lesson_run.h"
 #include "lesson/lesson_engine.h"
 #include "program/base_stack.h"

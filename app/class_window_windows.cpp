@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/class_start.h"
-#include "classroom/lesson_window_exporter.h"
 #include "app/win32_lesson_companions.h"
 #include "classroom/demo_class.h"
+#include "classroom/export_lesson.h"
 #include "classroom/lesson_run.h"
 #include "lesson/lesson_engine.h"
 #include "program/base_stack.h"

@@ -12,8 +12,8 @@
 
 #include <windows.h>
 
-#include "classroom/lesson_window_exporter.h"
 #include "app/win32_lesson_companions.h"
+#include "classroom/export_lesson.h"
 #include "tests/lesson/lesson_rig.h"
 #include "tests/lesson/sim_lesson.h"
 #include "tests/support/pump_until.h"
