@@ -56,7 +56,7 @@ LessonOpening OpenLesson(const ClassOptions& options, const ClassSystem& system,
         found = FindLessonFile(options, noFolder);
         if (!found && !PathOfText(*options.lessonPath).has_parent_path()) {
             const std::optional<fs::path> folder = LessonFolder(options, noFolder);
-            opening.problem = {What::NoSuchLesson, *options.lessonPath, folder ? Shown(*folder) : std::string()};
+            opening.problem = {What::NoSuchLesson, *options.lessonPath, folder ? Shown(*folder) : std::string(), {}};
             return opening;
         }
     }
