@@ -29,25 +29,8 @@ constexpr unsigned Bit(ClassCommand command)
 constexpr unsigned Run = Bit(ClassCommand::Run), Export = Bit(ClassCommand::Export), List = Bit(ClassCommand::List),
                    Forget = Bit(ClassCommand::Forget);
 
-// One format of export's --format.
-struct FormatName {
-    std::string_view name;      // "canvas"
-    std::string_view argument;  // "FILE" of canvas:FILE, or empty
-    std::string_view needs;     // what the argument is, for the error without it
-    ExportFormat format;
-    std::string_view help;  // the text of --help
-};
-constexpr FormatName Formats[] = {
-    {"results", "", "", ExportFormat::Results, "one row per question and round"},
-    {"scores", "", "", ExportFormat::Scores, "one row per pupil: answers, points, attendance"},
-    {"moodle", "", "", ExportFormat::Moodle, "CSV for Moodle's grade import"},
-    {"canvas", "FILE", "the gradebook exported from Canvas", ExportFormat::Canvas,
-     "FILE, the gradebook exported from Canvas, with a column for this lesson"},
-    {"json", "", "", ExportFormat::Json, "the whole lesson"},
-};
-
 // A format as the user writes it: "results", "canvas:FILE".
-std::string Written(const FormatName& format)
+std::string Written(const ExportFormatInfo& format)
 {
     return std::string(format.name) + (format.argument.empty() ? "" : ":" + std::string(format.argument));
 }
@@ -57,10 +40,11 @@ std::string Written(const FormatName& format)
 std::string FormatList(bool roff)
 {
     std::string list;
-    for (std::size_t k = 0; k < std::size(Formats); ++k) {
-        const FormatName& format = Formats[k];
+    for (std::size_t k = 0; k < std::size(ExportFormats); ++k) {
+        const ExportFormatInfo& format = ExportFormats[k];
         if (k > 0)
-            list += std::string(roff ? " \"" : "") + (k + 1 < std::size(Formats) ? ", " : " or ") + (roff ? "\" " : "");
+            list += std::string(roff ? " \"" : "") + (k + 1 < std::size(ExportFormats) ? ", " : " or ")
+                    + (roff ? "\" " : "");
         if (!roff)
             list += Written(format);
         else if (format.argument.empty())
@@ -217,7 +201,7 @@ const ClassOption* Find(std::string_view name)
 // The format given to --format, or what is wrong with it.
 Taken TakeExportFormat(ClassOptions& o, std::string_view value)
 {
-    for (const FormatName& format : Formats) {
+    for (const ExportFormatInfo& format : ExportFormats) {
         if (format.argument.empty()) {
             if (value == format.name) {
                 o.format = format.format;
@@ -393,7 +377,7 @@ std::string HelpRows(unsigned commands)
             label += std::string(option.alias) + ", ";
         label += option.name;
         if (option.take == TakeFormat) {
-            for (const FormatName& format : Formats)
+            for (const ExportFormatInfo& format : ExportFormats)
                 text += row(label + " " + Written(format), format.help);
             continue;
         }

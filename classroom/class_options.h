@@ -16,13 +16,13 @@
 #include <string>
 #include <string_view>
 
+#include "classroom/export_formats.h"
+
 namespace ombrivote::classroom {
 
 inline constexpr std::string_view ProgramName = "ombrivote-class";
 
 enum class ClassCommand { Run, Export, List, Forget };
-
-enum class ExportFormat { Results, Scores, Moodle, Canvas, Json };
 
 struct ClassOptions {
     ClassCommand command = ClassCommand::Run;

@@ -12,6 +12,7 @@
 
 #include "classroom/canvas_gradebook.h"
 #include "classroom/class_options.h"
+#include "classroom/export_lesson.h"
 #include "classroom/lesson_exports.h"
 #include "classroom/lesson_lookup.h"
 #include "classroom/lesson_run.h"
@@ -62,37 +63,76 @@ std::string Plural(int count, std::string_view one, std::string_view many)
     return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
-// What the Canvas export did, once it is made: which columns matched the
-// pupils, who was left out and why; `gradebook` is its name as quoted.
-void SayCanvasMatches(const std::string& gradebook, const CanvasFillResult& filled, std::ostream& err)
+// What an export left out, once it is written: the Canvas gradebook's
+// matches (`gradebook` is its name as quoted), the pupils without a key, the
+// pupils and remotes a gradebook has no row for.
+void SayLeftOut(const ExportRequest& request, const std::string& gradebook, const ExportOutcome& outcome,
+                std::ostream& err)
 {
-    Complain(err) << "Canvas gradebook " << gradebook << ": ";
-    if (filled.matchedBy.empty())
-        err << "no pupil matched";
-    for (std::size_t k = 0; k < filled.matchedBy.size(); ++k) {
-        const CanvasMatches& matches = filled.matchedBy[k];
-        if (k == 0)
-            err << Plural(static_cast<int>(matches.pupils), "pupil", "pupils") << " matched by ";
-        else
-            err << ", " << matches.pupils << " by ";
-        err << '"' << matches.column << '"';
-    }
-    err << '\n';
-    if (filled.withoutKey > 0)
-        Complain(err) << Plural(static_cast<int>(filled.withoutKey), "pupil", "pupils")
-                      << " left out: no student_id and no email in the roster\n";
-    if (!filled.notInGradebook.empty()) {
-        Complain(err) << "not in the Canvas gradebook, left out:";
-        for (std::size_t k = 0; k < filled.notInGradebook.size(); ++k)
-            err << (k == 0 ? " " : "; ") << filled.notInGradebook[k];
+    const bool canvas = request.kind == ExportFormat::Canvas;
+    if (canvas) {
+        Complain(err) << "Canvas gradebook " << gradebook << ": ";
+        if (outcome.matchedBy.empty())
+            err << "no pupil matched";
+        for (std::size_t k = 0; k < outcome.matchedBy.size(); ++k) {
+            const ExportOutcome::Matched& matches = outcome.matchedBy[k];
+            if (k == 0)
+                err << Plural(matches.pupils, "pupil", "pupils") << " matched by ";
+            else
+                err << ", " << matches.pupils << " by ";
+            err << '"' << matches.column << '"';
+        }
         err << '\n';
     }
-    for (const std::string& pupil : filled.onSeveralRows)
+    if (outcome.withoutNumber > 0)
+        Complain(err) << Plural(outcome.withoutNumber, "pupil", "pupils")
+                      << " left out: no student_id and no email in the roster\n";
+    if (!outcome.notInGradebook.empty()) {
+        Complain(err) << "not in the Canvas gradebook, left out:";
+        for (std::size_t k = 0; k < outcome.notInGradebook.size(); ++k)
+            err << (k == 0 ? " " : "; ") << outcome.notInGradebook[k];
+        err << '\n';
+    }
+    for (const std::string& pupil : outcome.onSeveralRows)
         Complain(err) << "left out, on the rows of several students of the Canvas gradebook: " << pupil << '\n';
-    if (!filled.notWindows1252.empty())
+    if (!outcome.notWindows1252.empty())
         Complain(err) << "Canvas gradebook " << gradebook << ": Windows-1252, the file's encoding, cannot hold \""
-                      << votelog::QuotedRosterText(filled.notWindows1252)
+                      << votelog::QuotedRosterText(outcome.notWindows1252)
                       << "\", so the gradebook is written in UTF-8 (which Canvas and Excel read)\n";
+    if (outcome.notOnRoster > 0)
+        Complain(err) << outcome.notOnRoster << (outcome.notOnRoster == 1 ? " remote" : " remotes")
+                      << " not on the roster left out: add them to the roster to grade them\n";
+}
+
+// An export's fault, as one line.
+void SayFault(const fs::path& lessonFile, const ExportRequest& request, const std::string& gradebook,
+              const ExportOutcome& outcome, std::ostream& err)
+{
+    using Fault = ExportOutcome::Fault;
+    const std::string output = QuotedFileName(lesson::Shown(lesson::PathOfText(request.output)));
+    switch (outcome.fault) {
+    case Fault::None:
+        return;
+    case Fault::Anonymous:
+        Complain(err) << "the lesson " << QuotedFileName(lesson::Shown(lessonFile))
+                      << " is anonymous: it has no pupils to grade\n";
+        return;
+    case Fault::IsTheLessonFile:
+        Complain(err) << "the output " << output << " is the lesson file itself; give another --output\n";
+        return;
+    case Fault::GradebookUnread:
+        Complain(err) << "cannot read the Canvas gradebook " << gradebook << ": " << outcome.cause << '\n';
+        return;
+    case Fault::GradebookNotCanvas:
+        Complain(err) << "the Canvas gradebook " << gradebook;
+        if (outcome.line > 0)
+            err << " line " << outcome.line;
+        err << ": " << outcome.cause << '\n';
+        return;
+    case Fault::NotWritten:
+        Complain(err) << "cannot write " << output << ": " << outcome.cause << '\n';
+        return;
+    }
 }
 
 int Export(const ClassOptions& options, std::ostream& out, std::ostream& err)
@@ -105,91 +145,26 @@ int Export(const ClassOptions& options, std::ostream& out, std::ostream& err)
         Complain(err) << error << '\n';
         return FileError;
     }
-    const bool grades = options.format == ExportFormat::Moodle || options.format == ExportFormat::Canvas;
-    if (grades && lesson->anonymous) {
-        Complain(err) << "the lesson " << QuotedFileName(lesson::Shown(file))
-                      << " is anonymous: it has no pupils to grade\n";
-        return FileError;
-    }
-
-    // Said once the export is made: a failure stays one line.
-    const auto sayStrangersLeftOut = [&] {
-        const int strangers = grades ? RemotesNotOnRoster(*lesson) : 0;
-        if (strangers > 0)
-            Complain(err) << strangers << (strangers == 1 ? " remote" : " remotes")
-                          << " not on the roster left out: add them to the roster to grade them\n";
-    };
-
-    std::function<void()> sayCanvasMatches = [] {};
-    std::string text;
-    switch (options.format) {
-    case ExportFormat::Results:
-        text = ResultsCsv(*lesson);
-        break;
-    case ExportFormat::Scores:
-        text = ScoresCsv(*lesson);
-        break;
-    case ExportFormat::Json:
-        text = LessonJson(*lesson);
-        break;
-    case ExportFormat::Moodle: {
-        MoodleExport moodle = MoodleCsv(*lesson);
-        if (moodle.leftOut > 0)
-            Complain(err) << moodle.leftOut << (moodle.leftOut == 1 ? " pupil" : " pupils")
-                          << " left out: no student_id and no email in the roster\n";
-        text = std::move(moodle.csv);
-        break;
-    }
-    case ExportFormat::Canvas: {
-        const std::string shown = QuotedFileName(lesson::Shown(lesson::PathOfText(options.canvasPath)));
-        CanvasFileResult read = FillCanvasGradebookFile(options.canvasPath, CanvasGradesOf(*lesson));
-        if (!read.unread.empty()) {
-            Complain(err) << "cannot read the Canvas gradebook " << shown << ": " << read.unread << '\n';
-            return FileError;
+    const ExportRequest request{options.format, options.outputPath.value_or(std::string()), options.canvasPath};
+    const std::string gradebook = QuotedFileName(lesson::Shown(lesson::PathOfText(options.canvasPath)));
+    ExportOutcome outcome;
+    if (options.outputPath) {
+        outcome = ExportLesson(*lesson, file, request);
+    } else {
+        MadeExport made = MakeExport(*lesson, file, request);
+        outcome = std::move(made.outcome);
+        if (outcome.fault == ExportOutcome::Fault::None) {
+            errno = 0;
+            out << made.text;
+            if (!OutputWritten(out, err))
+                return FileError;
         }
-        CanvasFillResult& filled = read.filled;
-        if (!filled.error.empty()) {
-            Complain(err) << "the Canvas gradebook " << shown;
-            if (filled.errorLine > 0)
-                err << " line " << filled.errorLine;
-            err << ": " << filled.error << '\n';
-            return FileError;
-        }
-        sayCanvasMatches = [&err, shown, filled] { SayCanvasMatches(shown, filled, err); };
-        text = std::move(filled.text);
-        break;
     }
-    }
-
-    if (!options.outputPath) {
-        errno = 0;
-        out << text;
-        if (!OutputWritten(out, err))
-            return FileError;
-        sayCanvasMatches();
-        sayStrangersLeftOut();
-        return Ok;
-    }
-    const fs::path outputPath = lesson::PathOfText(*options.outputPath);
-    // The export must not take the place of the lesson it was made from.
-    std::error_code ignored;
-    if (fs::equivalent(outputPath, file, ignored)) {
-        Complain(err) << "the output " << QuotedFileName(lesson::Shown(outputPath))
-                      << " is the lesson file itself; give another --output\n";
+    if (outcome.fault != ExportOutcome::Fault::None) {
+        SayFault(file, request, gradebook, outcome, err);
         return FileError;
     }
-    // A CSV for a spreadsheet starts with the byte order mark by which Excel
-    // reads it as UTF-8, as the vote log's files do; a Canvas gradebook
-    // keeps what it had.
-    const bool spreadsheet = options.format == ExportFormat::Results || options.format == ExportFormat::Scores
-                             || options.format == ExportFormat::Moodle;
-    error = WriteOwnerOnlyFile(outputPath, text, spreadsheet ? votelog::ByteOrderMark : std::string_view());
-    if (!error.empty()) {
-        Complain(err) << "cannot write " << QuotedFileName(lesson::Shown(outputPath)) << ": " << error << '\n';
-        return FileError;
-    }
-    sayCanvasMatches();
-    sayStrangersLeftOut();
+    SayLeftOut(request, gradebook, outcome, err);
     return Ok;
 }
 

@@ -12,6 +12,7 @@
 #include "lesson/lesson_folder.h"
 #include "program/base_stack.h"
 #include "ui/lesson_boxes.h"
+#include "ui/lesson_problems.h"
 #include "ui/no_base_message.h"
 
 namespace ombrivote {
@@ -42,23 +43,6 @@ std::vector<TodaysLesson> LessonsOfToday(lesson::UnixMs now)
 }
 
 }  // namespace
-
-// OpenLesson's lines ("ombrivote-class: cannot read ..."), as a teacher
-// reads them in a message box.
-std::string TeachersText(const std::string& lines)
-{
-    const std::string prefix = std::string(classroom::ProgramName) + ": ";
-    std::istringstream in(lines);
-    std::string text;
-    for (std::string line; std::getline(in, line);) {
-        if (line.starts_with(prefix))
-            line.erase(0, prefix.size());
-        if (!line.empty() && line[0] >= 'a' && line[0] <= 'z')
-            line[0] = static_cast<char>(line[0] - 'a' + 'A');
-        text += (text.empty() ? "" : "\r\n") + line + (line.ends_with('.') ? "" : ".");
-    }
-    return text;
-}
 
 StartWindowParts WindowStart::Parts()
 {
@@ -92,10 +76,11 @@ StartAttempt WindowStart::Start(const LessonChoice& choice)
         if (!stack.api.FindBase())
             return {StartAttempt::Outcome::NoBase, NoUsableBaseMessage(stack.api.UnopenedBase())};
     }
-    std::ostringstream why;
-    std::optional<classroom::OpenedLesson> opened = OpenWindowLesson(options, m_system, why);
-    if (!opened)
-        return {StartAttempt::Outcome::Failed, LessonWarning(TeachersText(why.str()))};
+    std::ostringstream notes;
+    classroom::LessonOpening opening = OpenWindowLesson(options, m_system, notes);
+    if (!opening.opened)
+        return {StartAttempt::Outcome::Failed, LessonWarning(TeachersWords(opening.problem))};
+    std::optional<classroom::OpenedLesson>& opened = opening.opened;
     if (options.rosterPath) {
         const fs::path settings = classroom::UserSettingsFolder();
         std::error_code error;

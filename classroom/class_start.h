@@ -15,10 +15,6 @@
 
 namespace ombrivote {
 
-// OpenLesson's lines ("ombrivote-class: cannot read ..."), as a teacher
-// reads them in a message box.
-std::string TeachersText(const std::string& lines);
-
 // The lesson the start window started, for the teacher's window.
 struct StartedLesson {
     classroom::ClassOptions options;

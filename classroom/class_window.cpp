@@ -1,23 +1,22 @@
 #include "classroom/class_window.h"
 
-#include <sstream>
 #include <vector>
 
-#include "classroom/class_start.h"
 #include "classroom/demo_class.h"
 #include "classroom/roster_save.h"
 #include "ui/desktop.h"
 #include "ui/lesson_boxes.h"
+#include "ui/lesson_problems.h"
 
 namespace ombrivote {
 
-std::optional<classroom::OpenedLesson> OpenWindowLesson(const classroom::ClassOptions& given,
-                                                        const classroom::ClassSystem& system, std::ostream& err)
+classroom::LessonOpening OpenWindowLesson(const classroom::ClassOptions& given, const classroom::ClassSystem& system,
+                                          std::ostream& notes)
 {
     classroom::ClassOptions options = given;
     if (options.demo && !options.className && !options.rosterPath)
         options.className = "Demo class";
-    return classroom::OpenLesson(options, system, err,
+    return classroom::OpenLesson(options, system, notes,
                                  options.demo ? classroom::DemoClass::Roster() : std::vector<lesson::Pupil>{});
 }
 
@@ -53,12 +52,12 @@ std::optional<classroom::OpenedLesson> OpenWindowLessonOrSay(const classroom::Cl
                                                              const classroom::ClassSystem& system, std::ostream& err,
                                                              Desktop& desktop)
 {
-    std::ostringstream why;
-    std::optional<classroom::OpenedLesson> opened = OpenWindowLesson(options, system, why);
-    err << why.str() << std::flush;
-    if (!opened)
-        desktop.ShowMessageBox(LessonWarning(TeachersText(why.str())));
-    return opened;
+    classroom::LessonOpening opening = OpenWindowLesson(options, system, err);
+    if (!opening.opened) {
+        err << classroom::ConsoleLine(opening.problem) << std::flush;
+        desktop.ShowMessageBox(LessonWarning(TeachersWords(opening.problem)));
+    }
+    return std::move(opening.opened);
 }
 
 }  // namespace ombrivote

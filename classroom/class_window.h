@@ -18,13 +18,14 @@
 namespace ombrivote {
 
 // The lesson the window runs, as run's options give it; the demo's is
-// "Demo class" with the demo roster unless they name another.
-std::optional<classroom::OpenedLesson> OpenWindowLesson(const classroom::ClassOptions& options,
-                                                        const classroom::ClassSystem& system, std::ostream& err);
+// "Demo class" with the demo roster unless they name another; what is only
+// noted goes to `notes`.
+classroom::LessonOpening OpenWindowLesson(const classroom::ClassOptions& options, const classroom::ClassSystem& system,
+                                          std::ostream& notes);
 
 // OpenWindowLesson for a window started from a menu or a shortcut, where
 // nobody may read `err`: what keeps the lesson from opening goes to `err`
-// and, in a teacher's words, into a message box.
+// as the command line says it and, in a teacher's words, into a message box.
 class Desktop;
 std::optional<classroom::OpenedLesson> OpenWindowLessonOrSay(const classroom::ClassOptions& options,
                                                              const classroom::ClassSystem& system, std::ostream& err,

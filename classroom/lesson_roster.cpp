@@ -6,12 +6,22 @@
 
 namespace ombrivote::classroom {
 
-std::optional<std::vector<lesson::Pupil>> LoadLessonRoster(const std::string& path, std::ostream& err)
+LessonRosterRead LoadLessonRoster(const std::string& path, std::ostream& notes)
 {
-    const std::optional<votelog::Roster> roster = votelog::LoadRosterFile(path, ProgramName, err);
-    if (!roster)
-        return std::nullopt;
-    return lesson::RosterCopy(*roster);
+    using What = LessonProblem::What;
+    votelog::RosterFileResult read = votelog::ReadRoster(path);
+    LessonRosterRead result;
+    if (!read.roster) {
+        result.problem = {read.unread ? What::RosterUnread : What::RosterRefused,
+                          path,
+                          {},
+                          std::move(read.error),
+                          read.unread ? 0 : read.errorLine};
+        return result;
+    }
+    votelog::SayRosterNotes(path, ProgramName, read.notes, notes);
+    result.pupils = lesson::RosterCopy(*read.roster);
+    return result;
 }
 
 }  // namespace ombrivote::classroom

@@ -38,9 +38,15 @@ std::ostream& Complain(std::ostream& err)
 
 }  // namespace
 
-std::optional<OpenedLesson> OpenLesson(const ClassOptions& options, const ClassSystem& system, std::ostream& err,
-                                       std::vector<Pupil> rosterWithoutOne)
+LessonOpening OpenLesson(const ClassOptions& options, const ClassSystem& system, std::ostream& notes,
+                         std::vector<Pupil> rosterWithoutOne)
 {
+    using What = LessonProblem::What;
+    LessonOpening opening;
+    const auto failed = [&opening](What what, std::string file, std::string why = {}) {
+        opening.problem = {what, std::move(file), {}, std::move(why)};
+        return std::move(opening);
+    };
     OpenedLesson opened;
     // --lesson: a lesson to go on with, found as export finds it; a path
     // that is not there yet is a new lesson file, a bare name is refused.
@@ -50,33 +56,26 @@ std::optional<OpenedLesson> OpenLesson(const ClassOptions& options, const ClassS
         found = FindLessonFile(options, noFolder);
         if (!found && !PathOfText(*options.lessonPath).has_parent_path()) {
             const std::optional<fs::path> folder = LessonFolder(options, noFolder);
-            const std::string name = QuotedOutsideText(*options.lessonPath, QuotedFileNameCharacters);
-            Complain(err) << "no lesson '" << name << "' here"
-                          << (folder ? " nor in the lesson folder " + QuotedFileName(Shown(*folder)) : std::string())
-                          << "; 'ombrivote-class list' shows the lessons, and a path (./" << name
-                          << ") starts a new lesson file\n";
-            return std::nullopt;
+            opening.problem = {What::NoSuchLesson, *options.lessonPath, folder ? Shown(*folder) : std::string(), {}};
+            return opening;
         }
     }
     if (found) {
         if (options.rosterPath || options.anonymous || options.className)
-            Complain(err) << "going on with the lesson " << QuotedFileName(Shown(*found))
-                          << ": its class, roster and anonymity stay as they are\n";
+            Complain(notes) << "going on with the lesson " << QuotedFileName(Shown(*found))
+                            << ": its class, roster and anonymity stay as they are\n";
         LessonStore::Result result = LessonStore::Open(*found);
-        if (!result.store) {
-            Complain(err) << result.error << '\n';
-            return std::nullopt;
-        }
+        if (!result.store)
+            return failed(What::LessonNotOpened, Shown(*found), result.error);
         std::optional<Lesson> lesson = result.store->Load();
-        if (!lesson) {
-            Complain(err) << result.store->Error() << '\n';
-            return std::nullopt;
-        }
+        if (!lesson)
+            return failed(What::LessonNotOpened, Shown(*found), result.store->Error());
         opened.store = std::move(result.store);
         opened.lesson = std::move(*lesson);
         if (system.filesOpened)
             system.filesOpened();
-        return opened;
+        opening.opened = std::move(opened);
+        return opening;
     }
 
     Lesson& lesson = opened.lesson;
@@ -85,10 +84,12 @@ std::optional<OpenedLesson> OpenLesson(const ClassOptions& options, const ClassS
     if (options.revoteKeepsAnswers)
         lesson.revoteScoring = RevoteScoring::LastAnswered;
     if (options.rosterPath) {
-        std::optional<std::vector<Pupil>> pupils = LoadLessonRoster(*options.rosterPath, err);
-        if (!pupils)
-            return std::nullopt;
-        lesson.roster = std::move(*pupils);
+        LessonRosterRead roster = LoadLessonRoster(*options.rosterPath, notes);
+        if (!roster.pupils) {
+            opening.problem = std::move(roster.problem);
+            return opening;
+        }
+        lesson.roster = std::move(*roster.pupils);
     } else {
         lesson.roster = std::move(rosterWithoutOne);
     }
@@ -101,30 +102,26 @@ std::optional<OpenedLesson> OpenLesson(const ClassOptions& options, const ClassS
     if (system.filesOpened)
         system.filesOpened();
     LessonStore::Result result;
+    std::string made;
     if (options.lessonPath) {
+        made = *options.lessonPath;
         result = LessonStore::Create(PathOfText(*options.lessonPath), lesson);
     } else {
         fs::path folder = options.folder ? PathOfText(*options.folder) : DefaultLessonFolder();
-        if (folder.empty()) {
-            Complain(err)
-                << "no lesson folder: neither the data folder nor the home folder is known; give --folder DIR "
-                   "or --lesson FILE\n";
-            return std::nullopt;
-        }
+        if (folder.empty())
+            return failed(What::NoLessonFolder, {});
+        made = Shown(folder);
         std::string error;
-        if (!MakeLessonFolder(folder, error)) {
-            Complain(err) << error << '\n';
-            return std::nullopt;
-        }
+        if (!MakeLessonFolder(folder, error))
+            return failed(What::FolderNotMade, made, error);
         result = LessonStore::CreateIn(folder, lesson);
     }
-    if (!result.store) {
-        Complain(err) << result.error << '\n';
-        return std::nullopt;
-    }
+    if (!result.store)
+        return failed(What::LessonNotCreated, made, result.error);
     opened.store = std::move(result.store);
     opened.created = true;
-    return opened;
+    opening.opened = std::move(opened);
+    return opening;
 }
 
 void DropUnusedLesson(OpenedLesson& opened)
@@ -225,12 +222,14 @@ bool Carry(LessonEngine& engine, const ClassOptions& options, const RunCommand& 
 int RunLesson(const ClassOptions& options, const ClassSystem& system, std::istream& in, std::ostream& out,
               std::ostream& err)
 {
-    std::optional<OpenedLesson> opened = OpenLesson(options, system, err);
-    if (!opened)
+    LessonOpening opening = OpenLesson(options, system, err);
+    if (!opening.opened) {
+        err << ConsoleLine(opening.problem) << std::flush;
         return FileError;
+    }
     // A lesson file made for this run and not started holds nothing: the
     // session drops it.
-    LessonSession session(std::move(*opened), system, system.events,
+    LessonSession session(std::move(*opening.opened), system, system.events,
                           {options.demo ? SessionBase::DemoRemotes : SessionBase::System});
     LessonSession::Listening listening(session, [&out](const EngineEvent& event) { Say(out, event.Line()); });
     MonotonicClock& clock = session.Stack().clock;

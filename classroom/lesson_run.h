@@ -14,21 +14,27 @@
 
 #include "classroom/class_options.h"
 #include "classroom/class_program.h"
+#include "classroom/lesson_problem.h"
 #include "lesson/lesson_store.h"
 
 namespace ombrivote::classroom {
 
 // The lesson file and the lesson in it: the one of --lesson when it exists
 // (to go on with it), else a new one, with the roster of --roster or else
-// `rosterWithoutOne`. Nothing, after saying why on `err`, when it cannot be
-// opened or made.
+// `rosterWithoutOne`. Nothing, and what went wrong, when it cannot be opened
+// or made; what is only noted (the roster's notes, a lesson gone on with
+// whose class stays) is said on `notes`.
 struct OpenedLesson {
     std::unique_ptr<lesson::LessonStore> store;
     lesson::Lesson lesson;
     bool created = false;
 };
-std::optional<OpenedLesson> OpenLesson(const ClassOptions& options, const ClassSystem& system, std::ostream& err,
-                                       std::vector<lesson::Pupil> rosterWithoutOne = {});
+struct LessonOpening {
+    std::optional<OpenedLesson> opened;
+    LessonProblem problem;  // when nothing was opened
+};
+LessonOpening OpenLesson(const ClassOptions& options, const ClassSystem& system, std::ostream& notes,
+                         std::vector<lesson::Pupil> rosterWithoutOne = {});
 // Closes the lesson file of a lesson that did not start (no base): one made
 // for this run holds nothing yet and is removed.
 void DropUnusedLesson(OpenedLesson& opened);

@@ -35,6 +35,14 @@ std::string Joined(const std::vector<std::string>& items, std::string_view betwe
     return text;
 }
 
+// The window's button of each format it offers.
+constexpr std::pair<std::string_view, ExportKind> Buttons[] = {
+    {btnResults, ExportKind::Results},
+    {btnScores, ExportKind::Scores},
+    {btnMoodle, ExportKind::Moodle},
+    {btnCanvas, ExportKind::Canvas},
+};
+
 std::string Counted(int count, std::string_view one, std::string_view many)
 {
     return WithArguments(count == 1 ? T(one) : T(many), {std::to_string(count)});
@@ -55,15 +63,10 @@ void LessonExportBehaviour::Show()
 
 void LessonExportBehaviour::Click(std::string_view control)
 {
-    if (control == btnResults)
-        Export(ExportKind::Results);
-    else if (control == btnScores)
-        Export(ExportKind::Scores);
-    else if (control == btnMoodle)
-        Export(ExportKind::Moodle);
-    else if (control == btnCanvas)
-        Export(ExportKind::Canvas);
-    else if (control == btnClose)
+    for (const auto& [button, kind] : Buttons)
+        if (control == button)
+            return Export(kind);
+    if (control == btnClose)
         m_view.HideWindow();
 }
 
@@ -75,26 +78,14 @@ bool LessonExportBehaviour::KeyPressed(const KeyPress& key)
     }
     if (key.key != KeyPress::Named::Letter)
         return false;
-    std::optional<ExportKind> kind;
-    switch (key.letter) {
-    case 'R':
-        kind = ExportKind::Results;
-        break;
-    case 'S':
-        kind = ExportKind::Scores;
-        break;
-    case 'M':
-        kind = ExportKind::Moodle;
-        break;
-    case 'C':
-        kind = ExportKind::Canvas;
-        break;
-    default:
-        return false;
+    for (const classroom::ExportFormatInfo& format : classroom::ExportFormats) {
+        if (format.windowLetter == 0 || format.windowLetter != key.letter)
+            continue;
+        if (!key.repeat)
+            Export(format.format);
+        return true;
     }
-    if (!key.repeat)
-        Export(*kind);
-    return true;
+    return false;
 }
 
 bool LessonExportBehaviour::CloseRequested(CloseOrigin origin)
@@ -117,23 +108,9 @@ void LessonExportBehaviour::Export(ExportKind kind)
     ExportRequest request{kind, {}, {}};
     const FileFilter csv{T("Spreadsheet (CSV)"), {"*.csv"}};
     const FileFilter every{T("Every file"), {"*"}};
-    std::string offered = m_fileStem;
-    std::string title;
-    switch (kind) {
-    case ExportKind::Results:
-        title = T("Save the results per question");
-        offered += " results.csv";
-        break;
-    case ExportKind::Scores:
-        title = T("Save the scores per pupil");
-        offered += " scores.csv";
-        break;
-    case ExportKind::Moodle:
-        title = T("Save the grades for Moodle");
-        offered += " Moodle.csv";
-        break;
-    case ExportKind::Canvas: {
-        title = T("Save the Canvas gradebook with this lesson's grades");
+    const classroom::ExportFormatInfo& format = classroom::InfoOf(kind);
+    std::string offered = m_fileStem + std::string(format.suffix);
+    if (format.gradebook) {
         const std::optional<std::string> gradebook =
             m_desktop.ChooseFile({FileDialog::Purpose::Open,
                                   T("Open the gradebook downloaded from Canvas"),
@@ -148,14 +125,13 @@ void LessonExportBehaviour::Export(ExportKind kind)
             std::string name = gradebook->substr(NameStart(*gradebook));
             if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0)
                 name.erase(dot);
-            offered = name + " " + m_fileStem + ".csv";
+            offered = name + " " + offered;
         }
-        break;
-    }
     }
     std::optional<std::string> output;
-    if (kind != ExportKind::Canvas || !request.gradebook.empty())
-        output = m_desktop.ChooseFile({FileDialog::Purpose::Save, title, {csv, every}, m_folder, offered, "csv"});
+    if (!format.gradebook || !request.gradebook.empty())
+        output =
+            m_desktop.ChooseFile({FileDialog::Purpose::Save, SaveTitle(kind), {csv, every}, m_folder, offered, "csv"});
     if (!output) {
         m_view.SetText(lblOutcome, T("Nothing was exported."));
         m_exporting = false;
@@ -173,6 +149,23 @@ void LessonExportBehaviour::Export(ExportKind kind)
         return;
     }
     m_view.SetText(lblOutcome, Success(request, outcome));
+}
+
+std::string LessonExportBehaviour::SaveTitle(ExportKind kind)
+{
+    switch (kind) {
+    case ExportKind::Results:
+        return T("Save the results per question");
+    case ExportKind::Scores:
+        return T("Save the scores per pupil");
+    case ExportKind::Moodle:
+        return T("Save the grades for Moodle");
+    case ExportKind::Canvas:
+        return T("Save the Canvas gradebook with this lesson's grades");
+    case ExportKind::Json:
+        return T("Save the whole lesson");
+    }
+    return {};
 }
 
 std::string LessonExportBehaviour::Failure(const ExportRequest& request, const ExportOutcome& outcome) const
@@ -218,6 +211,9 @@ std::string LessonExportBehaviour::Success(const ExportRequest& request, const E
         text = WithArguments(T("The gradebook with this lesson's grades was saved in %1, ready for Canvas's "
                                "import (Grades, Import)."),
                              {request.output});
+        break;
+    case ExportKind::Json:
+        text = WithArguments(T("The whole lesson was saved in %1."), {request.output});
         break;
     }
     if (!outcome.matchedBy.empty()) {

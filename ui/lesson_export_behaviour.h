@@ -37,6 +37,7 @@ public:
 private:
     // The next dialogs start in the folder of the file chosen.
     void Remember(const std::string& file);
+    static std::string SaveTitle(ExportKind kind);
     std::string Failure(const ExportRequest& request, const ExportOutcome& outcome) const;
     std::string Success(const ExportRequest& request, const ExportOutcome& outcome) const;
 

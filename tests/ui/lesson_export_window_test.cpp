@@ -7,10 +7,11 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "app/lesson_window_exporter.h"
+#include "classroom/export_lesson.h"
 #include "lesson/lesson_files.h"
 #include "tests/lesson/lesson_folder.h"
 #include "tests/lesson/model_lessons.h"
@@ -243,6 +244,60 @@ TEST(LessonExportWindow, AFailureIsSaidAndLeavesEveryFileAsItWas)
         EXPECT_FALSE(fs::exists(r.folder / "moodle.csv"));
         EXPECT_EQ(testing::FileText(r.folder / "notes.csv"), "a,b\r\n1,2\r\n");
     }
+}
+
+}  // namespace
+}  // namespace ombrivote
+
+namespace ombrivote {
+namespace {
+
+// Every format of the exports' list that the window offers: its key and one
+// button of the window ask the exporter for that format and no other, and
+// the save dialog offers the list's file name.
+TEST(LessonExportWindow, EveryFormatItOffersIsAskedForByItsKeyAndByOneButton)
+{
+    std::vector<std::string_view> buttons;
+    for (const ControlLayout& control : LessonExportLayout().controls)
+        if (control.kind == ControlKind::Button && control.name != lesson_export::btnClose)
+            buttons.push_back(control.name);
+    std::set<ExportKind> byButton;
+    std::size_t offered = 0;
+    for (const classroom::ExportFormatInfo& format : classroom::ExportFormats) {
+        if (format.windowLetter == 0)
+            continue;
+        SCOPED_TRACE(format.name);
+        ++offered;
+        for (const bool byKey : {true, false}) {
+            for (std::string_view button : byKey ? std::vector<std::string_view>{{}} : buttons) {
+                std::vector<ExportKind> asked;
+                testing::FakeWindow view{LessonExportLayout()};
+                testing::FakeDesktop desktop;
+                LessonExportBehaviour window{view, desktop,
+                                             [&asked](const ExportRequest& request) {
+                                                 asked.push_back(request.kind);
+                                                 return ExportOutcome{};
+                                             },
+                                             "7b"};
+                view.Bind(window);
+                window.Show();
+                desktop.fileAnswers = {"gradebook.csv", "out.csv"};
+                if (byKey) {
+                    EXPECT_TRUE(view.PressLetter(format.windowLetter));
+                    ASSERT_EQ(asked, std::vector<ExportKind>{format.format});
+                    EXPECT_TRUE(desktop.FileDialogs().back().fileName.ends_with(format.suffix));
+                    EXPECT_EQ(desktop.FileDialogs().size(), format.gradebook ? 2u : 1u);
+                } else {
+                    EXPECT_TRUE(view.Click(button));
+                    ASSERT_EQ(asked.size(), 1u) << button;
+                    if (asked[0] == format.format)
+                        EXPECT_TRUE(byButton.insert(asked[0]).second) << "a second button: " << button;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(byButton.size(), offered);
+    EXPECT_EQ(buttons.size(), offered);
 }
 
 }  // namespace

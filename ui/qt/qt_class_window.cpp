@@ -12,9 +12,9 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "app/lesson_window_exporter.h"
 #include "classroom/class_start.h"
 #include "classroom/demo_class.h"
+#include "classroom/export_lesson.h"
 #include "classroom/lesson_run.h"
 #include "classroom/lesson_session.h"
 #include "lesson/lesson_engine.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/lesson_window_exporter.h"
+#include "classroom/export_lesson.h"
 #include "classroom/class_start.h"
 #include "classroom/demo_class.h"
 #include "classroom/lesson_run.h"
