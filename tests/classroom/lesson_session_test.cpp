@@ -40,9 +40,9 @@ protected:
         if (goOn)
             options.lessonPath = goOn->string();
         std::ostringstream err;
-        std::optional<OpenedLesson> opened = OpenLesson(options, System(), err);
-        EXPECT_TRUE(opened) << err.str();
-        return std::move(*opened);
+        LessonOpening opening = OpenLesson(options, System(), err);
+        EXPECT_TRUE(opening.opened) << ConsoleLine(opening.problem) << err.str();
+        return std::move(*opening.opened);
     }
     // A system whose HID devices hold no base.
     ClassSystem System()
