@@ -223,17 +223,26 @@ int Export(const ClassOptions& options, std::ostream& out, std::ostream& err)
     return Ok;
 }
 
-// The lessons of a class read together, and their export.
-int Term(const ClassOptions& options, std::ostream& out, std::ostream& err)
+// The lesson folder, where it is there; nothing, after saying why, where not.
+std::optional<fs::path> ExistingLessonFolder(const ClassOptions& options, std::ostream& err)
 {
-    const std::optional<fs::path> folder = LessonFolder(options, err);
+    std::optional<fs::path> folder = LessonFolder(options, err);
     if (!folder)
-        return FileError;
+        return std::nullopt;
     std::error_code missing;
     if (!fs::is_directory(*folder, missing)) {
         Complain(err) << "no lesson folder '" << lesson::Shown(*folder) << "'\n";
-        return FileError;
+        return std::nullopt;
     }
+    return folder;
+}
+
+// The lessons of a class read together, and their export.
+int Term(const ClassOptions& options, std::ostream& out, std::ostream& err)
+{
+    const std::optional<fs::path> folder = ExistingLessonFolder(options, err);
+    if (!folder)
+        return FileError;
     const lesson::Term term =
         lesson::ReadTerm(*folder, *options.className, {options.fromDay.value_or(""), options.toDay.value_or("")});
     // Each lesson that could not be read is named; the others make the term.
@@ -359,14 +368,9 @@ bool Holds(const lesson::Lesson& lesson, std::string_view pupil)
 
 int Forget(const ClassOptions& options, const ClassSystem& system, std::ostream& out, std::ostream& err)
 {
-    const std::optional<fs::path> folder = LessonFolder(options, err);
+    const std::optional<fs::path> folder = ExistingLessonFolder(options, err);
     if (!folder)
         return FileError;
-    std::error_code missing;
-    if (!fs::is_directory(*folder, missing)) {
-        Complain(err) << "no lesson folder '" << lesson::Shown(*folder) << "'\n";
-        return FileError;
-    }
 
     // The report is written once the files are done, so that a failure to
     // write it is told with its own cause.
