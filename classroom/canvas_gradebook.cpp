@@ -318,7 +318,40 @@ CanvasFillResult FillCanvasGradebook(std::string_view gradebook, const CanvasGra
     return result;
 }
 
-CanvasFileResult FillCanvasGradebookFile(const std::string& path, const CanvasGrades& grades)
+namespace {
+
+void AddNames(std::vector<std::string>& into, const std::vector<std::string>& names)
+{
+    for (const std::string& name : names)
+        if (std::find(into.begin(), into.end(), name) == into.end())
+            into.push_back(name);
+}
+
+}  // namespace
+
+CanvasFillResult FillCanvasGradebook(std::string_view gradebook, std::span<const CanvasGrades> lessons)
+{
+    CanvasFillResult merged;
+    merged.text = std::string(gradebook);
+    for (const CanvasGrades& grades : lessons) {
+        CanvasFillResult filled = FillCanvasGradebook(merged.text, grades);
+        if (!filled.error.empty())
+            return filled;
+        merged.text = std::move(filled.text);
+        merged.columnAdded = merged.columnAdded || filled.columnAdded;
+        merged.rowsFilled = std::max(merged.rowsFilled, filled.rowsFilled);
+        merged.matchedBy = std::move(filled.matchedBy);
+        AddNames(merged.notInGradebook, filled.notInGradebook);
+        AddNames(merged.onSeveralRows, filled.onSeveralRows);
+        merged.withoutKey = std::max(merged.withoutKey, filled.withoutKey);
+        merged.windows1252 = merged.windows1252 || filled.windows1252;
+        if (merged.notWindows1252.empty())
+            merged.notWindows1252 = filled.notWindows1252;
+    }
+    return merged;
+}
+
+CanvasFileResult FillCanvasGradebookFile(const std::string& path, std::span<const CanvasGrades> lessons)
 {
     CanvasFileResult result;
     const votelog::RosterFileRead read = votelog::ReadRosterFile(path);
@@ -327,8 +360,13 @@ CanvasFileResult FillCanvasGradebookFile(const std::string& path, const CanvasGr
                                                               : read.error;
         return result;
     }
-    result.filled = FillCanvasGradebook(*read.bytes, grades);
+    result.filled = FillCanvasGradebook(*read.bytes, lessons);
     return result;
+}
+
+CanvasFileResult FillCanvasGradebookFile(const std::string& path, const CanvasGrades& grades)
+{
+    return FillCanvasGradebookFile(path, std::span<const CanvasGrades>(&grades, 1));
 }
 
 }  // namespace ombrivote::classroom

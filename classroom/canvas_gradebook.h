@@ -39,6 +39,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,11 +71,11 @@ struct CanvasMatches {
 };
 
 struct CanvasFillResult {
-    std::string text;            // the gradebook with the lesson's column
-    std::string error;           // empty when the file could be used
-    std::size_t errorLine = 0;   // the line of the fault, from 1, or 0
-    bool columnAdded = false;    // false: an existing column was filled in
-    std::size_t rowsFilled = 0;  // pupils' rows that took a grade
+    std::string text;                      // the gradebook with the lesson's column
+    std::string error;                     // empty when the file could be used
+    std::size_t errorLine = 0;             // the line of the fault, from 1, or 0
+    bool columnAdded = false;              // false: an existing column was filled in
+    std::size_t rowsFilled = 0;            // pupils' rows that took a grade
     std::vector<CanvasMatches> matchedBy;  // the columns that matched, in the order tried
     // Pupils as messages name them, "Jane Doe (student_id S-1001)":
     std::vector<std::string> notInGradebook;  // no row has them
@@ -96,5 +97,12 @@ struct CanvasFileResult {
     CanvasFillResult filled;
 };
 CanvasFileResult FillCanvasGradebookFile(const std::string& path, const CanvasGrades& grades);
+
+// Several lessons' columns, one lesson after the other, every other byte
+// kept (a term's). What the passes said is merged: the columns that matched
+// as the last pass matched them, the pupils that any pass left out. Stops
+// at the first fault.
+CanvasFillResult FillCanvasGradebook(std::string_view gradebook, std::span<const CanvasGrades> lessons);
+CanvasFileResult FillCanvasGradebookFile(const std::string& path, std::span<const CanvasGrades> lessons);
 
 }  // namespace ombrivote::classroom

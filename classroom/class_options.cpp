@@ -5,6 +5,7 @@
 #include <charconv>
 #include <vector>
 
+#include "lesson/lesson_term.h"
 #include "ui/lesson_window_keys.h"
 #include "votelog/command_line_text.h"
 
@@ -20,14 +21,21 @@ struct CommandName {
     ClassCommand command;
 };
 constexpr std::array Commands{CommandName{"run", ClassCommand::Run}, CommandName{"export", ClassCommand::Export},
-                              CommandName{"list", ClassCommand::List}, CommandName{"forget", ClassCommand::Forget}};
+                              CommandName{"list", ClassCommand::List}, CommandName{"forget", ClassCommand::Forget},
+                              CommandName{"term", ClassCommand::Term}};
 
 constexpr unsigned Bit(ClassCommand command)
 {
     return 1u << static_cast<unsigned>(command);
 }
 constexpr unsigned Run = Bit(ClassCommand::Run), Export = Bit(ClassCommand::Export), List = Bit(ClassCommand::List),
-                   Forget = Bit(ClassCommand::Forget);
+                   Forget = Bit(ClassCommand::Forget), Term = Bit(ClassCommand::Term);
+
+// Whether `format` is one of `commands`' (Bit() of export, term or both).
+bool OfCommands(const ExportFormatInfo& format, unsigned commands)
+{
+    return (format.ofLesson && (commands & Export)) || (format.ofTerm && (commands & Term));
+}
 
 // A format as the user writes it: "results", "canvas:FILE".
 std::string Written(const ExportFormatInfo& format)
@@ -35,16 +43,19 @@ std::string Written(const ExportFormatInfo& format)
     return std::string(format.name) + (format.argument.empty() ? "" : ":" + std::string(format.argument));
 }
 
-// "results, scores, moodle, canvas:FILE or json"; in roff, the names bold
-// and the arguments italic.
-std::string FormatList(bool roff)
+// The formats of `commands`: "results, scores, moodle, canvas:FILE or
+// json"; in roff, the names bold and the arguments italic.
+std::string FormatList(bool roff, unsigned commands)
 {
     std::string list;
-    for (std::size_t k = 0; k < std::size(ExportFormats); ++k) {
-        const ExportFormatInfo& format = ExportFormats[k];
+    std::vector<const ExportFormatInfo*> formats;
+    for (const ExportFormatInfo& format : ExportFormats)
+        if (OfCommands(format, commands))
+            formats.push_back(&format);
+    for (std::size_t k = 0; k < formats.size(); ++k) {
+        const ExportFormatInfo& format = *formats[k];
         if (k > 0)
-            list += std::string(roff ? " \"" : "") + (k + 1 < std::size(ExportFormats) ? ", " : " or ")
-                    + (roff ? "\" " : "");
+            list += std::string(roff ? " \"" : "") + (k + 1 < formats.size() ? ", " : " or ") + (roff ? "\" " : "");
         if (!roff)
             list += Written(format);
         else if (format.argument.empty())
@@ -96,6 +107,16 @@ Taken TakeDays(Parsing& parsing, std::string_view value)
     if (error != std::errc() || end != value.data() + value.size() || days < 1 || days > MaxDays)
         return "needs a whole number of days from 1, not '" + std::string(value) + "'";
     parsing.parsed.options.olderThanDays = days;
+    return std::nullopt;
+}
+
+// A day of the calendar, YYYY-MM-DD.
+template <std::optional<std::string> ClassOptions::*Day>
+Taken TakeDay(Parsing& parsing, std::string_view value)
+{
+    if (!lesson::IsCalendarDay(value))
+        return "needs a day as YYYY-MM-DD, not '" + std::string(value) + "'";
+    parsing.parsed.options.*Day = std::string(value);
     return std::nullopt;
 }
 
@@ -156,14 +177,15 @@ constexpr ClassOption Options[] = {
      "The lesson to go on with (a name in the lesson folder, or a path), or the\n"
      "path of a new lesson file.",
      TakeText<&ClassOptions::lessonPath, FileName>},
-    {"--folder", "", "DIR", Run | Export | List | Forget, "the lesson folder", "The lesson folder.",
+    {"--folder", "", "DIR", Run | Export | List | Forget | Term, "the lesson folder", "The lesson folder.",
      TakeText<&ClassOptions::folder, Folder>},
-    {"--format", "", "FORMAT", Export, "", "{formats} .", TakeFormat},
-    {"--output", "", "FILE", Export, "write to FILE instead of standard output",
+    {"--format", "", "FORMAT", Export | Term, "", "With export:\n{formats} .\nWith term:\n{term formats} .",
+     TakeFormat},
+    {"--output", "", "FILE", Export | Term, "write to FILE instead of standard output",
      "Write the export to\n"
      ".IR FILE .\n"
      "A\n"
-     ".BR results \", \" scores \" or \" moodle\n"
+     ".BR results \", \" scores \", \" gradebook \" or \" moodle\n"
      "file starts with the UTF-8 byte order mark (EF BB BF), by which Excel\n"
      "reads it as UTF-8; standard output and a pipe get none.\n"
      "A Canvas gradebook keeps its encoding: one saved as Windows\\-1252 is\n"
@@ -175,6 +197,11 @@ constexpr ClassOption Options[] = {
      ".BR nul.csv )\n"
      "is refused.",
      TakeText<&ClassOptions::outputPath, FileName>},
+    {"--from", "", "DAY", Term, "the first day of the term, YYYY-MM-DD",
+     "With term: the first day of the term, as\n.IR YYYY-MM-DD .", TakeDay<&ClassOptions::fromDay>},
+    {"--to", "", "DAY", Term, "the last day of the term, YYYY-MM-DD, included",
+     "With term: the last day of the term, as\n.IR YYYY-MM-DD ,\nthat day's lessons included.",
+     TakeDay<&ClassOptions::toDay>},
     {"--older-than", "", "DAYS", Forget, "",
      "With forget: delete the lessons older than\n"
      ".I DAYS\n"
@@ -201,7 +228,10 @@ const ClassOption* Find(std::string_view name)
 // The format given to --format, or what is wrong with it.
 Taken TakeExportFormat(ClassOptions& o, std::string_view value)
 {
+    const unsigned command = Bit(o.command);
     for (const ExportFormatInfo& format : ExportFormats) {
+        if (!OfCommands(format, command))
+            continue;
         if (format.argument.empty()) {
             if (value == format.name) {
                 o.format = format.format;
@@ -219,7 +249,8 @@ Taken TakeExportFormat(ClassOptions& o, std::string_view value)
             return "--format " + std::string(format.name) + " needs " + std::string(format.needs) + ": "
                    + Written(format);
     }
-    return "unknown format '" + std::string(value) + "': " + FormatList(false);
+    return "unknown format '" + std::string(value) + "'" + (command == Term ? " for term" : "") + ": "
+           + FormatList(false, command);
 }
 
 }  // namespace
@@ -245,12 +276,13 @@ ParsedClassCommandLine ParseClassCommandLine(std::span<const std::string_view> a
         }
     }
     if (arguments.empty())
-        return usage("a command is needed: run, export, list or forget");
+        return usage("a command is needed: run, export, term, list or forget");
     const auto command =
         std::find_if(Commands.begin(), Commands.end(), [&](const CommandName& c) { return c.name == arguments[0]; });
     if (command == Commands.end()) {
         if (arguments[0].starts_with("-"))
-            return usage("a command is needed before '" + std::string(arguments[0]) + "': run, export, list or forget");
+            return usage("a command is needed before '" + std::string(arguments[0])
+                         + "': run, export, term, list or forget");
         return usage("unknown command '" + std::string(arguments[0]) + "'");
     }
     o.command = command->command;
@@ -321,9 +353,22 @@ ParsedClassCommandLine ParseClassCommandLine(std::span<const std::string_view> a
         if (!o.lessonPath)
             return usage("export needs a lesson file");
         if (!parsing.format)
-            return usage("export needs --format: " + FormatList(false));
+            return usage("export needs --format: " + FormatList(false, Export));
         if (const Taken wrong = TakeExportFormat(o, *parsing.format))
             return usage(*wrong);
+        break;
+    case ClassCommand::Term:
+        if (auto error = tooMany(1))
+            return *error;
+        if (operands.empty() || operands[0].empty())
+            return usage("term needs a class's name");
+        o.className = std::string(operands[0]);
+        if (!parsing.format)
+            return usage("term needs --format: " + FormatList(false, Term));
+        if (const Taken wrong = TakeExportFormat(o, *parsing.format))
+            return usage(*wrong);
+        if (o.fromDay && o.toDay && *o.fromDay > *o.toDay)
+            return usage("term's --from " + *o.fromDay + " is after its --to " + *o.toDay);
         break;
     case ClassCommand::List:
         if (auto error = tooMany(o.folder ? 0 : 1))
@@ -369,18 +414,20 @@ std::string HelpRows(unsigned commands)
     };
     std::string text;
     for (const ClassOption& option : Options) {
-        const unsigned place = option.commands & Run ? Run : option.commands & Export ? Export : option.commands;
-        if (place != commands)
-            continue;
         std::string label = "  ";
         if (!option.alias.empty())
             label += std::string(option.alias) + ", ";
         label += option.name;
+        // Export's formats under export, term's under term.
         if (option.take == TakeFormat) {
             for (const ExportFormatInfo& format : ExportFormats)
-                text += row(label + " " + Written(format), format.help);
+                if (option.commands & commands && OfCommands(format, commands))
+                    text += row(label + " " + Written(format), format.help);
             continue;
         }
+        const unsigned place = option.commands & Run ? Run : option.commands & Export ? Export : option.commands;
+        if (place != commands)
+            continue;
         if (option.help.empty())
             continue;
         if (!option.argument.empty())
@@ -397,6 +444,8 @@ std::string ClassHelpText()
     return R"(Usage: ombrivote-class [--demo] [OPTION]...
        ombrivote-class run [--demo] [OPTION]...
        ombrivote-class export LESSON --format FORMAT [--output FILE]
+       ombrivote-class term CLASS [--from DAY] [--to DAY] --format FORMAT
+                            [--output FILE]
        ombrivote-class list [FOLDER]
        ombrivote-class forget ID_CODE|STUDENT_ID [FOLDER]
        ombrivote-class forget --older-than DAYS [FOLDER]
@@ -423,6 +472,11 @@ votes, once they are kept in the lesson file.
            + R"(
 export: the lesson file LESSON (a name in the lesson folder, or a path) as
 )" + HelpRows(Export)
+           + R"(
+term: the lessons of the class CLASS in the lesson folder, read together
+  for a term's grades, oldest first; pupils matched by student_id, else
+  email, else ID code; a lesson that cannot be read is named and left out.
+)" + HelpRows(Term)
            + R"(
 list: the lessons in FOLDER (default: the lesson folder).
 forget: removes a pupil's name and answers from every lesson in FOLDER;
@@ -455,7 +509,9 @@ std::string ClassManualOptions()
         text += votelog::ManualTag(option.name, option.alias, option.argument);
         std::string manual(option.manual);
         if (const std::size_t at = manual.find("{formats}"); at != std::string::npos)
-            manual.replace(at, std::string_view("{formats}").size(), ".BR " + FormatList(true));
+            manual.replace(at, std::string_view("{formats}").size(), ".BR " + FormatList(true, Export));
+        if (const std::size_t at = manual.find("{term formats}"); at != std::string::npos)
+            manual.replace(at, std::string_view("{term formats}").size(), ".BR " + FormatList(true, Term));
         text += manual + "\n";
     }
     return text;

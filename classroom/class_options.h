@@ -6,6 +6,7 @@
 //                       [--first-vote] [--revote-keeps-answers] [--lesson FILE]
 //                       [--folder DIR]
 //   ombrivote-class export LESSON --format FORMAT [--output FILE]
+//   ombrivote-class term CLASS [--from DAY] [--to DAY] --format FORMAT [--output FILE]
 //   ombrivote-class list [FOLDER]
 //   ombrivote-class forget ID_CODE|STUDENT_ID [FOLDER]
 //   ombrivote-class forget --older-than DAYS [FOLDER]
@@ -22,7 +23,7 @@ namespace ombrivote::classroom {
 
 inline constexpr std::string_view ProgramName = "ombrivote-class";
 
-enum class ClassCommand { Run, Export, List, Forget };
+enum class ClassCommand { Run, Export, List, Forget, Term };
 
 struct ClassOptions {
     ClassCommand command = ClassCommand::Run;
@@ -37,12 +38,16 @@ struct ClassOptions {
     // answer of the last round answered (RevoteScoring::LastAnswered).
     bool revoteKeepsAnswers = false;
     std::optional<std::string> rosterPath;
-    std::optional<std::string> className;
+    std::optional<std::string> className;  // run's --class, or term's CLASS
 
     // export
     ExportFormat format = ExportFormat::Results;
     std::string canvasPath;  // the gradebook of canvas:FILE
     std::optional<std::string> outputPath;
+
+    // term: the days of its lessons, YYYY-MM-DD, inclusive
+    std::optional<std::string> fromDay;
+    std::optional<std::string> toDay;
 
     // forget
     std::optional<std::string> pupil;  // an ID code or a student_id

@@ -17,9 +17,11 @@
 #include "classroom/lesson_lookup.h"
 #include "classroom/lesson_run.h"
 #include "classroom/output_file.h"
+#include "classroom/term_exports.h"
 #include "lesson/lesson_files.h"
 #include "lesson/lesson_folder.h"
 #include "lesson/lesson_store.h"
+#include "lesson/lesson_term.h"
 #include "program/outside_file.h"
 #include "votelog/exit_status.h"
 #include "votelog/output_file.h"
@@ -135,6 +137,59 @@ void SayFault(const fs::path& lessonFile, const ExportRequest& request, const st
     }
 }
 
+// The Canvas gradebook of canvas:FILE, filled in by `fill`; nothing, after
+// saying why, when it cannot be read or used.
+template <typename Fill>
+std::optional<CanvasFillResult> FilledCanvasGradebook(const ClassOptions& options, Fill fill, std::ostream& err)
+{
+    const std::string shown = QuotedFileName(lesson::Shown(lesson::PathOfText(options.canvasPath)));
+    CanvasFileResult read = fill(options.canvasPath);
+    if (!read.unread.empty()) {
+        Complain(err) << "cannot read the Canvas gradebook " << shown << ": " << read.unread << '\n';
+        return std::nullopt;
+    }
+    if (!read.filled.error.empty()) {
+        Complain(err) << "the Canvas gradebook " << shown;
+        if (read.filled.errorLine > 0)
+            err << " line " << read.filled.errorLine;
+        err << ": " << read.filled.error << '\n';
+        return std::nullopt;
+    }
+    return std::move(read.filled);
+}
+
+// Writes an export to standard output, or to --output where it is not a
+// lesson file (`isLesson`); false after saying why it could not be.
+template <typename IsLesson>
+bool WriteExport(const ClassOptions& options, const std::string& text, IsLesson isLesson, std::ostream& out,
+                 std::ostream& err)
+{
+    if (!options.outputPath) {
+        errno = 0;
+        out << text;
+        return OutputWritten(out, err);
+    }
+    const fs::path outputPath = lesson::PathOfText(*options.outputPath);
+    // The export must not take the place of a lesson it was made from.
+    if (isLesson(outputPath)) {
+        Complain(err) << "the output " << QuotedFileName(lesson::Shown(outputPath))
+                      << " is a lesson file itself; give another --output\n";
+        return false;
+    }
+    // A CSV for a spreadsheet starts with the byte order mark by which Excel
+    // reads it as UTF-8, as the vote log's files do; a Canvas gradebook
+    // keeps what it had.
+    const bool spreadsheet = options.format == ExportFormat::Results || options.format == ExportFormat::Scores
+                             || options.format == ExportFormat::Moodle || options.format == ExportFormat::Gradebook;
+    const std::string error =
+        WriteOwnerOnlyFile(outputPath, text, spreadsheet ? votelog::ByteOrderMark : std::string_view());
+    if (!error.empty()) {
+        Complain(err) << "cannot write " << QuotedFileName(lesson::Shown(outputPath)) << ": " << error << '\n';
+        return false;
+    }
+    return true;
+}
+
 int Export(const ClassOptions& options, std::ostream& out, std::ostream& err)
 {
     // Not found, the lesson is opened as given, to say why it cannot be.
@@ -165,6 +220,92 @@ int Export(const ClassOptions& options, std::ostream& out, std::ostream& err)
         return FileError;
     }
     SayLeftOut(request, gradebook, outcome, err);
+    return Ok;
+}
+
+// The lesson folder, where it is there; nothing, after saying why, where not.
+std::optional<fs::path> ExistingLessonFolder(const ClassOptions& options, std::ostream& err)
+{
+    std::optional<fs::path> folder = LessonFolder(options, err);
+    if (!folder)
+        return std::nullopt;
+    std::error_code missing;
+    if (!fs::is_directory(*folder, missing)) {
+        Complain(err) << "no lesson folder '" << lesson::Shown(*folder) << "'\n";
+        return std::nullopt;
+    }
+    return folder;
+}
+
+// The lessons of a class read together, and their export.
+int Term(const ClassOptions& options, std::ostream& out, std::ostream& err)
+{
+    const std::optional<fs::path> folder = ExistingLessonFolder(options, err);
+    if (!folder)
+        return FileError;
+    const lesson::Term term =
+        lesson::ReadTerm(*folder, *options.className, {options.fromDay.value_or(""), options.toDay.value_or("")});
+    // Each lesson that could not be read is named; the others make the term.
+    for (const std::string& line : term.errors)
+        Complain(err) << line << ", left out\n";
+    if (term.lessons.empty()) {
+        Complain(err) << "no lessons of the class \"" << votelog::QuotedRosterText(*options.className) << "\" in "
+                      << lesson::Shown(*folder) << (options.fromDay || options.toDay ? " on those days" : "") << '\n';
+        return FileError;
+    }
+    const bool grades = options.format == ExportFormat::Moodle || options.format == ExportFormat::Canvas;
+    const bool graded = std::any_of(term.lessons.begin(), term.lessons.end(),
+                                    [](const lesson::TermLesson& lesson) { return !lesson.anonymous; });
+    if (grades && !graded) {
+        Complain(err) << "every lesson of the class \"" << votelog::QuotedRosterText(term.className)
+                      << "\" is anonymous: there are no pupils to grade\n";
+        return FileError;
+    }
+
+    std::function<void()> sayCanvasMatches = [] {};
+    std::string text;
+    switch (options.format) {
+    case ExportFormat::Gradebook:
+        text = TermGradebookCsv(term);
+        break;
+    case ExportFormat::Json:
+        text = TermJson(term);
+        break;
+    case ExportFormat::Moodle: {
+        TermMoodleExport moodle = TermMoodleCsv(term);
+        if (moodle.leftOut > 0)
+            Complain(err) << Plural(moodle.leftOut, "pupil", "pupils")
+                          << " left out: no student_id and no email in the rosters\n";
+        text = std::move(moodle.csv);
+        break;
+    }
+    case ExportFormat::Canvas: {
+        const std::vector<CanvasGrades> lessons = TermCanvasGrades(term);
+        std::optional<CanvasFillResult> filled = FilledCanvasGradebook(
+            options, [&lessons](const std::string& path) { return FillCanvasGradebookFile(path, lessons); }, err);
+        if (!filled)
+            return FileError;
+        const std::string shown = QuotedFileName(lesson::Shown(lesson::PathOfText(options.canvasPath)));
+        text = std::move(filled->text);
+        ExportOutcome outcome;
+        TakeCanvasFill(*filled, outcome);
+        sayCanvasMatches = [&err, shown, outcome = std::move(outcome)] {
+            SayLeftOut({ExportFormat::Canvas}, shown, outcome, err);
+        };
+        break;
+    }
+    default:
+        break;
+    }
+    const auto isLessonFile = [&term](const fs::path& output) {
+        return std::any_of(term.lessons.begin(), term.lessons.end(), [&output](const lesson::TermLesson& lesson) {
+            std::error_code ignored;
+            return fs::equivalent(output, lesson.file, ignored);
+        });
+    };
+    if (!WriteExport(options, text, isLessonFile, out, err))
+        return FileError;
+    sayCanvasMatches();
     return Ok;
 }
 
@@ -231,14 +372,9 @@ bool Holds(const lesson::Lesson& lesson, std::string_view pupil)
 
 int Forget(const ClassOptions& options, const ClassSystem& system, std::ostream& out, std::ostream& err)
 {
-    const std::optional<fs::path> folder = LessonFolder(options, err);
+    const std::optional<fs::path> folder = ExistingLessonFolder(options, err);
     if (!folder)
         return FileError;
-    std::error_code missing;
-    if (!fs::is_directory(*folder, missing)) {
-        Complain(err) << "no lesson folder '" << lesson::Shown(*folder) << "'\n";
-        return FileError;
-    }
 
     // The report is written once the files are done, so that a failure to
     // write it is told with its own cause.
@@ -337,6 +473,8 @@ int RunClassProgram(std::span<const std::string_view> arguments, const ClassSyst
         return List(options, out, err);
     case ClassCommand::Forget:
         return Forget(options, system, out, err);
+    case ClassCommand::Term:
+        return Term(options, out, err);
     }
     return Ok;
 }

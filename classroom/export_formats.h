@@ -12,7 +12,7 @@
 
 namespace ombrivote::classroom {
 
-enum class ExportFormat { Results, Scores, Moodle, Canvas, Json };
+enum class ExportFormat { Results, Scores, Moodle, Canvas, Json, Gradebook };
 
 struct ExportFormatInfo {
     ExportFormat format;
@@ -28,6 +28,8 @@ struct ExportFormatInfo {
     bool grades;         // a grade per pupil: refused for an anonymous lesson
     bool gradebook;      // made from a gradebook file the teacher gives
     bool byteOrderMark;  // a CSV for a spreadsheet: starts with UTF-8's byte order mark
+    bool ofLesson = true;  // made by export, of one lesson
+    bool ofTerm = false;   // made by term, of a class's lessons together
 };
 
 // clang-format off
@@ -36,13 +38,16 @@ inline constexpr ExportFormatInfo ExportFormats[] = {
      " results.csv", 'R', false, false, true},
     {ExportFormat::Scores, "scores", "", "", "one row per pupil: answers, points, attendance",
      " scores.csv", 'S', false, false, true},
+    {ExportFormat::Gradebook, "gradebook", "", "",
+     "one row per pupil: points and share correct per lesson, totals, attendance",
+     "", 0, true, false, true, false, true},
     {ExportFormat::Moodle, "moodle", "", "", "CSV for Moodle's grade import",
-     " Moodle.csv", 'M', true, false, true},
+     " Moodle.csv", 'M', true, false, true, true, true},
     {ExportFormat::Canvas, "canvas", "FILE", "the gradebook exported from Canvas",
-     "FILE, the gradebook exported from Canvas, with a column for this lesson",
-     ".csv", 'C', true, true, false},
-    {ExportFormat::Json, "json", "", "", "the whole lesson",
-     "", 0, false, false, false},
+     "FILE, the gradebook exported from Canvas, with a column for this lesson (for each of the term's)",
+     ".csv", 'C', true, true, false, true, true},
+    {ExportFormat::Json, "json", "", "", "the whole lesson (or term)",
+     "", 0, false, false, false, true, true},
 };
 // clang-format on
 

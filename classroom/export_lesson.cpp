@@ -27,6 +27,16 @@ MadeExport Failed(Fault fault, std::string cause = {}, std::size_t line = 0)
 
 }  // namespace
 
+void TakeCanvasFill(CanvasFillResult& filled, ExportOutcome& outcome)
+{
+    outcome.withoutNumber = static_cast<int>(filled.withoutKey);
+    outcome.notInGradebook = std::move(filled.notInGradebook);
+    outcome.onSeveralRows = std::move(filled.onSeveralRows);
+    outcome.notWindows1252 = std::move(filled.notWindows1252);
+    for (const CanvasMatches& matches : filled.matchedBy)
+        outcome.matchedBy.push_back({matches.column, static_cast<int>(matches.pupils)});
+}
+
 MadeExport MakeExport(const lesson::Lesson& lesson, const fs::path& lessonFile, const ExportRequest& request)
 {
     const ExportFormatInfo& format = InfoOf(request.kind);
@@ -61,15 +71,13 @@ MadeExport MakeExport(const lesson::Lesson& lesson, const fs::path& lessonFile, 
         CanvasFillResult& filled = read.filled;
         if (!filled.error.empty())
             return Failed(Fault::GradebookNotCanvas, filled.error, filled.errorLine);
-        outcome.withoutNumber = static_cast<int>(filled.withoutKey);
-        outcome.notInGradebook = std::move(filled.notInGradebook);
-        outcome.onSeveralRows = std::move(filled.onSeveralRows);
-        outcome.notWindows1252 = std::move(filled.notWindows1252);
-        for (const CanvasMatches& matches : filled.matchedBy)
-            outcome.matchedBy.push_back({matches.column, static_cast<int>(matches.pupils)});
+        TakeCanvasFill(filled, outcome);
         made.text = std::move(filled.text);
         break;
     }
+    case ExportFormat::Gradebook:
+        // A term's export: `term` makes it from several lessons.
+        return Failed(Fault::NotWritten, "the gradebook is made of a term's lessons, not of one");
     }
     if (format.grades)
         outcome.notOnRoster = RemotesNotOnRoster(lesson);

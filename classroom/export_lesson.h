@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "classroom/canvas_gradebook.h"
 #include "classroom/export_formats.h"
 #include "lesson/lesson_model.h"
 #include "ui/lesson_export.h"
@@ -29,6 +30,10 @@ MadeExport MakeExport(const lesson::Lesson& lesson, const std::filesystem::path&
 // over.
 ExportOutcome ExportLesson(const lesson::Lesson& lesson, const std::filesystem::path& lessonFile,
                            const ExportRequest& request);
+
+// What a filled Canvas gradebook left out, moved into `outcome` (the
+// gradebook's text stays in `filled`).
+void TakeCanvasFill(CanvasFillResult& filled, ExportOutcome& outcome);
 
 // The start of the names that the file dialogs offer: the lesson's title
 // with what a file name cannot hold replaced ("7B Physics 2026-12-24 09-30").

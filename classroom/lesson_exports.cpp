@@ -6,103 +6,20 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "classroom/export_text.h"
 #include "votelog/csv.h"
 #include "votelog/json.h"
-#include "votelog/system_console.h"
 
 namespace ombrivote::classroom {
 
 namespace {
 
 using namespace lesson;
-
-std::string LocalTime(UnixMs ms)
-{
-    return votelog::LocalTimestamp(std::chrono::system_clock::time_point(std::chrono::milliseconds(ms)));
-}
-
-std::string LocalTime(const std::optional<UnixMs>& ms)
-{
-    return ms ? LocalTime(*ms) : std::string();
-}
-
-// A CSV being written row by row.
-class CsvText {
-public:
-    CsvText& Cell(std::string_view field)
-    {
-        if (m_cells++ > 0)
-            m_text.push_back(',');
-        votelog::AppendCsvField(m_text, field);
-        return *this;
-    }
-    CsvText& Cell(long long number) { return Cell(std::to_string(number)); }
-    void EndRow()
-    {
-        m_text.push_back('\n');
-        m_cells = 0;
-    }
-    std::string Take() { return std::move(m_text); }
-
-private:
-    std::string m_text;
-    int m_cells = 0;
-};
-
-// A share from 0 to 1 with at most three decimals: "0.75", "1", "0".
-std::string Share(int part, int whole)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(part) / whole);
-    std::string share = text;
-    share.erase(share.find_last_not_of('0') + 1);
-    if (share.back() == '.')
-        share.pop_back();
-    return share;
-}
+using namespace export_text;
 
 std::string UnknownName()
 {
     return "(unknown)";
-}
-
-// Starts the next object of an array.
-void OpenItem(std::string& json)
-{
-    if (json.back() != '[')
-        json.push_back(',');
-    json.push_back('{');
-}
-
-void Key(std::string& json, std::string_view name)
-{
-    if (json.back() != '{')
-        json.push_back(',');
-    votelog::AppendJsonString(json, name);
-    json.push_back(':');
-}
-void Field(std::string& json, std::string_view name, std::string_view text)
-{
-    Key(json, name);
-    votelog::AppendJsonString(json, text);
-}
-void Field(std::string& json, std::string_view name, long long number)
-{
-    Key(json, name);
-    json += std::to_string(number);
-}
-void Flag(std::string& json, std::string_view name, bool value)
-{
-    Key(json, name);
-    json += value ? "true" : "false";
-}
-void TimeField(std::string& json, std::string_view name, const std::optional<UnixMs>& ms)
-{
-    Key(json, name);
-    if (ms)
-        votelog::AppendJsonString(json, LocalTime(*ms));
-    else
-        json += "null";
 }
 
 void VotesJson(std::string& json, const std::vector<Vote>& votes, bool anonymous)

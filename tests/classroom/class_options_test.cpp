@@ -135,7 +135,7 @@ TEST(ClassCommandLine, ManualPageAndHelpTellTheOptionsTheParserTakes)
         if (name == "--help" || name == "--version")
             continue;
         int takenBy = 0;
-        for (const char* command : {"run", "export", "list", "forget"}) {
+        for (const char* command : {"run", "export", "list", "forget", "term"}) {
             std::vector<std::string_view> arguments{command, name};
             if (!value.empty())
                 arguments.push_back("x");
@@ -147,7 +147,7 @@ TEST(ClassCommandLine, ManualPageAndHelpTellTheOptionsTheParserTakes)
         }
         EXPECT_GE(takenBy, 1) << name;
     }
-    EXPECT_EQ(options, 13);
+    EXPECT_EQ(options, 15);
     EXPECT_EQ(manual.find(" --"), std::string::npos);
     EXPECT_NE(manual.find(".BR results \", \" scores \", \" moodle \", \" canvas: \\fIFILE\\fR \" or \" json ."),
               std::string::npos);
@@ -189,8 +189,8 @@ TEST_P(ClassUsageErrors, SayWhatWasWrongOnOneLine)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClassUsageErrors,
     ::testing::Values(
-        UsageCase{{}, "a command is needed: run, export, list or forget"},
-        UsageCase{{"--demo"}, "a command is needed before '--demo': run, export, list or forget"},
+        UsageCase{{}, "a command is needed: run, export, term, list or forget"},
+        UsageCase{{"--demo"}, "a command is needed before '--demo': run, export, term, list or forget"},
         UsageCase{{"start"}, "unknown command 'start'"}, UsageCase{{"run", "--bogus"}, "unknown option '--bogus'"},
         UsageCase{{"run", "--format", "json"}, "run takes no --format"},
         UsageCase{{"list", "--demo"}, "list takes no --demo"},
@@ -213,7 +213,36 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"forget", "--older-than", "0"}, "--older-than needs a whole number of days from 1, not '0'"},
         UsageCase{{"forget", "--older-than", "7d"}, "--older-than needs a whole number of days from 1, not '7d'"},
         UsageCase{{"forget", "--older-than", "30", "12ABCD74", "dir"}, "unexpected argument 'dir'"},
-        UsageCase{{"forget", "12ABCD74", "dir", "more"}, "unexpected argument 'more'"}));
+        UsageCase{{"forget", "12ABCD74", "dir", "more"}, "unexpected argument 'more'"},
+        UsageCase{{"term", "--format", "gradebook"}, "term needs a class's name"},
+        UsageCase{{"term", "7B"}, "term needs --format: gradebook, moodle, canvas:FILE or json"},
+        UsageCase{{"term", "7B", "--format", "scores"},
+                  "unknown format 'scores' for term: gradebook, moodle, canvas:FILE or json"},
+        UsageCase{{"export", "a.lesson", "--format", "gradebook"},
+                  "unknown format 'gradebook': results, scores, moodle, canvas:FILE or json"},
+        UsageCase{{"term", "7B", "8A", "--format", "json"}, "unexpected argument '8A'"},
+        UsageCase{{"term", "7B", "--format", "json", "--from", "2026-02-30"},
+                  "--from needs a day as YYYY-MM-DD, not '2026-02-30'"},
+        UsageCase{{"term", "7B", "--format", "json", "--to", "26-1-5"}, "--to needs a day as YYYY-MM-DD, not '26-1-5'"},
+        UsageCase{{"term", "7B", "--format", "json", "--from", "2026-03-01", "--to", "2026-02-01"},
+                  "term's --from 2026-03-01 is after its --to 2026-02-01"},
+        UsageCase{{"export", "a.lesson", "--format", "json", "--from", "2026-03-01"}, "export takes no --from"}));
+
+TEST(ClassCommandLine, TermTakesItsClassDaysAndFormat)
+{
+    const ParsedClassCommandLine parsed = Parse({"term", "7B Physics", "--from", "2024-02-29", "--to=2024-07-31",
+                                                 "--format", "canvas:g.csv", "--output", "t.csv", "--folder", "f"});
+    ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
+    EXPECT_EQ(parsed.options.command, ClassCommand::Term);
+    EXPECT_EQ(parsed.options.className, "7B Physics");
+    EXPECT_EQ(parsed.options.fromDay, "2024-02-29");
+    EXPECT_EQ(parsed.options.toDay, "2024-07-31");
+    EXPECT_EQ(parsed.options.format, ExportFormat::Canvas);
+    EXPECT_EQ(parsed.options.canvasPath, "g.csv");
+    EXPECT_EQ(parsed.options.outputPath, "t.csv");
+    EXPECT_EQ(parsed.options.folder, "f");
+    EXPECT_EQ(Parse({"term", "7B", "--format", "gradebook"}).options.format, ExportFormat::Gradebook);
+}
 
 }  // namespace
 }  // namespace ombrivote::classroom

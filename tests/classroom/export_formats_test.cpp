@@ -63,10 +63,18 @@ TEST(ExportFormatList, EveryFormatIsTakenByTheCommandLineUnderItsOwnName)
         EXPECT_TRUE(names.insert(format.name).second) << "two formats of one name";
         EXPECT_EQ(&InfoOf(format.format), &format);
         const std::string written = Written(format);
-        const std::string_view arguments[] = {"export", "7b.lesson", "--format", written};
-        const ParsedClassCommandLine parsed = ParseClassCommandLine(arguments);
-        ASSERT_EQ(parsed.action, ParsedClassCommandLine::Action::Run) << parsed.error;
-        EXPECT_EQ(parsed.options.format, format.format);
+        // export takes the formats of one lesson, term those of a term.
+        for (const bool term : {false, true}) {
+            const std::string_view arguments[] = {term ? "term" : "export", term ? "7b" : "7b.lesson", "--format",
+                                                  written};
+            const ParsedClassCommandLine parsed = ParseClassCommandLine(arguments);
+            if (term ? format.ofTerm : format.ofLesson) {
+                ASSERT_EQ(parsed.action, ParsedClassCommandLine::Action::Run) << parsed.error;
+                EXPECT_EQ(parsed.options.format, format.format);
+            } else {
+                EXPECT_EQ(parsed.action, ParsedClassCommandLine::Action::UsageError) << (term ? "term" : "export");
+            }
+        }
         EXPECT_NE(ClassHelpText().find(written.substr(0, format.name.size())), std::string::npos);
         // A window's format offers a file name of its own.
         if (format.windowLetter != 0)
@@ -77,6 +85,8 @@ TEST(ExportFormatList, EveryFormatIsTakenByTheCommandLineUnderItsOwnName)
 TEST(ExportFormatList, AGradeExportRefusesAnAnonymousLessonAndTheOthersAreMade)
 {
     for (const ExportFormatInfo& format : ExportFormats) {
+        if (!format.ofLesson)
+            continue;
         SCOPED_TRACE(format.name);
         Folder f;
         const fs::path output = f.folder / "out.csv";
@@ -89,6 +99,8 @@ TEST(ExportFormatList, AGradeExportRefusesAnAnonymousLessonAndTheOthersAreMade)
 TEST(ExportFormatList, NoFormatWritesOverTheLessonFile)
 {
     for (const ExportFormatInfo& format : ExportFormats) {
+        if (!format.ofLesson)
+            continue;
         SCOPED_TRACE(format.name);
         Folder f;
         // Named another way, the same file.
@@ -108,6 +120,8 @@ TEST(ExportFormatList, NoFormatWritesOverTheLessonFile)
 TEST(ExportFormatList, TheRemotesNotOnTheRosterAreCountedForAGradebook)
 {
     for (const ExportFormatInfo& format : ExportFormats) {
+        if (!format.ofLesson)
+            continue;
         SCOPED_TRACE(format.name);
         Folder f;
         const fs::path output = f.folder / "out.csv";
