@@ -5,9 +5,9 @@
 
 #include "classroom/canvas_gradebook.h"
 #include "classroom/lesson_exports.h"
-#include "classroom/output_file.h"
+#include "classroom/owner_only_file.h"
+#include "console/csv.h"
 #include "lesson/lesson_files.h"
-#include "votelog/output_file.h"
 
 namespace ombrivote {
 
@@ -72,7 +72,7 @@ ExportOutcome Export(const lesson::Lesson& lesson, const fs::path& lessonFile, c
         outcome.notOnRoster = classroom::RemotesNotOnRoster(lesson);
     // A CSV for a spreadsheet starts with the byte order mark by which Excel
     // reads it as UTF-8; a Canvas gradebook keeps what it had.
-    const std::string_view lead = request.kind == ExportKind::Canvas ? std::string_view() : votelog::ByteOrderMark;
+    const std::string_view lead = request.kind == ExportKind::Canvas ? std::string_view() : console::ByteOrderMark;
     if (std::string why = classroom::WriteOwnerOnlyFile(output, text, lead); !why.empty())
         return Failed(Fault::NotWritten, std::move(why));
     return outcome;

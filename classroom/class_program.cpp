@@ -15,23 +15,23 @@
 #include "classroom/lesson_exports.h"
 #include "classroom/lesson_lookup.h"
 #include "classroom/lesson_run.h"
-#include "classroom/output_file.h"
+#include "classroom/owner_only_file.h"
+#include "console/csv.h"
+#include "console/exit_status.h"
+#include "console/system_console.h"
 #include "lesson/lesson_files.h"
 #include "lesson/lesson_folder.h"
 #include "lesson/lesson_store.h"
 #include "program/outside_file.h"
-#include "votelog/exit_status.h"
-#include "votelog/output_file.h"
-#include "votelog/roster.h"
-#include "votelog/system_console.h"
+#include "roster/roster.h"
 
 namespace ombrivote::classroom {
 
 namespace {
 
 namespace fs = std::filesystem;
-using votelog::ExitStatus::FileError;
-using votelog::ExitStatus::Ok;
+using console::ExitStatus::FileError;
+using console::ExitStatus::Ok;
 
 std::ostream& Complain(std::ostream& err)
 {
@@ -91,7 +91,7 @@ void SayCanvasMatches(const std::string& gradebook, const CanvasFillResult& fill
         Complain(err) << "left out, on the rows of several students of the Canvas gradebook: " << pupil << '\n';
     if (!filled.notWindows1252.empty())
         Complain(err) << "Canvas gradebook " << gradebook << ": Windows-1252, the file's encoding, cannot hold \""
-                      << votelog::QuotedRosterText(filled.notWindows1252)
+                      << roster::QuotedRosterText(filled.notWindows1252)
                       << "\", so the gradebook is written in UTF-8 (which Canvas and Excel read)\n";
 }
 
@@ -183,7 +183,7 @@ int Export(const ClassOptions& options, std::ostream& out, std::ostream& err)
     // keeps what it had.
     const bool spreadsheet = options.format == ExportFormat::Results || options.format == ExportFormat::Scores
                              || options.format == ExportFormat::Moodle;
-    error = WriteOwnerOnlyFile(outputPath, text, spreadsheet ? votelog::ByteOrderMark : std::string_view());
+    error = WriteOwnerOnlyFile(outputPath, text, spreadsheet ? console::ByteOrderMark : std::string_view());
     if (!error.empty()) {
         Complain(err) << "cannot write " << QuotedFileName(lesson::Shown(outputPath)) << ": " << error << '\n';
         return FileError;
@@ -197,7 +197,7 @@ int Export(const ClassOptions& options, std::ostream& out, std::ostream& err)
 std::string LocalMinute(lesson::UnixMs ms)
 {
     std::string when =
-        votelog::LocalTimestamp(std::chrono::system_clock::time_point(std::chrono::milliseconds(ms))).substr(0, 16);
+        console::LocalTimestamp(std::chrono::system_clock::time_point(std::chrono::milliseconds(ms))).substr(0, 16);
     when[10] = ' ';
     return when;
 }
@@ -348,7 +348,7 @@ int RunClassProgram(std::span<const std::string_view> arguments, const ClassSyst
         return OutputWritten(out, err) ? Ok : FileError;
     case ParsedClassCommandLine::Action::UsageError:
         Complain(err) << parsed.error << " (see --help)\n" << std::flush;
-        return votelog::ExitStatus::Usage;
+        return console::ExitStatus::Usage;
     case ParsedClassCommandLine::Action::Run:
         break;
     }

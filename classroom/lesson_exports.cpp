@@ -6,9 +6,9 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "votelog/csv.h"
-#include "votelog/json.h"
-#include "votelog/system_console.h"
+#include "console/csv.h"
+#include "console/json.h"
+#include "console/system_console.h"
 
 namespace ombrivote::classroom {
 
@@ -18,7 +18,7 @@ using namespace lesson;
 
 std::string LocalTime(UnixMs ms)
 {
-    return votelog::LocalTimestamp(std::chrono::system_clock::time_point(std::chrono::milliseconds(ms)));
+    return console::LocalTimestamp(std::chrono::system_clock::time_point(std::chrono::milliseconds(ms)));
 }
 
 std::string LocalTime(const std::optional<UnixMs>& ms)
@@ -33,7 +33,7 @@ public:
     {
         if (m_cells++ > 0)
             m_text.push_back(',');
-        votelog::AppendCsvField(m_text, field);
+        console::AppendCsvField(m_text, field);
         return *this;
     }
     CsvText& Cell(long long number) { return Cell(std::to_string(number)); }
@@ -78,13 +78,13 @@ void Key(std::string& json, std::string_view name)
 {
     if (json.back() != '{')
         json.push_back(',');
-    votelog::AppendJsonString(json, name);
+    console::AppendJsonString(json, name);
     json.push_back(':');
 }
 void Field(std::string& json, std::string_view name, std::string_view text)
 {
     Key(json, name);
-    votelog::AppendJsonString(json, text);
+    console::AppendJsonString(json, text);
 }
 void Field(std::string& json, std::string_view name, long long number)
 {
@@ -100,7 +100,7 @@ void TimeField(std::string& json, std::string_view name, const std::optional<Uni
 {
     Key(json, name);
     if (ms)
-        votelog::AppendJsonString(json, LocalTime(*ms));
+        console::AppendJsonString(json, LocalTime(*ms));
     else
         json += "null";
 }

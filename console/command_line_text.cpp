@@ -1,8 +1,8 @@
-#include "votelog/command_line_text.h"
+#include "console/command_line_text.h"
 
 #include <algorithm>
 
-namespace ombrivote::votelog {
+namespace ombrivote::console {
 
 std::string WrappedHelp(std::string_view first, std::string_view text, std::size_t column, std::size_t width)
 {
@@ -58,4 +58,4 @@ std::string ManualSynopsisItem(std::string_view name, std::string_view argument)
     return ".RB [ " + RoffDashes(name) + "\n.IR " + std::string(argument) + " ]\n";
 }
 
-}  // namespace ombrivote::votelog
+}  // namespace ombrivote::console

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace ombrivote::votelog {
+namespace ombrivote::console {
 
 // `text` broken at spaces into lines of at most `width` characters, the
 // first after `first` (padded to `column`) and the others indented to the
@@ -23,4 +23,4 @@ std::string ManualTag(std::string_view name, std::string_view alias, std::string
 // An option in the manual page's synopsis, "[--name ARGUMENT]", ending in LF.
 std::string ManualSynopsisItem(std::string_view name, std::string_view argument);
 
-}  // namespace ombrivote::votelog
+}  // namespace ombrivote::console

@@ -9,8 +9,8 @@
 // events taken.
 #pragma once
 
-namespace ombrivote::votelog {
+namespace ombrivote::console {
 
 bool HandleConsoleControl(unsigned long event);
 
-}  // namespace ombrivote::votelog
+}  // namespace ombrivote::console

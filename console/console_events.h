@@ -7,7 +7,7 @@
 
 #include "link/event_pump.h"
 
-namespace ombrivote::votelog {
+namespace ombrivote::console {
 
 class ConsoleEvents : public EventPump {
 public:
@@ -23,4 +23,4 @@ public:
     virtual bool StoppedMidLine() const { return false; }
 };
 
-}  // namespace ombrivote::votelog
+}  // namespace ombrivote::console

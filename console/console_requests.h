@@ -6,7 +6,7 @@
 
 #include <ctime>
 
-namespace ombrivote::votelog {
+namespace ombrivote::console {
 
 void RequestStop();
 void RequestCount();
@@ -25,4 +25,4 @@ struct LocalTime {
 };
 LocalTime LocalTimeOf(std::time_t t);
 
-}  // namespace ombrivote::votelog
+}  // namespace ombrivote::console

@@ -1,10 +1,10 @@
-#include "votelog/csv.h"
+#include "console/csv.h"
 
 #include <algorithm>
 
 #include "protocol/utf8.h"
 
-namespace ombrivote::votelog {
+namespace ombrivote::console {
 
 namespace {
 
@@ -142,4 +142,4 @@ CsvReadResult ReadCsv(std::string_view text, char separator)
     return result;
 }
 
-}  // namespace ombrivote::votelog
+}  // namespace ombrivote::console

@@ -16,7 +16,11 @@
 #include <string_view>
 #include <vector>
 
-namespace ombrivote::votelog {
+namespace ombrivote::console {
+
+// The UTF-8 byte order mark, by which a spreadsheet takes a CSV file as
+// UTF-8.
+inline constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 // Appends `field` to `out` as valid UTF-8, with a leading ' when a
 // spreadsheet would take it for a formula, quoted only when it has to be:
@@ -57,4 +61,4 @@ CsvReadResult ReadCsv(std::string_view text, char separator = ',');
 // either.
 char CsvSeparatorOf(std::string_view text);
 
-}  // namespace ombrivote::votelog
+}  // namespace ombrivote::console

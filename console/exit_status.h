@@ -1,7 +1,7 @@
 // The exit statuses of ombrivote-votes.
 #pragma once
 
-namespace ombrivote::votelog::ExitStatus {
+namespace ombrivote::console::ExitStatus {
 
 inline constexpr int Ok = 0;
 // A file could not be opened, read or written, or the roster is malformed.
@@ -17,4 +17,4 @@ inline constexpr int Stopped = 130;
 // As sysexits.h's EX_USAGE.
 inline constexpr int Usage = 64;
 
-}  // namespace ombrivote::votelog::ExitStatus
+}  // namespace ombrivote::console::ExitStatus

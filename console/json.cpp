@@ -1,10 +1,10 @@
-#include "votelog/json.h"
+#include "console/json.h"
 
 #include <cstdint>
 
 #include "protocol/utf8.h"
 
-namespace ombrivote::votelog {
+namespace ombrivote::console {
 
 void AppendJsonString(std::string& out, std::string_view text)
 {
@@ -52,4 +52,4 @@ void AppendJsonString(std::string& out, std::string_view text)
     out.push_back('"');
 }
 
-}  // namespace ombrivote::votelog
+}  // namespace ombrivote::console

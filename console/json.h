@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace ombrivote::votelog {
+namespace ombrivote::console {
 
 // Appends `text` to `out` as a JSON string, quotes included: '"' and '\'
 // escaped, control characters as \b \f \n \r \t or \u00XX. Valid UTF-8 is
@@ -12,4 +12,4 @@ namespace ombrivote::votelog {
 // so the line is always valid JSON.
 void AppendJsonString(std::string& out, std::string_view text);
 
-}  // namespace ombrivote::votelog
+}  // namespace ombrivote::console

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace ombrivote::votelog::output_system {
+namespace ombrivote::console::output_system {
 
 // What tells one file from another, whatever the path that names it.
 struct FileIdentity {
@@ -52,4 +52,4 @@ void Close(int descriptor);
 // The system's text for an errno value.
 std::string ErrorText(int error);
 
-}  // namespace ombrivote::votelog::output_system
+}  // namespace ombrivote::console::output_system

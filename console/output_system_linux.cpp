@@ -1,6 +1,6 @@
 // The output file's system calls on Linux.
-#include "votelog/output_system.h"
-#include "votelog/writable_wait_linux.h"
+#include "console/output_system.h"
+#include "console/writable_wait_linux.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace ombrivote::votelog::output_system {
+namespace ombrivote::console::output_system {
 
 namespace {
 
@@ -101,4 +101,4 @@ std::string ErrorText(int error)
     return std::strerror(error);
 }
 
-}  // namespace ombrivote::votelog::output_system
+}  // namespace ombrivote::console::output_system

@@ -1,6 +1,6 @@
 // The output file's system calls on Windows: the C runtime's descriptors
 // on files opened by their UTF-16 names, and the file index for identity.
-#include "votelog/output_system.h"
+#include "console/output_system.h"
 
 #include <windows.h>
 
@@ -12,11 +12,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include "console/write_error_windows.h"
 #include "link/wide_text_windows.h"
 #include "program/windows_device_names.h"
-#include "votelog/write_error_windows.h"
 
-namespace ombrivote::votelog::output_system {
+namespace ombrivote::console::output_system {
 
 namespace {
 
@@ -116,4 +116,4 @@ std::string ErrorText(int error)
     return std::strerror(error);
 }
 
-}  // namespace ombrivote::votelog::output_system
+}  // namespace ombrivote::console::output_system

@@ -5,11 +5,11 @@
 // system (standard_descriptors_linux.cpp, standard_descriptors_windows.cpp).
 #pragma once
 
-namespace ombrivote::votelog {
+namespace ombrivote::console {
 
 // Opens each of the standard descriptors that is closed on the null device,
 // as daemons do. Called first, before anything is opened; false when one
 // could not be opened.
 bool OpenClosedStandardDescriptors();
 
-}  // namespace ombrivote::votelog
+}  // namespace ombrivote::console

@@ -1,12 +1,12 @@
 // Descriptors 0, 1 and 2 on Linux.
-#include "votelog/standard_descriptors.h"
+#include "console/standard_descriptors.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-namespace ombrivote::votelog {
+namespace ombrivote::console {
 
 bool OpenClosedStandardDescriptors()
 {
@@ -25,4 +25,4 @@ bool OpenClosedStandardDescriptors()
     return true;
 }
 
-}  // namespace ombrivote::votelog
+}  // namespace ombrivote::console

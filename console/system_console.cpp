@@ -1,13 +1,13 @@
 // The part of the console that is the same on every system: the requests
 // and the timestamp's text. The rest is in system_console_<system>.cpp.
-#include "votelog/system_console.h"
+#include "console/system_console.h"
 
 #include <atomic>
 #include <cstdio>
 
-#include "votelog/console_requests.h"
+#include "console/console_requests.h"
 
-namespace ombrivote::votelog {
+namespace ombrivote::console {
 
 namespace {
 
@@ -78,4 +78,4 @@ std::string LocalTimestamp(std::chrono::system_clock::time_point time)
     return text;
 }
 
-}  // namespace ombrivote::votelog
+}  // namespace ombrivote::console

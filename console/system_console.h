@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "console/console_events.h"
+#include "console/system_keys.h"
 #include "link/api_usb.h"
-#include "votelog/console_events.h"
-#include "votelog/options.h"
 
-namespace ombrivote::votelog {
+namespace ombrivote::console {
 
 // The process's console events. On Linux: SIGINT, SIGTERM and SIGHUP (the
 // terminal closed) ask to stop, SIGUSR1 asks for the count, SIGPIPE is
@@ -54,4 +54,4 @@ SystemKeys SystemConsoleKeys();
 // The HID devices of this machine.
 std::unique_ptr<API_USB::Backend> MakeSystemHidBackend();
 
-}  // namespace ombrivote::votelog
+}  // namespace ombrivote::console

@@ -1,8 +1,8 @@
 // The Linux side of the console: signals through a self-pipe (an eventfd)
 // that a wait polls, local time from localtime_r, the hidraw backend.
-#include "votelog/console_requests.h"
-#include "votelog/system_console.h"
-#include "votelog/writable_wait_linux.h"
+#include "console/console_requests.h"
+#include "console/system_console.h"
+#include "console/writable_wait_linux.h"
 
 #include <limits.h>
 #include <poll.h>
@@ -20,7 +20,7 @@
 
 #include "link/api_usb_linux.h"
 
-namespace ombrivote::votelog {
+namespace ombrivote::console {
 
 namespace {
 
@@ -175,4 +175,4 @@ std::unique_ptr<API_USB::Backend> MakeSystemHidBackend()
     return std::make_unique<API_USB::LinuxHidraw>();
 }
 
-}  // namespace ombrivote::votelog
+}  // namespace ombrivote::console

@@ -1,9 +1,9 @@
 // The Windows side of the console: the console's control events through a
 // handler that sets the requests and an event that a wait sleeps on, local
 // time from the C runtime, the HID backend on SetupAPI and hid.dll.
-#include "votelog/console_control_windows.h"
-#include "votelog/console_requests.h"
-#include "votelog/system_console.h"
+#include "console/console_control_windows.h"
+#include "console/console_requests.h"
+#include "console/system_console.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -16,7 +16,7 @@
 
 #include "link/api_usb_windows.h"
 
-namespace ombrivote::votelog {
+namespace ombrivote::console {
 
 namespace {
 
@@ -141,4 +141,4 @@ std::unique_ptr<API_USB::Backend> MakeSystemHidBackend()
     return std::make_unique<API_USB::WindowsHid>();
 }
 
-}  // namespace ombrivote::votelog
+}  // namespace ombrivote::console

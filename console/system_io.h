@@ -2,7 +2,7 @@
 // program on every system: one implementation file per system
 // (system_io_linux.cpp, system_io_windows.cpp). The arguments come in UTF-8
 // from app/command_line_arguments.h; files are opened by their UTF-16 names
-// on Windows in roster_file_windows.cpp and output_system_windows.cpp.
+// on Windows in program/outside_file_windows.cpp and output_system_windows.cpp.
 #pragma once
 
 #include <memory>
@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace ombrivote::votelog {
+namespace ombrivote::console {
 
 // Standard output and standard error. On Windows, a stream that is a
 // console gets UTF-16 (WriteConsoleW) and one that is a file or a pipe gets
@@ -36,4 +36,4 @@ private:
 // returns true. Never on Linux.
 bool ExplainWhenStartedAlone(std::ostream& out);
 
-}  // namespace ombrivote::votelog
+}  // namespace ombrivote::console

@@ -1,7 +1,7 @@
 // The Linux side: the terminal takes UTF-8, as every current distribution's
 // locale has it, so the standard streams are written as they are, through
 // a buffer whose writes a stop can end when the reader does not read.
-#include "votelog/system_io.h"
+#include "console/system_io.h"
 
 #include <unistd.h>
 
@@ -10,9 +10,9 @@
 #include <streambuf>
 #include <string>
 
-#include "votelog/writable_wait_linux.h"
+#include "console/writable_wait_linux.h"
 
-namespace ombrivote::votelog {
+namespace ombrivote::console {
 
 namespace {
 
@@ -95,4 +95,4 @@ bool ExplainWhenStartedAlone(std::ostream&)
     return false;
 }
 
-}  // namespace ombrivote::votelog
+}  // namespace ombrivote::console

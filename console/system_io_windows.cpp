@@ -1,16 +1,16 @@
 // The Windows side: a console written in UTF-16 with WriteConsoleW, files
 // and pipes in UTF-8 with WriteFile; the start from Explorer.
-#include "votelog/system_io.h"
+#include "console/system_io.h"
 
 #include <windows.h>
 
 #include <cerrno>
 #include <streambuf>
 
-#include "votelog/utf16_console_buffer.h"
-#include "votelog/write_error_windows.h"
+#include "console/utf16_console_buffer.h"
+#include "console/write_error_windows.h"
 
-namespace ombrivote::votelog {
+namespace ombrivote::console {
 
 namespace {
 
@@ -129,4 +129,4 @@ Press any key to close this window.
     }
 }
 
-}  // namespace ombrivote::votelog
+}  // namespace ombrivote::console

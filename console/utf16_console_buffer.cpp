@@ -1,8 +1,8 @@
-#include "votelog/utf16_console_buffer.h"
+#include "console/utf16_console_buffer.h"
 
 #include "protocol/utf8.h"
 
-namespace ombrivote::votelog {
+namespace ombrivote::console {
 
 namespace {
 
@@ -67,4 +67,4 @@ Utf16ConsoleBuffer::int_type Utf16ConsoleBuffer::overflow(int_type c)
     return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
 }
 
-}  // namespace ombrivote::votelog
+}  // namespace ombrivote::console

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace ombrivote::votelog {
+namespace ombrivote::console {
 
 class Utf16ConsoleBuffer : public std::streambuf {
 public:
@@ -25,4 +25,4 @@ private:
     std::string m_cut;  // the first bytes of a character whose rest is to come
 };
 
-}  // namespace ombrivote::votelog
+}  // namespace ombrivote::console

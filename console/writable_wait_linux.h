@@ -7,11 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace ombrivote::votelog {
+namespace ombrivote::console {
 
 // Writes up to `size` bytes of `data` to `descriptor` once it takes them:
 // what was written, or -1 with errno set; EINTR when a stop was requested
 // before anything could be written. A regular file is written as it is.
 std::int64_t WriteUnlessStopped(int descriptor, const char* data, std::size_t size);
 
-}  // namespace ombrivote::votelog
+}  // namespace ombrivote::console

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-namespace ombrivote::votelog {
+namespace ombrivote::console {
 
 // EPIPE when the reader of a pipe has gone, as on Linux: ERROR_NO_DATA and
 // ERROR_BROKEN_PIPE for a Windows pipe, ERROR_PIPE_NOT_CONNECTED for a Unix
@@ -29,4 +29,4 @@ inline int WriteErrno(DWORD error)
     }
 }
 
-}  // namespace ombrivote::votelog
+}  // namespace ombrivote::console

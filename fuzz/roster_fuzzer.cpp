@@ -31,8 +31,8 @@
 #include "program/outside_file.h"
 #include "program/remote_id_code.h"
 #include "protocol/utf8.h"
-#include "votelog/roster.h"
-#include "votelog/roster_codes.h"
+#include "roster/roster.h"
+#include "roster/roster_id_codes.h"
 #include "votelog/vote_record.h"
 
 namespace {

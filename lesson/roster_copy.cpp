@@ -1,12 +1,12 @@
-#include "lesson/lesson_roster.h"
+#include "lesson/roster_copy.h"
 
 namespace ombrivote::lesson {
 
-std::vector<Pupil> RosterCopy(const votelog::Roster& roster)
+std::vector<Pupil> RosterCopy(const roster::Roster& roster)
 {
     std::vector<Pupil> pupils;
     pupils.reserve(roster.Size());
-    for (const votelog::RosterEntry& entry : roster.Entries())
+    for (const roster::RosterEntry& entry : roster.Entries())
         pupils.push_back({entry.idCode, entry.remoteID, entry.name, entry.studentID, entry.email});
     return pupils;
 }

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "lesson/lesson_model.h"
-#include "votelog/roster.h"
+#include "roster/roster.h"
 
 namespace ombrivote::lesson {
 
 // The roster's pupils in its order.
-std::vector<Pupil> RosterCopy(const votelog::Roster& roster);
+std::vector<Pupil> RosterCopy(const roster::Roster& roster);
 
 }  // namespace ombrivote::lesson

@@ -1,18 +1,23 @@
-#include "votelog/roster.h"
+#include "roster/roster.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <map>
 
+#include "console/csv.h"
 #include "program/outside_file.h"
 #include "program/remote_id_code.h"
 #include "protocol/lcd_text.h"
 #include "protocol/utf8.h"
-#include "votelog/csv.h"
-#include "votelog/vote_record.h"
 
-namespace ombrivote::votelog {
+namespace ombrivote::roster {
+
+using console::ReadCsv;
+
+using console::CsvReadResult;
+using console::CsvRecord;
+using console::CsvSeparatorOf;
 
 std::string FoldedColumnTitle(std::string_view title)
 {
@@ -439,4 +444,4 @@ const std::string* Roster::NameOf(std::int32_t remoteID) const
     return entry ? &entry->name : nullptr;
 }
 
-}  // namespace ombrivote::votelog
+}  // namespace ombrivote::roster

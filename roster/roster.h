@@ -40,7 +40,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace ombrivote::votelog {
+namespace ombrivote::roster {
 
 // The remote ID of an 8-character ID code, or nothing when `code` is not
 // one (wrong length, not hex, check digits that do not match).
@@ -56,6 +56,10 @@ std::string QuotedRosterText(std::string_view text);
 // A header's column title in lower case without spaces, '_', '-' and '.',
 // so that "ID Code", "id_code" and "Id-code" are one.
 std::string FoldedColumnTitle(std::string_view title);
+
+// What the vote log shows in place of the name of a remote that is not on
+// the roster; no pupil of a roster has it as a name.
+inline constexpr std::string_view UnknownName = "(unknown)";
 
 // One pupil of the roster.
 struct RosterEntry {
@@ -125,4 +129,4 @@ struct Roster::ParseResult {
     std::vector<std::string> notes;
 };
 
-}  // namespace ombrivote::votelog
+}  // namespace ombrivote::roster

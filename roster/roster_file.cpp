@@ -1,8 +1,10 @@
-#include "votelog/roster_file.h"
+#include "roster/roster_file.h"
 
-#include "votelog/console_requests.h"
+#include "console/console_requests.h"
 
-namespace ombrivote::votelog {
+namespace ombrivote::roster {
+
+using console::StopWasRequested;
 
 RosterFileRead ReadRosterFile(const std::string& path)
 {
@@ -31,4 +33,4 @@ std::optional<Roster> LoadRosterFile(const std::string& path, std::string_view p
     return std::move(parsed.roster);
 }
 
-}  // namespace ombrivote::votelog
+}  // namespace ombrivote::roster

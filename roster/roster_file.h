@@ -14,9 +14,9 @@
 #include <string_view>
 
 #include "program/outside_file.h"
-#include "votelog/roster.h"
+#include "roster/roster.h"
 
-namespace ombrivote::votelog {
+namespace ombrivote::roster {
 
 // Far above a school's largest roster, well below what memory holds.
 inline constexpr std::size_t MaxRosterBytes = MaxOutsideFileBytes;
@@ -41,4 +41,4 @@ inline constexpr const char* RosterIsAFolder = OutsideFileIsAFolder;
 // The reason for a file larger than MaxRosterBytes.
 inline constexpr const char* RosterTooLarge = "larger than 16 MB, far more than any class's roster";
 
-}  // namespace ombrivote::votelog
+}  // namespace ombrivote::roster

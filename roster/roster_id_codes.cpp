@@ -1,19 +1,24 @@
-#include "votelog/roster_codes.h"
+#include "roster/roster_id_codes.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "console/csv.h"
 #include "protocol/lcd_text.h"
 #include "protocol/utf8.h"
-#include "votelog/csv.h"
-#include "votelog/roster.h"
+#include "roster/roster.h"
 
-namespace ombrivote::votelog {
+namespace ombrivote::roster {
+
+using console::ReadCsv;
+
+using console::ByteOrderMark;
+using console::CsvReadResult;
+using console::CsvRecord;
+using console::CsvSpan;
 
 namespace {
-
-constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 // One field of a new line: quoted when it holds the separator, a quote or
 // a line end; a leading ' when a spreadsheet would take it for a formula.
@@ -166,4 +171,4 @@ FilledRoster FillInIdCodes(std::string_view rosterBytes, std::span<const RosterR
     return result;
 }
 
-}  // namespace ombrivote::votelog
+}  // namespace ombrivote::roster

@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-namespace ombrivote::votelog {
+namespace ombrivote::roster {
 
 struct RosterRegistration {
     std::string idCode;  // 8 hex digits, upper case
@@ -35,4 +35,4 @@ struct FilledRoster {
 
 FilledRoster FillInIdCodes(std::string_view rosterBytes, std::span<const RosterRegistration> registrations);
 
-}  // namespace ombrivote::votelog
+}  // namespace ombrivote::roster

@@ -26,7 +26,7 @@
 #include <thread>
 #include <vector>
 
-#include "classroom/output_file.h"
+#include "classroom/owner_only_file.h"
 #include "tests/support/file_text.h"
 #include "tests/support/forked_child.h"
 

@@ -11,9 +11,9 @@
 #include <ctime>
 #include <thread>
 
-#include "votelog/system_console.h"
+#include "console/system_console.h"
 
-namespace ombrivote::votelog {
+namespace ombrivote::console {
 namespace {
 
 using namespace std::chrono;
@@ -118,4 +118,4 @@ INSTANTIATE_TEST_SUITE_P(Zones, LocalTime,
                                            ZoneCase{"IST-5:30", "2026-12-22T13:45:02.345+05:30"}));
 
 }  // namespace
-}  // namespace ombrivote::votelog
+}  // namespace ombrivote::console

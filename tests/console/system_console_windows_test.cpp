@@ -9,10 +9,10 @@
 #include <ctime>
 #include <thread>
 
-#include "votelog/console_control_windows.h"
-#include "votelog/system_console.h"
+#include "console/console_control_windows.h"
+#include "console/system_console.h"
 
-namespace ombrivote::votelog {
+namespace ombrivote::console {
 namespace {
 
 using namespace std::chrono;
@@ -66,4 +66,4 @@ TEST(LocalTime, CarriesMillisecondsAndTheOffset)
 }
 
 }  // namespace
-}  // namespace ombrivote::votelog
+}  // namespace ombrivote::console

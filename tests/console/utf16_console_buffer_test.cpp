@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "votelog/utf16_console_buffer.h"
+#include "console/utf16_console_buffer.h"
 
-namespace ombrivote::votelog {
+namespace ombrivote::console {
 namespace {
 
 struct CutCase {
@@ -58,4 +58,4 @@ TEST(ConsoleText, AWriteThatFailsFailsTheStream)
 }
 
 }  // namespace
-}  // namespace ombrivote::votelog
+}  // namespace ombrivote::console

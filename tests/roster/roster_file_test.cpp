@@ -8,10 +8,10 @@
 #include <sstream>
 #include <string>
 
+#include "roster/roster_file.h"
 #include "tests/support/sized_files.h"
-#include "votelog/roster_file.h"
 
-namespace ombrivote::votelog {
+namespace ombrivote::roster {
 namespace {
 
 namespace fs = std::filesystem;
@@ -122,4 +122,4 @@ TEST_F(RosterFile, LoadSaysWhatItMadeOfTheFileWithItsNameQuoted)
 }
 
 }  // namespace
-}  // namespace ombrivote::votelog
+}  // namespace ombrivote::roster

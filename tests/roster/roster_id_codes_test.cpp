@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "votelog/roster.h"
-#include "votelog/roster_codes.h"
+#include "roster/roster.h"
+#include "roster/roster_id_codes.h"
 
-namespace ombrivote::votelog {
+namespace ombrivote::roster {
 namespace {
 
 TEST(FillInIdCodes, FillsTheCellsAndKeepsTheRestOfTheFile)
@@ -101,4 +101,4 @@ TEST(FillInIdCodes, RefusesAFileThatIsNoRosterNowOrWouldReadAnotherWay)
 }
 
 }  // namespace
-}  // namespace ombrivote::votelog
+}  // namespace ombrivote::roster

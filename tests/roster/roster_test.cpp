@@ -1,9 +1,9 @@
 // The roster: the forms it takes and the faults it names by line.
 #include <gtest/gtest.h>
 
-#include "votelog/roster.h"
+#include "roster/roster.h"
 
-namespace ombrivote::votelog {
+namespace ombrivote::roster {
 namespace {
 
 TEST(RemoteIDOfCode, TakesOnlyCodesWithTheirCheckDigits)
@@ -319,4 +319,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace ombrivote::votelog
+}  // namespace ombrivote::roster

@@ -26,6 +26,7 @@
 
 #include "app/class_window.h"
 #include "classroom/class_settings.h"
+#include "console/exit_status.h"
 #include "lesson/lesson_files.h"
 #include "lesson/lesson_store.h"
 #include "link/wide_text_windows.h"
@@ -36,13 +37,12 @@
 #include "tests/support/message_box_watcher_windows.h"
 #include "tests/support/refused_window_windows.h"
 #include "tests/votelog/scripted_console.h"
-#include "votelog/exit_status.h"
 
 namespace ombrivote {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace votelog::ExitStatus;
+using namespace console::ExitStatus;
 using win32::Narrow;
 using win32::Widen;
 
