@@ -13,11 +13,10 @@
 
 namespace ombrivote::roster {
 
-using console::ReadCsv;
-
 using console::CsvReadResult;
 using console::CsvRecord;
 using console::CsvSeparatorOf;
+using console::ReadCsv;
 
 std::string FoldedColumnTitle(std::string_view title)
 {

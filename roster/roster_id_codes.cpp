@@ -11,12 +11,11 @@
 
 namespace ombrivote::roster {
 
-using console::ReadCsv;
-
 using console::ByteOrderMark;
 using console::CsvReadResult;
 using console::CsvRecord;
 using console::CsvSpan;
+using console::ReadCsv;
 
 namespace {
 

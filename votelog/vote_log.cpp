@@ -11,22 +11,10 @@
 
 namespace ombrivote::votelog {
 
-namespace ExitStatus = console::ExitStatus;
-namespace output_system = console::output_system;
-
-namespace ExitStatus = console::ExitStatus;
-namespace output_system = console::output_system;
-
-namespace ExitStatus = console::ExitStatus;
-namespace output_system = console::output_system;
-
-namespace ExitStatus = console::ExitStatus;
-namespace output_system = console::output_system;
-
 using console::ConsoleEvents;
+using roster::Roster;
 namespace ExitStatus = console::ExitStatus;
 namespace output_system = console::output_system;
-using roster::Roster;
 
 VoteLog::VoteLog(const VotesOptions& options, const Roster* roster, VoteLogParts parts, VoteOutput& out,
                  std::ostream& err, bool csvHeader)

@@ -14,22 +14,10 @@
 
 namespace ombrivote::votelog {
 
-namespace ExitStatus = console::ExitStatus;
-namespace output_system = console::output_system;
-
-namespace ExitStatus = console::ExitStatus;
-namespace output_system = console::output_system;
-
-namespace ExitStatus = console::ExitStatus;
-namespace output_system = console::output_system;
-
-namespace ExitStatus = console::ExitStatus;
-namespace output_system = console::output_system;
-
-namespace ExitStatus = console::ExitStatus;
-namespace output_system = console::output_system;
 using roster::LoadRosterFile;
 using roster::Roster;
+namespace ExitStatus = console::ExitStatus;
+namespace output_system = console::output_system;
 
 namespace {
 

@@ -30,6 +30,7 @@
 namespace ombrivote::classroom {
 
 using console::ByteOrderMark;
+
 namespace {
 
 using namespace testing::sample;

@@ -13,6 +13,7 @@ namespace ombrivote::votelog {
 
 using roster::LoadRosterFile;
 using roster::Roster;
+
 namespace {
 
 TEST(DemoRemotes, TheFirstRoundHasEveryRemoteAndAFewTwice)

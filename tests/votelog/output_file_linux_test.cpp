@@ -21,6 +21,7 @@
 namespace ombrivote::votelog {
 
 using console::ByteOrderMark;
+
 namespace {
 
 namespace fs = std::filesystem;

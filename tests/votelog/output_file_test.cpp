@@ -19,6 +19,7 @@
 namespace ombrivote::votelog {
 
 using console::ByteOrderMark;
+
 namespace {
 
 namespace fs = std::filesystem;

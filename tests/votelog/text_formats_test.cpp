@@ -13,6 +13,7 @@ using console::AppendCsvField;
 using console::AppendJsonString;
 using console::CsvReadResult;
 using console::ReadCsv;
+
 namespace {
 
 struct EscapeCase {

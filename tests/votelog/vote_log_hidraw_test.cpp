@@ -26,6 +26,7 @@
 namespace ombrivote {
 
 namespace ExitStatus = console::ExitStatus;
+
 namespace {
 
 using namespace votelog;

@@ -37,11 +37,11 @@
 
 namespace ombrivote {
 
-using roster::RosterTooLarge;
-
-namespace ExitStatus = console::ExitStatus;
 using console::SystemConsoleKeys;
 using roster::MaxRosterBytes;
+using roster::RosterTooLarge;
+namespace ExitStatus = console::ExitStatus;
+
 namespace {
 
 using namespace std::chrono_literals;
