@@ -39,6 +39,7 @@ namespace {
 
 using namespace ombrivote;
 using fuzz::Plain;
+using namespace ombrivote::roster;
 using namespace ombrivote::votelog;
 
 bool Trimmed(std::string_view text)

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "console/csv.h"
 #include "console/exit_status.h"
 #include "program/remote_id_code.h"
 #include "tests/support/file_text.h"
@@ -22,6 +23,10 @@
 #include "votelog/vote_log.h"
 
 namespace ombrivote::votelog {
+
+using console::ByteOrderMark;
+namespace ExitStatus = console::ExitStatus;
+
 namespace {
 
 using testing::Finished;

@@ -20,6 +20,9 @@
 #include "tests/votelog/windows_child.h"
 
 namespace ombrivote::votelog {
+
+namespace ExitStatus = console::ExitStatus;
+
 namespace {
 
 namespace served = testing::served;
