@@ -13,9 +13,9 @@
 #include "classroom/class_window.h"
 #include "program/command_line_arguments.h"
 #include "program/parent_console.h"
-#include "votelog/exit_status.h"
-#include "votelog/system_console.h"
-#include "votelog/system_io.h"
+#include "console/exit_status.h"
+#include "console/system_console.h"
+#include "console/system_io.h"
 
 int main(int argc, char** argv)
 {
@@ -23,9 +23,9 @@ int main(int argc, char** argv)
 
     const std::vector<std::string> utf8 = CommandLineArguments(argc, argv);
     const std::vector<std::string_view> arguments(utf8.begin(), utf8.end());
-    votelog::SystemConsole console;
+    console::SystemConsole console;
     const classroom::ClassSystem system{
-        console, votelog::MakeSystemHidBackend,
+        console, console::MakeSystemHidBackend,
         [] {
             using namespace std::chrono;
             return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
@@ -40,11 +40,11 @@ int main(int argc, char** argv)
         // nothing has reached the base, and an export changes nothing until
         // it is made: a stop ends the program at once, whatever holds an
         // open or a write (a FIFO nobody reads).
-        console.EndAtOnceOnStop(true, votelog::ExitStatus::Stopped);
+        console.EndAtOnceOnStop(true, console::ExitStatus::Stopped);
         // Output that a reader which does not read cannot make hold Ctrl-C;
         // on Windows a console in UTF-16.
         UseParentConsoleForOutput();
-        votelog::StandardStreams streams;
+        console::StandardStreams streams;
         return classroom::RunClassProgram(arguments, system, std::cin, streams.Out(), streams.Err());
     }
     std::vector<std::string_view> run{"run"};
@@ -52,7 +52,7 @@ int main(int argc, char** argv)
     const classroom::ParsedClassCommandLine parsed = classroom::ParseClassCommandLine(run);
     if (parsed.action != classroom::ParsedClassCommandLine::Action::Run) {
         UseParentConsoleForOutput();
-        votelog::StandardStreams streams;
+        console::StandardStreams streams;
         const int status = classroom::RunClassProgram(run, system, std::cin, streams.Out(), streams.Err());
         // Started from a menu entry or a shortcut, the window that cannot
         // start says why where the teacher sees it.
@@ -61,6 +61,6 @@ int main(int argc, char** argv)
         return status;
     }
     // No option at all: the start window first.
-    votelog::StandardStreams streams;
+    console::StandardStreams streams;
     return RunLessonWindow(parsed.options, system, streams.Err(), arguments.empty());
 }

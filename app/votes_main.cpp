@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "program/command_line_arguments.h"
-#include "votelog/exit_status.h"
-#include "votelog/standard_descriptors.h"
-#include "votelog/system_console.h"
-#include "votelog/system_io.h"
+#include "console/exit_status.h"
+#include "console/standard_descriptors.h"
+#include "console/system_console.h"
+#include "console/system_io.h"
 #include "votelog/votes_program.h"
 
 int main(int argc, char** argv)
 {
+    using namespace ombrivote::console;
     using namespace ombrivote::votelog;
 
     // Before anything is opened, so that nothing opened takes the number

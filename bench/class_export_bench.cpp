@@ -17,9 +17,9 @@
 
 #include "classroom/class_program.h"
 #include "classroom/lesson_exports.h"
+#include "console/console_events.h"
 #include "lesson/lesson_store.h"
 #include "program/remote_id_code.h"
-#include "votelog/console_events.h"
 
 namespace ombrivote::classroom {
 namespace {
@@ -30,7 +30,7 @@ using namespace lesson;
 constexpr int Runs = 20;
 
 // No events come to an export.
-class QuietConsole final : public votelog::ConsoleEvents {
+class QuietConsole final : public console::ConsoleEvents {
 public:
     void ProcessPendingEvents() override {}
     void WaitForEvents(double) override {}

@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "bench/process_cpu.h"
+#include "console/system_console.h"
 #include "lesson/lesson_engine.h"
 #include "lesson/lesson_store.h"
 #include "program/base_stack.h"
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"
 #include "tests/support/base_frames.h"
-#include "votelog/system_console.h"
 
 namespace ombrivote::lesson {
 namespace {
@@ -137,7 +137,7 @@ bool IdleBench(const fs::path& folder)
     sim::SimulatedBase base;
     sim::SimulatedHidBus bus;
     bus.AddBase(base);
-    votelog::SystemConsole console;
+    console::SystemConsole console;
     SteadyClock clock;
     BaseStack stack(bus, console, clock);
     Lesson lesson;

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "program/remote_id_code.h"
-#include "votelog/roster.h"
-#include "votelog/roster_file.h"
+#include "roster/roster.h"
+#include "roster/roster_file.h"
 
 namespace ombrivote {
 namespace {
@@ -48,7 +48,7 @@ void Parse(benchmark::State& state, const std::string& text)
 {
     std::size_t pupils = 0;
     for (auto _ : state) {
-        const votelog::Roster::ParseResult parsed = votelog::Roster::Parse(text);
+        const roster::Roster::ParseResult parsed = roster::Roster::Parse(text);
         if (!parsed.roster) {
             state.SkipWithError(parsed.error.c_str());
             return;
@@ -63,19 +63,19 @@ void Parse(benchmark::State& state, const std::string& text)
 
 void BM_ClassOf30Windows1252(benchmark::State& state)
 {
-    Parse(state, RosterText(30, votelog::MaxRosterBytes, "\xE9", ';'));
+    Parse(state, RosterText(30, roster::MaxRosterBytes, "\xE9", ';'));
 }
 BENCHMARK(BM_ClassOf30Windows1252)->Unit(benchmark::kMicrosecond);
 
 void BM_Largest16MBUtf8(benchmark::State& state)
 {
-    Parse(state, RosterText(AsManyAsFit, votelog::MaxRosterBytes, "\xC3\xA9", ','));
+    Parse(state, RosterText(AsManyAsFit, roster::MaxRosterBytes, "\xC3\xA9", ','));
 }
 BENCHMARK(BM_Largest16MBUtf8)->Unit(benchmark::kMillisecond);
 
 void BM_Largest16MBWindows1252(benchmark::State& state)
 {
-    Parse(state, RosterText(AsManyAsFit, votelog::MaxRosterBytes, "\xE9", ';'));
+    Parse(state, RosterText(AsManyAsFit, roster::MaxRosterBytes, "\xE9", ';'));
 }
 BENCHMARK(BM_Largest16MBWindows1252)->Unit(benchmark::kMillisecond);
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench/process_cpu.h"
+#include "console/system_console.h"
 #include "link/usb_microchip.h"
 #include "program/base_stack.h"
 #include "protocol/base_communications.h"
@@ -20,7 +21,6 @@
 #include "tests/support/base_frames.h"
 #include "tests/support/child_program.h"
 #include "tests/support/hid_descriptors.h"
-#include "votelog/system_console.h"
 #include "votelog/vote_log.h"
 
 namespace ombrivote {
@@ -33,7 +33,7 @@ void InProcess()
     sim::SimulatedBase base;
     sim::SimulatedHidBus bus;
     bus.AddBase(base);
-    votelog::SystemConsole console;
+    console::SystemConsole console;
     SteadyClock clock;
     BaseStack stack(bus, console, clock);
     votelog::VotesOptions options;
@@ -42,7 +42,7 @@ void InProcess()
     votelog::StreamOutput out(outStream);
     votelog::VoteLog log(options, nullptr,
                          {stack.link, stack.comms, stack.api, console, clock,
-                          [] { return votelog::LocalTimestamp(std::chrono::system_clock::now()); }},
+                          [] { return console::LocalTimestamp(std::chrono::system_clock::now()); }},
                          out, err, true);
     const double cpuStart = bench::ProcessCpuSeconds();
     const double wallStart = clock.NowMs();

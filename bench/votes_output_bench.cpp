@@ -28,7 +28,7 @@ protected:
     int_type overflow(int_type c) override { return traits_type::not_eof(c); }
 };
 
-class ConsoleOnPump final : public votelog::ConsoleEvents {
+class ConsoleOnPump final : public console::ConsoleEvents {
 public:
     void ProcessPendingEvents() override {}
     void WaitForEvents(double) override {}
@@ -64,7 +64,7 @@ void PrintPoll(benchmark::State& state, bool json, bool withRoster, bool collect
     std::string rosterText;
     for (int k = 0; k < 770; k += 2)
         rosterText += IdCodeText(0x100000 + k) + ",Pupil number " + std::to_string(k) + "\n";
-    const votelog::Roster roster = *votelog::Roster::Parse(rosterText).roster;
+    const roster::Roster roster = *roster::Roster::Parse(rosterText).roster;
 
     votelog::VotesOptions options;
     options.json = json;

@@ -6,19 +6,18 @@
 #include <map>
 #include <optional>
 
+#include "console/csv.h"
 #include "protocol/lcd_text.h"
 #include "protocol/utf8.h"
-#include "votelog/csv.h"
-#include "votelog/output_file.h"
-#include "votelog/roster.h"
-#include "votelog/roster_file.h"
+#include "roster/roster.h"
+#include "roster/roster_file.h"
 
 namespace ombrivote::classroom {
 
 namespace {
 
-using votelog::CsvRecord;
-using votelog::CsvSpan;
+using console::CsvRecord;
+using console::CsvSpan;
 
 bool Blank(const CsvRecord& record)
 {
@@ -52,10 +51,10 @@ std::string Described(const CanvasPupil& pupil)
 {
     std::string keys;
     if (!pupil.studentId.empty())
-        keys = "student_id " + votelog::QuotedRosterText(pupil.studentId);
+        keys = "student_id " + roster::QuotedRosterText(pupil.studentId);
     if (!pupil.email.empty())
-        keys += (keys.empty() ? "email " : ", email ") + votelog::QuotedRosterText(pupil.email);
-    return votelog::QuotedRosterText(pupil.name) + (keys.empty() ? "" : " (" + keys + ")");
+        keys += (keys.empty() ? "email " : ", email ") + roster::QuotedRosterText(pupil.email);
+    return roster::QuotedRosterText(pupil.name) + (keys.empty() ? "" : " (" + keys + ")");
 }
 
 // "3", "3 and 7", "3, 5 and 9".
@@ -109,8 +108,8 @@ bool NoSisIdSameLogin(const PupilRow& row, const CanvasPupil& pupil)
 CanvasFillResult FillUtf8Gradebook(std::string_view gradebook, const CanvasGrades& grades)
 {
     CanvasFillResult result;
-    const char separator = votelog::CsvSeparatorOf(gradebook);
-    const votelog::CsvReadResult read = votelog::ReadCsv(gradebook, separator);
+    const char separator = console::CsvSeparatorOf(gradebook);
+    const console::CsvReadResult read = console::ReadCsv(gradebook, separator);
     if (!read.error.empty()) {
         result.error = read.error;
         result.errorLine = read.errorLine;
@@ -156,7 +155,7 @@ CanvasFillResult FillUtf8Gradebook(std::string_view gradebook, const CanvasGrade
     });
     const auto cell = [&](std::string_view value) {
         std::string text;
-        votelog::AppendCsvField(text, value, separator);
+        console::AppendCsvField(text, value, separator);
         if (quoteAll && (text.empty() || text.front() != '"'))
             text = '"' + text + '"';
         return text;
@@ -209,7 +208,7 @@ CanvasFillResult FillUtf8Gradebook(std::string_view gradebook, const CanvasGrade
                 for (std::size_t r : candidates)
                     lines.push_back(rows[r].record->line);
                 several[p] = Described(pupils[p]) + ": " + titles[*round.column] + " "
-                             + votelog::QuotedRosterText(pupilKey) + " on lines " + Lines(lines);
+                             + roster::QuotedRosterText(pupilKey) + " on lines " + Lines(lines);
                 continue;
             }
             for (std::size_t r : candidates)
@@ -290,13 +289,13 @@ CanvasFillResult FillUtf8Gradebook(std::string_view gradebook, const CanvasGrade
 CanvasFillResult FillCanvasGradebook(std::string_view gradebook, const CanvasGrades& grades)
 {
     bool windows1252 = false;
-    const std::string text = votelog::RosterUtf8Text(gradebook, windows1252);
+    const std::string text = roster::RosterUtf8Text(gradebook, windows1252);
     if (!windows1252)
         return FillUtf8Gradebook(gradebook, grades);
     // Saved by a spreadsheet in Windows-1252: matched as UTF-8 text, then
     // written back in the file's own bytes (each byte comes back as it was).
     // A byte order mark stays before the first field, as in a UTF-8 file.
-    const std::string_view mark = gradebook.starts_with(votelog::ByteOrderMark) ? votelog::ByteOrderMark : "";
+    const std::string_view mark = gradebook.starts_with(console::ByteOrderMark) ? console::ByteOrderMark : "";
     CanvasFillResult result = FillUtf8Gradebook(std::string(mark) + text, grades);
     result.windows1252 = true;
     if (!result.error.empty())
@@ -314,7 +313,7 @@ CanvasFillResult FillCanvasGradebook(std::string_view gradebook, const CanvasGra
         std::find_if(written.begin(), written.end(), [](std::string_view cell) { return !Windows1252Text(cell); });
     result.notWindows1252 = unheld != written.end() ? *unheld : grades.column;
     if (mark.empty())
-        result.text.insert(0, votelog::ByteOrderMark);
+        result.text.insert(0, console::ByteOrderMark);
     return result;
 }
 
@@ -354,10 +353,10 @@ CanvasFillResult FillCanvasGradebook(std::string_view gradebook, std::span<const
 CanvasFileResult FillCanvasGradebookFile(const std::string& path, std::span<const CanvasGrades> lessons)
 {
     CanvasFileResult result;
-    const votelog::RosterFileRead read = votelog::ReadRosterFile(path);
+    const roster::RosterFileRead read = roster::ReadRosterFile(path);
     if (!read.bytes) {
-        result.unread = read.error == votelog::RosterTooLarge ? "larger than 16 MB, far more than any class's gradebook"
-                                                              : read.error;
+        result.unread = read.error == roster::RosterTooLarge ? "larger than 16 MB, far more than any class's gradebook"
+                                                             : read.error;
         return result;
     }
     result.filled = FillCanvasGradebook(*read.bytes, lessons);

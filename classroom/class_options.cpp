@@ -7,7 +7,7 @@
 
 #include "lesson/lesson_term.h"
 #include "ui/lesson_window_keys.h"
-#include "votelog/command_line_text.h"
+#include "console/command_line_text.h"
 
 namespace ombrivote::classroom {
 
@@ -410,7 +410,7 @@ std::string HelpRows(unsigned commands)
     const auto row = [](std::string label, std::string_view help) {
         if (label.size() + 2 > HelpColumn)
             label += "  ";
-        return votelog::WrappedHelp(label, help, HelpColumn, HelpWidth);
+        return console::WrappedHelp(label, help, HelpColumn, HelpWidth);
     };
     std::string text;
     for (const ClassOption& option : Options) {
@@ -497,7 +497,7 @@ std::string ClassManualSynopsisOfRun()
     std::string text;
     for (const ClassOption& option : Options) {
         if (option.commands & Run)
-            text += votelog::ManualSynopsisItem(option.name, option.argument);
+            text += console::ManualSynopsisItem(option.name, option.argument);
     }
     return text;
 }
@@ -506,7 +506,7 @@ std::string ClassManualOptions()
 {
     std::string text;
     for (const ClassOption& option : Options) {
-        text += votelog::ManualTag(option.name, option.alias, option.argument);
+        text += console::ManualTag(option.name, option.alias, option.argument);
         std::string manual(option.manual);
         if (const std::size_t at = manual.find("{formats}"); at != std::string::npos)
             manual.replace(at, std::string_view("{formats}").size(), ".BR " + FormatList(true, Export));

@@ -16,25 +16,25 @@
 #include "classroom/lesson_exports.h"
 #include "classroom/lesson_lookup.h"
 #include "classroom/lesson_run.h"
-#include "classroom/output_file.h"
+#include "classroom/owner_only_file.h"
 #include "classroom/term_exports.h"
 #include "lesson/lesson_files.h"
 #include "lesson/lesson_folder.h"
 #include "lesson/lesson_store.h"
 #include "lesson/lesson_term.h"
 #include "program/outside_file.h"
-#include "votelog/exit_status.h"
-#include "votelog/output_file.h"
-#include "votelog/roster.h"
-#include "votelog/system_console.h"
+#include "roster/roster.h"
+#include "console/system_console.h"
+#include "console/exit_status.h"
+#include "console/csv.h"
 
 namespace ombrivote::classroom {
 
 namespace {
 
 namespace fs = std::filesystem;
-using votelog::ExitStatus::FileError;
-using votelog::ExitStatus::Ok;
+using console::ExitStatus::FileError;
+using console::ExitStatus::Ok;
 
 std::ostream& Complain(std::ostream& err)
 {
@@ -99,7 +99,7 @@ void SayLeftOut(const ExportRequest& request, const std::string& gradebook, cons
         Complain(err) << "left out, on the rows of several students of the Canvas gradebook: " << pupil << '\n';
     if (!outcome.notWindows1252.empty())
         Complain(err) << "Canvas gradebook " << gradebook << ": Windows-1252, the file's encoding, cannot hold \""
-                      << votelog::QuotedRosterText(outcome.notWindows1252)
+                      << roster::QuotedRosterText(outcome.notWindows1252)
                       << "\", so the gradebook is written in UTF-8 (which Canvas and Excel read)\n";
     if (outcome.notOnRoster > 0)
         Complain(err) << outcome.notOnRoster << (outcome.notOnRoster == 1 ? " remote" : " remotes")
@@ -182,7 +182,7 @@ bool WriteExport(const ClassOptions& options, const std::string& text, IsLesson 
     const bool spreadsheet = options.format == ExportFormat::Results || options.format == ExportFormat::Scores
                              || options.format == ExportFormat::Moodle || options.format == ExportFormat::Gradebook;
     const std::string error =
-        WriteOwnerOnlyFile(outputPath, text, spreadsheet ? votelog::ByteOrderMark : std::string_view());
+        WriteOwnerOnlyFile(outputPath, text, spreadsheet ? console::ByteOrderMark : std::string_view());
     if (!error.empty()) {
         Complain(err) << "cannot write " << QuotedFileName(lesson::Shown(outputPath)) << ": " << error << '\n';
         return false;
@@ -249,7 +249,7 @@ int Term(const ClassOptions& options, std::ostream& out, std::ostream& err)
     for (const std::string& line : term.errors)
         Complain(err) << line << ", left out\n";
     if (term.lessons.empty()) {
-        Complain(err) << "no lessons of the class \"" << votelog::QuotedRosterText(*options.className) << "\" in "
+        Complain(err) << "no lessons of the class \"" << roster::QuotedRosterText(*options.className) << "\" in "
                       << lesson::Shown(*folder) << (options.fromDay || options.toDay ? " on those days" : "") << '\n';
         return FileError;
     }
@@ -257,7 +257,7 @@ int Term(const ClassOptions& options, std::ostream& out, std::ostream& err)
     const bool graded = std::any_of(term.lessons.begin(), term.lessons.end(),
                                     [](const lesson::TermLesson& lesson) { return !lesson.anonymous; });
     if (grades && !graded) {
-        Complain(err) << "every lesson of the class \"" << votelog::QuotedRosterText(term.className)
+        Complain(err) << "every lesson of the class \"" << roster::QuotedRosterText(term.className)
                       << "\" is anonymous: there are no pupils to grade\n";
         return FileError;
     }
@@ -313,7 +313,7 @@ int Term(const ClassOptions& options, std::ostream& out, std::ostream& err)
 std::string LocalMinute(lesson::UnixMs ms)
 {
     std::string when =
-        votelog::LocalTimestamp(std::chrono::system_clock::time_point(std::chrono::milliseconds(ms))).substr(0, 16);
+        console::LocalTimestamp(std::chrono::system_clock::time_point(std::chrono::milliseconds(ms))).substr(0, 16);
     when[10] = ' ';
     return when;
 }
@@ -459,7 +459,7 @@ int RunClassProgram(std::span<const std::string_view> arguments, const ClassSyst
         return OutputWritten(out, err) ? Ok : FileError;
     case ParsedClassCommandLine::Action::UsageError:
         Complain(err) << parsed.error << " (see --help)\n" << std::flush;
-        return votelog::ExitStatus::Usage;
+        return console::ExitStatus::Usage;
     case ParsedClassCommandLine::Action::Run:
         break;
     }

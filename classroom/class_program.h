@@ -9,14 +9,14 @@
 #include <span>
 #include <string_view>
 
+#include "console/console_events.h"
 #include "lesson/lesson_model.h"
 #include "link/api_usb.h"
-#include "votelog/console_events.h"
 
 namespace ombrivote::classroom {
 
 struct ClassSystem {
-    votelog::ConsoleEvents& events;
+    console::ConsoleEvents& events;
     std::function<std::unique_ptr<API_USB::Backend>()> hidBackend;
     std::function<lesson::UnixMs()> now;  // the wall clock
     // Called once a lesson's outside files are read (its roster, the lesson

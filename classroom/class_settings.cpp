@@ -4,7 +4,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "classroom/output_file.h"
+#include "classroom/owner_only_file.h"
 #include "lesson/lesson_files.h"
 #include "program/outside_file.h"
 

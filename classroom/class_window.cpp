@@ -34,7 +34,7 @@ void UseRosterFile(LessonWindowBehaviour& window, const classroom::ClassOptions&
         return;
     const std::string path = *options.rosterPath;
     window.Registration().SetRosterFile(
-        [path](std::span<const votelog::RosterRegistration> registrations) {
+        [path](std::span<const roster::RosterRegistration> registrations) {
             return classroom::SaveRegistrations(path, registrations);
         },
         path);

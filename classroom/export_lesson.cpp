@@ -5,9 +5,9 @@
 
 #include "classroom/canvas_gradebook.h"
 #include "classroom/lesson_exports.h"
-#include "classroom/output_file.h"
+#include "classroom/owner_only_file.h"
 #include "lesson/lesson_files.h"
-#include "votelog/output_file.h"
+#include "console/csv.h"
 
 namespace ombrivote::classroom {
 
@@ -92,7 +92,7 @@ ExportOutcome ExportLesson(const lesson::Lesson& lesson, const fs::path& lessonF
     // A CSV for a spreadsheet starts with the byte order mark by which Excel
     // reads it as UTF-8, as the vote log's files do; a Canvas gradebook
     // keeps what it had.
-    const std::string_view lead = InfoOf(request.kind).byteOrderMark ? votelog::ByteOrderMark : std::string_view();
+    const std::string_view lead = InfoOf(request.kind).byteOrderMark ? console::ByteOrderMark : std::string_view();
     if (std::string why = WriteOwnerOnlyFile(lesson::PathOfText(request.output), made.text, lead); !why.empty())
         return Failed(Fault::NotWritten, std::move(why)).outcome;
     return made.outcome;

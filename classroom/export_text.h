@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "lesson/lesson_model.h"
-#include "votelog/csv.h"
-#include "votelog/json.h"
-#include "votelog/system_console.h"
+#include "console/csv.h"
+#include "console/json.h"
+#include "console/system_console.h"
 
 namespace ombrivote::classroom::export_text {
 
@@ -20,7 +20,7 @@ using lesson::UnixMs;
 
 inline std::string LocalTime(UnixMs ms)
 {
-    return votelog::LocalTimestamp(std::chrono::system_clock::time_point(std::chrono::milliseconds(ms)));
+    return console::LocalTimestamp(std::chrono::system_clock::time_point(std::chrono::milliseconds(ms)));
 }
 
 inline std::string LocalTime(const std::optional<UnixMs>& ms)
@@ -35,7 +35,7 @@ public:
     {
         if (m_cells++ > 0)
             m_text.push_back(',');
-        votelog::AppendCsvField(m_text, field);
+        console::AppendCsvField(m_text, field);
         return *this;
     }
     CsvText& Cell(long long number) { return Cell(std::to_string(number)); }
@@ -75,13 +75,13 @@ inline void Key(std::string& json, std::string_view name)
 {
     if (json.back() != '{')
         json.push_back(',');
-    votelog::AppendJsonString(json, name);
+    console::AppendJsonString(json, name);
     json.push_back(':');
 }
 inline void Field(std::string& json, std::string_view name, std::string_view text)
 {
     Key(json, name);
-    votelog::AppendJsonString(json, text);
+    console::AppendJsonString(json, text);
 }
 inline void Field(std::string& json, std::string_view name, long long number)
 {
@@ -97,7 +97,7 @@ inline void TimeField(std::string& json, std::string_view name, const std::optio
 {
     Key(json, name);
     if (ms)
-        votelog::AppendJsonString(json, LocalTime(*ms));
+        console::AppendJsonString(json, LocalTime(*ms));
     else
         json += "null";
 }

@@ -7,8 +7,9 @@
 #include <string_view>
 
 #include "classroom/export_text.h"
-#include "votelog/csv.h"
-#include "votelog/json.h"
+#include "console/csv.h"
+#include "console/json.h"
+#include "console/system_console.h"
 
 namespace ombrivote::classroom {
 

@@ -7,15 +7,17 @@
 
 #include "classroom/command_lines.h"
 #include "classroom/lesson_lookup.h"
-#include "classroom/lesson_roster.h"
+#include "classroom/run_roster.h"
 #include "classroom/lesson_session.h"
 #include "classroom/run_commands.h"
+#include "classroom/run_roster.h"
+#include "console/exit_status.h"
 #include "lesson/lesson_engine.h"
 #include "lesson/lesson_files.h"
 #include "lesson/lesson_folder.h"
 #include "lesson/lesson_store.h"
 #include "program/outside_file.h"
-#include "votelog/exit_status.h"
+#include "console/exit_status.h"
 #include "votelog/vote_log.h"
 
 namespace ombrivote::classroom {
@@ -24,9 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace lesson;
-using votelog::ExitStatus::FileError;
-using votelog::ExitStatus::NoBase;
-using votelog::ExitStatus::Ok;
+using console::ExitStatus::FileError;
+using console::ExitStatus::NoBase;
+using console::ExitStatus::Ok;
 
 // How often the loop looks at standard input between two polls.
 constexpr double CommandCheckMs = 50;

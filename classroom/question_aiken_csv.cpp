@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "classroom/question_readers.h"
-#include "votelog/csv.h"
-#include "votelog/roster.h"
+#include "console/csv.h"
+#include "roster/roster.h"
 
 namespace ombrivote::classroom::question_files {
 
@@ -18,7 +18,7 @@ namespace {
 // A cell or typed text as a reason quotes it: 'many'.
 std::string Quoted(std::string_view text)
 {
-    return "'" + votelog::QuotedRosterText(text) + "'";
+    return "'" + roster::QuotedRosterText(text) + "'";
 }
 
 bool IsLetter(char c)
@@ -184,11 +184,11 @@ std::optional<QuestionColumn> QuestionColumnNamed(std::string_view title)
         {"group", QuestionColumn::Category},
         {"topic", QuestionColumn::Category},
     };
-    const auto found = Names.find(votelog::FoldedColumnTitle(title));
+    const auto found = Names.find(roster::FoldedColumnTitle(title));
     return found == Names.end() ? std::nullopt : std::optional<QuestionColumn>(found->second);
 }
 
-bool Blank(const votelog::CsvRecord& record)
+bool Blank(const console::CsvRecord& record)
 {
     return std::all_of(record.fields.begin(), record.fields.end(),
                        [](const std::string& field) { return Trimmed(field).empty(); });
@@ -228,7 +228,7 @@ std::optional<int> SecondsOf(std::string_view text)
 // Where each column of the header stands.
 using HeaderAt = std::array<std::optional<std::size_t>, QuestionColumns>;
 
-std::optional<HeaderAt> QuestionHeader(const votelog::CsvRecord& header, std::vector<std::string>& notes,
+std::optional<HeaderAt> QuestionHeader(const console::CsvRecord& header, std::vector<std::string>& notes,
                                        std::string& error)
 {
     HeaderAt at;
@@ -264,7 +264,7 @@ bool CsvSigns(std::string_view text)
 {
     const std::size_t begin = std::min(text.find_first_not_of(" \t\r\n"), text.size());
     const std::string_view first = text.substr(begin, text.find_first_of("\r\n", begin) - begin);
-    const votelog::CsvReadResult read = votelog::ReadCsv(first, votelog::CsvSeparatorOf(first));
+    const console::CsvReadResult read = console::ReadCsv(first, console::CsvSeparatorOf(first));
     return !read.records.empty() && read.records[0].fields.size() > 1
            && std::any_of(read.records[0].fields.begin(), read.records[0].fields.end(), [](const std::string& title) {
                   return QuestionColumnNamed(Trimmed(title)) == QuestionColumn::Question;
@@ -273,14 +273,14 @@ bool CsvSigns(std::string_view text)
 
 void ReadCsvQuestions(std::string_view text, QuestionFileResult& result)
 {
-    const votelog::CsvReadResult read = votelog::ReadCsv(text, votelog::CsvSeparatorOf(text));
+    const console::CsvReadResult read = console::ReadCsv(text, console::CsvSeparatorOf(text));
     if (!read.error.empty()) {
         result.error = read.error;
         result.errorLine = read.errorLine;
         return;
     }
     const auto header = std::find_if(read.records.begin(), read.records.end(),
-                                     [](const votelog::CsvRecord& record) { return !Blank(record); });
+                                     [](const console::CsvRecord& record) { return !Blank(record); });
     std::optional<HeaderAt> at;
     if (header == read.records.end() || !(at = QuestionHeader(*header, result.notes, result.error))) {
         result.errorLine = header == read.records.end() ? 0 : header->line;

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "classroom/question_readers.h"
+#include "console/console_requests.h"
 #include "program/outside_file.h"
 #include "protocol/utf8.h"
-#include "votelog/console_requests.h"
 
 namespace ombrivote::classroom {
 
@@ -299,7 +299,7 @@ QuestionFileResult ReadQuestions(std::string_view text, std::string_view fileNam
 QuestionFileResult ReadQuestionFile(const std::string& path)
 {
     const OutsideFileRead read = ReadOutsideFile(
-        path, {MaxOutsideFileBytes, "larger than 16 MB, far more than any question bank", votelog::StopWasRequested});
+        path, {MaxOutsideFileBytes, "larger than 16 MB, far more than any question bank", console::StopWasRequested});
     if (!read.bytes) {
         QuestionFileResult result;
         result.error = "cannot read the question file " + QuotedFileName(path) + ": " + read.error;

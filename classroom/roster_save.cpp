@@ -3,18 +3,18 @@
 #include <filesystem>
 #include <system_error>
 
-#include "classroom/output_file.h"
+#include "classroom/owner_only_file.h"
 #include "lesson/lesson_files.h"
-#include "votelog/roster_file.h"
+#include "roster/roster_file.h"
 
 namespace ombrivote::classroom {
 
-std::string SaveRegistrations(const std::string& path, std::span<const votelog::RosterRegistration> registrations)
+std::string SaveRegistrations(const std::string& path, std::span<const roster::RosterRegistration> registrations)
 {
-    const votelog::RosterFileRead read = votelog::ReadRosterFile(path);
+    const roster::RosterFileRead read = roster::ReadRosterFile(path);
     if (!read.bytes)
         return read.error;
-    const votelog::FilledRoster filled = votelog::FillInIdCodes(*read.bytes, registrations);
+    const roster::FilledRoster filled = roster::FillInIdCodes(*read.bytes, registrations);
     if (!filled.bytes)
         return "it is not a roster now (" + filled.error + ")";
     if (*filled.bytes == *read.bytes)

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "protocol/utf8.h"
-#include "votelog/roster.h"
+#include "roster/roster.h"
 
 namespace ombrivote::classroom {
 
@@ -35,7 +35,7 @@ std::pair<std::string_view, std::string_view> FirstWord(std::string_view text)
 // What was typed, as a message quotes it: no terminal escape goes out.
 std::string Typed(std::string_view text)
 {
-    return "'" + votelog::QuotedRosterText(ValidUtf8(text)) + "'";
+    return "'" + roster::QuotedRosterText(ValidUtf8(text)) + "'";
 }
 
 std::optional<int> Number(std::string_view text, int lowest, int highest)

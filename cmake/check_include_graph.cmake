@@ -1,37 +1,111 @@
 # cmake -DROOT=<source tree> -P check_include_graph.cmake
 #
-# The vote log, the lessons, the simulated base and the fuzzers sit beside
-# the windows, not above them: of ui/ they may include the view and layout
-# interfaces only. Every other include of ui/ from votelog/, lesson/, sim/ or
-# fuzz/ is named (file, line, header) and the check fails.
+# The layers as a table: for each folder of the program, the folders that
+# its files may include from, and single headers of other folders that it
+# may include beside them. Calls run downward:
+#
+#   link -> protocol -> program -> console -> roster -> lesson -> classroom
+#                                                     \-> ui -> ui/qt, ui/win32
+#
+# with the simulated base (sim) beside program, the vote log (votelog) on
+# console and roster, and app on top. The vote log, the lessons, the
+# simulated base and the fuzzers sit beside the windows, not above them: of
+# ui/ they include the view and layout interfaces only. ui/ itself has no
+# toolkit: no Qt header and no <windows.h>, which only its bindings
+# (ui/qt, ui/win32) include.
+#
+# Every include outside the table is named (file, line, header) and the
+# check fails. Headers of the system and of libraries, and includes that
+# name no folder of the tree, are not checked; tests/, bench/ and
+# packaging/ may include anything.
 cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT)
   message(FATAL_ERROR "check_include_graph: ROOT is not set")
 endif()
 
-set(folders votelog lesson sim fuzz)
-set(allowed ui/window_view.h ui/window_events.h ui/desktop.h ui/window_layout.h)
+# The view and layout interfaces of ui/, which the layers beside the
+# windows may include.
+set(ui_interfaces ui/window_view.h ui/window_events.h ui/desktop.h ui/window_layout.h)
 
+# clang-format off
+set(folders link protocol program sim console roster votelog lesson classroom ui ui/qt ui/win32 app fuzz)
+set(may_include_link      link)
+set(may_include_protocol  link protocol)
+set(may_include_program   link protocol program)
+# sim/ still includes the interfaces of ui/ for the virtual base's window;
+# that goes to ui/ with the window's behaviour, and the exemption with it.
+set(may_include_sim       link protocol program sim)
+set(headers_of_sim        ${ui_interfaces})
+set(may_include_console   link protocol program console)
+set(may_include_roster    protocol program console roster)
+set(may_include_votelog   link protocol program sim console roster votelog)
+set(headers_of_votelog    ${ui_interfaces})
+set(may_include_lesson    link protocol program roster lesson)
+set(headers_of_lesson     ${ui_interfaces})
+# A lesson run from a terminal uses the console programs' base (the
+# system's, or --demo's simulated one with the demo's remotes) and its
+# no-base text; --help lists the teacher's window's keys.
+set(may_include_classroom link protocol program sim console roster lesson classroom)
+set(headers_of_classroom  votelog/console_base.h votelog/vote_log.h votelog/demo_remotes.h ui/lesson_window_keys.h)
+set(may_include_ui        link protocol program roster lesson ui)
+set(may_include_ui/qt     link protocol program sim roster lesson ui ui/qt)
+set(may_include_ui/win32  link protocol program sim roster lesson ui ui/win32)
+set(may_include_app       link protocol program sim console roster votelog lesson classroom ui ui/qt ui/win32 app)
+set(may_include_fuzz      link protocol program console roster votelog classroom fuzz tests)
+set(headers_of_fuzz       ${ui_interfaces})
+# clang-format on
+
+# The folder of a path inside the tree: ui/qt and ui/win32 are folders of
+# their own, every other path counts by its first part; nothing for a path
+# outside the table.
+function(folder_of path out)
+  set(folder "")
+  if(path MATCHES "^ui/(qt|win32)/")
+    set(folder ui/${CMAKE_MATCH_1})
+  elseif(path MATCHES "^([^/]+)/")
+    set(folder ${CMAKE_MATCH_1})
+  endif()
+  set(${out} "${folder}" PARENT_SCOPE)
+endfunction()
+
+set(known ${folders} tests bench packaging)
 set(edges 0)
 set(files_read 0)
 foreach(folder IN LISTS folders)
-  file(GLOB_RECURSE sources RELATIVE ${ROOT}
-    ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.hpp ${ROOT}/${folder}/*.c ${ROOT}/${folder}/*.cpp)
+  if(folder STREQUAL "ui")
+    # ui/ without its bindings' folders.
+    file(GLOB sources RELATIVE ${ROOT} ${ROOT}/ui/*.h ${ROOT}/ui/*.hpp ${ROOT}/ui/*.c ${ROOT}/ui/*.cpp)
+  else()
+    file(GLOB_RECURSE sources RELATIVE ${ROOT}
+      ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.hpp ${ROOT}/${folder}/*.c ${ROOT}/${folder}/*.cpp)
+  endif()
   foreach(source IN LISTS sources)
     math(EXPR files_read "${files_read} + 1")
     file(STRINGS ${ROOT}/${source} lines)
     set(number 0)
     foreach(line IN LISTS lines)
       math(EXPR number "${number} + 1")
-      if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*)[\">]")
-        set(header ${CMAKE_MATCH_1})
-        # A path into ui/, written from the root or climbing up to it.
-        string(REGEX REPLACE "^(\\.\\./)+" "" rooted "${header}")
-        if(rooted MATCHES "^ui/" AND NOT rooted IN_LIST allowed)
-          message("${source}:${number} includes ${rooted}")
-          math(EXPR edges "${edges} + 1")
-        endif()
+      if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*([\"<])([^\">]*)[\">]")
+        continue()
       endif()
+      set(bracket "${CMAKE_MATCH_1}")
+      set(header "${CMAKE_MATCH_2}")
+      if(folder STREQUAL "ui" AND bracket STREQUAL "<" AND (header MATCHES "^Q" OR header MATCHES "^[Ww]indows\\.h$"))
+        message("${source}:${number} includes the toolkit's <${header}>")
+        math(EXPR edges "${edges} + 1")
+        continue()
+      endif()
+      # A path of the tree, written from the root or climbing up to it.
+      string(REGEX REPLACE "^(\\.\\./)+" "" rooted "${header}")
+      folder_of("${rooted}" target)
+      if(NOT target IN_LIST known)
+        continue()
+      endif()
+      if(target IN_LIST may_include_${folder} OR rooted IN_LIST headers_of_${folder})
+        continue()
+      endif()
+      message("${source}:${number} includes ${rooted}, and ${folder}/ may not include from ${target}/")
+      math(EXPR edges "${edges} + 1")
     endforeach()
   endforeach()
 endforeach()
@@ -40,6 +114,6 @@ if(files_read EQUAL 0)
   message(FATAL_ERROR "check_include_graph: no source file found below ${ROOT}")
 endif()
 if(edges GREATER 0)
-  message(FATAL_ERROR "${edges} include(s) from votelog/, lesson/, sim/ or fuzz/ into ui/ beyond ${allowed}")
+  message(FATAL_ERROR "${edges} include(s) against the layers of cmake/check_include_graph.cmake")
 endif()
-message("no include from votelog/, lesson/, sim/ or fuzz/ into ui/ beyond the view and layout interfaces (${files_read} files read)")
+message("every include follows the layers (${files_read} files read)")

@@ -21,8 +21,8 @@
 #include <string_view>
 
 #include "classroom/canvas_gradebook.h"
+#include "console/csv.h"
 #include "fuzz/fuzz_check.h"
-#include "votelog/csv.h"
 
 namespace {
 
@@ -65,8 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     FUZZ_CHECK(!filled.text.empty());
-    const ombrivote::votelog::CsvReadResult before =
-        ombrivote::votelog::ReadCsv(text, ombrivote::votelog::CsvSeparatorOf(text));
+    const ombrivote::console::CsvReadResult before =
+        ombrivote::console::ReadCsv(text, ombrivote::console::CsvSeparatorOf(text));
     FUZZ_CHECK(before.error.empty());
     FUZZ_CHECK(filled.rowsFilled <= before.records.size());
     FUZZ_CHECK(filled.withoutKey == 1);
@@ -77,8 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(matched <= filled.rowsFilled);
     if (filled.columnAdded) {
         FUZZ_CHECK(Subsequence(text, filled.text));
-        const ombrivote::votelog::CsvReadResult after =
-            ombrivote::votelog::ReadCsv(filled.text, ombrivote::votelog::CsvSeparatorOf(filled.text));
+        const ombrivote::console::CsvReadResult after =
+            ombrivote::console::ReadCsv(filled.text, ombrivote::console::CsvSeparatorOf(filled.text));
         FUZZ_CHECK(after.error.empty());
         FUZZ_CHECK(after.records.size() == before.records.size());
     }

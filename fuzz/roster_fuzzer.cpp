@@ -31,14 +31,15 @@
 #include "program/outside_file.h"
 #include "program/remote_id_code.h"
 #include "protocol/utf8.h"
-#include "votelog/roster.h"
-#include "votelog/roster_codes.h"
+#include "roster/roster.h"
+#include "roster/roster_id_codes.h"
 #include "votelog/vote_record.h"
 
 namespace {
 
 using namespace ombrivote;
 using fuzz::Plain;
+using namespace ombrivote::roster;
 using namespace ombrivote::votelog;
 
 bool Trimmed(std::string_view text)

@@ -2,11 +2,11 @@
 
 #include <set>
 
+#include "roster/roster.h"
 #include "ui/lesson_window_layout.h"
 #include "ui/registration_controls.h"
 #include "ui/translation.h"
 #include "ui/window_view.h"
-#include "votelog/roster.h"
 
 namespace ombrivote {
 
@@ -173,7 +173,7 @@ void RegistrationPanel::NameUnknownRemotes()
     for (const lesson::CountedVote& vote : lesson::CountedVotes(question->rounds.back(), question->rule)) {
         if (m_engine.PupilOf(vote.voter))
             continue;
-        const std::optional<std::int32_t> remoteID = votelog::RemoteIDOfCode(vote.voter);
+        const std::optional<std::int32_t> remoteID = roster::RemoteIDOfCode(vote.voter);
         const std::optional<std::size_t> index = remoteID ? m_engine.RegisterRemote(*remoteID, "") : std::nullopt;
         if (!index) {
             refusal =

@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "lesson/lesson_engine.h"
-#include "votelog/roster_codes.h"
+#include "roster/roster_id_codes.h"
 
 namespace ombrivote {
 
@@ -38,7 +38,7 @@ class RegistrationPanel {
 public:
     // Writes the registrations into the roster file; the cause of a
     // failure, or an empty text.
-    using SaveRoster = std::function<std::string(std::span<const votelog::RosterRegistration>)>;
+    using SaveRoster = std::function<std::string(std::span<const roster::RosterRegistration>)>;
 
     RegistrationPanel(lesson::LessonEngine& engine, WindowView& view);
 
@@ -81,7 +81,7 @@ private:
     bool m_active = false;
     std::size_t m_seen = 0;
     std::set<std::string> m_pressed;  // ID codes, since the mode was entered  // the votes between questions looked at
-    std::vector<votelog::RosterRegistration> m_registered;
+    std::vector<roster::RosterRegistration> m_registered;
     std::string m_saved;  // what the last save said
 };
 

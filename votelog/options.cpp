@@ -1,6 +1,6 @@
 #include "votelog/options.h"
 
-#include "votelog/command_line_text.h"
+#include "console/command_line_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -8,6 +8,10 @@
 #include <vector>
 
 namespace ombrivote::votelog {
+
+using console::ManualSynopsisItem;
+using console::ManualTag;
+using console::WrappedHelp;
 
 namespace {
 

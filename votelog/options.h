@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/system_keys.h"
+
 namespace ombrivote::votelog {
 
 inline constexpr std::string_view ProgramName = "ombrivote-votes";
@@ -33,12 +35,7 @@ struct ParsedCommandLine {
     std::string error;  // for UsageError: what was wrong, one line without the program's name
 };
 
-// What the keys and signals of the system running the program are called in
-// texts for the user.
-struct SystemKeys {
-    std::string_view count;       // the request for the count of remotes seen
-    std::string_view helpSwitch;  // what the system's programs take for --help besides it ("/?"), or empty
-};
+using console::SystemKeys;
 
 // One option of the command line.
 struct CommandLineOption {

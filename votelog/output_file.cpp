@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "console/csv.h"
 #include "program/windows_device_names.h"
-#include "votelog/roster.h"
+#include "roster/roster.h"
 
 namespace ombrivote::votelog {
 
+using console::ByteOrderMark;
+using roster::QuotedRosterText;
+
 namespace {
 
-namespace sys = output_system;
+namespace sys = console::output_system;
 
 // How much of a file's start is read to find its first line; a vote log's
 // header is far shorter.

@@ -22,13 +22,12 @@
 #include <string>
 #include <string_view>
 
-#include "votelog/output_system.h"
+#include "console/output_system.h"
 #include "votelog/vote_output.h"
 
 namespace ombrivote::votelog {
 
-// The UTF-8 byte order mark.
-inline constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+namespace output_system = console::output_system;
 
 enum class OutputMode { Append, New, Overwrite };
 

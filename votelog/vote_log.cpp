@@ -3,13 +3,18 @@
 #include <cerrno>
 #include <limits>
 
+#include "console/exit_status.h"
+#include "console/output_system.h"
 #include "program/handler_steps.h"
 #include "program/remote_id_code.h"
-#include "votelog/exit_status.h"
-#include "votelog/output_system.h"
 #include "votelog/vote_record.h"
 
 namespace ombrivote::votelog {
+
+using console::ConsoleEvents;
+using roster::Roster;
+namespace ExitStatus = console::ExitStatus;
+namespace output_system = console::output_system;
 
 VoteLog::VoteLog(const VotesOptions& options, const Roster* roster, VoteLogParts parts, VoteOutput& out,
                  std::ostream& err, bool csvHeader)

@@ -19,18 +19,21 @@
 #include <string>
 #include <string_view>
 
+#include "console/console_events.h"
 #include "link/usb_microchip.h"
 #include "program/base_texts.h"
 #include "protocol/base_communications.h"
 #include "protocol/base_interface.h"
 #include "protocol/monotonic_clock.h"
-#include "votelog/console_events.h"
+#include "roster/roster.h"
 #include "votelog/options.h"
 #include "votelog/remote_book.h"
-#include "votelog/roster.h"
 #include "votelog/vote_output.h"
 
 namespace ombrivote::votelog {
+
+using console::ConsoleEvents;
+using roster::Roster;
 
 // The no-base message of the ID window, as printed on standard error.
 inline const std::string NoBaseText =

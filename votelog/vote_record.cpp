@@ -3,10 +3,13 @@
 #include <array>
 #include <charconv>
 
-#include "votelog/csv.h"
-#include "votelog/json.h"
+#include "console/csv.h"
+#include "console/json.h"
 
 namespace ombrivote::votelog {
+
+using console::AppendCsvField;
+using console::AppendJsonString;
 
 namespace {
 

@@ -12,10 +12,12 @@
 #include <string>
 #include <string_view>
 
+#include "roster/roster.h"
+
 namespace ombrivote::votelog {
 
 // The name field of a remote that is not on the roster, in CSV.
-inline constexpr std::string_view UnknownName = "(unknown)";
+using roster::UnknownName;
 
 struct VoteRecord {
     std::string_view time;              // local time, ISO 8601 with milliseconds and offset

@@ -3,16 +3,21 @@
 #include <memory>
 #include <optional>
 
+#include "console/exit_status.h"
+#include "roster/roster.h"
+#include "roster/roster_file.h"
 #include "votelog/console_base.h"
-#include "votelog/exit_status.h"
 #include "votelog/options.h"
 #include "votelog/output_file.h"
-#include "votelog/roster.h"
-#include "votelog/roster_file.h"
 #include "votelog/vote_log.h"
 #include "votelog/vote_record.h"
 
 namespace ombrivote::votelog {
+
+using roster::LoadRosterFile;
+using roster::Roster;
+namespace ExitStatus = console::ExitStatus;
+namespace output_system = console::output_system;
 
 namespace {
 

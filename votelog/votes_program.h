@@ -10,11 +10,13 @@
 #include <string>
 #include <string_view>
 
+#include "console/console_events.h"
 #include "link/api_usb.h"
-#include "votelog/console_events.h"
 #include "votelog/options.h"
 
 namespace ombrivote::votelog {
+
+using console::ConsoleEvents;
 
 struct ProgramSystem {
     ConsoleEvents& events;

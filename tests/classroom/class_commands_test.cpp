@@ -18,15 +18,19 @@
 #include "classroom/class_program.h"
 #include "classroom/command_lines.h"
 #include "classroom/lesson_exports.h"
+#include "console/csv.h"
+#include "console/exit_status.h"
 #include "lesson/lesson_folder.h"
 #include "tests/classroom/read_back.h"
 #include "tests/classroom/sample_lesson.h"
 #include "tests/support/file_text.h"
 #include "tests/votelog/scripted_console.h"
-#include "votelog/exit_status.h"
 #include "votelog/output_file.h"
 
 namespace ombrivote::classroom {
+
+using console::ByteOrderMark;
+
 namespace {
 
 using namespace testing::sample;
@@ -88,7 +92,7 @@ TEST_F(ClassCommands, EachExportFromTheFileIsTheLessonsAndItsFileIsTheOwnersOnly
     const Lesson lesson = MakeLesson();
     // A CSV file starts with the byte order mark by which Excel reads it
     // as UTF-8, as the vote log's do.
-    const std::string mark(votelog::ByteOrderMark);
+    const std::string mark(console::ByteOrderMark);
     const struct {
         const char* format;
         std::string expected;
@@ -99,7 +103,7 @@ TEST_F(ClassCommands, EachExportFromTheFileIsTheLessonsAndItsFileIsTheOwnersOnly
     for (const auto& c : cases) {
         const fs::path output = m_dir / (std::string(c.format) + ".out");
         const Ran ran = Run({"export", m_lesson.string(), "--format", c.format, "--output", output.string()});
-        EXPECT_EQ(ran.status, votelog::ExitStatus::Ok) << c.format << ": " << ran.err;
+        EXPECT_EQ(ran.status, console::ExitStatus::Ok) << c.format << ": " << ran.err;
         EXPECT_EQ(ran.out, "");
         EXPECT_EQ(FileText(output), c.expected) << c.format;
         struct stat info {};
@@ -109,14 +113,14 @@ TEST_F(ClassCommands, EachExportFromTheFileIsTheLessonsAndItsFileIsTheOwnersOnly
     // Without --output, on standard output, without the mark; a bare name
     // is found in the folder.
     const Ran ran = Run({"export", "2026-12-24_0930_7B-Physics", "--folder", m_dir.string(), "--format=scores"});
-    EXPECT_EQ(ran.status, votelog::ExitStatus::Ok) << ran.err;
+    EXPECT_EQ(ran.status, console::ExitStatus::Ok) << ran.err;
     EXPECT_EQ(ran.out, ScoresCsv(lesson));
 }
 
 TEST_F(ClassCommands, MoodleSaysWhoIsLeftOut)
 {
     const Ran ran = Run({"export", m_lesson.string(), "--format", "moodle"});
-    EXPECT_EQ(ran.status, votelog::ExitStatus::Ok);
+    EXPECT_EQ(ran.status, console::ExitStatus::Ok);
     // The remote not on the roster answered too and has no row either.
     EXPECT_EQ(ran.err,
               "ombrivote-class: 1 pupil left out: no student_id and no email in the roster\n"
@@ -134,7 +138,7 @@ TEST_F(ClassCommands, TheCanvasGradebookGetsTheLessonsColumnAndKeepsTheRest)
     const fs::path output = m_dir / "Grades-filled.csv";
     const Ran ran = Run({"export", m_lesson.string(), "--format", "canvas:" + (m_dir / "Grades.csv").string(),
                          "--output", output.string()});
-    EXPECT_EQ(ran.status, votelog::ExitStatus::Ok) << ran.err;
+    EXPECT_EQ(ran.status, console::ExitStatus::Ok) << ran.err;
     // Kim's login in Canvas is not the roster's email.
     EXPECT_EQ(ran.err, "ombrivote-class: Canvas gradebook '" + (m_dir / "Grades.csv").string()
                            + "': 1 pupil matched by \"SIS User ID\"\n"
@@ -172,7 +176,7 @@ TEST_F(ClassCommands, AWindows1252GradebookStaysSoOrSaysWhyItBecameUtf8)
         const fs::path output = m_dir / "Grades-filled.csv";
         const Ran ran = Run({"export", file.string(), "--format", "canvas:" + (m_dir / "Grades.csv").string(),
                              "--output", output.string()});
-        EXPECT_EQ(ran.status, votelog::ExitStatus::Ok) << ran.err;
+        EXPECT_EQ(ran.status, console::ExitStatus::Ok) << ran.err;
         const std::string column = className + " 2026-12-24 09:30";
         const std::string utf8Said = "ombrivote-class: Canvas gradebook '" + (m_dir / "Grades.csv").string()
                                      + "': Windows-1252, the file's encoding, cannot hold \"" + column
@@ -208,7 +212,7 @@ TEST_F(ClassCommands, TheCanvasGradebooksNameIsQuotedInTheLinesOfAnExport)
         std::ofstream(m_dir / c.name, std::ios::binary) << "\xC9l\xE8ve,SIS User ID\r\nAnn,S-1001\r\n";
         const Ran ran = Run({"export", file.string(), "--format", "canvas:" + (m_dir / c.name).string(), "--output",
                              (m_dir / "filled.csv").string()});
-        EXPECT_EQ(ran.status, votelog::ExitStatus::Ok) << ran.err;
+        EXPECT_EQ(ran.status, console::ExitStatus::Ok) << ran.err;
         const std::string quoted = "'" + (m_dir / c.quoted).string() + "'";
         const std::string start = "ombrivote-class: Canvas gradebook " + quoted + ": ";
         EXPECT_EQ(ran.err.rfind(start + "1 pupil matched by \"SIS User ID\"\n", 0), 0u) << ran.err;
@@ -368,14 +372,14 @@ TEST_F(ClassCommands, AnOutputThatCannotBeWrittenIsSaidAndFails)
         RefusingOutput full(ENOSPC);
         std::ostream toFull(&full);
         const Ran ran = RunInto(words, toFull);
-        EXPECT_EQ(ran.status, votelog::ExitStatus::FileError);
+        EXPECT_EQ(ran.status, console::ExitStatus::FileError);
         EXPECT_EQ(ran.err, "ombrivote-class: cannot write to standard output: No space left on device\n");
 
         // A reader that has gone (`| head`) is no fault to tell.
         RefusingOutput closed(EPIPE);
         std::ostream toClosed(&closed);
         const Ran piped = RunInto(words, toClosed);
-        EXPECT_EQ(piped.status, votelog::ExitStatus::FileError);
+        EXPECT_EQ(piped.status, console::ExitStatus::FileError);
         EXPECT_EQ(piped.err, "");
     }
     EXPECT_EQ(FileText(m_lesson), lessonBefore);
@@ -391,7 +395,7 @@ TEST_F(ClassCommands, ListShowsEachLessonAndNamesAFileItCannotRead)
     std::ofstream(m_dir / "damaged.lesson") << "SQLite format 3";
 
     const Ran ran = Run({"list", m_dir.string()});
-    EXPECT_EQ(ran.status, votelog::ExitStatus::FileError);
+    EXPECT_EQ(ran.status, console::ExitStatus::FileError);
     EXPECT_EQ(ran.out,
               "2026-12-17 09:30  6A  1 question  4 pupils  earlier.lesson\n"
               "2026-12-24 09:30  7B Physics  3 questions  4 pupils  2026-12-24_0930_7B-Physics.lesson\n");
@@ -407,13 +411,13 @@ TEST_F(ClassCommands, ForgetRemovesAPupilFromEveryLessonFileByIdCodeOrStudentId)
 
     // Ann by her ID code, in lower case; Bo by his student_id.
     Ran ran = Run({"forget", "12abcd74", m_dir.string()});
-    EXPECT_EQ(ran.status, votelog::ExitStatus::Ok) << ran.err;
+    EXPECT_EQ(ran.status, console::ExitStatus::Ok) << ran.err;
     EXPECT_EQ(ran.out,
               "2026-12-24_0930_7B-Physics.lesson: removed 1 name and 5 answers\n"
               "second.lesson: removed 1 name and 5 answers\n"
               "removed 12abcd74 from 2 lessons\n");
     ran = Run({"forget", "--folder", m_dir.string(), "S-1002"});
-    EXPECT_EQ(ran.status, votelog::ExitStatus::Ok) << ran.err;
+    EXPECT_EQ(ran.status, console::ExitStatus::Ok) << ran.err;
     EXPECT_NE(ran.out.find("removed S-1002 from 2 lessons\n"), std::string::npos) << ran.out;
 
     for (const fs::path& file : {m_lesson, m_dir / "second.lesson"}) {
@@ -431,7 +435,7 @@ TEST_F(ClassCommands, ForgetRemovesAPupilFromEveryLessonFileByIdCodeOrStudentId)
     }
 
     ran = Run({"forget", "FFFFFF00", m_dir.string()});
-    EXPECT_EQ(ran.status, votelog::ExitStatus::Ok);
+    EXPECT_EQ(ran.status, console::ExitStatus::Ok);
     EXPECT_EQ(ran.out, "FFFFFF00 is in no lesson in " + m_dir.string() + "\n");
 }
 
@@ -450,7 +454,7 @@ TEST_F(ClassCommands, ForgetTrimsTheIdAndSaysWhereThePupilIsStill)
     ASSERT_TRUE(held.store) << held.error;
 
     Ran ran = Run({"forget", " 4A3F2154\t", m_dir.string()});
-    EXPECT_EQ(ran.status, votelog::ExitStatus::FileError);
+    EXPECT_EQ(ran.status, console::ExitStatus::FileError);
     EXPECT_EQ(ran.out,
               "2026-12-24_0930_7B-Physics.lesson: removed 1 name and 2 answers\n"
               "removed 4A3F2154 from 1 lesson\n"
@@ -459,7 +463,7 @@ TEST_F(ClassCommands, ForgetTrimsTheIdAndSaysWhereThePupilIsStill)
 
     std::ofstream(m_dir / "damaged.lesson") << "SQLite format 3";
     ran = Run({"forget", "4a3f2154", m_dir.string()});
-    EXPECT_EQ(ran.status, votelog::ExitStatus::FileError);
+    EXPECT_EQ(ran.status, console::ExitStatus::FileError);
     EXPECT_EQ(ran.out,
               "4a3f2154 is still in 1 lesson that could not be changed (said above); forget again once it can be\n"
               "1 lesson could not be read (said above); 4a3f2154 may be in it\n");
@@ -468,9 +472,9 @@ TEST_F(ClassCommands, ForgetTrimsTheIdAndSaysWhereThePupilIsStill)
     held.store.reset();
     fs::remove(m_dir / "damaged.lesson");
     ran = Run({"forget", "4A3F2154", m_dir.string()});
-    EXPECT_EQ(ran.status, votelog::ExitStatus::Ok) << ran.err;
+    EXPECT_EQ(ran.status, console::ExitStatus::Ok) << ran.err;
     EXPECT_EQ(ran.out, "running.lesson: removed 1 name and 2 answers\nremoved 4A3F2154 from 1 lesson\n");
-    EXPECT_EQ(Run({"forget", " \t", m_dir.string()}).status, votelog::ExitStatus::Usage);
+    EXPECT_EQ(Run({"forget", " \t", m_dir.string()}).status, console::ExitStatus::Usage);
 }
 
 TEST_F(ClassCommands, ForgetOlderThanDeletesOnlyTheOldLessons)
@@ -480,7 +484,7 @@ TEST_F(ClassCommands, ForgetOlderThanDeletesOnlyTheOldLessons)
     ASSERT_TRUE(WriteLessonFile(m_dir / "old.lesson", old));
 
     const Ran ran = Run({"forget", "--older-than", "365", m_dir.string()});
-    EXPECT_EQ(ran.status, votelog::ExitStatus::Ok) << ran.err;
+    EXPECT_EQ(ran.status, console::ExitStatus::Ok) << ran.err;
     EXPECT_EQ(ran.out, "deleted old.lesson\ndeleted 1 lesson older than 365 days\n");
     EXPECT_FALSE(fs::exists(m_dir / "old.lesson"));
     EXPECT_TRUE(fs::exists(m_lesson));
@@ -501,16 +505,16 @@ TEST_F(ClassCommands, RunGoesOnWithALessonFoundByNameAndRefusesANameThatIsNowher
         std::string said;  // a part of standard output, or of standard error when refused
     };
     const std::vector<Case> cases{
-        {"2026-12-24_0930_7B-Physics", votelog::ExitStatus::Ok, "lesson file: " + m_lesson.string() + "\n"},
-        {"2026-12-24_0930_7B-Physics.lesson", votelog::ExitStatus::Ok, "lesson file: " + m_lesson.string() + "\n"},
-        {"7C-Maths", votelog::ExitStatus::FileError,
+        {"2026-12-24_0930_7B-Physics", console::ExitStatus::Ok, "lesson file: " + m_lesson.string() + "\n"},
+        {"2026-12-24_0930_7B-Physics.lesson", console::ExitStatus::Ok, "lesson file: " + m_lesson.string() + "\n"},
+        {"7C-Maths", console::ExitStatus::FileError,
          "ombrivote-class: no lesson '7C-Maths' here nor in the lesson folder '" + m_dir.string() + "'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lesson);
         const Ran ran = Run({"run", "--demo", "--folder", m_dir.string(), "--lesson", c.lesson});
         EXPECT_EQ(ran.status, c.status) << ran.err;
-        EXPECT_NE((c.status == votelog::ExitStatus::Ok ? ran.out : ran.err).find(c.said), std::string::npos)
+        EXPECT_NE((c.status == console::ExitStatus::Ok ? ran.out : ran.err).find(c.said), std::string::npos)
             << ran.out << ran.err;
         EXPECT_TRUE(fs::is_empty(here)) << "a lesson file was made in the working folder";
     }
@@ -543,11 +547,11 @@ TEST_F(ClassCommands, EachLessonGetsAFileWhateverItsClassName)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         const Ran ran = Run({"run", "--demo", "--folder", folder.string(), "--class", c.className});
-        EXPECT_EQ(ran.status, votelog::ExitStatus::Ok) << ran.err;
+        EXPECT_EQ(ran.status, console::ExitStatus::Ok) << ran.err;
         EXPECT_NE(ran.out.find("lesson file: " + (folder / c.file).string() + "\n"), std::string::npos) << ran.out;
     }
     const Ran listed = Run({"list", folder.string()});
-    EXPECT_EQ(listed.status, votelog::ExitStatus::Ok) << listed.err;
+    EXPECT_EQ(listed.status, console::ExitStatus::Ok) << listed.err;
     EXPECT_NE(listed.out.find("  9 [2J C  0 questions"), std::string::npos) << listed.out;
     EXPECT_EQ(listed.out.find_first_of("\x1b\x07"), std::string::npos) << listed.out;
     EXPECT_NE(listed.out.find(std::string(MaxClassNameCharacters, 'x') + "  "), std::string::npos) << listed.out;
@@ -560,7 +564,7 @@ TEST_F(ClassCommands, ALinkToNothingAsTheLessonIsSaid)
     const fs::path link = m_dir / "link.lesson";
     fs::create_symlink(m_dir / "nowhere.lesson", link);
     const Ran ran = Run({"run", "--demo", "--lesson", link.string()});
-    EXPECT_EQ(ran.status, votelog::ExitStatus::FileError);
+    EXPECT_EQ(ran.status, console::ExitStatus::FileError);
     EXPECT_EQ(ran.err, "ombrivote-class: cannot create the lesson file '" + link.string()
                            + "': it is a link to a file that is not there; remove the link or give another name\n");
     EXPECT_FALSE(fs::exists(m_dir / "nowhere.lesson"));
@@ -589,7 +593,7 @@ TEST_F(ClassCommands, RunTakesCommandFilesInEveryEncoding)
         SCOPED_TRACE(c.name);
         const fs::path folder = m_dir / c.name;
         const Ran ran = Run({"run", "--demo", "--folder", folder.string()}, c.input);
-        EXPECT_EQ(ran.status, votelog::ExitStatus::Ok) << ran.err;
+        EXPECT_EQ(ran.status, console::ExitStatus::Ok) << ran.err;
         EXPECT_EQ(ran.err, "");
         EXPECT_NE(ran.out.find("question 1 open\n"), std::string::npos) << ran.out;
         EXPECT_NE(ran.out.find("question 1 key: B\n"), std::string::npos) << ran.out;
@@ -603,7 +607,7 @@ TEST_F(ClassCommands, RunEndsAtACommandLineTooLong)
 {
     const Ran ran = Run({"run", "--demo", "--folder", (m_dir / "zeros").string()},
                         "open\n" + std::string(MaxCommandLineBytes + 1, '\0'));
-    EXPECT_EQ(ran.status, votelog::ExitStatus::FileError);
+    EXPECT_EQ(ran.status, console::ExitStatus::FileError);
     EXPECT_EQ(ran.err,
               "ombrivote-class: standard input: line 2 is longer than 16 KB, far more than any command: the "
               "commands end there\n");
@@ -640,7 +644,7 @@ TEST_F(ClassCommands, RunTakesNoCommandAfterAStop)
     inputs.push_back(std::make_unique<std::istringstream>(rules));
     Ran ran = RunInto({"run", "--demo", "--folder", (m_dir / "stopped").string()}, out, *inputs.back());
     ran.out = output.str();
-    EXPECT_EQ(ran.status, votelog::ExitStatus::Ok) << ran.err;
+    EXPECT_EQ(ran.status, console::ExitStatus::Ok) << ran.err;
     EXPECT_EQ(ran.err, "");
     std::size_t said = 0;
     for (std::size_t at = 0; (at = ran.out.find("counts each remote's", at)) != std::string::npos; ++at)

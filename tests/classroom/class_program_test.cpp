@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "console/exit_status.h"
 #include "lesson/lesson_store.h"
 #include "program/remote_id_code.h"
 #include "tests/classroom/integrity_check.h"
@@ -31,7 +32,6 @@
 #include "tests/support/child_program.h"
 #include "tests/support/forked_child.h"
 #include "tests/support/hidraw_nodes.h"
-#include "votelog/exit_status.h"
 #include "votelog/vote_log.h"
 
 namespace ombrivote {
@@ -153,7 +153,7 @@ TEST_F(ClassProgram, ThreeQuestionsOfFortyRemotesEveryVoteInTheFileOnce)
     }
     ASSERT_TRUE(child->Write("quit\n"));
     const Finished finished = child->Wait();
-    EXPECT_EQ(finished.status, votelog::ExitStatus::Ok) << finished.err;
+    EXPECT_EQ(finished.status, console::ExitStatus::Ok) << finished.err;
     // Nothing on standard error but how the roster was read.
     std::istringstream errors(finished.err);
     for (std::string line; std::getline(errors, line);)
@@ -207,7 +207,7 @@ TEST_F(ClassProgram, TheBaseUnpluggedAndBackIsOneLineEachAndTheQuestionGoesOn)
     ASSERT_TRUE(WaitForCounted(*child, 1, 10)) << child->Output();
     ASSERT_TRUE(child->Write("close\nquit\n"));
     const Finished finished = child->Wait();
-    EXPECT_EQ(finished.status, votelog::ExitStatus::Ok) << finished.err;
+    EXPECT_EQ(finished.status, console::ExitStatus::Ok) << finished.err;
     EXPECT_NE(finished.out.find("question 1 closed: 10 answered\n"), std::string::npos) << finished.out;
     for (const char* line : {"looking for the base every second\n", "the base is back"}) {
         std::size_t count = 0;
@@ -288,7 +288,7 @@ TEST_P(ClassProgramWithoutBase, SaysWhyAndLeavesNoLessonFile)
     fs::remove_all(dir);
     if (finished.status == NoNamespace)
         GTEST_SKIP() << "cannot make a mount namespace here (needs root)";
-    EXPECT_EQ(finished.status, votelog::ExitStatus::NoBase);
+    EXPECT_EQ(finished.status, console::ExitStatus::NoBase);
     EXPECT_EQ(finished.err, GetParam().err);
     EXPECT_FALSE(fileLeft);
 }
@@ -329,7 +329,7 @@ TEST(ClassProgramWindowWithoutBase, TheNoBaseBoxEndsOnAStopSignal)
     for (const auto& entry : fs::recursive_directory_iterator(dir))
         files += entry.path().extension() == ".lesson";
     fs::remove_all(dir);
-    EXPECT_EQ(finished.status, votelog::ExitStatus::NoBase) << finished.err;
+    EXPECT_EQ(finished.status, console::ExitStatus::NoBase) << finished.err;
     EXPECT_EQ(files, 0u) << "a lesson file was left behind";
 }
 
@@ -356,7 +356,7 @@ TEST_F(ClassProgram, TheTeachersWindowsBoxEndsOnAStopSignal)
     fs::remove_all(folder);
     child.Signal(SIGTERM);
     const Finished finished = child.Wait(10s);
-    EXPECT_EQ(finished.status, votelog::ExitStatus::FileError) << finished.err;
+    EXPECT_EQ(finished.status, console::ExitStatus::FileError) << finished.err;
     EXPECT_FALSE(fs::exists(folder));
 }
 
@@ -375,7 +375,7 @@ TEST_F(ClassProgram, TheDemoRunsALessonThatExportsAsScores)
     ASSERT_TRUE(child->WaitForOutput("question 1 key: A\n")) << child->Output();
     child->CloseInput();  // the end of the input ends the lesson
     const Finished finished = child->Wait();
-    EXPECT_EQ(finished.status, votelog::ExitStatus::Ok) << finished.err;
+    EXPECT_EQ(finished.status, console::ExitStatus::Ok) << finished.err;
     EXPECT_EQ(testing::VoteRequestsReceived(m_base), 0u);
 
     const std::string fileLine = finished.out.substr(0, finished.out.find('\n'));
@@ -385,7 +385,7 @@ TEST_F(ClassProgram, TheDemoRunsALessonThatExportsAsScores)
 
     ChildProgram exporter(*m_fixture, OMBRIVOTE_CLASS_PATH, {"export", file.string(), "--format", "scores"}, m_dir);
     const Finished exported = exporter.Wait();
-    ASSERT_EQ(exported.status, votelog::ExitStatus::Ok) << exported.err;
+    ASSERT_EQ(exported.status, console::ExitStatus::Ok) << exported.err;
     const testing::CsvRows rows = testing::ReadCsvBack(exported.out);
     ASSERT_GE(rows.size(), 2u) << exported.out;
     EXPECT_EQ(rows[0], (std::vector<std::string>{"name", "student_id", "email", "id_code", "Q1", "Q1 points", "total",
@@ -414,7 +414,7 @@ TEST_F(ClassProgram, ALessonFolderDeletedDuringTheRunIsSaidAndEndsWithStatus1)
     ASSERT_TRUE(child->Write("close\n"));
     child->CloseInput();
     const Finished finished = child->Wait();
-    EXPECT_EQ(finished.status, votelog::ExitStatus::FileError) << finished.out;
+    EXPECT_EQ(finished.status, console::ExitStatus::FileError) << finished.out;
     EXPECT_EQ(finished.out.find("lesson ended"), std::string::npos) << finished.out;
     EXPECT_EQ(finished.err.rfind("ombrivote-class: cannot ", 0), 0u) << finished.err;
     EXPECT_NE(finished.err.find("; the lesson ends without what was not saved\n"), std::string::npos) << finished.err;
@@ -441,7 +441,7 @@ TEST_F(ClassProgram, CtrlCEndsALessonWhoseOutputNobodyReads)
     std::this_thread::sleep_for(500ms);
     child->Signal(SIGINT);
     const Finished finished = child->Wait(10s);
-    EXPECT_EQ(finished.status, votelog::ExitStatus::Ok) << "the stop did not end the lesson: " << finished.err;
+    EXPECT_EQ(finished.status, console::ExitStatus::Ok) << "the stop did not end the lesson: " << finished.err;
     std::size_t files = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(m_dir)) {
         if (entry.path().extension() != ".lesson")
@@ -486,7 +486,7 @@ TEST_F(ClassProgram, TheWindowEndsTheLessonOnAStopSignal)
         }
         child->Signal(signal);
         const Finished finished = child->Wait(std::chrono::seconds(10));
-        EXPECT_EQ(finished.status, votelog::ExitStatus::Ok) << finished.err;
+        EXPECT_EQ(finished.status, console::ExitStatus::Ok) << finished.err;
         EXPECT_FALSE(fs::exists(file.string() + "-wal")) << "the lesson file was left open";
         // Ended before any question, the lesson made for the run is gone
         // whole, so that no lesson of nothing is offered to go on with.
@@ -531,7 +531,7 @@ TEST_P(ClassProgramOnAFifo, AStopEndsAnExportThatWaitsInItsOpen)
     const Finished finished = child.Wait(10s);
     if (finished.status == NoNamespace)
         GTEST_SKIP() << "cannot make a mount namespace here (needs root)";
-    EXPECT_EQ(finished.status, votelog::ExitStatus::Stopped) << "the stop did not end the program: " << finished.err;
+    EXPECT_EQ(finished.status, console::ExitStatus::Stopped) << "the stop did not end the program: " << finished.err;
     EXPECT_EQ(finished.out, "");
 }
 
@@ -563,7 +563,7 @@ TEST_F(ClassProgram, AFifoAsALessonOrARosterIsRefusedWithoutWaiting)
         const Finished finished = child.Wait(10s);
         if (finished.status == NoNamespace)
             GTEST_SKIP() << "cannot make a mount namespace here (needs root)";
-        EXPECT_EQ(finished.status, votelog::ExitStatus::FileError);
+        EXPECT_EQ(finished.status, console::ExitStatus::FileError);
         EXPECT_EQ(finished.err, c.err);
         EXPECT_EQ(finished.out, "");
     }

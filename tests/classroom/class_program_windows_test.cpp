@@ -18,13 +18,13 @@
 #include <utility>
 #include <vector>
 
+#include "console/csv.h"
+#include "console/exit_status.h"
 #include "lesson/lesson_files.h"
 #include "lesson/lesson_store.h"
 #include "tests/classroom/integrity_check.h"
 #include "tests/classroom/sample_lesson.h"
 #include "tests/support/wine_path.h"
-#include "votelog/csv.h"
-#include "votelog/exit_status.h"
 
 namespace ombrivote {
 namespace {
@@ -207,14 +207,14 @@ TEST_F(ClassProgramOnWindows, ADemoLessonDrivenFromStandardInputExportsAsCsvAndJ
         ASSERT_TRUE(opened) << child.Out() << child.Err();
         ASSERT_TRUE(child.WaitForOutput("question 1: ", *opened)) << child.Out();
         child.Write("close\r\nkey A\r\nquit\r\n");
-        EXPECT_EQ(child.Wait(), static_cast<DWORD>(votelog::ExitStatus::Ok)) << child.Err();
+        EXPECT_EQ(child.Wait(), static_cast<DWORD>(console::ExitStatus::Ok)) << child.Err();
         EXPECT_NE(child.Out().find("question 1 key: A"), std::string::npos) << child.Out();
         EXPECT_NE(child.Out().find("lesson ended: 1 question"), std::string::npos) << child.Out();
     }
 
     ClassChild scores("export " + Quoted(lesson) + " --format scores");
-    ASSERT_EQ(scores.Wait(), static_cast<DWORD>(votelog::ExitStatus::Ok)) << scores.Err();
-    const votelog::CsvReadResult read = votelog::ReadCsv(scores.Out());
+    ASSERT_EQ(scores.Wait(), static_cast<DWORD>(console::ExitStatus::Ok)) << scores.Err();
+    const console::CsvReadResult read = console::ReadCsv(scores.Out());
     ASSERT_EQ(read.error, "");
     ASSERT_GE(read.records.size(), 2u) << scores.Out();
     EXPECT_EQ(read.records[0].fields, (std::vector<std::string>{"name", "student_id", "email", "id_code", "Q1",
@@ -229,7 +229,7 @@ TEST_F(ClassProgramOnWindows, ADemoLessonDrivenFromStandardInputExportsAsCsvAndJ
 
     const fs::path json = m_dir / "demo.json";
     ClassChild whole("export " + Quoted(lesson) + " --format json --output " + Quoted(json));
-    ASSERT_EQ(whole.Wait(), static_cast<DWORD>(votelog::ExitStatus::Ok)) << whole.Err();
+    ASSERT_EQ(whole.Wait(), static_cast<DWORD>(console::ExitStatus::Ok)) << whole.Err();
     std::string error;
     const std::optional<lesson::Lesson> kept = lesson::LoadLessonFile(lesson, error);
     ASSERT_TRUE(kept) << error;
@@ -273,7 +273,7 @@ TEST_F(ClassProgramOnWindows, FoldersRostersAndClassesNamedOutsideTheAnsiCodePag
         ClassChild child("run --demo --roster " + Quoted(roster) + " --folder " + Quoted(folder));
         ASSERT_TRUE(child.WaitForOutput("lesson file: ")) << child.Err();
         child.Write("open\r\nquit\r\n");
-        ASSERT_EQ(child.Wait(), static_cast<DWORD>(votelog::ExitStatus::Ok)) << child.Err();
+        ASSERT_EQ(child.Wait(), static_cast<DWORD>(console::ExitStatus::Ok)) << child.Err();
         EXPECT_NE(child.Out().find("lesson file: " + lesson::Shown(folder)), std::string::npos) << child.Out();
     }
     ASSERT_TRUE(fs::is_directory(folder));
@@ -286,7 +286,7 @@ TEST_F(ClassProgramOnWindows, FoldersRostersAndClassesNamedOutsideTheAnsiCodePag
 
     const fs::path output = folder / lesson::PathOfText("Noten ü.csv");
     ClassChild exported("export " + Quoted(lessons[0]) + " --format results --output " + Quoted(output));
-    ASSERT_EQ(exported.Wait(), static_cast<DWORD>(votelog::ExitStatus::Ok)) << exported.Err();
+    ASSERT_EQ(exported.Wait(), static_cast<DWORD>(console::ExitStatus::Ok)) << exported.Err();
     EXPECT_TRUE(fs::exists(output));
     std::string error;
     const std::optional<lesson::Lesson> kept = lesson::LoadLessonFile(lessons[0], error);
@@ -306,7 +306,7 @@ TEST_F(ClassProgramOnWindows, AnExportToADevicesNameIsRefusedWithWhy)
         SCOPED_TRACE(output);
         ClassChild child("export " + Quoted(lesson) + " --format results --output " + output,
                          ClassConsoleProgramPath());
-        EXPECT_EQ(child.Wait(), static_cast<DWORD>(votelog::ExitStatus::FileError));
+        EXPECT_EQ(child.Wait(), static_cast<DWORD>(console::ExitStatus::FileError));
         EXPECT_EQ(child.Err(), "ombrivote-class: cannot write '" + std::string(output) + "': " + device
                                    + " is the name of a device in Windows, not of a file, even with an extension "
                                      "such as "
@@ -327,11 +327,11 @@ TEST_F(ClassProgramOnWindows, TheWindowsProgramAndItsConsoleTwinRunCommandsAlike
         std::string out, err;  // a part of each, "" for any
     };
     const std::vector<Case> cases{
-        {"--version", votelog::ExitStatus::Ok, "ombrivote-class", ""},
-        {"list --folder " + Quoted(empty), votelog::ExitStatus::Ok, "no lessons in", ""},
-        {"export " + Quoted(m_dir / "gone.lesson") + " --format results", votelog::ExitStatus::FileError, "",
+        {"--version", console::ExitStatus::Ok, "ombrivote-class", ""},
+        {"list --folder " + Quoted(empty), console::ExitStatus::Ok, "no lessons in", ""},
+        {"export " + Quoted(m_dir / "gone.lesson") + " --format results", console::ExitStatus::FileError, "",
          "gone.lesson"},
-        {"--no-such-option", votelog::ExitStatus::Usage, "", "--no-such-option"},
+        {"--no-such-option", console::ExitStatus::Usage, "", "--no-such-option"},
     };
     for (const std::string& program : {ClassProgramPath(), ClassConsoleProgramPath()}) {
         for (const Case& c : cases) {
@@ -347,7 +347,7 @@ TEST_F(ClassProgramOnWindows, TheWindowsProgramAndItsConsoleTwinRunCommandsAlike
                        program);
         ASSERT_TRUE(run.WaitForOutput("lesson file: ")) << run.Err();
         run.Write("open\r\nquit\r\n");
-        EXPECT_EQ(run.Wait(), static_cast<DWORD>(votelog::ExitStatus::Ok)) << run.Err();
+        EXPECT_EQ(run.Wait(), static_cast<DWORD>(console::ExitStatus::Ok)) << run.Err();
         EXPECT_NE(run.Out().find("question 1"), std::string::npos) << run.Out();
     }
 }
@@ -364,7 +364,7 @@ TEST_F(ClassProgramOnWindows, CommandsSavedByPowerShellAreTakenWhole)
     ClassChild run("run --demo --folder " + Quoted(m_dir));
     ASSERT_TRUE(run.WaitForOutput("lesson file: ")) << run.Err();
     run.Write(bytes);
-    EXPECT_EQ(run.Wait(), static_cast<DWORD>(votelog::ExitStatus::Ok)) << run.Err();
+    EXPECT_EQ(run.Wait(), static_cast<DWORD>(console::ExitStatus::Ok)) << run.Err();
     EXPECT_EQ(run.Err(), "");
     EXPECT_NE(run.Out().find("question 1 key: B"), std::string::npos) << run.Out();
     EXPECT_NE(run.Out().find("lesson ended: 1 question"), std::string::npos) << run.Out();

@@ -17,13 +17,13 @@
 #include <thread>
 #include <vector>
 
+#include "console/exit_status.h"
 #include "lesson/lesson_store.h"
 #include "tests/classroom/window_lesson_script.h"
 #include "tests/support/child_program.h"
 #include "tests/support/file_text.h"
 #include "tests/support/hidraw_nodes.h"
 #include "tests/support/x_display.h"
-#include "votelog/exit_status.h"
 
 namespace ombrivote {
 namespace {
@@ -120,7 +120,7 @@ TEST_F(LessonWindowEndToEnd, TwoQuestionsFromTheKeyboardEveryVoteInTheFileAndThe
     }
     ASSERT_TRUE(display.Close(*window)) << "the close request could not be sent";
     const Finished finished = child.Wait(20s);
-    ASSERT_EQ(finished.status, votelog::ExitStatus::Ok) << finished.err;
+    ASSERT_EQ(finished.status, console::ExitStatus::Ok) << finished.err;
 
     lesson.CheckBaseReceived();
     std::vector<fs::path> files;
@@ -193,7 +193,7 @@ TEST_F(LessonWindowEndToEnd, TheDemoNeverWritesTheTeachersRoster)
     })) << "awaited both pupils named in the lesson file";
     ASSERT_TRUE(display.Close(*window)) << "the close request could not be sent";
     const Finished finished = child.Wait(20s);
-    EXPECT_EQ(finished.status, votelog::ExitStatus::Ok) << finished.err;
+    EXPECT_EQ(finished.status, console::ExitStatus::Ok) << finished.err;
 
     EXPECT_EQ(testing::FileText(roster), before);
     EXPECT_EQ(fs::status(roster).permissions() & fs::perms::all,

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "console/exit_status.h"
 #include "lesson/lesson_files.h"
 #include "link/wide_text_windows.h"
 #include "tests/classroom/window_lesson_script.h"
@@ -23,7 +24,6 @@
 #include "tests/support/listed_bases_windows.h"
 #include "tests/support/served_bases.h"
 #include "tests/support/wine_path.h"
-#include "votelog/exit_status.h"
 
 namespace ombrivote {
 namespace {
@@ -186,7 +186,7 @@ TEST_F(LessonWindowOnServedBase, TwoQuestionsFromTheKeyboardEveryVoteInTheFileAn
     // The close box's and the system menu's Close.
     ASSERT_TRUE(PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0));
     const DWORD status = child.Wait(20s);
-    ASSERT_EQ(status, static_cast<DWORD>(votelog::ExitStatus::Ok)) << testing::FileText(output);
+    ASSERT_EQ(status, static_cast<DWORD>(console::ExitStatus::Ok)) << testing::FileText(output);
 
     lesson.CheckBaseReceived();
     std::vector<fs::path> files;

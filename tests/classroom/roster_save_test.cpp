@@ -19,8 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string Before = "id_code,name,student_id,email,class\n,Ann,S1,ann@school.example,7b\n0A1B2C3D,Bo,S2,,7b\n";
-const std::vector<votelog::RosterRegistration> Registrations = {{"12ABCD74", "Ann", "S1", "ann@school.example"},
-                                                                {"00000F0F", "Dee", "", ""}};
+const std::vector<roster::RosterRegistration> Registrations = {{"12ABCD74", "Ann", "S1", "ann@school.example"},
+                                                               {"00000F0F", "Dee", "", ""}};
 
 void Write(const fs::path& path, const std::string& text)
 {
@@ -69,7 +69,7 @@ TEST(RosterSave, TheFileKeepsItsEncodingSeparatorLineEndsAndRights)
         Write(roster, c.before);
         fs::permissions(roster, c.rights);
         const perms before = fs::status(roster).permissions();
-        const std::vector<votelog::RosterRegistration> emile = {{"12ABCD74", "\xC3\x89mile", "", ""}};
+        const std::vector<roster::RosterRegistration> emile = {{"12ABCD74", "\xC3\x89mile", "", ""}};
         ASSERT_EQ(SaveRegistrations(roster.string(), emile), "");
         EXPECT_EQ(testing::FileText(roster), c.after);
         EXPECT_EQ(fs::status(roster).permissions(), before);

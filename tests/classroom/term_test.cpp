@@ -19,7 +19,7 @@
 #include "tests/lesson/lesson_folder.h"
 #include "tests/support/file_text.h"
 #include "tests/votelog/scripted_console.h"
-#include "votelog/exit_status.h"
+#include "console/exit_status.h"
 
 namespace ombrivote::classroom {
 namespace {
@@ -275,7 +275,7 @@ TEST_F(TermFolder, TheCommandWritesAnOwnerOnlyFileAndNamesTheLessonLeftOut)
                                             "--format", "gradebook",  "--output", output.string(),
                                             "--to",     "2026-01-05"};
     const std::vector<std::string_view> arguments(words.begin(), words.end());
-    EXPECT_EQ(RunClassProgram(arguments, system, in, out, err), votelog::ExitStatus::Ok);
+    EXPECT_EQ(RunClassProgram(arguments, system, in, out, err), console::ExitStatus::Ok);
     EXPECT_EQ(out.str(), "");
     EXPECT_NE(err.str().find("damaged.lesson"), std::string::npos) << err.str();
     const std::string said = err.str();
@@ -290,7 +290,7 @@ TEST_F(TermFolder, TheCommandWritesAnOwnerOnlyFileAndNamesTheLessonLeftOut)
     std::ostringstream none, noneErr;
     const std::vector<std::string> other = {"term", "9C", "--folder", m_folder.Path().string(), "--format", "json"};
     const std::vector<std::string_view> otherArguments(other.begin(), other.end());
-    EXPECT_EQ(RunClassProgram(otherArguments, system, in, none, noneErr), votelog::ExitStatus::FileError);
+    EXPECT_EQ(RunClassProgram(otherArguments, system, in, none, noneErr), console::ExitStatus::FileError);
     EXPECT_NE(noneErr.str().find("no lessons of the class \"9C\""), std::string::npos) << noneErr.str();
 }
 

@@ -51,7 +51,7 @@ struct RegistrationRig {
     testing::FakeWindow view{LessonWindowLayout()};
     testing::FakeDesktop desktop;
     std::unique_ptr<LessonWindowBehaviour> window;
-    std::vector<std::vector<votelog::RosterRegistration>> saves;
+    std::vector<std::vector<roster::RosterRegistration>> saves;
     std::string saveFails;
 
     explicit RegistrationRig(Lesson started = WaitingLesson(), bool rosterFile = true)
@@ -61,7 +61,7 @@ struct RegistrationRig {
         view.Bind(*window);
         if (rosterFile)
             window->Registration().SetRosterFile(
-                [this](std::span<const votelog::RosterRegistration> registrations) {
+                [this](std::span<const roster::RosterRegistration> registrations) {
                     saves.emplace_back(registrations.begin(), registrations.end());
                     return saveFails;
                 },

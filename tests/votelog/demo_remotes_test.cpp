@@ -6,10 +6,14 @@
 #include <map>
 #include <sstream>
 
+#include "roster/roster_file.h"
 #include "votelog/demo_remotes.h"
-#include "votelog/roster_file.h"
 
 namespace ombrivote::votelog {
+
+using roster::LoadRosterFile;
+using roster::Roster;
+
 namespace {
 
 TEST(DemoRemotes, TheFirstRoundHasEveryRemoteAndAFewTwice)

@@ -13,11 +13,15 @@
 #include <iterator>
 #include <string>
 
+#include "console/csv.h"
 #include "tests/support/file_text.h"
 #include "votelog/output_file.h"
 #include "votelog/vote_record.h"
 
 namespace ombrivote::votelog {
+
+using console::ByteOrderMark;
+
 namespace {
 
 namespace fs = std::filesystem;

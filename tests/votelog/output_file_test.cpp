@@ -10,12 +10,16 @@
 #include <string>
 #include <utility>
 
+#include "console/csv.h"
 #include "program/windows_device_names.h"
 #include "tests/support/file_text.h"
 #include "votelog/output_file.h"
 #include "votelog/vote_record.h"
 
 namespace ombrivote::votelog {
+
+using console::ByteOrderMark;
+
 namespace {
 
 namespace fs = std::filesystem;

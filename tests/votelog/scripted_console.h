@@ -15,11 +15,11 @@
 #include <string>
 #include <thread>
 
-#include "votelog/console_events.h"
+#include "console/console_events.h"
 
 namespace ombrivote::testing {
 
-class ScriptedConsole final : public votelog::ConsoleEvents {
+class ScriptedConsole final : public console::ConsoleEvents {
 public:
     std::function<void()> hook;
     bool stop = false;

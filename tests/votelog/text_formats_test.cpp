@@ -3,11 +3,17 @@
 
 #include <string>
 
-#include "votelog/csv.h"
-#include "votelog/json.h"
+#include "console/csv.h"
+#include "console/json.h"
 #include "votelog/vote_record.h"
 
 namespace ombrivote::votelog {
+
+using console::AppendCsvField;
+using console::AppendJsonString;
+using console::CsvReadResult;
+using console::ReadCsv;
+
 namespace {
 
 struct EscapeCase {

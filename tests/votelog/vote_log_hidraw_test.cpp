@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "console/exit_status.h"
 #include "link/api_usb_linux.h"
 #include "program/base_stack.h"
 #include "protocol/base_communications.h"
@@ -18,12 +19,14 @@
 #include "tests/support/hidraw_nodes.h"
 #include "tests/support/sim_rig.h"
 #include "tests/votelog/scripted_console.h"
-#include "votelog/exit_status.h"
 #include "votelog/output_file.h"
 #include "votelog/vote_log.h"
 #include "votelog/vote_record.h"
 
 namespace ombrivote {
+
+namespace ExitStatus = console::ExitStatus;
+
 namespace {
 
 using namespace votelog;

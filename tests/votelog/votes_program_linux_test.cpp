@@ -22,20 +22,26 @@
 #include <thread>
 #include <vector>
 
+#include "console/exit_status.h"
+#include "console/system_console.h"
 #include "link/api_usb_linux.h"
+#include "roster/roster_file.h"
 #include "tests/support/base_frames.h"
 #include "tests/support/child_program.h"
 #include "tests/support/file_text.h"
 #include "tests/support/forked_child.h"
 #include "tests/support/hidraw_nodes.h"
 #include "tests/votelog/scripted_console.h"
-#include "votelog/exit_status.h"
-#include "votelog/roster_file.h"
-#include "votelog/system_console.h"
 #include "votelog/vote_log.h"
 #include "votelog/votes_program.h"
 
 namespace ombrivote {
+
+using console::SystemConsoleKeys;
+using roster::MaxRosterBytes;
+using roster::RosterTooLarge;
+namespace ExitStatus = console::ExitStatus;
+
 namespace {
 
 using namespace std::chrono_literals;

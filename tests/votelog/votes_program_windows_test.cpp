@@ -13,15 +13,20 @@
 #include <string>
 #include <vector>
 
+#include "console/csv.h"
+#include "console/exit_status.h"
 #include "program/remote_id_code.h"
 #include "tests/support/file_text.h"
 #include "tests/votelog/windows_child.h"
 #include "votelog/demo_remotes.h"
-#include "votelog/exit_status.h"
 #include "votelog/output_file.h"
 #include "votelog/vote_log.h"
 
 namespace ombrivote::votelog {
+
+using console::ByteOrderMark;
+namespace ExitStatus = console::ExitStatus;
+
 namespace {
 
 using testing::Finished;

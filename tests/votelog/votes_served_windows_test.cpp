@@ -13,13 +13,16 @@
 #include <thread>
 #include <vector>
 
+#include "console/exit_status.h"
 #include "tests/support/command_frames.h"
 #include "tests/support/listed_bases_windows.h"
 #include "tests/support/served_bases.h"
 #include "tests/votelog/windows_child.h"
-#include "votelog/exit_status.h"
 
 namespace ombrivote::votelog {
+
+namespace ExitStatus = console::ExitStatus;
+
 namespace {
 
 namespace served = testing::served;

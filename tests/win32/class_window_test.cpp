@@ -36,13 +36,13 @@
 #include "tests/support/message_box_watcher_windows.h"
 #include "tests/support/refused_window_windows.h"
 #include "tests/votelog/scripted_console.h"
-#include "votelog/exit_status.h"
+#include "console/exit_status.h"
 
 namespace ombrivote {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace votelog::ExitStatus;
+using namespace console::ExitStatus;
 using win32::Narrow;
 using win32::Widen;
 

@@ -27,7 +27,7 @@
 #include "ui/qt/qt_lesson_companions.h"
 #include "ui/qt/qt_lesson_window.h"
 #include "ui/qt/qt_start_window.h"
-#include "votelog/exit_status.h"
+#include "console/exit_status.h"
 #include "votelog/vote_log.h"
 
 namespace ombrivote {
@@ -54,9 +54,9 @@ void SayRefusedOptions(const std::string& error)
 int RunLessonWindow(const classroom::ClassOptions& given, const classroom::ClassSystem& system, std::ostream& err,
                     bool startWindow)
 {
-    using votelog::ExitStatus::FileError;
-    using votelog::ExitStatus::NoBase;
-    using votelog::ExitStatus::Ok;
+    using console::ExitStatus::FileError;
+    using console::ExitStatus::NoBase;
+    using console::ExitStatus::Ok;
 
     QtArguments arguments(classroom::ProgramName.data());
     QApplication app(arguments.argc, arguments.argv);

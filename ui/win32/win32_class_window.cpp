@@ -24,7 +24,7 @@
 #include "ui/win32/win32_program_end.h"
 #include "ui/win32/win32_start_window.h"
 #include "ui/win32/window_not_made.h"
-#include "votelog/exit_status.h"
+#include "console/exit_status.h"
 #include "votelog/vote_log.h"
 
 namespace ombrivote {
@@ -43,10 +43,10 @@ void SayRefusedOptions(const std::string& error)
 int RunLessonWindow(const classroom::ClassOptions& given, const classroom::ClassSystem& system, std::ostream& err,
                     bool startWindow)
 {
-    using votelog::ExitStatus::FileError;
-    using votelog::ExitStatus::NoBase;
-    using votelog::ExitStatus::NoWindow;
-    using votelog::ExitStatus::Ok;
+    using console::ExitStatus::FileError;
+    using console::ExitStatus::NoBase;
+    using console::ExitStatus::NoWindow;
+    using console::ExitStatus::Ok;
 
     // The console's Ctrl-C and its closing, a log-off and a shut-down, taken
     // by every window and box of the run.
