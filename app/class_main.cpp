@@ -10,7 +10,7 @@
 
 #include "classroom/class_options.h"
 #include "classroom/class_program.h"
-#include "classroom/class_window.h"
+#include "ui/class_window.h"
 #include "program/command_line_arguments.h"
 #include "program/parent_console.h"
 #include "console/exit_status.h"

@@ -6,8 +6,8 @@
 #include "classroom/canvas_gradebook.h"
 #include "classroom/lesson_exports.h"
 #include "classroom/owner_only_file.h"
-#include "lesson/lesson_files.h"
 #include "console/csv.h"
+#include "lesson/lesson_files.h"
 
 namespace ombrivote::classroom {
 
@@ -108,14 +108,3 @@ std::string ExportFileStem(const lesson::Lesson& lesson)
 }
 
 }  // namespace ombrivote::classroom
-
-namespace ombrivote {
-
-LessonExporter LessonWindowExporter(const lesson::Lesson& lesson, std::filesystem::path lessonFile)
-{
-    return [&lesson, lessonFile = std::move(lessonFile)](const ExportRequest& request) {
-        return classroom::ExportLesson(lesson, lessonFile, request);
-    };
-}
-
-}  // namespace ombrivote

@@ -13,7 +13,6 @@
 #include "classroom/canvas_gradebook.h"
 #include "classroom/export_formats.h"
 #include "lesson/lesson_model.h"
-#include "ui/lesson_export.h"
 
 namespace ombrivote::classroom {
 
@@ -40,13 +39,3 @@ void TakeCanvasFill(CanvasFillResult& filled, ExportOutcome& outcome);
 std::string ExportFileStem(const lesson::Lesson& lesson);
 
 }  // namespace ombrivote::classroom
-
-namespace ombrivote {
-
-// The export window's exporter: `lesson` is read at each export, as the
-// engine holds it, its votes committed.
-LessonExporter LessonWindowExporter(const lesson::Lesson& lesson, std::filesystem::path lessonFile);
-
-using classroom::ExportFileStem;
-
-}  // namespace ombrivote

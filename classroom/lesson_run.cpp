@@ -18,7 +18,7 @@
 #include "lesson/lesson_store.h"
 #include "program/outside_file.h"
 #include "console/exit_status.h"
-#include "votelog/vote_log.h"
+#include "program/no_base_text.h"
 
 namespace ombrivote::classroom {
 
@@ -237,7 +237,7 @@ int RunLesson(const ClassOptions& options, const ClassSystem& system, std::istre
     MonotonicClock& clock = session.Stack().clock;
     LessonEngine* const engine = &session.Engine();
     if (!session.Start()) {
-        err << votelog::NoUsableBaseText(session.Stack().api, ProgramName) << std::flush;
+        err << NoUsableBaseText(session.Stack().api, ProgramName) << std::flush;
         return NoBase;
     }
     Say(out, "lesson file: " + Shown(session.LessonFile()));

@@ -5,7 +5,7 @@
 # may include beside them. Calls run downward:
 #
 #   link -> protocol -> program -> console -> roster -> lesson -> classroom
-#                                                     \-> ui -> ui/qt, ui/win32
+#        -> ui -> ui/qt, ui/win32
 #
 # with the simulated base (sim) beside program, the vote log (votelog) on
 # console and roster, and app on top. The vote log, the lessons, the
@@ -32,26 +32,25 @@ set(folders link protocol program sim console roster votelog lesson classroom ui
 set(may_include_link      link)
 set(may_include_protocol  link protocol)
 set(may_include_program   link protocol program)
-# sim/ still includes the interfaces of ui/ for the virtual base's window;
-# that goes to ui/ with the window's behaviour, and the exemption with it.
 set(may_include_sim       link protocol program sim)
-set(headers_of_sim        ${ui_interfaces})
 set(may_include_console   link protocol program console)
 set(may_include_roster    protocol program console roster)
 set(may_include_votelog   link protocol program sim console roster votelog)
 set(headers_of_votelog    ${ui_interfaces})
 set(may_include_lesson    link protocol program roster lesson)
 set(headers_of_lesson     ${ui_interfaces})
-# A lesson run from a terminal uses the console programs' base (the
-# system's, or --demo's simulated one with the demo's remotes) and its
-# no-base text; --help lists the teacher's window's keys.
+# A lesson run from a terminal may use the vote log's base and demo remotes;
+# --help lists the teacher's window's keys, a table of data.
 set(may_include_classroom link protocol program sim console roster lesson classroom)
-set(headers_of_classroom  votelog/console_base.h votelog/vote_log.h votelog/demo_remotes.h ui/lesson_window_keys.h)
-set(may_include_ui        link protocol program roster lesson ui)
-set(may_include_ui/qt     link protocol program sim roster lesson ui ui/qt)
-set(may_include_ui/win32  link protocol program sim roster lesson ui ui/win32)
+set(headers_of_classroom  votelog/console_base.h votelog/demo_remotes.h ui/lesson_window_keys.h)
+# The windows word what classroom/ answers (the export formats, a lesson's
+# problems) and run its lessons; the virtual base's window shows the
+# simulated base.
+set(may_include_ui        link protocol program sim console roster lesson classroom ui)
+set(may_include_ui/qt     link protocol program sim console roster lesson classroom ui ui/qt)
+set(may_include_ui/win32  link protocol program sim console roster lesson classroom ui ui/win32)
 set(may_include_app       link protocol program sim console roster votelog lesson classroom ui ui/qt ui/win32 app)
-set(may_include_fuzz      link protocol program console roster votelog classroom fuzz tests)
+set(may_include_fuzz      link protocol program console roster votelog lesson classroom fuzz tests)
 set(headers_of_fuzz       ${ui_interfaces})
 # clang-format on
 

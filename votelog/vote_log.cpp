@@ -22,13 +22,6 @@ VoteLog::VoteLog(const VotesOptions& options, const Roster* roster, VoteLogParts
 {
 }
 
-std::string NoUsableBaseText(BaseInterface& api, std::string_view program)
-{
-    if (const auto unopened = api.UnopenedBase())
-        return std::string(program) + ": " + UnopenedBaseLine(*unopened) + "\n";
-    return NoBaseText;
-}
-
 int VoteLog::Run()
 {
     if (!m_parts.api.FindBase()) {

@@ -22,6 +22,7 @@
 #include "console/console_events.h"
 #include "link/usb_microchip.h"
 #include "program/base_texts.h"
+#include "program/no_base_text.h"
 #include "protocol/base_communications.h"
 #include "protocol/base_interface.h"
 #include "protocol/monotonic_clock.h"
@@ -35,15 +36,7 @@ namespace ombrivote::votelog {
 using console::ConsoleEvents;
 using roster::Roster;
 
-// The no-base message of the ID window, as printed on standard error.
-inline const std::string NoBaseText =
-    std::string(base_texts::NoBaseLine1) + "\n" + std::string(base_texts::NoBaseLine2) + "\n";
-
-// What a console program prints when FindBase found no base it can use:
-// the line that names a base that is plugged in but cannot be opened
-// ("<program>: the base at ... cannot be opened: ..."), or else the no-base
-// text.
-std::string NoUsableBaseText(BaseInterface& api, std::string_view program);
+// NoBaseText and NoUsableBaseText: program/no_base_text.h.
 
 struct VoteLogParts {
     USB_Microchip& link;

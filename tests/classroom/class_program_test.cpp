@@ -32,7 +32,7 @@
 #include "tests/support/child_program.h"
 #include "tests/support/forked_child.h"
 #include "tests/support/hidraw_nodes.h"
-#include "votelog/vote_log.h"
+#include "program/no_base_text.h"
 
 namespace ombrivote {
 namespace {
@@ -295,7 +295,7 @@ TEST_P(ClassProgramWithoutBase, SaysWhyAndLeavesNoLessonFile)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClassProgramWithoutBase,
-    ::testing::Values(WithoutBaseCase{"no_base", false, votelog::NoBaseText},
+    ::testing::Values(WithoutBaseCase{"no_base", false, NoBaseText},
                       WithoutBaseCase{"base_without_access", true,
                                       "ombrivote-class: the base at /dev/hidraw1 cannot be opened: permission denied "
                                       "(install the udev rule 70-ombrivote-base.rules, see step 3 of the Getting "
@@ -316,7 +316,7 @@ TEST(ClassProgramWindowWithoutBase, TheNoBaseBoxEndsOnAStopSignal)
     fs::create_directories(dir);
     ChildProgram child(*fixture, OMBRIVOTE_CLASS_PATH, {"--folder", dir.string(), "--class", "7B"}, dir);
     // Said on standard error just before the box is shown.
-    if (!child.WaitForError(votelog::NoBaseText)) {
+    if (!child.WaitForError(NoBaseText)) {
         const Finished early = child.Wait(5s);
         fs::remove_all(dir);
         if (early.status == NoNamespace)

@@ -17,7 +17,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "classroom/export_lesson.h"
+#include "ui/lesson_window_exporter.h"
 #include "lesson/lesson_store.h"
 #include "tests/lesson/lesson_rig.h"
 #include "tests/lesson/sim_lesson.h"

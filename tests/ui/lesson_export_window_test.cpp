@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "classroom/export_lesson.h"
+#include "ui/lesson_window_exporter.h"
 #include "lesson/lesson_files.h"
 #include "tests/lesson/lesson_folder.h"
 #include "tests/lesson/model_lessons.h"

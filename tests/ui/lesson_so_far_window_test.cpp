@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "classroom/export_lesson.h"
+#include "ui/lesson_window_exporter.h"
 #include "lesson/lesson_engine.h"
 #include "lesson/lesson_files.h"
 #include "tests/lesson/lesson_rig.h"

@@ -25,7 +25,7 @@
 #include <windows.h>
 
 #include "classroom/class_settings.h"
-#include "classroom/class_window.h"
+#include "ui/class_window.h"
 #include "lesson/lesson_files.h"
 #include "lesson/lesson_store.h"
 #include "link/wide_text_windows.h"

@@ -12,7 +12,7 @@
 
 #include <windows.h>
 
-#include "classroom/export_lesson.h"
+#include "ui/lesson_window_exporter.h"
 #include "tests/lesson/lesson_rig.h"
 #include "tests/lesson/sim_lesson.h"
 #include "tests/support/pump_until.h"

@@ -1,5 +1,5 @@
 // The teacher's window in Qt.
-#include "classroom/class_window.h"
+#include "ui/class_window.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,9 +12,9 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "classroom/class_start.h"
+#include "ui/class_start.h"
 #include "classroom/demo_class.h"
-#include "classroom/export_lesson.h"
+#include "ui/lesson_window_exporter.h"
 #include "classroom/lesson_run.h"
 #include "classroom/lesson_session.h"
 #include "lesson/lesson_engine.h"
@@ -28,7 +28,7 @@
 #include "ui/qt/qt_lesson_window.h"
 #include "ui/qt/qt_start_window.h"
 #include "console/exit_status.h"
-#include "votelog/vote_log.h"
+#include "program/no_base_text.h"
 
 namespace ombrivote {
 
@@ -103,7 +103,7 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
     classroom::LessonSession::Listening listening(
         session, [&shown](const lesson::EngineEvent& event) { shown.Behaviour().OnEngineEvent(event); });
     if (!shown.Behaviour().Start()) {
-        err << votelog::NoUsableBaseText(session.Stack().api, classroom::ProgramName) << std::flush;
+        err << NoUsableBaseText(session.Stack().api, classroom::ProgramName) << std::flush;
         QtDesktop(stopRequested).ShowMessageBox(LessonWarning(NoUsableBaseMessage(session.Stack().api.UnopenedBase())));
         return NoBase;
     }

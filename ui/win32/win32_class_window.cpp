@@ -1,5 +1,5 @@
 // The teacher's window in Win32.
-#include "classroom/class_window.h"
+#include "ui/class_window.h"
 
 #include <windows.h>
 
@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "classroom/export_lesson.h"
-#include "classroom/class_start.h"
+#include "ui/lesson_window_exporter.h"
+#include "ui/class_start.h"
 #include "classroom/demo_class.h"
 #include "classroom/lesson_run.h"
 #include "classroom/lesson_session.h"
@@ -25,7 +25,7 @@
 #include "ui/win32/win32_start_window.h"
 #include "ui/win32/window_not_made.h"
 #include "console/exit_status.h"
-#include "votelog/vote_log.h"
+#include "program/no_base_text.h"
 
 namespace ombrivote {
 
@@ -105,7 +105,7 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
             session, [&behaviour](const lesson::EngineEvent& event) { behaviour.OnEngineEvent(event); });
 
         if (!behaviour.Start()) {
-            err << votelog::NoUsableBaseText(session.Stack().api, classroom::ProgramName) << std::flush;
+            err << NoUsableBaseText(session.Stack().api, classroom::ProgramName) << std::flush;
             desktop.ShowMessageBox(LessonWarning(NoUsableBaseMessage(session.Stack().api.UnopenedBase())));
             return NoBase;
         }

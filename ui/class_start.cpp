@@ -1,4 +1,4 @@
-#include "classroom/class_start.h"
+#include "ui/class_start.h"
 
 #include <ctime>
 #include <filesystem>
@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "classroom/class_settings.h"
-#include "classroom/class_window.h"
+#include "ui/class_window.h"
 #include "lesson/lesson_files.h"
 #include "lesson/lesson_folder.h"
 #include "program/base_stack.h"

@@ -1,4 +1,4 @@
-#include "classroom/class_window.h"
+#include "ui/class_window.h"
 
 #include <vector>
 
