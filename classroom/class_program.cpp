@@ -16,6 +16,7 @@
 #include "classroom/lesson_lookup.h"
 #include "classroom/lesson_run.h"
 #include "classroom/output_file.h"
+#include "classroom/prepared_questions.h"
 #include "lesson/lesson_files.h"
 #include "lesson/lesson_folder.h"
 #include "lesson/lesson_store.h"
@@ -131,6 +132,10 @@ int Export(const ClassOptions& options, std::ostream& out, std::ostream& err)
         break;
     case ExportFormat::Json:
         text = LessonJson(*lesson);
+        break;
+    case ExportFormat::Aiken:
+    case ExportFormat::Gift:
+        text = LessonQuestionFile(*lesson, options.format == ExportFormat::Gift, err);
         break;
     case ExportFormat::Moodle: {
         MoodleExport moodle = MoodleCsv(*lesson);

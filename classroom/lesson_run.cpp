@@ -8,6 +8,7 @@
 #include "classroom/command_lines.h"
 #include "classroom/lesson_lookup.h"
 #include "classroom/lesson_roster.h"
+#include "classroom/prepared_questions.h"
 #include "classroom/run_commands.h"
 #include "lesson/lesson_engine.h"
 #include "lesson/lesson_files.h"
@@ -59,9 +60,9 @@ std::optional<OpenedLesson> OpenLesson(const ClassOptions& options, const ClassS
         }
     }
     if (found) {
-        if (options.rosterPath || options.anonymous || options.className)
+        if (options.rosterPath || options.anonymous || options.className || options.questionsPath)
             Complain(err) << "going on with the lesson " << QuotedFileName(Shown(*found))
-                          << ": its class, roster and anonymity stay as they are\n";
+                          << ": its class, roster, anonymity and questions stay as they are\n";
         LessonStore::Result result = LessonStore::Open(*found);
         if (!result.store) {
             Complain(err) << result.error << '\n';
@@ -91,6 +92,12 @@ std::optional<OpenedLesson> OpenLesson(const ClassOptions& options, const ClassS
         lesson.roster = std::move(*pupils);
     } else {
         lesson.roster = std::move(rosterWithoutOne);
+    }
+    if (options.questionsPath) {
+        std::optional<std::vector<Question>> questions = LoadPreparedQuestions(*options.questionsPath, err);
+        if (!questions)
+            return std::nullopt;
+        lesson.questions = std::move(*questions);
     }
     lesson.className = PlainText(options.className    ? *options.className
                                  : options.rosterPath ? Shown(PathOfText(*options.rosterPath).stem())

@@ -1,0 +1,89 @@
+#include "classroom/prepared_questions.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "classroom/class_options.h"
+#include "classroom/question_file_writing.h"
+#include "program/outside_file.h"
+
+namespace ombrivote::classroom {
+
+using namespace lesson;
+
+namespace {
+
+// The most points a question scores.
+constexpr double MaxPoints = 1000;
+
+}  // namespace
+
+Question LessonQuestionOf(const FileQuestion& from, int number)
+{
+    Question question;
+    question.number = number;
+    question.text = PlainLines(from.text, MaxQuestionTextCharacters);
+    question.title = PlainText(std::string_view(question.text).substr(0, question.text.find('\n')), MaxTitleCharacters);
+    for (std::size_t k = 0; k < std::min<std::size_t>(from.options.size(), Letters); ++k)
+        question.options.push_back(PlainText(from.options[k], MaxOptionCharacters));
+    question.key = AnswerKey::Parse(from.key).value_or(AnswerKey());
+    if (from.points)
+        question.points = static_cast<int>(std::lround(std::clamp(*from.points, 0.0, MaxPoints)));
+    if (from.seconds && *from.seconds > 0 && *from.seconds <= MaxSeconds)
+        question.seconds = from.seconds;
+    return question;
+}
+
+FileQuestion FileQuestionOf(const Question& from)
+{
+    FileQuestion question;
+    question.text = !from.text.empty()    ? from.text
+                    : !from.title.empty() ? from.title
+                                          : "Question " + std::to_string(from.number);
+    question.options = from.options;
+    // A question typed on the spot has no options' texts: its letters
+    // stand for them, A to D or up to its last right letter.
+    if (question.options.empty()) {
+        const std::string key = from.key.Text();
+        const char last = std::max('D', key.empty() ? 'A' : key.back());
+        for (char letter = 'A'; letter <= last; ++letter)
+            question.options.emplace_back(1, letter);
+    }
+    question.key = from.key.Text();
+    question.points = from.points;
+    question.seconds = from.seconds;
+    return question;
+}
+
+std::string LessonQuestionFile(const Lesson& lesson, bool gift, std::ostream& err)
+{
+    std::vector<FileQuestion> questions;
+    for (const Question& question : lesson.questions)
+        questions.push_back(FileQuestionOf(question));
+    WrittenQuestionFile written = gift ? GiftFileOf(questions) : AikenFileOf(questions);
+    for (const std::string& line : written.leftOut)
+        err << ProgramName << ": " << line << '\n';
+    return std::move(written.text);
+}
+
+std::optional<std::vector<Question>> LoadPreparedQuestions(const std::string& path, std::ostream& err)
+{
+    const QuestionFileResult read = ReadQuestionFile(path);
+    if (!read.error.empty()) {
+        err << ProgramName << ": " << read.error << '\n';
+        return std::nullopt;
+    }
+    const std::string name = QuotedFileName(path);
+    for (const SkippedQuestion& skipped : read.skipped)
+        err << ProgramName << ": " << name << " line " << skipped.line << ": question skipped: " << skipped.why << '\n';
+    if (read.questions.empty()) {
+        err << ProgramName << ": " << name << ": no question the remotes can answer\n";
+        return std::nullopt;
+    }
+    std::vector<Question> questions;
+    for (const FileQuestion& question : read.questions)
+        questions.push_back(LessonQuestionOf(question, static_cast<int>(questions.size()) + 1));
+    return questions;
+}
+
+}  // namespace ombrivote::classroom
