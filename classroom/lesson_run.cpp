@@ -189,6 +189,7 @@ bool Carry(LessonEngine& engine, const ClassOptions& options, const RunCommand& 
             return refused();
         if (!engine.OpenQuestion())
             return refused();
+        out << AskedLines(*engine.Model().FindQuestion(engine.CurrentQuestion())) << std::flush;
         return true;
     }
     case RunCommand::Kind::Close:
@@ -220,6 +221,13 @@ bool Carry(LessonEngine& engine, const ClassOptions& options, const RunCommand& 
             return refused();
         Say(out, QuestionName(engine, command.question) + " counts each remote's " + std::string(RuleName(command.rule))
                      + " vote");
+        return true;
+    case RunCommand::Kind::Text:
+    case RunCommand::Kind::Option:
+    case RunCommand::Kind::Time:
+    case RunCommand::Kind::Questions:
+        if (!CarryQuestionCommand(engine, command, out, err))
+            return refused();
         return true;
     case RunCommand::Kind::Quit:
         return false;

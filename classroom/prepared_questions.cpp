@@ -86,4 +86,45 @@ std::optional<std::vector<Question>> LoadPreparedQuestions(const std::string& pa
     return questions;
 }
 
+bool CarryQuestionCommand(LessonEngine& engine, const RunCommand& command, std::ostream& out, std::ostream& err)
+{
+    const int number = command.question == 0 ? engine.CurrentQuestion() : command.question;
+    const std::string name = "question " + std::to_string(number);
+    switch (command.kind) {
+    case RunCommand::Kind::Text:
+        if (!engine.SetText(command.question, command.text))
+            return false;
+        out << name << " text:\n" << AskedLines(*engine.Model().FindQuestion(number)) << std::flush;
+        return true;
+    case RunCommand::Kind::Option:
+        if (!engine.SetOption(command.question, command.option, command.text))
+            return false;
+        out << name << " option " << LetterOf(command.option) << ": "
+            << engine.Model().FindQuestion(number)->OptionText(command.option) << '\n'
+            << std::flush;
+        return true;
+    case RunCommand::Kind::Time:
+        if (!engine.SetSeconds(command.question, command.seconds))
+            return false;
+        out << name << " time limit: "
+            << (command.seconds ? std::to_string(*command.seconds) + " seconds" : std::string("none")) << '\n'
+            << std::flush;
+        return true;
+    case RunCommand::Kind::Questions: {
+        // A file refused is not the engine's refusal: said here, and done.
+        std::optional<std::vector<Question>> questions = LoadPreparedQuestions(command.text, err);
+        if (!questions)
+            return true;
+        const std::size_t count = questions->size();
+        const int first = engine.AddQuestions(std::move(*questions));
+        out << count << (count == 1 ? " question" : " questions") << " prepared: " << first << " to "
+            << first + static_cast<int>(count) - 1 << '\n'
+            << std::flush;
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
 }  // namespace ombrivote::classroom

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "classroom/question_files.h"
+#include "classroom/run_commands.h"
+#include "lesson/lesson_engine.h"
 #include "lesson/lesson_model.h"
 
 namespace ombrivote::classroom {
@@ -32,5 +34,11 @@ std::string LessonQuestionFile(const lesson::Lesson& lesson, bool gift, std::ost
 // Each question skipped is one line on `err` (the file, the line, why);
 // nothing, after one line on `err`, for a file that gives no question.
 std::optional<std::vector<lesson::Question>> LoadPreparedQuestions(const std::string& path, std::ostream& err);
+
+// run's text, option, time and questions: done and said on `out` (the
+// questions' skipped ones and a file refused on `err`); false when the
+// engine refused, with its line in Refusal().
+bool CarryQuestionCommand(lesson::LessonEngine& engine, const RunCommand& command, std::ostream& out,
+                          std::ostream& err);
 
 }  // namespace ombrivote::classroom

@@ -522,6 +522,21 @@ bool LessonEngine::SetSeconds(int number, std::optional<int> seconds)
     return ChangeQuestion(number, [&](Question& question) { question.seconds = seconds; });
 }
 
+int LessonEngine::AddQuestions(std::vector<Question> questions)
+{
+    int number = m_lesson.questions.empty() ? 0 : m_lesson.questions.back().number;
+    // A current question past the last is the first of them.
+    number = std::max(number, m_current - 1);
+    const int first = number + 1;
+    for (Question& question : questions) {
+        question.number = ++number;
+        question.rounds.clear();
+        m_lesson.questions.push_back(question);
+        Save([this, question = std::move(question)] { return m_store.SaveQuestion(question); });
+    }
+    return first;
+}
+
 bool LessonEngine::Refuse(std::string line)
 {
     m_refusal = std::move(line);

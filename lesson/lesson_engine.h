@@ -137,6 +137,10 @@ public:
     bool SetText(int number, std::string text);
     bool SetOption(int number, std::int16_t code, std::string text);
     bool SetSeconds(int number, std::optional<int> seconds);
+    // Prepared questions added after the last question there is, numbered
+    // on from it (their own numbers are not kept), each saved. Returns the
+    // number of the first.
+    int AddQuestions(std::vector<Question> questions);
 
     // Gives the remote a pupil of the roster (remote_registration.cpp):
     // with an empty `name` the first pupil who has no remote yet; else the
