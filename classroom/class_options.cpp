@@ -157,6 +157,19 @@ constexpr ClassOption Options[] = {
      "Run on a simulated base whose remotes vote at random.", TakeFlag<&ClassOptions::demo>},
     {"--roster", "", "FILE", Run, "CSV of id_code,name[,student_id][,email]", "The class roster (CSV).",
      TakeText<&ClassOptions::rosterPath, FileName>},
+    {"--questions", "", "FILE", Run,
+     "prepare a new lesson with the questions of an Aiken, CSV, GIFT or Moodle XML file; each question skipped "
+     "is said with its line",
+     "Prepare a new lesson with the questions of\n"
+     ".IR FILE :\n"
+     "Aiken, CSV with a header (question, A to F, answer), GIFT or Moodle XML,\n"
+     "the kind found from the content. The lesson file keeps their texts,\n"
+     "options, keys, points and time limits; the file is not needed after.\n"
+     "Opening a question opens the next one not yet asked; after the last a\n"
+     "new one is added. A question the remotes cannot answer (short answer,\n"
+     "more than six options) is skipped and said on standard error with its\n"
+     "line.",
+     TakeText<&ClassOptions::questionsPath, FileName>},
     {"--anonymous", "", "", Run, "no remote and no name kept: a pseudonym per remote", "Keep no remote and no name.",
      TakeFlag<&ClassOptions::anonymous>},
     {"--class", "", "NAME", Run, "the class's name (default: the roster's file name)", "The class's name.",

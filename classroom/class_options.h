@@ -2,9 +2,9 @@
 // option is in one table, from which the parser, --help's options and the
 // manual page's OPTIONS section and run's synopsis all follow.
 //
-//   ombrivote-class run [--demo] [--roster FILE] [--anonymous] [--class NAME]
-//                       [--first-vote] [--revote-keeps-answers] [--lesson FILE]
-//                       [--folder DIR]
+//   ombrivote-class run [--demo] [--roster FILE] [--questions FILE] [--anonymous]
+//                       [--class NAME] [--first-vote] [--revote-keeps-answers]
+//                       [--lesson FILE] [--folder DIR]
 //   ombrivote-class export LESSON --format FORMAT [--output FILE]
 //   ombrivote-class term CLASS [--from DAY] [--to DAY] --format FORMAT [--output FILE]
 //   ombrivote-class list [FOLDER]
@@ -38,6 +38,9 @@ struct ClassOptions {
     // answer of the last round answered (RevoteScoring::LastAnswered).
     bool revoteKeepsAnswers = false;
     std::optional<std::string> rosterPath;
+    // A question file (Aiken, CSV, GIFT, Moodle XML) whose questions a new
+    // lesson is prepared with.
+    std::optional<std::string> questionsPath;
     std::optional<std::string> className;  // run's --class, or term's CLASS
 
     // export

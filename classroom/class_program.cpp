@@ -18,15 +18,15 @@
 #include "classroom/lesson_run.h"
 #include "classroom/owner_only_file.h"
 #include "classroom/term_exports.h"
+#include "console/csv.h"
+#include "console/exit_status.h"
+#include "console/system_console.h"
 #include "lesson/lesson_files.h"
 #include "lesson/lesson_folder.h"
 #include "lesson/lesson_store.h"
 #include "lesson/lesson_term.h"
 #include "program/outside_file.h"
 #include "roster/roster.h"
-#include "console/system_console.h"
-#include "console/exit_status.h"
-#include "console/csv.h"
 
 namespace ombrivote::classroom {
 
@@ -101,6 +101,8 @@ void SayLeftOut(const ExportRequest& request, const std::string& gradebook, cons
         Complain(err) << "Canvas gradebook " << gradebook << ": Windows-1252, the file's encoding, cannot hold \""
                       << roster::QuotedRosterText(outcome.notWindows1252)
                       << "\", so the gradebook is written in UTF-8 (which Canvas and Excel read)\n";
+    for (const std::string& question : outcome.questionsLeftOut)
+        Complain(err) << question << '\n';
     if (outcome.notOnRoster > 0)
         Complain(err) << outcome.notOnRoster << (outcome.notOnRoster == 1 ? " remote" : " remotes")
                       << " not on the roster left out: add them to the roster to grade them\n";

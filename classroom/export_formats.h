@@ -12,7 +12,7 @@
 
 namespace ombrivote::classroom {
 
-enum class ExportFormat { Results, Scores, Moodle, Canvas, Json, Gradebook };
+enum class ExportFormat { Results, Scores, Moodle, Canvas, Json, Aiken, Gift, Gradebook };
 
 struct ExportFormatInfo {
     ExportFormat format;
@@ -24,10 +24,10 @@ struct ExportFormatInfo {
     // lesson's title (" results.csv"); empty for a format that the window
     // does not offer.
     std::string_view suffix;
-    char windowLetter;   // the export window's key for it, or 0
-    bool grades;         // a grade per pupil: refused for an anonymous lesson
-    bool gradebook;      // made from a gradebook file the teacher gives
-    bool byteOrderMark;  // a CSV for a spreadsheet: starts with UTF-8's byte order mark
+    char windowLetter;     // the export window's key for it, or 0
+    bool grades;           // a grade per pupil: refused for an anonymous lesson
+    bool gradebook;        // made from a gradebook file the teacher gives
+    bool byteOrderMark;    // a CSV for a spreadsheet: starts with UTF-8's byte order mark
     bool ofLesson = true;  // made by export, of one lesson
     bool ofTerm = false;   // made by term, of a class's lessons together
 };
@@ -48,6 +48,10 @@ inline constexpr ExportFormatInfo ExportFormats[] = {
      ".csv", 'C', true, true, false, true, true},
     {ExportFormat::Json, "json", "", "", "the whole lesson (or term)",
      "", 0, false, false, false, true, true},
+    {ExportFormat::Aiken, "aiken", "", "", "the questions as an Aiken file (one right letter each)",
+     "", 0, false, false, false},
+    {ExportFormat::Gift, "gift", "", "", "the questions as a GIFT file, for Moodle",
+     "", 0, false, false, false},
 };
 // clang-format on
 
@@ -82,10 +86,11 @@ struct ExportOutcome {
     std::string cause;     // the system's or the reader's words
     std::size_t line = 0;  // GradebookNotCanvas: the line of the fault, or 0
     // Written, but:
-    int withoutNumber = 0;                    // Moodle, Canvas: roster pupils with no student_id and no email
-    int notOnRoster = 0;                      // Moodle, Canvas: remotes that answered, not graded
-    std::vector<std::string> notInGradebook;  // Canvas: the lesson's pupils that no row has, named
-    std::vector<std::string> onSeveralRows;   // Canvas: pupils on the rows of several students, not graded
+    std::vector<std::string> questionsLeftOut;  // Aiken: one line per question it cannot hold
+    int withoutNumber = 0;                      // Moodle, Canvas: roster pupils with no student_id and no email
+    int notOnRoster = 0;                        // Moodle, Canvas: remotes that answered, not graded
+    std::vector<std::string> notInGradebook;    // Canvas: the lesson's pupils that no row has, named
+    std::vector<std::string> onSeveralRows;     // Canvas: pupils on the rows of several students, not graded
     // Canvas: the gradebook's columns that matched pupils, in the order tried.
     struct Matched {
         std::string column;  // "SIS User ID", "SIS Login ID", "ID"

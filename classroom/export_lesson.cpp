@@ -6,6 +6,7 @@
 #include "classroom/canvas_gradebook.h"
 #include "classroom/lesson_exports.h"
 #include "classroom/owner_only_file.h"
+#include "classroom/prepared_questions.h"
 #include "console/csv.h"
 #include "lesson/lesson_files.h"
 
@@ -73,6 +74,13 @@ MadeExport MakeExport(const lesson::Lesson& lesson, const fs::path& lessonFile, 
             return Failed(Fault::GradebookNotCanvas, filled.error, filled.errorLine);
         TakeCanvasFill(filled, outcome);
         made.text = std::move(filled.text);
+        break;
+    }
+    case ExportFormat::Aiken:
+    case ExportFormat::Gift: {
+        WrittenQuestionFile written = LessonQuestionFile(lesson, request.kind == ExportFormat::Gift);
+        outcome.questionsLeftOut = std::move(written.leftOut);
+        made.text = std::move(written.text);
         break;
     }
     case ExportFormat::Gradebook:

@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "lesson/lesson_model.h"
 #include "console/csv.h"
 #include "console/json.h"
 #include "console/system_console.h"
+#include "lesson/lesson_model.h"
 
 namespace ombrivote::classroom::export_text {
 
@@ -87,6 +87,12 @@ inline void Field(std::string& json, std::string_view name, long long number)
 {
     Key(json, name);
     json += std::to_string(number);
+}
+// A number of seconds, or null for none.
+inline void Seconds(std::string& json, std::string_view name, const std::optional<int>& seconds)
+{
+    Key(json, name);
+    json += seconds ? std::to_string(*seconds) : "null";
 }
 inline void Flag(std::string& json, std::string_view name, bool value)
 {

@@ -63,8 +63,10 @@ std::string LessonTitle(const Lesson& lesson)
 std::string ResultsCsv(const Lesson& lesson)
 {
     CsvText csv;
-    for (std::string_view name : {"question", "round", "title", "key", "points", "rule", "opened", "closed", "A", "B",
-                                  "C", "D", "E", "F", "no_answer", "answers", "correct", "share_correct"})
+    for (std::string_view name :
+         {"question", "round",  "title",  "key",    "points", "rule",      "opened",  "closed",  "A",
+          "B",        "C",      "D",      "E",      "F",      "no_answer", "answers", "correct", "share_correct",
+          "text",     "A text", "B text", "C text", "D text", "E text",    "F text"})
         csv.Cell(name);
     csv.EndRow();
     const RosterIndex roster(lesson);
@@ -83,6 +85,9 @@ std::string ResultsCsv(const Lesson& lesson)
                 csv.Cell(tally.correct);
                 csv.Cell(tally.answered > 0 ? Share(tally.correct, tally.answered) : "");
             }
+            csv.Cell(question.text);
+            for (std::int16_t code = FirstCode; code <= LastCode; ++code)
+                csv.Cell(question.OptionText(code));
             csv.EndRow();
         }
     }
@@ -170,6 +175,7 @@ std::string LessonJson(const Lesson& lesson)
     Flag(json, "anonymous", lesson.anonymous);
     Field(json, "attendance_percent", lesson.attendancePercent);
     Field(json, "max_points", results.maxPoints);
+    Seconds(json, "default_seconds", lesson.defaultSeconds);
 
     Key(json, "roster");
     json.push_back('[');
@@ -193,6 +199,16 @@ std::string LessonJson(const Lesson& lesson)
         Field(json, "key", question.key.Text());
         Field(json, "points", question.points);
         Field(json, "rule", RuleName(question.rule));
+        Field(json, "text", question.text);
+        Key(json, "options");
+        json.push_back('[');
+        for (const std::string& option : question.options) {
+            if (json.back() != '[')
+                json.push_back(',');
+            console::AppendJsonString(json, option);
+        }
+        json.push_back(']');
+        Seconds(json, "seconds", question.seconds);
         Key(json, "rounds");
         json.push_back('[');
         for (const Round& round : question.rounds) {

@@ -18,9 +18,12 @@ namespace ombrivote::classroom {
 std::string LessonTitle(const lesson::Lesson& lesson);
 
 // One row per question and round:
-// question,round,title,key,points,rule,opened,closed,A,B,C,D,E,F,no_answer,answers,correct,share_correct
+// question,round,title,key,points,rule,opened,closed,A,B,C,D,E,F,no_answer,answers,correct,share_correct,
+// text,A text,...,F text
 // A..F: the votes counted per letter; no_answer: pupils of the roster who
-// gave none; correct and share_correct (0 to 1) empty without a key.
+// gave none; correct and share_correct (0 to 1) empty without a key; text:
+// the question's text; A text..F text: its options' texts, empty where it
+// has none.
 std::string ResultsCsv(const lesson::Lesson& lesson);
 
 // One row per pupil (the roster's, then unknown remotes):
@@ -50,8 +53,9 @@ CanvasGrades CanvasGradesOf(const lesson::Lesson& lesson);
 int RemotesNotOnRoster(const lesson::Lesson& lesson);
 
 // The whole lesson as one JSON object, ending in LF: the class, the times,
-// the roster, every question with its rounds and votes, the votes between
-// questions and the results per pupil.
+// the roster, every question with its text, options, time limit (null:
+// the lesson's default_seconds; null there: none), rounds and votes, the
+// votes between questions and the results per pupil.
 std::string LessonJson(const lesson::Lesson& lesson);
 
 }  // namespace ombrivote::classroom

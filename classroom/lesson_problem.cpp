@@ -36,6 +36,9 @@ std::string ConsoleLine(const LessonProblem& problem)
     case What::RosterRefused:
         line = "roster " + QuotedFileName(problem.file) + " line " + std::to_string(problem.line) + ": " + problem.why;
         break;
+    case What::QuestionsRefused:
+        line = problem.why;
+        break;
     }
     return std::string(ProgramName) + ": " + line + "\n";
 }

@@ -18,6 +18,7 @@ struct LessonProblem {
         LessonNotCreated,  // a new lesson file cannot be made (why: the lesson file's line)
         RosterUnread,      // the roster file cannot be read (why: the cause)
         RosterRefused,     // the roster is not one (line, why)
+        QuestionsRefused,  // the question file gives no question (why names the file; line, or 0)
     };
     What what = What::None;
     std::string file;      // the lesson, the roster or the folder, as given or found, unquoted

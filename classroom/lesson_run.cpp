@@ -7,8 +7,8 @@
 
 #include "classroom/command_lines.h"
 #include "classroom/lesson_lookup.h"
-#include "classroom/run_roster.h"
 #include "classroom/lesson_session.h"
+#include "classroom/prepared_questions.h"
 #include "classroom/run_commands.h"
 #include "classroom/run_roster.h"
 #include "console/exit_status.h"
@@ -16,9 +16,8 @@
 #include "lesson/lesson_files.h"
 #include "lesson/lesson_folder.h"
 #include "lesson/lesson_store.h"
-#include "program/outside_file.h"
-#include "console/exit_status.h"
 #include "program/no_base_text.h"
+#include "program/outside_file.h"
 
 namespace ombrivote::classroom {
 
@@ -63,9 +62,9 @@ LessonOpening OpenLesson(const ClassOptions& options, const ClassSystem& system,
         }
     }
     if (found) {
-        if (options.rosterPath || options.anonymous || options.className)
+        if (options.rosterPath || options.anonymous || options.className || options.questionsPath)
             Complain(notes) << "going on with the lesson " << QuotedFileName(Shown(*found))
-                            << ": its class, roster and anonymity stay as they are\n";
+                            << ": its class, roster, anonymity and questions stay as they are\n";
         LessonStore::Result result = LessonStore::Open(*found);
         if (!result.store)
             return failed(What::LessonNotOpened, Shown(*found), result.error);
@@ -94,6 +93,14 @@ LessonOpening OpenLesson(const ClassOptions& options, const ClassSystem& system,
         lesson.roster = std::move(*roster.pupils);
     } else {
         lesson.roster = std::move(rosterWithoutOne);
+    }
+    if (options.questionsPath) {
+        PreparedQuestionsRead prepared = LoadPreparedQuestions(*options.questionsPath, notes);
+        if (!prepared.questions) {
+            opening.problem = std::move(prepared.problem);
+            return opening;
+        }
+        lesson.questions = std::move(*prepared.questions);
     }
     lesson.className = PlainText(options.className    ? *options.className
                                  : options.rosterPath ? Shown(PathOfText(*options.rosterPath).stem())
@@ -181,6 +188,7 @@ bool Carry(LessonEngine& engine, const ClassOptions& options, const RunCommand& 
             return refused();
         if (!engine.OpenQuestion())
             return refused();
+        out << AskedLines(*engine.Model().FindQuestion(engine.CurrentQuestion())) << std::flush;
         return true;
     }
     case RunCommand::Kind::Close:
@@ -212,6 +220,13 @@ bool Carry(LessonEngine& engine, const ClassOptions& options, const RunCommand& 
             return refused();
         Say(out, QuestionName(engine, command.question) + " counts each remote's " + std::string(RuleName(command.rule))
                      + " vote");
+        return true;
+    case RunCommand::Kind::Text:
+    case RunCommand::Kind::Option:
+    case RunCommand::Kind::Time:
+    case RunCommand::Kind::Questions:
+        if (!CarryQuestionCommand(engine, command, out, err))
+            return refused();
         return true;
     case RunCommand::Kind::Quit:
         return false;

@@ -1,6 +1,7 @@
 #include "classroom/run_commands.h"
 
 #include <charconv>
+#include <tuple>
 #include <vector>
 
 #include "protocol/utf8.h"
@@ -123,7 +124,73 @@ ParsedRunCommand ParseRunCommand(std::string_view line)
         }
         return parsed;
     }
-    return fail("unknown command " + Typed(word) + " (open, close, key, points, rule, next, reopen, quit)");
+    if (name == "text" || name == "option" || name == "time") {
+        std::string_view value;
+        if (rest.empty())
+            return fail(name == "text"     ? "text needs the question's text: text Which gas?"
+                        : name == "option" ? "option needs a letter and its text: option B Nitrogen"
+                                           : "time needs the seconds from 1 to 3600, or - for none: time 30");
+        SplitQuestion(rest, c.question, value);
+        if (name == "text") {
+            c.kind = RunCommand::Kind::Text;
+            // "\n" is a line end.
+            for (std::size_t at = 0; at < value.size(); ++at) {
+                if (value[at] == '\\' && at + 1 < value.size() && value[at + 1] == 'n') {
+                    c.text.push_back('\n');
+                    ++at;
+                } else {
+                    c.text.push_back(value[at]);
+                }
+            }
+        } else if (name == "option") {
+            c.kind = RunCommand::Kind::Option;
+            auto [letter, text] = FirstWord(value);
+            // "option 2 B text": the question's number only before a letter.
+            if (letter.size() != 1 || !lesson::CodeOfLetter(letter[0])) {
+                c.question = 0;
+                std::tie(letter, text) = FirstWord(rest);
+            }
+            const std::optional<std::int16_t> code =
+                letter.size() == 1 ? lesson::CodeOfLetter(letter[0]) : std::nullopt;
+            if (!code)
+                return fail("option needs a letter A to F before its text, not " + Typed(letter));
+            c.option = *code;
+            c.text = std::string(text);
+        } else {
+            c.kind = RunCommand::Kind::Time;
+            if (value == "-")
+                return parsed;
+            const std::optional<int> seconds = Number(value, 1, lesson::MaxSeconds);
+            if (!seconds)
+                return fail("time needs the seconds from 1 to 3600, or - for none, not " + Typed(value));
+            c.seconds = *seconds;
+        }
+        return parsed;
+    }
+    if (name == "questions") {
+        if (rest.empty())
+            return fail("questions needs a question file: questions quiz.gift");
+        c.kind = RunCommand::Kind::Questions;
+        c.text = std::string(rest);
+        return parsed;
+    }
+    return fail("unknown command " + Typed(word)
+                + " (open, close, key, points, rule, text, option, time, questions, next, reopen, quit)");
+}
+
+std::string AskedLines(const lesson::Question& question)
+{
+    std::string lines;
+    std::string_view text = question.text;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        lines += "  " + std::string(text.substr(0, end)) + "\n";
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    }
+    for (std::int16_t code = lesson::FirstCode; code <= lesson::LastCode; ++code)
+        if (static_cast<std::size_t>(code - lesson::FirstCode) < question.options.size())
+            lines += "  " + std::string(lesson::LetterOf(code)) + ". " + std::string(question.OptionText(code)) + "\n";
+    return lines;
 }
 
 }  // namespace ombrivote::classroom

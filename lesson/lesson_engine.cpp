@@ -98,9 +98,16 @@ LessonEngine::LessonEngine(EngineParts parts, LessonStore& store, Lesson lesson,
     if (m_lesson.anonymous)
         m_lesson.roster.clear();
     m_roster = RosterIndex(m_lesson);
-    // A lesson taken up again goes on at its last question.
+    // A lesson taken up again goes on at its last question asked, or at
+    // the first prepared question after it that was not asked yet.
     if (!m_lesson.questions.empty())
         m_current = m_lesson.questions.back().number;
+    const auto asked = std::find_if(m_lesson.questions.rbegin(), m_lesson.questions.rend(),
+                                    [](const Question& question) { return !question.rounds.empty(); });
+    const auto next = std::find_if(asked.base(), m_lesson.questions.end(),
+                                   [](const Question& question) { return question.rounds.empty(); });
+    if (next != m_lesson.questions.end())
+        m_current = next->number;
 }
 
 bool LessonEngine::Start()
@@ -424,9 +431,12 @@ bool LessonEngine::CloseQuestion()
 bool LessonEngine::NextQuestion()
 {
     const Question* question = m_lesson.FindQuestion(m_current);
-    if (!question || question->rounds.empty())
+    // A prepared question may be passed over; the last one, or a question
+    // typed on the spot, is asked first.
+    const bool preparedAfter = !m_lesson.questions.empty() && m_lesson.questions.back().number > m_current;
+    if ((!question || question->rounds.empty()) && !preparedAfter)
         return Refuse("question " + std::to_string(m_current) + " has not been opened yet");
-    if (question->Open() && !CloseQuestion())
+    if (question && question->Open() && !CloseQuestion())
         return false;
     ++m_current;
     ShowState(true);
@@ -456,12 +466,8 @@ bool LessonEngine::ChangeQuestion(int number, const std::function<void(Question&
         return Refuse("there is no question " + std::to_string(wanted));
     change(*question);
     // The row holds the question's settings, not its rounds.
-    Question settings;
-    settings.number = question->number;
-    settings.title = question->title;
-    settings.key = question->key;
-    settings.points = question->points;
-    settings.rule = question->rule;
+    Question settings = *question;
+    settings.rounds.clear();
     Save([this, settings = std::move(settings)] { return m_store.SaveQuestion(settings); });
     return true;
 }
@@ -486,6 +492,49 @@ bool LessonEngine::SetPoints(int number, int points)
 bool LessonEngine::SetTitle(int number, std::string title)
 {
     return ChangeQuestion(number, [&](Question& question) { question.title = PlainText(title, MaxTitleCharacters); });
+}
+
+bool LessonEngine::SetText(int number, std::string text)
+{
+    return ChangeQuestion(number,
+                          [&](Question& question) { question.text = PlainLines(text, MaxQuestionTextCharacters); });
+}
+
+bool LessonEngine::SetOption(int number, std::int16_t code, std::string text)
+{
+    if (code < FirstCode || code > LastCode)
+        return Refuse("the options are A to F");
+    return ChangeQuestion(number, [&](Question& question) {
+        const std::size_t index = static_cast<std::size_t>(code - FirstCode);
+        if (question.options.size() <= index)
+            question.options.resize(index + 1);
+        question.options[index] = PlainText(text, MaxOptionCharacters);
+        // Options left empty at the end are no options.
+        while (!question.options.empty() && question.options.back().empty())
+            question.options.pop_back();
+    });
+}
+
+bool LessonEngine::SetSeconds(int number, std::optional<int> seconds)
+{
+    if (seconds && (*seconds <= 0 || *seconds > MaxSeconds))
+        return Refuse("a time limit is 1 to " + std::to_string(MaxSeconds) + " seconds");
+    return ChangeQuestion(number, [&](Question& question) { question.seconds = seconds; });
+}
+
+int LessonEngine::AddQuestions(std::vector<Question> questions)
+{
+    int number = m_lesson.questions.empty() ? 0 : m_lesson.questions.back().number;
+    // A current question past the last is the first of them.
+    number = std::max(number, m_current - 1);
+    const int first = number + 1;
+    for (Question& question : questions) {
+        question.number = ++number;
+        question.rounds.clear();
+        m_lesson.questions.push_back(question);
+        Save([this, question = std::move(question)] { return m_store.SaveQuestion(question); });
+    }
+    return first;
 }
 
 bool LessonEngine::Refuse(std::string line)

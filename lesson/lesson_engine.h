@@ -112,11 +112,16 @@ public:
     // Refusal() when it does not apply now ("question 2 is open"). A
     // command done is saved with the votes: kept and saved again when the
     // file cannot be written now (reported as the votes are).
+    // A lesson's questions may be prepared (from a question file: questions
+    // without rounds). The current question is then the next of them not
+    // yet asked; after the last, a new one is added as the teacher goes on.
     // Opens the current question (round 1) when it has not been opened.
     bool OpenQuestion();
     // Closes the open round after taking the votes still in the base.
     bool CloseQuestion();
-    // Closes the current question if open and moves to the next number.
+    // Closes the current question if open and moves to the next number;
+    // a prepared question not yet asked may be passed over when another
+    // follows it.
     bool NextQuestion();
     // Opens a new round of the current question once it is closed.
     bool Reopen();
@@ -126,6 +131,16 @@ public:
     bool SetRule(int number, CountingRule rule);
     bool SetPoints(int number, int points);
     bool SetTitle(int number, std::string title);
+    // The question's text (several lines), the text of one option (A..F;
+    // empty options at the end are dropped) and its time limit (nothing:
+    // the lesson's).
+    bool SetText(int number, std::string text);
+    bool SetOption(int number, std::int16_t code, std::string text);
+    bool SetSeconds(int number, std::optional<int> seconds);
+    // Prepared questions added after the last question there is, numbered
+    // on from it (their own numbers are not kept), each saved. Returns the
+    // number of the first.
+    int AddQuestions(std::vector<Question> questions);
 
     // Gives the remote a pupil of the roster (remote_registration.cpp):
     // with an empty `name` the first pupil who has no remote yet; else the

@@ -97,6 +97,14 @@ std::string WalHeaderCause(const fs::path& file)
     return s0 == bigEndian(24) && s1 == bigEndian(28) ? std::string() : damaged;
 }
 
+// A time limit: a positive number of seconds, or NULL for none.
+std::optional<int> Seconds(const Statement& row, int column)
+{
+    if (row.IsNull(column) || row.Int(column) <= 0 || row.Int(column) > MaxSeconds)
+        return std::nullopt;
+    return static_cast<int>(row.Int(column));
+}
+
 }  // namespace
 
 fs::path Beside(const fs::path& file, const char* suffix)
@@ -216,11 +224,14 @@ std::unique_ptr<FileLock> LockFile(const std::filesystem::path& file, std::strin
 
 bool ReadLessonRow(sqlite3* db, int version, Lesson& lesson, int& code)
 {
-    Statement row(db, version >= 3   ? "SELECT class_name, started, ended, anonymous, attendance_percent, "
-                                       "revote_scoring FROM lesson"
+    Statement row(db, version >= 4   ? "SELECT class_name, started, ended, anonymous, attendance_percent, "
+                                       "revote_scoring, default_seconds FROM lesson"
+                      : version >= 3 ? "SELECT class_name, started, ended, anonymous, attendance_percent, "
+                                       "revote_scoring, NULL FROM lesson"
                       : version >= 2 ? "SELECT class_name, started, ended, anonymous, attendance_percent, "
-                                       "'last round' FROM lesson"
-                                     : "SELECT class_name, started, ended, anonymous, 50, 'last round' FROM lesson");
+                                       "'last round', NULL FROM lesson"
+                                     : "SELECT class_name, started, ended, anonymous, 50, 'last round', NULL "
+                                       "FROM lesson");
     if (!row.Step()) {
         code = row.Code() == SQLITE_DONE ? SQLITE_CORRUPT : row.Code();
         return false;
@@ -238,6 +249,7 @@ bool ReadLessonRow(sqlite3* db, int version, Lesson& lesson, int& code)
         return false;
     }
     lesson.revoteScoring = *scoring;
+    lesson.defaultSeconds = Seconds(row, 6);
     return true;
 }
 
@@ -257,7 +269,11 @@ std::optional<Lesson> ReadLesson(sqlite3* db, int version, int& code)
         }
     }
     {
-        Statement rows(db, "SELECT number, title, answer_key, points, rule FROM question ORDER BY number");
+        Statement rows(db, version >= 4 ? "SELECT number, title, answer_key, points, rule, text, options, option_a, "
+                                          "option_b, option_c, option_d, option_e, option_f, seconds FROM question "
+                                          "ORDER BY number"
+                                        : "SELECT number, title, answer_key, points, rule, '', 0, '', '', '', '', "
+                                          "'', '', NULL FROM question ORDER BY number");
         while (rows.Step()) {
             Question question;
             question.number = static_cast<int>(rows.Int(0));
@@ -265,6 +281,11 @@ std::optional<Lesson> ReadLesson(sqlite3* db, int version, int& code)
             question.key = AnswerKey::FromMask(static_cast<std::uint8_t>(rows.Int(2)));
             question.points = static_cast<int>(rows.Int(3));
             question.rule = RuleOfName(rows.Text(4)).value_or(CountingRule::Last);
+            question.text = PlainLines(rows.Text(5), MaxQuestionTextCharacters);
+            const std::int64_t options = std::clamp<std::int64_t>(rows.Int(6), 0, Letters);
+            for (int k = 0; k < options; ++k)
+                question.options.push_back(PlainText(rows.Text(7 + k), MaxOptionCharacters));
+            question.seconds = Seconds(rows, 13);
             lesson.questions.push_back(std::move(question));
         }
         if (rows.Code() != SQLITE_DONE) {

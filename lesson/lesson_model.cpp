@@ -31,6 +31,26 @@ std::string PlainText(std::string_view text, std::size_t maxCharacters)
     return plain;
 }
 
+std::string PlainLines(std::string_view text, std::size_t maxCharacters)
+{
+    std::string plain;
+    std::size_t characters = 0;
+    for (std::size_t pos = 0; pos < text.size() && characters < maxCharacters; ++characters) {
+        char32_t c = NextCodePoint(text, pos);
+        if (c == U'\r' && pos < text.size() && text[pos] == '\n')
+            c = NextCodePoint(text, pos);
+        AppendUtf8(plain, c == U'\n' ? c : c < 0x20 || (c >= 0x7F && c <= 0x9F) ? U' ' : c);
+    }
+    return plain;
+}
+
+std::string_view Question::OptionText(std::int16_t code) const
+{
+    const int index = code - FirstCode;
+    return index >= 0 && static_cast<std::size_t>(index) < options.size() ? std::string_view(options[index])
+                                                                          : std::string_view("");
+}
+
 std::optional<std::int16_t> CodeOfLetter(char letter)
 {
     if (letter >= 'a' && letter <= 'f')

@@ -73,6 +73,15 @@ std::optional<RevoteScoring> RevoteScoringOfName(std::string_view name);
 inline constexpr std::size_t MaxClassNameCharacters = 100;
 inline constexpr std::size_t MaxTitleCharacters = 500;
 std::string PlainText(std::string_view text, std::size_t maxCharacters);
+// A question's text as the lesson keeps it: PlainText line by line, lines
+// kept ('\n' between them, a CR before an LF dropped), at most
+// `maxCharacters` characters in all.
+inline constexpr std::size_t MaxQuestionTextCharacters = 5000;
+std::string PlainLines(std::string_view text, std::size_t maxCharacters);
+// An option's text: one line, at most this many characters.
+inline constexpr std::size_t MaxOptionCharacters = 500;
+// The longest time limit a lesson keeps, in seconds: an hour.
+inline constexpr int MaxSeconds = 3600;
 
 // A pupil of the roster copy kept with the lesson.
 struct Pupil {
@@ -102,13 +111,22 @@ struct Round {
     std::vector<Vote> votes;       // in the order they arrived
 };
 
+// A question: what the teacher typed on the spot (a title) or prepared
+// in a question file (a text, its first line its title, and options). A
+// prepared question has no rounds until it is asked.
 struct Question {
     int number = 1;
-    std::string title;  // may be empty
+    std::string title;  // one line, may be empty: what lists and windows name it by
     AnswerKey key;
     int points = 1;
     CountingRule rule = CountingRule::Last;
     std::vector<Round> rounds;
+    std::string text;                  // the question as asked, lines separated by '\n'; may be empty
+    std::vector<std::string> options;  // the texts of A, B, ... (at most six, each may be empty)
+    std::optional<int> seconds;        // the time limit; nothing: the lesson's
+
+    // The text of the option of `code` (1..6), empty when it has none.
+    std::string_view OptionText(std::int16_t code) const;
 
     bool Open() const { return !rounds.empty() && !rounds.back().closed; }
 };
@@ -122,6 +140,8 @@ struct Lesson {
     // Answered at least this share of the questions: present.
     int attendancePercent = 50;
     RevoteScoring revoteScoring = RevoteScoring::LastRound;
+    // The time limit of a question that has none of its own; nothing: none.
+    std::optional<int> defaultSeconds;
     std::vector<Pupil> roster;        // in roster order; empty when run without one
     std::vector<Question> questions;  // numbered 1, 2, ... in order
     // Votes that came while no question was open; they count for nothing.

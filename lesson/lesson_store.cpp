@@ -25,7 +25,8 @@ CREATE TABLE lesson (
   ended INTEGER,
   anonymous INTEGER NOT NULL,
   attendance_percent INTEGER NOT NULL DEFAULT 50,
-  revote_scoring TEXT NOT NULL DEFAULT 'last round'
+  revote_scoring TEXT NOT NULL DEFAULT 'last round',
+  default_seconds INTEGER
 );
 CREATE TABLE pupil (
   position INTEGER PRIMARY KEY,
@@ -40,7 +41,16 @@ CREATE TABLE question (
   title TEXT NOT NULL,
   answer_key INTEGER NOT NULL,
   points INTEGER NOT NULL,
-  rule TEXT NOT NULL
+  rule TEXT NOT NULL,
+  text TEXT NOT NULL DEFAULT '',
+  options INTEGER NOT NULL DEFAULT 0,
+  option_a TEXT NOT NULL DEFAULT '',
+  option_b TEXT NOT NULL DEFAULT '',
+  option_c TEXT NOT NULL DEFAULT '',
+  option_d TEXT NOT NULL DEFAULT '',
+  option_e TEXT NOT NULL DEFAULT '',
+  option_f TEXT NOT NULL DEFAULT '',
+  seconds INTEGER
 );
 CREATE TABLE round (
   question INTEGER NOT NULL,
@@ -67,6 +77,18 @@ const char* const Migrations[] = {
     "ALTER TABLE lesson ADD COLUMN attendance_percent INTEGER NOT NULL DEFAULT 50;",
     // 3: what a question asked again scores is kept with the lesson.
     "ALTER TABLE lesson ADD COLUMN revote_scoring TEXT NOT NULL DEFAULT 'last round';",
+    // 4: a question's text, its options' texts (how many, then A to F) and
+    // time limits, the question's own and the lesson's.
+    "ALTER TABLE lesson ADD COLUMN default_seconds INTEGER;"
+    "ALTER TABLE question ADD COLUMN text TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE question ADD COLUMN options INTEGER NOT NULL DEFAULT 0;"
+    "ALTER TABLE question ADD COLUMN option_a TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE question ADD COLUMN option_b TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE question ADD COLUMN option_c TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE question ADD COLUMN option_d TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE question ADD COLUMN option_e TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE question ADD COLUMN option_f TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE question ADD COLUMN seconds INTEGER;",
 };
 static_assert(std::size(Migrations) == SchemaVersion - 1);
 
@@ -86,6 +108,32 @@ int SetWriteMode(sqlite3* db)
     if (code == SQLITE_OK)
         code = Execute(db, "PRAGMA foreign_keys=ON");
     return code;
+}
+
+// A question's row, added or written over.
+bool WriteQuestion(sqlite3* db, const Question& question)
+{
+    Statement upsert(db,
+                     "INSERT INTO question (number, title, answer_key, points, rule, text, options, option_a, "
+                     "option_b, option_c, option_d, option_e, option_f, seconds) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                     "ON CONFLICT (number) DO UPDATE SET title = excluded.title, answer_key = excluded.answer_key, "
+                     "points = excluded.points, rule = excluded.rule, text = excluded.text, options = "
+                     "excluded.options, option_a = excluded.option_a, option_b = excluded.option_b, option_c = "
+                     "excluded.option_c, option_d = excluded.option_d, option_e = excluded.option_e, option_f = "
+                     "excluded.option_f, seconds = excluded.seconds");
+    const std::size_t options = std::min<std::size_t>(question.options.size(), Letters);
+    upsert.Bind(1, question.number)
+        .Bind(2, question.title)
+        .Bind(3, question.key.Mask())
+        .Bind(4, question.points)
+        .Bind(5, RuleName(question.rule))
+        .Bind(6, question.text)
+        .Bind(7, static_cast<std::int64_t>(options));
+    for (std::int16_t code = FirstCode; code <= LastCode; ++code)
+        upsert.Bind(8 + code - FirstCode, question.OptionText(code));
+    upsert.Bind(14, question.seconds);
+    return upsert.Run();
 }
 
 }  // namespace
@@ -198,13 +246,20 @@ LessonStore::Result LessonStore::Make(const std::filesystem::path& file, const L
     if (code == SQLITE_OK) {
         Statement insert(db,
                          "INSERT INTO lesson (id, class_name, started, anonymous, attendance_percent, "
-                         "revote_scoring) VALUES (1, ?, ?, ?, ?, ?)");
+                         "revote_scoring, default_seconds) VALUES (1, ?, ?, ?, ?, ?, ?)");
         insert.Bind(1, lesson.className)
             .Bind(2, lesson.started)
             .Bind(3, lesson.anonymous ? 1 : 0)
             .Bind(4, lesson.attendancePercent)
-            .Bind(5, RevoteScoringName(lesson.revoteScoring));
+            .Bind(5, RevoteScoringName(lesson.revoteScoring))
+            .Bind(6, lesson.defaultSeconds);
         code = insert.Run() ? SQLITE_OK : insert.Code();
+    }
+    // The questions prepared for the lesson (their settings, not rounds).
+    for (const Question& question : lesson.questions) {
+        if (code != SQLITE_OK)
+            break;
+        code = WriteQuestion(db, question) ? SQLITE_OK : sqlite3_errcode(db);
     }
     // An anonymous lesson keeps no names.
     if (code == SQLITE_OK && !lesson.anonymous) {
@@ -321,18 +376,7 @@ bool LessonStore::CommitVotes(std::span<const VoteRecord> votes)
 
 bool LessonStore::SaveQuestion(const Question& question)
 {
-    return Transaction("the question", [&] {
-        Statement upsert(m_db->database.db,
-                         "INSERT INTO question (number, title, answer_key, points, rule) VALUES (?, ?, ?, ?, ?) "
-                         "ON CONFLICT (number) DO UPDATE SET title = excluded.title, answer_key = excluded.answer_key, "
-                         "points = excluded.points, rule = excluded.rule");
-        upsert.Bind(1, question.number)
-            .Bind(2, question.title)
-            .Bind(3, question.key.Mask())
-            .Bind(4, question.points)
-            .Bind(5, RuleName(question.rule));
-        return upsert.Run();
-    });
+    return Transaction("the question", [&] { return WriteQuestion(m_db->database.db, question); });
 }
 
 bool LessonStore::OpenRound(int question, int round, UnixMs opened)

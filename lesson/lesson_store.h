@@ -29,7 +29,7 @@ struct sqlite3;
 namespace ombrivote::lesson {
 
 // The schema version this program writes (PRAGMA user_version).
-inline constexpr int SchemaVersion = 3;
+inline constexpr int SchemaVersion = 4;
 // The file name extension of lesson files.
 inline constexpr std::string_view LessonFileExtension = ".lesson";
 
@@ -53,8 +53,8 @@ class LessonStore {
 public:
     struct Result;
 
-    // Makes a new lesson file holding the lesson's header and roster (its
-    // questions and votes are not written). Refuses a file that exists.
+    // Makes a new lesson file holding the lesson's header, roster and
+    // questions prepared for it (their rounds and votes are not written). Refuses a file that exists.
     // Created readable and writable by its owner only.
     static Result Create(const std::filesystem::path& file, const Lesson& lesson);
     // Create under the first free name in `folder` of the lesson's start
@@ -75,7 +75,8 @@ public:
 
     // The votes of one poll, in one transaction.
     bool CommitVotes(std::span<const VoteRecord> votes);
-    // A question's title, key, points and rule (added when new).
+    // A question's title, text, options, key, points, rule and time limit
+    // (added when new).
     bool SaveQuestion(const Question& question);
     // A round begins / ends.
     bool OpenRound(int question, int round, UnixMs opened);

@@ -62,6 +62,14 @@ Statement& Statement::Bind(int at, std::string_view text)
     return *this;
 }
 
+Statement& Statement::Bind(int at, std::optional<int> value)
+{
+    if (value)
+        return Bind(at, static_cast<std::int64_t>(*value));
+    Note(sqlite3_bind_null(m_statement, at));
+    return *this;
+}
+
 bool Statement::Step()
 {
     if (!Ok())

@@ -31,6 +31,8 @@ public:
 
     Statement& Bind(int at, std::int64_t value);
     Statement& Bind(int at, std::string_view text);
+    // NULL for nothing.
+    Statement& Bind(int at, std::optional<int> value);
     // One step; true while a row is there.
     bool Step();
     // Runs a statement that gives no rows, ready to run again.

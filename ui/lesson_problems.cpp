@@ -57,6 +57,10 @@ std::string TeachersWords(const classroom::LessonProblem& problem)
         return WithArguments(T("The roster %1 is not a roster this program can use: line %2, %3. Mend the file, "
                                "or start without a roster."),
                              {problem.file, std::to_string(problem.line), problem.why});
+    case What::QuestionsRefused:
+        return WithArguments(T("The questions could not be taken from %1.\r\n%2 Choose another question file "
+                               "(Aiken, CSV, GIFT or Moodle XML), or start without one."),
+                             {problem.file, Sentence(problem.why)});
     }
     return {};
 }

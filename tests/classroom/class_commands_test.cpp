@@ -18,6 +18,8 @@
 #include "classroom/class_program.h"
 #include "classroom/command_lines.h"
 #include "classroom/lesson_exports.h"
+#include "classroom/prepared_questions.h"
+#include "classroom/question_files.h"
 #include "console/csv.h"
 #include "console/exit_status.h"
 #include "lesson/lesson_folder.h"
@@ -651,6 +653,111 @@ TEST_F(ClassCommands, RunTakesNoCommandAfterAStop)
         ++said;
     EXPECT_EQ(said, 1u) << ran.out.substr(0, 400);
     EXPECT_NE(ran.out.find("lesson ended: 1 question\n"), std::string::npos) << ran.out;
+}
+
+}  // namespace
+}  // namespace ombrivote::classroom
+
+namespace ombrivote::classroom {
+namespace {
+
+// The lesson file made by run in `folder`.
+fs::path OnlyLessonIn(const fs::path& folder)
+{
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+        if (entry.path().extension() == ".lesson")
+            return entry.path();
+    return {};
+}
+
+TEST_F(ClassCommands, RunPreparesALessonWithAQuestionFileAndAsksItsQuestionsInTurn)
+{
+    const fs::path questions = m_dir / "quiz.gift";
+    {
+        std::ofstream file(questions, std::ios::binary);
+        file << "Which gas,\\nmostly? {~Oxygen =Nitrogen}\n\nName it {=anything}\n\nAnd {~%50%a ~%50%b ~c}\n";
+    }
+    const fs::path folder = m_dir / "prepared";
+    const Ran ran = Run({"run", "--demo", "--folder", folder.string(), "--questions", questions.string()},
+                        "open\nclose\nnext\ntext 2 First\\nsecond\noption 2 F last\ntime 2 30\nopen\nclose\nopen\n"
+                        "questions "
+                            + questions.string() + "\n");
+    EXPECT_EQ(ran.status, console::ExitStatus::Ok) << ran.err;
+    // The short answer question is said with its line, here and when the
+    // file is taken again.
+    const std::string skipped =
+        "ombrivote-class: '" + questions.string() + "' line 3: question skipped: short answer: the remotes answer";
+    EXPECT_EQ(ran.err.find(skipped), 0u) << ran.err;
+    EXPECT_NE(ran.err.find(skipped, 1), std::string::npos) << ran.err;
+    EXPECT_NE(ran.out.find("question 1 open\n  Which gas,\n  mostly?\n  A. Oxygen\n  B. Nitrogen\n"), std::string::npos)
+        << ran.out;
+    EXPECT_NE(ran.out.find("question 2 text:\n  First\n  second\n  A. a\n  B. b\n  C. c\n"), std::string::npos)
+        << ran.out;
+    EXPECT_NE(ran.out.find("question 2 option F: last\n"), std::string::npos) << ran.out;
+    EXPECT_NE(ran.out.find("question 2 time limit: 30 seconds\n"), std::string::npos) << ran.out;
+    EXPECT_NE(ran.out.find("question 3 open\n"), std::string::npos) << ran.out;
+    EXPECT_NE(ran.out.find("2 questions prepared: 4 to 5\n"), std::string::npos) << ran.out;
+
+    const fs::path file = OnlyLessonIn(folder);
+    std::string error;
+    const std::optional<lesson::Lesson> read = lesson::LoadLessonFile(file, error);
+    ASSERT_TRUE(read) << error;
+    const lesson::Lesson& lesson = *read;
+    ASSERT_EQ(lesson.questions.size(), 5u);
+    EXPECT_EQ(lesson.questions[0].title, "Which gas,");
+    EXPECT_EQ(lesson.questions[0].key.Text(), "B");
+    EXPECT_EQ(lesson.questions[0].rounds.size(), 1u);
+    EXPECT_EQ(lesson.questions[1].text, "First\nsecond");
+    EXPECT_EQ(lesson.questions[1].options, (std::vector<std::string>{"a", "b", "c", "", "", "last"}));
+    EXPECT_EQ(lesson.questions[1].key.Text(), "AB");
+    EXPECT_EQ(lesson.questions[1].seconds, 30);
+    // Open after a close goes on to the next: 2 asked, 3 open at the end.
+    EXPECT_EQ(lesson.questions[2].rounds.size(), 1u);
+    EXPECT_EQ(lesson.questions[2].text, "");
+    EXPECT_EQ(FileQuestionOf(lesson.questions[2]).options, (std::vector<std::string>{"A", "B", "C", "D"}));
+    EXPECT_EQ(lesson.questions[4].text, "And");
+    EXPECT_TRUE(lesson.questions[4].rounds.empty());
+
+    // Exported back as GIFT, the file gives the lesson's questions (the
+    // one typed on the spot, 3, with its letters as options).
+    const Ran exported = Run({"export", file.string(), "--format", "gift"});
+    ASSERT_EQ(exported.status, console::ExitStatus::Ok) << exported.err;
+    const QuestionFileResult back = ReadQuestions(exported.out, "back.gift");
+    ASSERT_EQ(back.questions.size(), 5u) << exported.out;
+    for (std::size_t k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        const FileQuestion written = FileQuestionOf(lesson.questions[k]);
+        EXPECT_EQ(back.questions[k].text, written.text);
+        EXPECT_EQ(back.questions[k].options, written.options);
+        EXPECT_EQ(back.questions[k].key, written.key);
+    }
+}
+
+TEST_F(ClassCommands, RunRefusesAFileWithoutQuestionsInOneLineAndMakesNoLesson)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        const char* cause;
+    } cases[] = {
+        {"class.csv", "id_code,name\n12ABCD74,Ann\n", "not a question file"},
+        {"empty.txt", "", "the file is empty"},
+        {"essays.gift", "Tell us {}\n", "no question the remotes can answer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path questions = m_dir / c.name;
+        std::ofstream(questions, std::ios::binary) << c.text;
+        const fs::path folder = m_dir / "refused";
+        const Ran ran =
+            Run({"run", "--demo", "--folder", folder.string(), "--questions", questions.string()}, "open\n");
+        EXPECT_EQ(ran.status, console::ExitStatus::FileError);
+        const std::string last = ran.err.substr(ran.err.rfind('\n', ran.err.size() - 2) + 1);
+        EXPECT_NE(last.find(questions.string()), std::string::npos) << ran.err;
+        EXPECT_NE(last.find(c.cause), std::string::npos) << ran.err;
+        EXPECT_EQ(OnlyLessonIn(folder), fs::path());
+    }
 }
 
 }  // namespace

@@ -147,10 +147,12 @@ TEST(ClassCommandLine, ManualPageAndHelpTellTheOptionsTheParserTakes)
         }
         EXPECT_GE(takenBy, 1) << name;
     }
-    EXPECT_EQ(options, 15);
+    EXPECT_EQ(options, 16);
     EXPECT_EQ(manual.find(" --"), std::string::npos);
-    EXPECT_NE(manual.find(".BR results \", \" scores \", \" moodle \", \" canvas: \\fIFILE\\fR \" or \" json ."),
-              std::string::npos);
+    EXPECT_NE(
+        manual.find(".BR results \", \" scores \", \" moodle \", \" canvas: \\fIFILE\\fR \", \" json \", \" aiken "
+                    "\" or \" gift ."),
+        std::string::npos);
 
     const std::string synopsis = unescaped(ClassManualSynopsisOfRun());
     const std::regex item(R"re(\.RB \[ (\S+)(\n\.IR [A-Z]+)? \]\n)re");
@@ -165,7 +167,7 @@ TEST(ClassCommandLine, ManualPageAndHelpTellTheOptionsTheParserTakes)
         const ParsedClassCommandLine parsed = Parse(arguments);
         EXPECT_EQ(parsed.error, "run takes no --format") << name;
     }
-    EXPECT_EQ(runOptions, 8);
+    EXPECT_EQ(runOptions, 9);
 
     std::istringstream lines(help);
     for (std::string line; std::getline(lines, line);)
@@ -201,9 +203,10 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"run", "--class", ""}, "--class needs a name"},
         UsageCase{{"run", "extra"}, "unexpected argument 'extra'"},
         UsageCase{{"export", "--format", "json"}, "export needs a lesson file"},
-        UsageCase{{"export", "a.lesson"}, "export needs --format: results, scores, moodle, canvas:FILE or json"},
+        UsageCase{{"export", "a.lesson"},
+                  "export needs --format: results, scores, moodle, canvas:FILE, json, aiken or gift"},
         UsageCase{{"export", "a.lesson", "--format", "xlsx"},
-                  "unknown format 'xlsx': results, scores, moodle, canvas:FILE or json"},
+                  "unknown format 'xlsx': results, scores, moodle, canvas:FILE, json, aiken or gift"},
         UsageCase{{"export", "a.lesson", "--format", "canvas"},
                   "--format canvas needs the gradebook exported from Canvas: canvas:FILE"},
         UsageCase{{"export", "a.lesson", "b.lesson", "--format", "json"}, "unexpected argument 'b.lesson'"},
@@ -219,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"term", "7B", "--format", "scores"},
                   "unknown format 'scores' for term: gradebook, moodle, canvas:FILE or json"},
         UsageCase{{"export", "a.lesson", "--format", "gradebook"},
-                  "unknown format 'gradebook': results, scores, moodle, canvas:FILE or json"},
+                  "unknown format 'gradebook': results, scores, moodle, canvas:FILE, json, aiken or gift"},
         UsageCase{{"term", "7B", "8A", "--format", "json"}, "unexpected argument '8A'"},
         UsageCase{{"term", "7B", "--format", "json", "--from", "2026-02-30"},
                   "--from needs a day as YYYY-MM-DD, not '2026-02-30'"},

@@ -36,19 +36,30 @@ inline Lesson MakeLesson()
     lesson.className = "7B Physics";
     lesson.started = Start;
     lesson.ended = Start + 3600000;
+    lesson.defaultSeconds = 45;
     lesson.roster = {
         {IdCodeText(Ann), Ann, "=HYPERLINK(\"http://x.example\",\"Ann\")", "S-1001", "ann@school.example"},
         {IdCodeText(Bo), Bo, "Lee, \"Bo\"", "S-1002", ""},
         {IdCodeText(Kim), Kim, "+Kim", "", "kim@school.example"},
         {IdCodeText(Max), Max, "Max Ng", "", ""},
     };
-    Question q1{1, "Which gas, mostly?", *AnswerKey::Parse("B"), 2, CountingRule::Last, {}};
+    // A question prepared with its text, options (a formula-like one) and
+    // time limit; the others as typed on the spot.
+    Question q1{1,
+                "Which gas, mostly?",
+                *AnswerKey::Parse("B"),
+                2,
+                CountingRule::Last,
+                {},
+                "Which gas, mostly?\nIn the air",
+                {"Oxygen", "Nitrogen", "", "=1+2"},
+                30};
     q1.rounds = {
         R(1, 1000, {V(Ann, 'A', 1100), V(Bo, 'B', 1200), V(Ann, 'C', 1300)}),
         R(2, 100000, {V(Ann, 'B', 100100), V(Bo, 'C', 100200), V(Stranger, 'B', 100300), V(Ann, 'B', 100400)})};
-    Question q2{2, "", AnswerKey(), 1, CountingRule::Last, {}};
+    Question q2{2, "", AnswerKey(), 1, CountingRule::Last, {}, "", {}, std::nullopt};
     q2.rounds = {R(1, 200000, {V(Kim, 'D', 200100), V(Ann, 'F', 200200)})};
-    Question q3{3, "=1+1", *AnswerKey::Parse("AC"), 1, CountingRule::First, {}};
+    Question q3{3, "=1+1", *AnswerKey::Parse("AC"), 1, CountingRule::First, {}, "", {}, std::nullopt};
     q3.rounds = {R(1, 300000, {V(Bo, 'A', 300100), V(Bo, 'B', 300200), V(Kim, 'C', 300300)})};
     lesson.questions = {q1, q2, q3};
     lesson.betweenQuestions = {V(Max, 'E', 150000)};

@@ -359,5 +359,49 @@ TEST(LessonEngine, ALessonTakenUpAgainGoesOnAtItsLastQuestion)
     EXPECT_EQ(engine.CurrentQuestion(), 3);
 }
 
+TEST(LessonEngine, PreparedQuestionsAreAskedInTurnAndThenNewOnesAdded)
+{
+    Lesson lesson = ClassLesson();
+    for (int number = 1; number <= 3; ++number) {
+        Question question;
+        question.number = number;
+        question.title = "Prepared " + std::to_string(number);
+        question.text = question.title + "\nsecond line";
+        question.options = {"yes", "no"};
+        question.key = *AnswerKey::Parse("A");
+        question.seconds = 10 * number;
+        lesson.questions.push_back(question);
+    }
+    LessonRig rig(lesson);
+    ASSERT_TRUE(rig.engine->Start());
+    EXPECT_EQ(rig.engine->CurrentQuestion(), 1);
+    // 2 is passed over; 3, the last prepared, is asked before going on.
+    RunScript(rig, {"open", "press 12ABCD a", "poll 1", "close", "next", "next", "refused next", "open", "close",
+                    "next", "open", "key B", "close"});
+    const Lesson file = rig.FileLesson();
+    ASSERT_EQ(file.questions.size(), 4u);
+    const int rounds[] = {1, 0, 1, 1};
+    for (std::size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(file.questions[k].rounds.size(), static_cast<std::size_t>(rounds[k]));
+        EXPECT_EQ(file.questions[k].text, lesson.questions[k].text);
+        EXPECT_EQ(file.questions[k].options, lesson.questions[k].options);
+        EXPECT_EQ(file.questions[k].seconds, lesson.questions[k].seconds);
+    }
+    // The fourth, added as the lesson went on, is one typed on the spot.
+    EXPECT_EQ(file.questions[3].rounds.size(), 1u);
+    EXPECT_EQ(file.questions[3].key.Text(), "B");
+    EXPECT_TRUE(file.questions[3].text.empty());
+    EXPECT_EQ(file.questions[0].rounds[0].votes.size(), 1u);
+
+    // Taken up again after question 1, the lesson goes on at question 2.
+    Lesson resumed = file;
+    resumed.questions[2].rounds.clear();
+    resumed.questions.pop_back();
+    resumed.questions[0].rounds.front().closed = 1;
+    LessonRig again(resumed);
+    EXPECT_EQ(again.engine->CurrentQuestion(), 2);
+}
+
 }  // namespace
 }  // namespace ombrivote::lesson

@@ -62,7 +62,7 @@ fs::path WrittenLesson(const LessonFolder& folder)
     question.key = *AnswerKey::Parse("BD");
     question.points = 2;
     question.rule = CountingRule::First;
-    EXPECT_TRUE(store.SaveQuestion(question));
+    EXPECT_TRUE(store.SaveQuestion(question)) << store.Error();
     EXPECT_TRUE(store.OpenRound(1, 1, 10));
     const std::vector<VoteRecord> votes = {{0, 0, {5, 0x12ABCD, "12ABCD74", 3}},
                                            {1, 1, {11, 0x12ABCD, "12ABCD74", 2}},
@@ -176,10 +176,10 @@ TEST(LessonStore, BadFilesAreRefusedWithOneLineAndLeftAsTheyWere)
              const fs::path file = WrittenLesson(folder);
              const fs::path newer = folder / "newer.lesson";
              fs::rename(file, newer);
-             Sql(newer, "PRAGMA user_version=4");
+             Sql(newer, "PRAGMA user_version=5");
              return newer;
          },
-         "it was written by a newer version of ombrivote-class (file version 4, this one knows up to 3); it is left "
+         "it was written by a newer version of ombrivote-class (file version 5, this one knows up to 4); it is left "
          "as it is"},
         {"a damaged file",
          [&] {
@@ -221,32 +221,44 @@ TEST(LessonStore, AnOlderFileIsMigratedAndKeepsItsVotes)
 {
     const struct {
         int version;
-        const char* sql;  // what makes the file of that version
+        const char* sql;        // what makes the file of that version
+        RevoteScoring scoring;  // as the file holds it, or the default before the file held it
     } cases[] = {
         // The first version had no attendance threshold in the file, the
-        // second not what a re-vote scores.
+        // second not what a re-vote scores, the third no question texts,
+        // options or time limits.
         {1,
          "ALTER TABLE lesson DROP COLUMN attendance_percent; ALTER TABLE lesson DROP COLUMN revote_scoring; "
-         "PRAGMA user_version=1;"},
-        {2, "ALTER TABLE lesson DROP COLUMN revote_scoring; PRAGMA user_version=2;"},
+         "PRAGMA user_version=1;",
+         RevoteScoring::LastRound},
+        {2, "ALTER TABLE lesson DROP COLUMN revote_scoring; PRAGMA user_version=2;", RevoteScoring::LastRound},
+        {3, "PRAGMA user_version=3;", RevoteScoring::LastAnswered},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
         LessonFolder folder;
         const fs::path file = WrittenLesson(folder);
+        Sql(file,
+            "ALTER TABLE lesson DROP COLUMN default_seconds; ALTER TABLE question DROP COLUMN text; "
+            "ALTER TABLE question DROP COLUMN options; ALTER TABLE question DROP COLUMN option_a; "
+            "ALTER TABLE question DROP COLUMN option_b; ALTER TABLE question DROP COLUMN option_c; "
+            "ALTER TABLE question DROP COLUMN option_d; ALTER TABLE question DROP COLUMN option_e; "
+            "ALTER TABLE question DROP COLUMN option_f; ALTER TABLE question DROP COLUMN seconds;");
         Sql(file, c.sql);
         std::string error;
         std::optional<Lesson> old = LoadLessonFile(file, error);
         ASSERT_TRUE(old) << error;
         EXPECT_EQ(old->attendancePercent, 50);
-        EXPECT_EQ(old->revoteScoring, RevoteScoring::LastRound);
+        EXPECT_EQ(old->revoteScoring, c.scoring);
+        EXPECT_EQ(old->questions.at(0).title, "Ohm's law");
+        EXPECT_TRUE(old->questions.at(0).options.empty());
 
         LessonStore::Result opened = LessonStore::Open(file);
         ASSERT_TRUE(opened.store) << opened.error;
         const std::optional<Lesson> lesson = opened.store->Load();
         ASSERT_TRUE(lesson) << opened.store->Error();
         EXPECT_EQ(lesson->attendancePercent, 50);
-        EXPECT_EQ(lesson->revoteScoring, RevoteScoring::LastRound);
+        EXPECT_EQ(lesson->revoteScoring, c.scoring);
         EXPECT_EQ(lesson->questions.at(0).rounds.at(0).votes.size(), 2u);
         opened.store.reset();
         sqlite3* db = nullptr;
@@ -257,6 +269,101 @@ TEST(LessonStore, AnOlderFileIsMigratedAndKeepsItsVotes)
         EXPECT_EQ(sqlite3_column_int(statement, 0), SchemaVersion);
         sqlite3_finalize(statement);
         sqlite3_close(db);
+    }
+}
+
+// A lesson file as version 3 of this program made it, by its own
+// statements: one question typed on the spot, asked in one round.
+const char* const VersionThreeFile = R"sql(
+CREATE TABLE lesson (id INTEGER PRIMARY KEY CHECK (id = 1), class_name TEXT NOT NULL, started INTEGER NOT NULL,
+  ended INTEGER, anonymous INTEGER NOT NULL, attendance_percent INTEGER NOT NULL DEFAULT 50,
+  revote_scoring TEXT NOT NULL DEFAULT 'last round');
+CREATE TABLE pupil (position INTEGER PRIMARY KEY, id_code TEXT NOT NULL, remote_id INTEGER NOT NULL,
+  name TEXT NOT NULL, student_id TEXT NOT NULL, email TEXT NOT NULL);
+CREATE TABLE question (number INTEGER PRIMARY KEY, title TEXT NOT NULL, answer_key INTEGER NOT NULL,
+  points INTEGER NOT NULL, rule TEXT NOT NULL);
+CREATE TABLE round (question INTEGER NOT NULL, number INTEGER NOT NULL, opened INTEGER NOT NULL, closed INTEGER,
+  PRIMARY KEY (question, number));
+CREATE TABLE vote (seq INTEGER PRIMARY KEY, question INTEGER NOT NULL, round INTEGER NOT NULL,
+  time INTEGER NOT NULL, remote_id INTEGER NOT NULL, voter TEXT NOT NULL, code INTEGER NOT NULL);
+INSERT INTO lesson VALUES (1, '8A', 1000, NULL, 0, 60, 'last answered');
+INSERT INTO question VALUES (1, 'Typed', 2, 3, 'first');
+INSERT INTO round VALUES (1, 1, 1100, 1200);
+INSERT INTO vote (question, round, time, remote_id, voter, code) VALUES (1, 1, 1150, 74565, '012345AB', 2);
+PRAGMA application_id=1330463308;
+PRAGMA user_version=3;
+)sql";
+
+TEST(LessonStore, AVersionThreeFileGainsTextsOptionsAndTimeLimits)
+{
+    LessonFolder folder;
+    const fs::path file = folder / "old.lesson";
+    Sql(file, VersionThreeFile);
+    LessonStore::Result opened = LessonStore::Open(file);
+    ASSERT_TRUE(opened.store) << opened.error;
+    std::optional<Lesson> lesson = opened.store->Load();
+    ASSERT_TRUE(lesson) << opened.store->Error();
+    EXPECT_EQ(lesson->attendancePercent, 60);
+    EXPECT_FALSE(lesson->defaultSeconds);
+    ASSERT_EQ(lesson->questions.size(), 1u);
+    Question question = lesson->questions[0];
+    EXPECT_EQ(question.title, "Typed");
+    EXPECT_EQ(question.key.Text(), "B");
+    EXPECT_EQ(question.points, 3);
+    EXPECT_EQ(question.text, "");
+    EXPECT_TRUE(question.options.empty());
+    EXPECT_FALSE(question.seconds);
+    EXPECT_EQ(question.rounds.at(0).votes.size(), 1u);
+    // The new columns take what the lesson gives them.
+    question.text = "Two\nlines";
+    question.options = {"", "b"};
+    question.seconds = 20;
+    EXPECT_TRUE(opened.store->SaveQuestion(question)) << opened.store->Error();
+    opened.store.reset();
+    std::string error;
+    lesson = LoadLessonFile(file, error);
+    ASSERT_TRUE(lesson) << error;
+    EXPECT_EQ(lesson->questions.at(0).text, "Two\nlines");
+    EXPECT_EQ(lesson->questions.at(0).options, (std::vector<std::string>{"", "b"}));
+    EXPECT_EQ(lesson->questions.at(0).seconds, 20);
+}
+
+TEST(LessonStore, PreparedQuestionsAreKeptWithTheirTextsOptionsAndTimeLimits)
+{
+    LessonFolder folder;
+    Lesson lesson = SmallLesson();
+    lesson.defaultSeconds = 90;
+    Question first;
+    first.number = 1;
+    first.title = "Ohm's law";
+    first.text = "Ohm's law\r\nsays \"U = R I\"\n\nthen";
+    first.options = {"yes", "", "no", "=1+1", "", "sixth"};
+    first.key = *AnswerKey::Parse("AC");
+    first.seconds = 3600;
+    Question second;
+    second.number = 2;
+    second.options = {"only A"};
+    lesson.questions = {first, second};
+    LessonStore::Result made = LessonStore::Create(folder / "prepared.lesson", lesson);
+    ASSERT_TRUE(made.store) << made.error;
+    made.store.reset();
+    std::string error;
+    const std::optional<Lesson> back = LoadLessonFile(folder / "prepared.lesson", error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->defaultSeconds, 90);
+    ASSERT_EQ(back->questions.size(), 2u);
+    first.text = "Ohm's law\nsays \"U = R I\"\n\nthen";  // CR LF kept as a line end
+    for (std::size_t k = 0; k < 2; ++k) {
+        const Question& want = k == 0 ? first : second;
+        const Question& got = back->questions[k];
+        SCOPED_TRACE(k);
+        EXPECT_EQ(got.number, want.number);
+        EXPECT_EQ(got.title, want.title);
+        EXPECT_EQ(got.text, want.text);
+        EXPECT_EQ(got.options, want.options);
+        EXPECT_EQ(got.key, want.key);
+        EXPECT_EQ(got.seconds, want.seconds);
+        EXPECT_TRUE(got.rounds.empty());
     }
 }
 
