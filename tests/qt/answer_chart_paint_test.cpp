@@ -1,28 +1,34 @@
-// The answer chart as Qt draws it, read back from an image.
+// The answer chart as Qt draws it, read back from an image: the shared
+// scenarios (tests/bindings/answer_chart_scenarios.h).
 #include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
-#include "tests/support/answer_chart_checks.h"
+#include "tests/bindings/answer_chart_scenarios.h"
 #include "ui/answer_chart.h"
 #include "ui/qt/qt_answer_chart.h"
 
 namespace ombrivote {
 namespace {
 
-TEST(QtAnswerChart, DrawsTheBarsTheirColoursHatchesAndTicks)
-{
-    const int width = 900, height = 600;
-    const chart::AnswerChart chart = chart::LayOutChart({{12, 6, 0, 3, 1, 9}, 0b100010}, width, height);
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::red);  // anything the painter leaves out shows
+class QtChartDriver final : public testing::bindings::AnswerChartDriver {
+public:
+    void Paint(const chart::ChartCounts& counts, int width, int height) override
     {
-        QPainter painter(&image);
-        PaintAnswerChart(painter, chart, width, height);
+        m_image = QImage(width, height, QImage::Format_RGB32);
+        m_image.fill(Qt::red);
+        QPainter painter(&m_image);
+        PaintAnswerChart(painter, chart::LayOutChart(counts, width, height), width, height);
     }
-    testing::ExpectDrawnAsLaidOut(chart, [&](int x, int y) { return image.pixel(x, y) & 0xFFFFFFu; });
-}
+    std::uint32_t Pixel(int x, int y) const override { return m_image.pixel(x, y) & 0xFFFFFFu; }
+
+private:
+    QImage m_image;
+};
+
+OMBRIVOTE_RUN_SCENARIOS(Qt, AnswerChartPaint, QtChartDriver, testing::bindings::AnswerChartScenarios,
+                        testing::bindings::AnswerChartToolkitOnly)
 
 }  // namespace
 }  // namespace ombrivote
