@@ -7,7 +7,6 @@
 
 #include "classroom/command_lines.h"
 #include "classroom/lesson_lookup.h"
-#include "classroom/run_roster.h"
 #include "classroom/lesson_session.h"
 #include "classroom/run_commands.h"
 #include "classroom/run_roster.h"
@@ -16,9 +15,8 @@
 #include "lesson/lesson_files.h"
 #include "lesson/lesson_folder.h"
 #include "lesson/lesson_store.h"
-#include "program/outside_file.h"
-#include "console/exit_status.h"
 #include "program/no_base_text.h"
+#include "program/outside_file.h"
 
 namespace ombrivote::classroom {
 
@@ -232,7 +230,7 @@ int RunLesson(const ClassOptions& options, const ClassSystem& system, std::istre
     // A lesson file made for this run and not started holds nothing: the
     // session drops it.
     LessonSession session(std::move(*opening.opened), system, system.events,
-                          {options.demo ? SessionBase::DemoRemotes : SessionBase::System});
+                          {options.demo ? SessionBase::DemoClass : SessionBase::System});
     LessonSession::Listening listening(session, [&out](const EngineEvent& event) { Say(out, event.Line()); });
     MonotonicClock& clock = session.Stack().clock;
     LessonEngine* const engine = &session.Engine();
