@@ -5,9 +5,9 @@
 #include <charconv>
 #include <vector>
 
+#include "console/command_line_text.h"
 #include "lesson/lesson_term.h"
 #include "ui/lesson_window_keys.h"
-#include "console/command_line_text.h"
 
 namespace ombrivote::classroom {
 
@@ -153,8 +153,11 @@ struct ClassOption {
 };
 
 constexpr ClassOption Options[] = {
-    {"--demo", "", "", Run, "a simulated base whose remotes vote at random",
-     "Run on a simulated base whose remotes vote at random.", TakeFlag<&ClassOptions::demo>},
+    {"--demo", "", "", Run, "a simulated class of 30 that answers each question",
+     "Run on a simulated base with a class of 30 that answers each question; the demo roster\n"
+     ".I demo\\-roster.csv\n"
+     "beside the guides names all of them but three.",
+     TakeFlag<&ClassOptions::demo>},
     {"--roster", "", "FILE", Run, "CSV of id_code,name[,student_id][,email]", "The class roster (CSV).",
      TakeText<&ClassOptions::rosterPath, FileName>},
     {"--questions", "", "FILE", Run,

@@ -247,7 +247,7 @@ int RunLesson(const ClassOptions& options, const ClassSystem& system, std::istre
     // A lesson file made for this run and not started holds nothing: the
     // session drops it.
     LessonSession session(std::move(*opening.opened), system, system.events,
-                          {options.demo ? SessionBase::DemoRemotes : SessionBase::System});
+                          {options.demo ? SessionBase::DemoClass : SessionBase::System});
     LessonSession::Listening listening(session, [&out](const EngineEvent& event) { Say(out, event.Line()); });
     MonotonicClock& clock = session.Stack().clock;
     LessonEngine* const engine = &session.Engine();

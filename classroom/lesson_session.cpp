@@ -34,8 +34,6 @@ LessonSession::~LessonSession()
 API_USB::Backend& LessonSession::ChooseBackend(SessionBase base, const ClassSystem& system)
 {
     switch (base) {
-    case SessionBase::DemoRemotes:
-        return m_demoRemotes.emplace().bus;
     case SessionBase::DemoClass:
         return m_demoClass.emplace().bus;
     case SessionBase::System:

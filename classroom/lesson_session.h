@@ -20,15 +20,13 @@
 #include "link/api_usb.h"
 #include "link/event_pump.h"
 #include "program/base_stack.h"
-#include "votelog/console_base.h"
 
 namespace ombrivote::classroom {
 
 // The base of a session.
 enum class SessionBase {
-    System,       // the system's HID devices
-    DemoRemotes,  // the simulated base with the vote log demo's remotes pressing at random
-    DemoClass,    // the simulated base with the demo's class answering each question
+    System,     // the system's HID devices
+    DemoClass,  // the simulated base with the demo's class answering each question
 };
 
 struct SessionOptions {
@@ -80,7 +78,6 @@ private:
     const std::filesystem::path m_file;
     const std::vector<lesson::Pupil> m_rosterAtStart;
     const SessionOptions m_options;
-    std::optional<votelog::DemoBase> m_demoRemotes;
     std::optional<DemoClassBase> m_demoClass;
     std::unique_ptr<API_USB::Backend> m_hid;
     BaseStack m_stack;

@@ -39,10 +39,9 @@ set(may_include_votelog   link protocol program sim console roster votelog)
 set(headers_of_votelog    ${ui_interfaces})
 set(may_include_lesson    link protocol program roster lesson)
 set(headers_of_lesson     ${ui_interfaces})
-# A lesson run from a terminal may use the vote log's base and demo remotes;
 # --help lists the teacher's window's keys, a table of data.
 set(may_include_classroom link protocol program sim console roster lesson classroom)
-set(headers_of_classroom  votelog/console_base.h votelog/demo_remotes.h ui/lesson_window_keys.h)
+set(headers_of_classroom  ui/lesson_window_keys.h)
 # The windows word what classroom/ answers (the export formats, a lesson's
 # problems) and run its lessons; the virtual base's window shows the
 # simulated base.

@@ -1,4 +1,5 @@
-// The demo's class: a roster that the grade exports take whole, and
+// The demo's class: a roster that the grade exports take whole, a few
+// remotes that it leaves out, and
 // presses in registration mode as well as while a question is open.
 #include <gtest/gtest.h>
 
@@ -9,16 +10,17 @@
 
 #include "classroom/demo_class.h"
 #include "classroom/lesson_exports.h"
+#include "program/remote_id_code.h"
 #include "protocol/command_frame.h"
 #include "sim/simulated_base.h"
 
 namespace ombrivote::classroom {
 namespace {
 
-TEST(DemoClass, EveryRemoteIsOnTheRosterWithAStudentIdAndAnEmailAddress)
+TEST(DemoClass, AllButTheFewNotOnTheRosterHaveAStudentIdAndAnEmailAddress)
 {
     const std::vector<lesson::Pupil> roster = DemoClass::Roster();
-    ASSERT_EQ(roster.size(), DemoClass::Remotes);
+    ASSERT_EQ(roster.size(), DemoClass::Remotes - DemoClass::NotOnTheRoster);
     ASSERT_EQ(DemoClass::RemoteIDs().size(), DemoClass::Remotes);
     std::set<std::string> codes, ids, emails;
     for (const lesson::Pupil& pupil : roster) {
@@ -42,6 +44,11 @@ TEST(DemoClass, EveryRemoteIsOnTheRosterWithAStudentIdAndAnEmailAddress)
     EXPECT_EQ(moodle.leftOut, 0);
     EXPECT_NE(moodle.csv.find(roster[0].studentID + "," + roster[0].email + ",1"), std::string::npos) << moodle.csv;
     EXPECT_EQ(RemotesNotOnRoster(lesson), 0);
+
+    // The class's last remotes vote as remotes not on the roster.
+    const auto last = static_cast<std::int32_t>(DemoClass::RemoteIDs().back());
+    lesson.questions[0].rounds[0].votes.push_back({1600, last, IdCodeText(last), 1});
+    EXPECT_EQ(RemotesNotOnRoster(lesson), 1);
 }
 
 TEST(DemoClass, PressesInRegistrationModeWithNoQuestionOpen)

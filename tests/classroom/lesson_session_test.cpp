@@ -65,7 +65,7 @@ TEST_F(LessonSessionEnd, DropsOnlyALessonMadeForItThatHoldsNothing)
         bool kept;
     } cases[] = {
         {"run without a base", SessionBase::System, false, false, false, false},
-        {"run on the demo, nothing done", SessionBase::DemoRemotes, false, false, true, true},
+        {"run on the demo, nothing done", SessionBase::DemoClass, false, false, true, true},
         {"window without a base", SessionBase::System, true, false, false, false},
         {"window on the demo, left as it was made", SessionBase::DemoClass, true, false, true, false},
         {"window on the demo, a question titled", SessionBase::DemoClass, true, true, true, true},
@@ -96,7 +96,7 @@ TEST_F(LessonSessionEnd, NeverDropsALessonGoneOnWith)
     {
         OpenedLesson opened = Open();
         file = opened.store->File();
-        LessonSession session(std::move(opened), System(), m_console, {SessionBase::DemoRemotes});
+        LessonSession session(std::move(opened), System(), m_console, {SessionBase::DemoClass});
         ASSERT_TRUE(session.Start());
     }
     ASSERT_TRUE(fs::exists(file));
