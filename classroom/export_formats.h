@@ -12,7 +12,7 @@
 
 namespace ombrivote::classroom {
 
-enum class ExportFormat { Results, Scores, Moodle, Canvas, Json, Gradebook };
+enum class ExportFormat { Results, Scores, Moodle, Canvas, Json, Gradebook, Report };
 
 struct ExportFormatInfo {
     ExportFormat format;
@@ -47,6 +47,9 @@ inline constexpr ExportFormatInfo ExportFormats[] = {
      "FILE, the gradebook exported from Canvas, with a column for this lesson (for each of the term's)",
      ".csv", 'C', true, true, false, true, true},
     {ExportFormat::Json, "json", "", "", "the whole lesson (or term)",
+     "", 0, false, false, false, true, true},
+    {ExportFormat::Report, "report", "", "",
+     "pages to show, print and hand out, with charts (a lesson: one page; a term: a folder, --output)",
      "", 0, false, false, false, true, true},
 };
 // clang-format on
