@@ -19,15 +19,15 @@
 #include "classroom/owner_only_file.h"
 #include "classroom/report_pages.h"
 #include "classroom/term_exports.h"
+#include "console/csv.h"
+#include "console/exit_status.h"
+#include "console/system_console.h"
 #include "lesson/lesson_files.h"
 #include "lesson/lesson_folder.h"
 #include "lesson/lesson_store.h"
 #include "lesson/lesson_term.h"
 #include "program/outside_file.h"
 #include "roster/roster.h"
-#include "console/system_console.h"
-#include "console/exit_status.h"
-#include "console/csv.h"
 
 namespace ombrivote::classroom {
 
