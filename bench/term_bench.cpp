@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "classroom/report_pages.h"
 #include "classroom/term_exports.h"
 #include "lesson/lesson_folder.h"
 #include "lesson/lesson_store.h"
@@ -72,20 +73,35 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-bool Measure(const fs::path& below, const char* what, int lessons, int pupils, int runs, double goalMs)
+bool Measure(const fs::path& below, const char* what, int lessons, int pupils, int runs, double goalMs,
+             double reportGoalMs)
 {
     const fs::path folder = below / ("ombrivote-term-bench-" + std::to_string(lessons));
     fs::remove_all(folder);
     fs::create_directories(folder);
     const bool made = MakeLessons(folder, lessons, pupils);
-    std::vector<double> reads, exports;
-    std::size_t bytes = 0, rows = 0;
+    std::vector<double> reads, exports, reports;
+    std::size_t bytes = 0, rows = 0, reportBytes = 0, pages = 0;
     for (int run = 0; made && run < runs; ++run) {
         const auto start = std::chrono::steady_clock::now();
         const Term term = ReadTerm(folder, "year 9 chemistry");
         const auto read = std::chrono::steady_clock::now();
         const std::string csv = TermGradebookCsv(term);
         const auto written = std::chrono::steady_clock::now();
+        // The report: its pages made and written into a folder.
+        const std::vector<ReportPage> report = TermReport(term);
+        const std::string why = WriteReportFolder(folder / "report", report);
+        const auto reported = std::chrono::steady_clock::now();
+        if (!why.empty()) {
+            std::fprintf(stderr, "report: %s\n", why.c_str());
+            fs::remove_all(folder);
+            return false;
+        }
+        reports.push_back(std::chrono::duration<double, std::milli>(reported - written).count());
+        pages = report.size();
+        reportBytes = 0;
+        for (const ReportPage& page : report)
+            reportBytes += page.html.size();
         reads.push_back(std::chrono::duration<double, std::milli>(read - start).count());
         exports.push_back(std::chrono::duration<double, std::milli>(written - read).count());
         bytes = csv.size();
@@ -106,6 +122,10 @@ bool Measure(const fs::path& below, const char* what, int lessons, int pupils, i
         what, lessons, pupils, Questions, Median(reads), Median(exports), rows, bytes, total);
     if (goalMs > 0)
         std::printf(" (goal: under %.0f ms)", goalMs);
+    std::printf("\n%s: report %.1f ms with the read, %.1f ms (%zu pages, %zu bytes, written)", what,
+                Median(reads) + Median(reports), Median(reports), pages, reportBytes);
+    if (reportGoalMs > 0)
+        std::printf(" (goal: under %.0f ms with the read)", reportGoalMs);
     std::printf("\n");
     return true;
 }
@@ -118,6 +138,6 @@ int main(int argc, char** argv)
     namespace fs = std::filesystem;
     const fs::path below = argc > 1 ? fs::path(argv[1]) : fs::current_path();
     using ombrivote::classroom::Measure;
-    const bool ok = Measure(below, "a term", 40, 30, 9, 500) && Measure(below, "a year", 200, 300, 3, 0);
+    const bool ok = Measure(below, "a term", 40, 30, 9, 500, 2000) && Measure(below, "a year", 200, 300, 3, 0, 0);
     return ok ? 0 : 1;
 }

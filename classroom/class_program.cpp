@@ -17,6 +17,7 @@
 #include "classroom/lesson_lookup.h"
 #include "classroom/lesson_run.h"
 #include "classroom/owner_only_file.h"
+#include "classroom/report_pages.h"
 #include "classroom/term_exports.h"
 #include "console/csv.h"
 #include "console/exit_status.h"
@@ -239,6 +240,25 @@ std::optional<fs::path> ExistingLessonFolder(const ClassOptions& options, std::o
     return folder;
 }
 
+// A term's report, written into the folder of --output.
+int TermReportFolder(const ClassOptions& options, const lesson::Term& term, std::ostream& err)
+{
+    if (!options.outputPath) {
+        Complain(err) << "term --format report needs --output FOLDER, the folder of its pages\n";
+        return console::ExitStatus::Usage;
+    }
+    const fs::path folder = lesson::PathOfText(*options.outputPath);
+    const std::vector<ReportPage> pages = TermReport(term);
+    if (const std::string why = WriteReportFolder(folder, pages); !why.empty()) {
+        Complain(err) << "cannot write the report into " << QuotedFileName(lesson::Shown(folder)) << ": " << why
+                      << '\n';
+        return FileError;
+    }
+    Complain(err) << "report written: " << QuotedFileName(lesson::Shown(folder / "index.html")) << " and "
+                  << Plural(static_cast<int>(term.pupils.size()), "pupil's page", "pupils' pages") << '\n';
+    return Ok;
+}
+
 // The lessons of a class read together, and their export.
 int Term(const ClassOptions& options, std::ostream& out, std::ostream& err)
 {
@@ -263,6 +283,9 @@ int Term(const ClassOptions& options, std::ostream& out, std::ostream& err)
                       << "\" is anonymous: there are no pupils to grade\n";
         return FileError;
     }
+
+    if (options.format == ExportFormat::Report)
+        return TermReportFolder(options, term, err);
 
     std::function<void()> sayCanvasMatches = [] {};
     std::string text;

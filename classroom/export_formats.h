@@ -12,7 +12,7 @@
 
 namespace ombrivote::classroom {
 
-enum class ExportFormat { Results, Scores, Moodle, Canvas, Json, Aiken, Gift, Gradebook };
+enum class ExportFormat { Results, Scores, Moodle, Canvas, Json, Aiken, Gift, Gradebook, Report };
 
 struct ExportFormatInfo {
     ExportFormat format;
@@ -52,6 +52,9 @@ inline constexpr ExportFormatInfo ExportFormats[] = {
      "", 0, false, false, false},
     {ExportFormat::Gift, "gift", "", "", "the questions as a GIFT file, for Moodle",
      "", 0, false, false, false},
+    {ExportFormat::Report, "report", "", "",
+     "pages to show, print and hand out, with charts (a lesson: one page; a term: a folder, --output)",
+     "", 0, false, false, false, true, true},
 };
 // clang-format on
 

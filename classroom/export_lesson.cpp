@@ -7,6 +7,7 @@
 #include "classroom/lesson_exports.h"
 #include "classroom/owner_only_file.h"
 #include "classroom/prepared_questions.h"
+#include "classroom/report_pages.h"
 #include "console/csv.h"
 #include "lesson/lesson_files.h"
 
@@ -83,6 +84,9 @@ MadeExport MakeExport(const lesson::Lesson& lesson, const fs::path& lessonFile, 
         made.text = std::move(written.text);
         break;
     }
+    case ExportFormat::Report:
+        made.text = LessonReportHtml(lesson);
+        break;
     case ExportFormat::Gradebook:
         // A term's export: `term` makes it from several lessons.
         return Failed(Fault::NotWritten, "the gradebook is made of a term's lessons, not of one");

@@ -76,6 +76,20 @@ TermLesson FiguresOf(const std::filesystem::path& file, const Lesson& lesson, co
             ++figures.keyed;
     }
     figures.maxPoints = results.maxPoints;
+    figures.rosterPupils = static_cast<int>(lesson.roster.size());
+    // results.rounds holds every round in order: a question's last is the
+    // last of its number.
+    for (const RoundTally& tally : results.rounds) {
+        const Question* question = lesson.FindQuestion(tally.question);
+        if (!question)
+            continue;
+        if (figures.questionTallies.empty() || figures.questionTallies.back().number != tally.question)
+            figures.questionTallies.push_back({question->number, question->title, question->key});
+        TermQuestion& shown = figures.questionTallies.back();
+        shown.perLetter = tally.perLetter;
+        shown.answered = tally.answered;
+        shown.correct = tally.correct;
+    }
     for (const PupilResult& pupil : results.pupils) {
         figures.voters += pupil.answered > 0;
         figures.present += pupil.present;
@@ -129,8 +143,14 @@ Term BuildTerm(std::string className, std::vector<std::pair<std::filesystem::pat
             mark.points = result.total;
             mark.answered = result.answered;
             mark.present = result.present;
-            for (const QuestionAnswer& answer : result.answers)
-                mark.correct += answer.outcome == Outcome::Correct;
+            for (std::size_t q = 0; q < result.answers.size() && q < lesson.questions.size(); ++q) {
+                if (lesson.questions[q].rounds.empty())
+                    continue;
+                const Outcome outcome = result.answers[q].outcome;
+                mark.correct += outcome == Outcome::Correct;
+                mark.wrong += outcome == Outcome::Wrong;
+                mark.notAnswered += outcome == Outcome::NotAnswered;
+            }
             pupil.total += mark.points;
             pupil.lessonsPresent += mark.present;
             ++pupil.lessonsOnRoster;

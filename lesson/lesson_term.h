@@ -4,6 +4,7 @@
 // class as a whole.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -13,6 +14,16 @@
 #include "lesson/lesson_model.h"
 
 namespace ombrivote::lesson {
+
+// A question of a lesson as the class answered it in its last round.
+struct TermQuestion {
+    int number = 1;
+    std::string title;
+    AnswerKey key;
+    std::array<int, Letters> perLetter{};  // counted votes per letter A..F
+    int answered = 0;
+    int correct = 0;  // of them, in the key
+};
 
 // One lesson of the term, with the figures of the whole class: every voter
 // counts here, pupils of the roster, unknown remotes and an anonymous
@@ -29,6 +40,8 @@ struct TermLesson {
     int present = 0;  // voters present by the lesson's attendance rule
     int answers = 0;  // counted answers to the keyed questions
     int correct = 0;  // of them, in the key
+    int rosterPupils = 0;
+    std::vector<TermQuestion> questionTallies;  // the opened questions, in order
 };
 
 // A pupil in one lesson of the term.
@@ -36,7 +49,9 @@ struct TermMark {
     bool onRoster = false;  // false: not on that lesson's roster (nor anonymous)
     int points = 0;
     int correct = 0;  // keyed questions answered right
+    int wrong = 0;    // keyed questions answered with a letter not in the key
     int answered = 0;
+    int notAnswered = 0;  // opened questions without an answer
     bool present = false;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "classroom/answer_palette.h"
+
 namespace ombrivote::chart {
 
 namespace {
@@ -33,14 +35,13 @@ Rgb Dimmed(Rgb colour)
 
 const std::array<Rgb, Answers>& AnswerColours()
 {
-    static const std::array<Rgb, Answers> colours{{
-        {230, 159, 0},   // orange
-        {86, 180, 233},  // sky blue
-        {0, 158, 115},   // bluish green
-        {240, 228, 66},  // yellow
-        {0, 114, 178},   // blue
-        {213, 94, 0},    // vermilion
-    }};
+    static const std::array<Rgb, Answers> colours = [] {
+        std::array<Rgb, Answers> rgb{};
+        for (int k = 0; k < Answers; ++k)
+            rgb[k] = {classroom::AnswerPalette[k].red, classroom::AnswerPalette[k].green,
+                      classroom::AnswerPalette[k].blue};
+        return rgb;
+    }();
     return colours;
 }
 

@@ -71,8 +71,8 @@ struct AnswerChart {
 // share is rounded to the nearest whole per cent, equal counts alike.
 AnswerChart LayOutChart(const ChartCounts& counts, int width, int height);
 
-// A palette that viewers with any common colour-vision deficiency tell
-// apart (Okabe and Ito), one colour per letter.
+// The answers' palette (classroom/answer_palette.h), one colour per letter:
+// viewers with any common colour-vision deficiency tell them apart.
 const std::array<Rgb, Answers>& AnswerColours();
 
 }  // namespace ombrivote::chart

@@ -69,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExportFormats,
                                            FormatCase{"scores", ExportFormat::Scores, ""},
                                            FormatCase{"moodle", ExportFormat::Moodle, ""},
                                            FormatCase{"json", ExportFormat::Json, ""},
+                                           FormatCase{"report", ExportFormat::Report, ""},
                                            FormatCase{"canvas:Grades-7B.csv", ExportFormat::Canvas, "Grades-7B.csv"},
                                            // A Windows path keeps its drive's colon.
                                            FormatCase{"canvas:C:\\x\\g.csv", ExportFormat::Canvas, "C:\\x\\g.csv"}));
@@ -151,7 +152,7 @@ TEST(ClassCommandLine, ManualPageAndHelpTellTheOptionsTheParserTakes)
     EXPECT_EQ(manual.find(" --"), std::string::npos);
     EXPECT_NE(
         manual.find(".BR results \", \" scores \", \" moodle \", \" canvas: \\fIFILE\\fR \", \" json \", \" aiken "
-                    "\" or \" gift ."),
+                    "\", \" gift \" or \" report ."),
         std::string::npos);
 
     const std::string synopsis = unescaped(ClassManualSynopsisOfRun());
@@ -204,9 +205,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"run", "extra"}, "unexpected argument 'extra'"},
         UsageCase{{"export", "--format", "json"}, "export needs a lesson file"},
         UsageCase{{"export", "a.lesson"},
-                  "export needs --format: results, scores, moodle, canvas:FILE, json, aiken or gift"},
+                  "export needs --format: results, scores, moodle, canvas:FILE, json, aiken, gift or report"},
         UsageCase{{"export", "a.lesson", "--format", "xlsx"},
-                  "unknown format 'xlsx': results, scores, moodle, canvas:FILE, json, aiken or gift"},
+                  "unknown format 'xlsx': results, scores, moodle, canvas:FILE, json, aiken, gift or report"},
         UsageCase{{"export", "a.lesson", "--format", "canvas"},
                   "--format canvas needs the gradebook exported from Canvas: canvas:FILE"},
         UsageCase{{"export", "a.lesson", "b.lesson", "--format", "json"}, "unexpected argument 'b.lesson'"},
@@ -218,11 +219,11 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"forget", "--older-than", "30", "12ABCD74", "dir"}, "unexpected argument 'dir'"},
         UsageCase{{"forget", "12ABCD74", "dir", "more"}, "unexpected argument 'more'"},
         UsageCase{{"term", "--format", "gradebook"}, "term needs a class's name"},
-        UsageCase{{"term", "7B"}, "term needs --format: gradebook, moodle, canvas:FILE or json"},
+        UsageCase{{"term", "7B"}, "term needs --format: gradebook, moodle, canvas:FILE, json or report"},
         UsageCase{{"term", "7B", "--format", "scores"},
-                  "unknown format 'scores' for term: gradebook, moodle, canvas:FILE or json"},
+                  "unknown format 'scores' for term: gradebook, moodle, canvas:FILE, json or report"},
         UsageCase{{"export", "a.lesson", "--format", "gradebook"},
-                  "unknown format 'gradebook': results, scores, moodle, canvas:FILE, json, aiken or gift"},
+                  "unknown format 'gradebook': results, scores, moodle, canvas:FILE, json, aiken, gift or report"},
         UsageCase{{"term", "7B", "8A", "--format", "json"}, "unexpected argument '8A'"},
         UsageCase{{"term", "7B", "--format", "json", "--from", "2026-02-30"},
                   "--from needs a day as YYYY-MM-DD, not '2026-02-30'"},
