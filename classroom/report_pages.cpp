@@ -99,6 +99,8 @@ svg.chart{display:block;max-width:100%;height:auto}
 svg text{font-family:sans-serif}
 figure{margin:.5em 0;break-inside:avoid}
 .note{color:#333}
+ol.options li.right{font-weight:bold}
+ol.options li.right::after{content:" \2713"}
 @page{size:A4;margin:12mm}
 @media print{
  body{margin:0;font-size:8pt}
@@ -232,6 +234,21 @@ std::string PercentLines(const std::vector<std::string>& labels, const std::vect
 std::string Cell(std::string_view text, std::string_view tag = "td")
 {
     return "<" + std::string(tag) + ">" + std::string(text) + "</" + std::string(tag) + ">";
+}
+
+// A text of several lines, escaped, its line ends as line breaks.
+std::string EscapedLines(std::string_view text)
+{
+    std::string html;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find('\n', start);
+        html += Escaped(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos)
+            return html;
+        html += "<br>";
+        start = end + 1;
+    }
 }
 
 std::string QuestionName(int number, std::string_view title)
@@ -425,7 +442,20 @@ std::string LessonReportHtml(const lesson::Lesson& lesson)
             html += ", no key";
         if (question.rounds.size() > 1)
             html += " (round " + Num(last->round) + ")";
-        html += "</figcaption>" + AnswerBars(last->perLetter, question.key) + "</figure>\n";
+        html += "</figcaption>";
+        // A prepared question: its text, and each option's text beside its
+        // letter, the right ones marked.
+        if (!question.text.empty())
+            html += "<p class=\"question-text\">" + EscapedLines(question.text) + "</p>\n";
+        if (!question.options.empty()) {
+            html += "<ol class=\"options\" type=\"A\">";
+            for (std::size_t k = 0; k < question.options.size(); ++k)
+                html += std::string(question.key.Contains(static_cast<std::int16_t>(k + 1)) ? "<li class=\"right\">"
+                                                                                            : "<li>")
+                        + Escaped(question.options[k]) + "</li>";
+            html += "</ol>\n";
+        }
+        html += AnswerBars(last->perLetter, question.key) + "</figure>\n";
     }
     if (!lesson.anonymous && !lesson.roster.empty()) {
         html += "<h2>The pupils</h2>\n<table><thead><tr>" + Cell("Pupil", "th") + Cell("Right", "th")

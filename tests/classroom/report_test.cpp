@@ -183,5 +183,18 @@ TEST_F(ReportFolder, AFolderHoldingOtherFilesIsRefusedAndAnEarlierReportIsReplac
     EXPECT_NE(none.err.find("needs --output FOLDER"), std::string::npos) << none.err;
 }
 
+TEST(LessonReport, APreparedQuestionShowsItsTextAndOptionsEscapedWithTheRightOnesMarked)
+{
+    lesson::Lesson lesson = testing::ReportLesson(testing::ReportMonday, {"BA-", "AA-"});
+    lesson.questions[0].text = "Light & shadow:\n<which> is true?";
+    lesson.questions[0].options = {"It <bends>", "It reflects", ""};
+    const std::string html = LessonReportHtml(lesson);
+    EXPECT_NE(html.find("Light &amp; shadow:<br>&lt;which&gt; is true?"), std::string::npos) << html;
+    EXPECT_NE(html.find("<li>It &lt;bends&gt;</li><li class=\"right\">It reflects</li><li></li>"), std::string::npos)
+        << html;
+    // A question typed on the spot lists no options.
+    EXPECT_EQ(html.find("<ol", html.find("<ol") + 1), std::string::npos);
+}
+
 }  // namespace
 }  // namespace ombrivote::classroom
