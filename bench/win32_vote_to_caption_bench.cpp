@@ -17,7 +17,7 @@
 #include "bench/vote_latency.h"
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"
-#include "ui/form2_layout.h"
+#include "ui/id_window/form2_layout.h"
 #include "ui/win32/win32_program.h"
 
 namespace {

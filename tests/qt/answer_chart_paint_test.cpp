@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/answer_chart_checks.h"
-#include "ui/answer_chart.h"
+#include "ui/framework/answer_chart.h"
 #include "ui/qt/qt_answer_chart.h"
 
 namespace ombrivote {

@@ -17,8 +17,8 @@
 #include <QTimer>
 
 #include "tests/support/ui_rig.h"
+#include "ui/lesson/start_window_layout.h"
 #include "ui/qt/qt_start_window.h"
-#include "ui/start_window_layout.h"
 
 namespace ombrivote {
 namespace {

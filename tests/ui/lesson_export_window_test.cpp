@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "ui/lesson_window_exporter.h"
 #include "lesson/lesson_files.h"
 #include "tests/lesson/lesson_folder.h"
 #include "tests/lesson/model_lessons.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/file_text.h"
-#include "ui/lesson_export_behaviour.h"
-#include "ui/lesson_export_layout.h"
+#include "ui/lesson/lesson_export_behaviour.h"
+#include "ui/lesson/lesson_export_layout.h"
+#include "ui/lesson/lesson_window_exporter.h"
 
 namespace ombrivote {
 namespace {

@@ -14,7 +14,7 @@
 #include "lesson/lesson_files.h"
 #include "tests/lesson/lesson_folder.h"
 #include "tests/votelog/scripted_console.h"
-#include "ui/lesson_problems.h"
+#include "ui/lesson/lesson_problems.h"
 
 namespace ombrivote {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "tests/support/answer_chart_checks.h"
 #include "tests/support/dib_canvas.h"
-#include "ui/answer_chart.h"
+#include "ui/framework/answer_chart.h"
 #include "ui/win32/win32_answer_chart.h"
 
 namespace ombrivote::win32 {

@@ -25,7 +25,7 @@
 #include <windows.h>
 
 #include "classroom/class_settings.h"
-#include "ui/class_window.h"
+#include "console/exit_status.h"
 #include "lesson/lesson_files.h"
 #include "lesson/lesson_store.h"
 #include "link/wide_text_windows.h"
@@ -36,7 +36,7 @@
 #include "tests/support/message_box_watcher_windows.h"
 #include "tests/support/refused_window_windows.h"
 #include "tests/votelog/scripted_console.h"
-#include "console/exit_status.h"
+#include "ui/lesson/class_window.h"
 
 namespace ombrivote {
 namespace {

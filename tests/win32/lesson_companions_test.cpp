@@ -12,13 +12,13 @@
 
 #include <windows.h>
 
-#include "ui/lesson_window_exporter.h"
 #include "tests/lesson/lesson_rig.h"
 #include "tests/lesson/sim_lesson.h"
 #include "tests/support/pump_until.h"
 #include "tests/support/recorded_end.h"
-#include "ui/lesson_window_behaviour.h"
-#include "ui/lesson_window_layout.h"
+#include "ui/lesson/lesson_window_behaviour.h"
+#include "ui/lesson/lesson_window_exporter.h"
+#include "ui/lesson/lesson_window_layout.h"
 #include "ui/win32/win32_desktop.h"
 #include "ui/win32/win32_event_pump.h"
 #include "ui/win32/win32_lesson_companions.h"

@@ -12,7 +12,7 @@
 #include <windows.h>
 
 #include "tests/support/recorded_end.h"
-#include "ui/start_window_layout.h"
+#include "ui/lesson/start_window_layout.h"
 #include "ui/win32/win32_desktop.h"
 #include "ui/win32/win32_event_pump.h"
 #include "ui/win32/win32_program.h"

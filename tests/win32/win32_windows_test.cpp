@@ -19,8 +19,8 @@
 #include "tests/support/pump_until.h"
 #include "tests/support/recorded_end.h"
 #include "tests/support/tab_order_layout.h"
-#include "ui/form1_layout.h"
-#include "ui/form2_layout.h"
+#include "ui/id_window/form1_layout.h"
+#include "ui/id_window/form2_layout.h"
 #include "ui/win32/dpi_calls.h"
 #include "ui/win32/win32_program.h"
 

@@ -16,7 +16,7 @@
 #include "tests/support/message_box_watcher_windows.h"
 #include "tests/support/recorded_end.h"
 #include "tests/support/refused_window_windows.h"
-#include "ui/form2_layout.h"
+#include "ui/id_window/form2_layout.h"
 #include "ui/win32/dpi_calls.h"
 #include "ui/win32/win32_program.h"
 #include "ui/win32/window_not_made.h"

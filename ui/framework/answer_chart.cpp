@@ -1,4 +1,4 @@
-#include "ui/answer_chart.h"
+#include "ui/framework/answer_chart.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/window_layout.h"
+#include "ui/framework/window_layout.h"
 
 namespace ombrivote::chart {
 

@@ -1,4 +1,4 @@
-#include "ui/window_layout.h"
+#include "ui/framework/window_layout.h"
 
 namespace ombrivote {
 

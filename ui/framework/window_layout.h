@@ -29,7 +29,7 @@ enum class ControlKind {
     TextBox,
     Frame,  // a group box with a caption; it holds the controls that name it as parent
     Timer,  // not drawn; `interval` only
-    Chart,  // an answer chart (ui/answer_chart.h), drawn from the counts the view is given
+    Chart,  // an answer chart (ui/framework/answer_chart.h), drawn from the counts the view is given
     List,   // a list of text rows, one of them selected (WindowView::SetListRows)
 };
 

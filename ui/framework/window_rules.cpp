@@ -1,4 +1,4 @@
-#include "ui/window_rules.h"
+#include "ui/framework/window_rules.h"
 
 #include <algorithm>
 #include <cmath>

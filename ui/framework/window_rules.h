@@ -1,5 +1,5 @@
 // The rules every toolkit follows when it builds and drives a window from its
-// layout (ui/window_layout.h): the order in which Tab moves through the
+// layout (ui/framework/window_layout.h): the order in which Tab moves through the
 // controls, where the window stands when it is shown, and what setting a
 // control's text does. The toolkits only draw and deliver events; what they
 // decide, they decide here.
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/window_layout.h"
+#include "ui/framework/window_layout.h"
 
 namespace ombrivote {
 

@@ -1,8 +1,8 @@
 // What the windows' behaviour sees of one window: the captions and the
 // visibility of its named controls, its check box, its timers, and the
 // window itself. A toolkit implements it for each window that it builds from
-// the window's layout (ui/window_layout.h) and hands the window's events to
-// the behaviour (ui/window_events.h). Texts are UTF-8; controls and timers
+// the window's layout (ui/framework/window_layout.h) and hands the window's events to
+// the behaviour (ui/framework/window_events.h). Texts are UTF-8; controls and timers
 // are named as in the layout.
 #pragma once
 
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/answer_chart.h"
+#include "ui/framework/answer_chart.h"
 
 namespace ombrivote {
 

@@ -1,4 +1,4 @@
-#include "ui/form1_behaviour.h"
+#include "ui/id_window/form1_behaviour.h"
 
 #include <string>
 #include <utility>
@@ -7,10 +7,10 @@
 #include "program/program_end.h"
 #include "protocol/base_communications.h"
 #include "protocol/base_interface.h"
-#include "ui/desktop.h"
-#include "ui/form1_layout.h"
-#include "ui/form2_behaviour.h"
-#include "ui/window_view.h"
+#include "ui/framework/desktop.h"
+#include "ui/framework/window_view.h"
+#include "ui/id_window/form1_layout.h"
+#include "ui/id_window/form2_behaviour.h"
 
 namespace ombrivote {
 

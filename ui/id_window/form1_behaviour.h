@@ -9,7 +9,7 @@
 #include <functional>
 #include <string_view>
 
-#include "ui/window_events.h"
+#include "ui/framework/window_events.h"
 
 namespace ombrivote {
 

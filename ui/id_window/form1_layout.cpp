@@ -1,6 +1,6 @@
 // The start-up window and test panel as designed: disabled, at the
 // system's default place, its frame holding the frequency controls.
-#include "ui/form1_layout.h"
+#include "ui/id_window/form1_layout.h"
 
 namespace ombrivote {
 

@@ -1,4 +1,4 @@
-#include "ui/form2_behaviour.h"
+#include "ui/id_window/form2_behaviour.h"
 
 #include <cctype>
 #include <cstdint>
@@ -12,10 +12,10 @@
 #include "program/remote_id_code.h"
 #include "protocol/base_communications.h"
 #include "protocol/base_interface.h"
-#include "ui/desktop.h"
-#include "ui/form2_layout.h"
-#include "ui/no_base_message.h"
-#include "ui/window_view.h"
+#include "ui/framework/desktop.h"
+#include "ui/framework/window_view.h"
+#include "ui/id_window/form2_layout.h"
+#include "ui/id_window/no_base_message.h"
 
 namespace ombrivote {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/window_events.h"
+#include "ui/framework/window_events.h"
 
 namespace ombrivote {
 

@@ -1,5 +1,5 @@
 // The ID window as designed.
-#include "ui/form2_layout.h"
+#include "ui/id_window/form2_layout.h"
 
 namespace ombrivote {
 

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "ui/window_layout.h"
+#include "ui/framework/window_layout.h"
 
 namespace ombrivote::form2 {
 

@@ -1,4 +1,4 @@
-#include "ui/no_base_message.h"
+#include "ui/id_window/no_base_message.h"
 
 #include <cctype>
 #include <string>

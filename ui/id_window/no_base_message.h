@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "link/api_usb.h"
-#include "ui/desktop.h"
+#include "ui/framework/desktop.h"
 
 namespace ombrivote {
 

@@ -1,4 +1,4 @@
-#include "ui/class_start.h"
+#include "ui/lesson/class_start.h"
 
 #include <ctime>
 #include <filesystem>
@@ -7,13 +7,13 @@
 #include <system_error>
 
 #include "classroom/class_settings.h"
-#include "ui/class_window.h"
 #include "lesson/lesson_files.h"
 #include "lesson/lesson_folder.h"
 #include "program/base_stack.h"
-#include "ui/lesson_boxes.h"
-#include "ui/lesson_problems.h"
-#include "ui/no_base_message.h"
+#include "ui/id_window/no_base_message.h"
+#include "ui/lesson/class_window.h"
+#include "ui/lesson/lesson_boxes.h"
+#include "ui/lesson/lesson_problems.h"
 
 namespace ombrivote {
 

@@ -11,7 +11,7 @@
 #include "classroom/class_options.h"
 #include "classroom/class_program.h"
 #include "classroom/lesson_run.h"
-#include "ui/start_window_behaviour.h"
+#include "ui/lesson/start_window_behaviour.h"
 
 namespace ombrivote {
 

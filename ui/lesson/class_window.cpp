@@ -1,12 +1,12 @@
-#include "ui/class_window.h"
+#include "ui/lesson/class_window.h"
 
 #include <vector>
 
 #include "classroom/demo_class.h"
 #include "classroom/roster_save.h"
-#include "ui/desktop.h"
-#include "ui/lesson_boxes.h"
-#include "ui/lesson_problems.h"
+#include "ui/framework/desktop.h"
+#include "ui/lesson/lesson_boxes.h"
+#include "ui/lesson/lesson_problems.h"
 
 namespace ombrivote {
 

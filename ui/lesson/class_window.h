@@ -12,8 +12,8 @@
 #include "classroom/demo_class.h"
 #include "classroom/lesson_run.h"
 #include "classroom/lesson_session.h"
-#include "ui/desktop.h"
-#include "ui/lesson_window_behaviour.h"
+#include "ui/framework/desktop.h"
+#include "ui/lesson/lesson_window_behaviour.h"
 
 namespace ombrivote {
 

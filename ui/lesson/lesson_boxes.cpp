@@ -1,9 +1,9 @@
-#include "ui/lesson_boxes.h"
+#include "ui/lesson/lesson_boxes.h"
 
 #include <utility>
 
-#include "ui/lesson_window_layout.h"
-#include "ui/translation.h"
+#include "ui/framework/translation.h"
+#include "ui/lesson/lesson_window_layout.h"
 
 namespace ombrivote {
 

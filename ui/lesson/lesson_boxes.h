@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "ui/desktop.h"
+#include "ui/framework/desktop.h"
 
 namespace ombrivote {
 

@@ -1,12 +1,12 @@
-#include "ui/lesson_export_behaviour.h"
+#include "ui/lesson/lesson_export_behaviour.h"
 
 #include <utility>
 
-#include "ui/desktop.h"
-#include "ui/lesson_boxes.h"
-#include "ui/lesson_export_layout.h"
-#include "ui/translation.h"
-#include "ui/window_view.h"
+#include "ui/framework/desktop.h"
+#include "ui/framework/translation.h"
+#include "ui/framework/window_view.h"
+#include "ui/lesson/lesson_boxes.h"
+#include "ui/lesson/lesson_export_layout.h"
 
 namespace ombrivote {
 

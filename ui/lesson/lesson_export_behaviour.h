@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "ui/lesson_export.h"
-#include "ui/window_events.h"
+#include "ui/framework/window_events.h"
+#include "ui/lesson/lesson_export.h"
 
 namespace ombrivote {
 

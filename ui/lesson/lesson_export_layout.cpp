@@ -1,7 +1,7 @@
 // The export window, laid out in twips at 15 per pixel: the four exports as
 // buttons in two rows, a note on Canvas, the outcome of the last export and
 // Close at the bottom.
-#include "ui/lesson_export_layout.h"
+#include "ui/lesson/lesson_export_layout.h"
 
 namespace ombrivote {
 

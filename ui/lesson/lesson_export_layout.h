@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "ui/window_layout.h"
+#include "ui/framework/window_layout.h"
 
 namespace ombrivote::lesson_export {
 

@@ -1,6 +1,6 @@
-#include "ui/lesson_problems.h"
+#include "ui/lesson/lesson_problems.h"
 
-#include "ui/translation.h"
+#include "ui/framework/translation.h"
 
 namespace ombrivote {
 

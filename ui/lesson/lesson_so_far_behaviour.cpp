@@ -1,12 +1,12 @@
-#include "ui/lesson_so_far_behaviour.h"
+#include "ui/lesson/lesson_so_far_behaviour.h"
 
 #include <utility>
 #include <vector>
 
 #include "lesson/lesson_so_far.h"
-#include "ui/lesson_so_far_layout.h"
-#include "ui/translation.h"
-#include "ui/window_view.h"
+#include "ui/framework/translation.h"
+#include "ui/framework/window_view.h"
+#include "ui/lesson/lesson_so_far_layout.h"
 
 namespace ombrivote {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "lesson/lesson_model.h"
-#include "ui/window_events.h"
+#include "ui/framework/window_events.h"
 
 namespace ombrivote {
 

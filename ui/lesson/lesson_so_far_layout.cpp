@@ -1,7 +1,7 @@
 // The window of the lesson so far, laid out in twips at 15 per pixel: a
 // heading, the list of questions growing with the window, Export… and Close
 // along the bottom.
-#include "ui/lesson_so_far_layout.h"
+#include "ui/lesson/lesson_so_far_layout.h"
 
 namespace ombrivote {
 

@@ -1,4 +1,4 @@
-#include "ui/lesson_window_behaviour.h"
+#include "ui/lesson/lesson_window_behaviour.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,14 +6,14 @@
 #include <utility>
 #include <vector>
 
-#include "ui/desktop.h"
-#include "ui/lesson_boxes.h"
-#include "ui/lesson_window_keys.h"
-#include "ui/lesson_window_layout.h"
-#include "ui/projector_behaviour.h"
-#include "ui/registration_controls.h"
-#include "ui/translation.h"
-#include "ui/window_view.h"
+#include "ui/framework/desktop.h"
+#include "ui/framework/translation.h"
+#include "ui/framework/window_view.h"
+#include "ui/lesson/lesson_boxes.h"
+#include "ui/lesson/lesson_window_keys.h"
+#include "ui/lesson/lesson_window_layout.h"
+#include "ui/lesson/projector_behaviour.h"
+#include "ui/lesson/registration_controls.h"
 
 namespace ombrivote {
 

@@ -34,9 +34,9 @@
 #include <string_view>
 
 #include "lesson/lesson_engine.h"
-#include "ui/answer_chart.h"
-#include "ui/registration_panel.h"
-#include "ui/window_events.h"
+#include "ui/framework/answer_chart.h"
+#include "ui/framework/window_events.h"
+#include "ui/lesson/registration_panel.h"
 
 namespace ombrivote {
 

@@ -1,4 +1,4 @@
-#include "ui/lesson_window_exporter.h"
+#include "ui/lesson/lesson_window_exporter.h"
 
 #include <utility>
 

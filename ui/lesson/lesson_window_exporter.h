@@ -7,7 +7,7 @@
 
 #include "classroom/export_lesson.h"
 #include "lesson/lesson_model.h"
-#include "ui/lesson_export.h"
+#include "ui/lesson/lesson_export.h"
 
 namespace ombrivote {
 

@@ -1,4 +1,4 @@
-#include "ui/lesson_window_keys.h"
+#include "ui/lesson/lesson_window_keys.h"
 
 #include <algorithm>
 #include <array>

@@ -3,10 +3,10 @@
 // reveal and the other buttons in rows across the top, each row within the smallest width; the count above
 // the chart, who has not answered yet on the right, a status of two lines at
 // the bottom. The title, the chart and the lists grow with the window.
-#include "ui/lesson_window_layout.h"
+#include "ui/lesson/lesson_window_layout.h"
 
 #include "lesson/lesson_engine.h"
-#include "ui/registration_controls.h"
+#include "ui/lesson/registration_controls.h"
 
 namespace ombrivote {
 

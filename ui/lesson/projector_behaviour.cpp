@@ -1,12 +1,12 @@
-#include "ui/projector_behaviour.h"
+#include "ui/lesson/projector_behaviour.h"
 
 #include <iterator>
 #include <utility>
 
 #include "protocol/utf8.h"
-#include "ui/projector_layout.h"
-#include "ui/translation.h"
-#include "ui/window_view.h"
+#include "ui/framework/translation.h"
+#include "ui/framework/window_view.h"
+#include "ui/lesson/projector_layout.h"
 
 namespace ombrivote {
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/answer_chart.h"
-#include "ui/window_events.h"
+#include "ui/framework/answer_chart.h"
+#include "ui/framework/window_events.h"
 
 namespace ombrivote {
 

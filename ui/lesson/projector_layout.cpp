@@ -4,7 +4,7 @@
 // chart's place a line while the chart is hidden, or in registration mode
 // the class's grid. The controls tile the
 // whole view, so that it is white from edge to edge.
-#include "ui/projector_layout.h"
+#include "ui/lesson/projector_layout.h"
 
 #include <array>
 #include <utility>

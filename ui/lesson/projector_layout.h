@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "ui/window_layout.h"
+#include "ui/framework/window_layout.h"
 
 namespace ombrivote::projector {
 

@@ -1,4 +1,4 @@
-#include "ui/projector_screen.h"
+#include "ui/lesson/projector_screen.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "ui/window_rules.h"
+#include "ui/framework/window_rules.h"
 
 namespace ombrivote {
 

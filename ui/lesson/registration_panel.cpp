@@ -1,12 +1,12 @@
-#include "ui/registration_panel.h"
+#include "ui/lesson/registration_panel.h"
 
 #include <set>
 
 #include "roster/roster.h"
-#include "ui/lesson_window_layout.h"
-#include "ui/registration_controls.h"
-#include "ui/translation.h"
-#include "ui/window_view.h"
+#include "ui/framework/translation.h"
+#include "ui/framework/window_view.h"
+#include "ui/lesson/lesson_window_layout.h"
+#include "ui/lesson/registration_controls.h"
 
 namespace ombrivote {
 

@@ -1,10 +1,10 @@
-#include "ui/start_window_behaviour.h"
+#include "ui/lesson/start_window_behaviour.h"
 
 #include <utility>
 
-#include "ui/start_window_layout.h"
-#include "ui/translation.h"
-#include "ui/window_view.h"
+#include "ui/framework/translation.h"
+#include "ui/framework/window_view.h"
+#include "ui/lesson/start_window_layout.h"
 
 namespace ombrivote {
 

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "lesson/lesson_model.h"
-#include "ui/desktop.h"
-#include "ui/window_events.h"
+#include "ui/framework/desktop.h"
+#include "ui/framework/window_events.h"
 
 namespace ombrivote {
 

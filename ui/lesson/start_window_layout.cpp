@@ -1,7 +1,7 @@
 // The start window, laid out in twips at 15 per pixel: the new lesson at
 // the top, today's lessons below it, the no-base message with its two ways
 // on at the bottom. Buttons carry their Alt key as "&" in their text.
-#include "ui/start_window_layout.h"
+#include "ui/lesson/start_window_layout.h"
 
 namespace ombrivote {
 

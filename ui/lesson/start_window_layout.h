@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "ui/window_layout.h"
+#include "ui/framework/window_layout.h"
 
 namespace ombrivote::start_window {
 

@@ -1,4 +1,4 @@
-#include "ui/virtual_base_behaviour.h"
+#include "ui/virtual_base/virtual_base_behaviour.h"
 
 #include <cctype>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include "protocol/lcd_text.h"
 #include "protocol/utf8.h"
 #include "sim/simulated_base.h"
-#include "ui/window_view.h"
+#include "ui/framework/window_view.h"
 
 namespace ombrivote {
 

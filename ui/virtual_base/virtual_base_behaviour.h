@@ -14,8 +14,8 @@
 #include <string_view>
 #include <utility>
 
-#include "ui/virtual_base_layout.h"
-#include "ui/window_events.h"
+#include "ui/framework/window_events.h"
+#include "ui/virtual_base/virtual_base_layout.h"
 
 namespace ombrivote {
 

@@ -1,5 +1,5 @@
 // The virtual base, laid out in twips at 15 per pixel.
-#include "ui/virtual_base_layout.h"
+#include "ui/virtual_base/virtual_base_layout.h"
 
 namespace ombrivote {
 

@@ -8,7 +8,7 @@
 #include "program/program_end.h"
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"
-#include "ui/virtual_base_behaviour.h"
+#include "ui/virtual_base/virtual_base_behaviour.h"
 #include "ui/win32/win32_program.h"
 #include "ui/win32/win32_window.h"
 

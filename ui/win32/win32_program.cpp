@@ -2,8 +2,8 @@
 
 #include <commctrl.h>
 
-#include "ui/form1_layout.h"
-#include "ui/form2_layout.h"
+#include "ui/id_window/form1_layout.h"
+#include "ui/id_window/form2_layout.h"
 
 namespace ombrivote::win32 {
 
