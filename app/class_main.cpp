@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "classroom/class_options.h"
-#include "classroom/class_program.h"
+#include "classroom/class_tool.h"
 #include "console/exit_status.h"
 #include "console/system_console.h"
 #include "console/system_io.h"

@@ -21,7 +21,7 @@
 #include "ui/lesson/projector_behaviour.h"
 #include "ui/win32/win32_desktop.h"
 #include "ui/win32/win32_event_pump.h"
-#include "ui/win32/win32_program.h"
+#include "ui/win32/win32_id_windows.h"
 #include "ui/win32/win32_projector_window.h"
 #include "ui/win32/win32_window.h"
 
@@ -81,7 +81,7 @@ public:
     }
 
 private:
-    bool m_prepared = win32::Win32Program::PrepareSystem();
+    bool m_prepared = win32::Win32IdWindows::PrepareSystem();
 
 public:
     sim::SimulatedBase base;

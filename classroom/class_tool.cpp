@@ -1,4 +1,4 @@
-#include "classroom/class_program.h"
+#include "classroom/class_tool.h"
 
 #include <algorithm>
 #include <cctype>

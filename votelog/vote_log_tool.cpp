@@ -1,4 +1,4 @@
-#include "votelog/votes_program.h"
+#include "votelog/vote_log_tool.h"
 
 #include <memory>
 #include <optional>

@@ -23,7 +23,7 @@
 #include "ui/lesson/registration_controls.h"
 #include "ui/win32/win32_desktop.h"
 #include "ui/win32/win32_event_pump.h"
-#include "ui/win32/win32_program.h"
+#include "ui/win32/win32_id_windows.h"
 #include "ui/win32/win32_window.h"
 
 namespace ombrivote::win32 {
@@ -41,7 +41,7 @@ RECT PlaceIn(HWND control)
 }
 
 struct Win32LessonRig {
-    bool prepared = Win32Program::PrepareSystem();
+    bool prepared = Win32IdWindows::PrepareSystem();
     lesson::SimLesson lesson{lesson::ClassLesson(),
                              [this](const lesson::EngineEvent& event) { window->OnEngineEvent(event); }};
     testing::SimRig& rig = lesson.rig;

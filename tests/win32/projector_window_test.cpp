@@ -30,7 +30,7 @@
 #include "ui/lesson/projector_layout.h"
 #include "ui/win32/win32_desktop.h"
 #include "ui/win32/win32_event_pump.h"
-#include "ui/win32/win32_program.h"
+#include "ui/win32/win32_id_windows.h"
 #include "ui/win32/win32_projector_window.h"
 #include "ui/win32/win32_window.h"
 
@@ -54,7 +54,7 @@ LONG FontHeight(HWND control)
 }
 
 struct ProjectorRig {
-    bool prepared = Win32Program::PrepareSystem();
+    bool prepared = Win32IdWindows::PrepareSystem();
     lesson::SimLesson lesson{lesson::ClassLesson(),
                              [this](const lesson::EngineEvent& event) { teacher->OnEngineEvent(event); }};
     testing::RecordedEnd end;

@@ -15,7 +15,7 @@
 #include "ui/lesson/start_window_layout.h"
 #include "ui/win32/win32_desktop.h"
 #include "ui/win32/win32_event_pump.h"
-#include "ui/win32/win32_program.h"
+#include "ui/win32/win32_id_windows.h"
 #include "ui/win32/win32_start_window.h"
 
 namespace ombrivote::win32 {
@@ -25,7 +25,7 @@ using namespace start_window;
 using Outcome = StartAttempt::Outcome;
 
 struct Win32StartRig {
-    bool prepared = Win32Program::PrepareSystem();
+    bool prepared = Win32IdWindows::PrepareSystem();
     testing::RecordedEnd end;
     Win32EventPump pump{end};
     Win32Desktop desktop{"Ombrivote lesson"};

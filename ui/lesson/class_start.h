@@ -9,7 +9,7 @@
 #include <string>
 
 #include "classroom/class_options.h"
-#include "classroom/class_program.h"
+#include "classroom/class_tool.h"
 #include "classroom/lesson_run.h"
 #include "ui/lesson/start_window_behaviour.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "classroom/class_options.h"
-#include "classroom/class_program.h"
+#include "classroom/class_tool.h"
 #include "classroom/demo_class.h"
 #include "classroom/lesson_run.h"
 #include "classroom/lesson_session.h"

@@ -1,8 +1,8 @@
-#include "ui/qt/qt_program.h"
+#include "ui/qt/qt_id_windows.h"
 
 namespace ombrivote {
 
-QtProgram::QtProgram(API_USB::Backend& backend, ProgramEnd& end)
+QtIdWindows::QtIdWindows(API_USB::Backend& backend, ProgramEnd& end)
     : m_pump(end),
       m_stack(backend, m_pump),
       m_form2(m_stack.api, m_stack.comms, m_pump, end),
@@ -10,7 +10,7 @@ QtProgram::QtProgram(API_USB::Backend& backend, ProgramEnd& end)
 {
 }
 
-void QtProgram::Start()
+void QtIdWindows::Start()
 {
     m_form1.LoadAndShow();
     // Form1 was shown last and cannot take the keyboard; the ID window is

@@ -1,6 +1,6 @@
 // The program's two windows in Qt on a HID backend: the link and protocol
 // objects of the run on the program's one event pump, the ID window Form2
-// and the start-up window Form1. The Win32 program (win32_program.h) has the
+// and the start-up window Form1. The Win32 side (win32_id_windows.h) has the
 // same shape.
 //
 // Both windows are made at start, hidden, and live as long as the program.
@@ -20,13 +20,13 @@
 
 namespace ombrivote {
 
-class QtProgram {
+class QtIdWindows {
 public:
     // Creates both windows, hidden; nothing reaches the base yet. Needs the
     // QApplication.
-    QtProgram(API_USB::Backend& backend, ProgramEnd& end);
-    QtProgram(const QtProgram&) = delete;
-    QtProgram& operator=(const QtProgram&) = delete;
+    QtIdWindows(API_USB::Backend& backend, ProgramEnd& end);
+    QtIdWindows(const QtIdWindows&) = delete;
+    QtIdWindows& operator=(const QtIdWindows&) = delete;
 
     // What the toolkit does at start: Form1's Load handler (which opens the
     // ID window, or ends the program when no base is found), then Form1

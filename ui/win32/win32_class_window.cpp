@@ -20,10 +20,10 @@
 #include "ui/lesson/lesson_window_exporter.h"
 #include "ui/win32/win32_desktop.h"
 #include "ui/win32/win32_event_pump.h"
+#include "ui/win32/win32_id_windows.h"
 #include "ui/win32/win32_lesson_companions.h"
 #include "ui/win32/win32_lesson_window.h"
-#include "ui/win32/win32_program.h"
-#include "ui/win32/win32_program_end.h"
+#include "ui/win32/win32_process_end.h"
 #include "ui/win32/win32_start_window.h"
 #include "ui/win32/window_not_made.h"
 
@@ -71,7 +71,7 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
     };
 
     return win32::RunWithWindows(WindowTitle, notMade, [&] {
-        win32::Win32Program::PrepareSystem();
+        win32::Win32IdWindows::PrepareSystem();
         if (startWindow) {
             win32::Win32Desktop startDesktop(WindowTitle);
             startDesktop.CloseOnStop(stopRequested);

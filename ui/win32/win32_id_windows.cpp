@@ -1,4 +1,4 @@
-#include "ui/win32/win32_program.h"
+#include "ui/win32/win32_id_windows.h"
 
 #include <commctrl.h>
 
@@ -7,7 +7,7 @@
 
 namespace ombrivote::win32 {
 
-bool Win32Program::PrepareSystem()
+bool Win32IdWindows::PrepareSystem()
 {
     // The manifest asks for the common controls of version 6, so that the
     // controls take the system's visual style.
@@ -20,7 +20,7 @@ bool Win32Program::PrepareSystem()
     return done;
 }
 
-Win32Program::Win32Program(API_USB::Backend& backend, ProgramEnd& end, EventPump* waits)
+Win32IdWindows::Win32IdWindows(API_USB::Backend& backend, ProgramEnd& end, EventPump* waits)
     : m_pump(end),
       m_waits(waits ? *waits : m_pump),
       m_stack(backend, m_waits),
@@ -36,13 +36,13 @@ Win32Program::Win32Program(API_USB::Backend& backend, ProgramEnd& end, EventPump
     m_desktop.AddWindow(m_form2View);
 }
 
-Win32Program::~Win32Program()
+Win32IdWindows::~Win32IdWindows()
 {
     m_desktop.RemoveWindow(m_form2View);
     m_desktop.RemoveWindow(m_form1View);
 }
 
-void Win32Program::Start()
+void Win32IdWindows::Start()
 {
     m_form1.LoadAndShow();
     // Form1 was shown last and cannot be activated; the ID window is the
@@ -51,7 +51,7 @@ void Win32Program::Start()
         SetForegroundWindow(m_form2View.Handle());
 }
 
-int Win32Program::RunMessageLoop()
+int Win32IdWindows::RunMessageLoop()
 {
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0)

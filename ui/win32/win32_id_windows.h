@@ -1,7 +1,7 @@
 // The program's two windows in Win32 on a HID backend: the link and protocol
 // objects of the run on the program's one event pump, the ID window Form2
 // and the start-up window Form1 built from their layouts, bound to their
-// behaviour, and the message loop. The Qt program (qt_program.h) has the
+// behaviour, and the message loop. The Qt side (qt_id_windows.h) has the
 // same shape, and makes both windows at start for the same reason: making a
 // window is not loading it (the ID window's Load handler runs when Form1's
 // Load handler first makes it visible), so nothing that the user or the
@@ -20,15 +20,15 @@
 
 namespace ombrivote::win32 {
 
-class Win32Program {
+class Win32IdWindows {
 public:
     // Creates both windows, hidden; nothing reaches the base yet. The
     // protocol's waits go through the program's own pump, or through
     // `waits` where one is given (a benchmark's spinning pause).
-    Win32Program(API_USB::Backend& backend, ProgramEnd& end, EventPump* waits = nullptr);
-    ~Win32Program();
-    Win32Program(const Win32Program&) = delete;
-    Win32Program& operator=(const Win32Program&) = delete;
+    Win32IdWindows(API_USB::Backend& backend, ProgramEnd& end, EventPump* waits = nullptr);
+    ~Win32IdWindows();
+    Win32IdWindows(const Win32IdWindows&) = delete;
+    Win32IdWindows& operator=(const Win32IdWindows&) = delete;
 
     // What the toolkit does at start: Form1's Load handler (which opens the
     // ID window, or ends the program when no base is found), then Form1

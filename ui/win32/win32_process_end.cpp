@@ -1,4 +1,4 @@
-#include "ui/win32/win32_program_end.h"
+#include "ui/win32/win32_process_end.h"
 
 #include <cstdio>
 #include <iostream>
