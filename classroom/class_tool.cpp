@@ -18,15 +18,16 @@
 #include "classroom/lesson_run.h"
 #include "classroom/owner_only_file.h"
 #include "classroom/term_exports.h"
+#include "console/csv.h"
+#include "console/exit_status.h"
+#include "console/system_console.h"
 #include "lesson/lesson_files.h"
 #include "lesson/lesson_folder.h"
 #include "lesson/lesson_store.h"
 #include "lesson/lesson_term.h"
 #include "program/outside_file.h"
+#include "program/path_text.h"
 #include "roster/roster.h"
-#include "console/system_console.h"
-#include "console/exit_status.h"
-#include "console/csv.h"
 
 namespace ombrivote::classroom {
 
@@ -111,12 +112,12 @@ void SayFault(const fs::path& lessonFile, const ExportRequest& request, const st
               const ExportOutcome& outcome, std::ostream& err)
 {
     using Fault = ExportOutcome::Fault;
-    const std::string output = QuotedFileName(lesson::Shown(lesson::PathOfText(request.output)));
+    const std::string output = QuotedFileName(Shown(PathOfText(request.output)));
     switch (outcome.fault) {
     case Fault::None:
         return;
     case Fault::Anonymous:
-        Complain(err) << "the lesson " << QuotedFileName(lesson::Shown(lessonFile))
+        Complain(err) << "the lesson " << QuotedFileName(Shown(lessonFile))
                       << " is anonymous: it has no pupils to grade\n";
         return;
     case Fault::IsTheLessonFile:
@@ -142,7 +143,7 @@ void SayFault(const fs::path& lessonFile, const ExportRequest& request, const st
 template <typename Fill>
 std::optional<CanvasFillResult> FilledCanvasGradebook(const ClassOptions& options, Fill fill, std::ostream& err)
 {
-    const std::string shown = QuotedFileName(lesson::Shown(lesson::PathOfText(options.canvasPath)));
+    const std::string shown = QuotedFileName(Shown(PathOfText(options.canvasPath)));
     CanvasFileResult read = fill(options.canvasPath);
     if (!read.unread.empty()) {
         Complain(err) << "cannot read the Canvas gradebook " << shown << ": " << read.unread << '\n';
@@ -169,10 +170,10 @@ bool WriteExport(const ClassOptions& options, const std::string& text, IsLesson 
         out << text;
         return OutputWritten(out, err);
     }
-    const fs::path outputPath = lesson::PathOfText(*options.outputPath);
+    const fs::path outputPath = PathOfText(*options.outputPath);
     // The export must not take the place of a lesson it was made from.
     if (isLesson(outputPath)) {
-        Complain(err) << "the output " << QuotedFileName(lesson::Shown(outputPath))
+        Complain(err) << "the output " << QuotedFileName(Shown(outputPath))
                       << " is a lesson file itself; give another --output\n";
         return false;
     }
@@ -184,7 +185,7 @@ bool WriteExport(const ClassOptions& options, const std::string& text, IsLesson 
     const std::string error =
         WriteOwnerOnlyFile(outputPath, text, spreadsheet ? console::ByteOrderMark : std::string_view());
     if (!error.empty()) {
-        Complain(err) << "cannot write " << QuotedFileName(lesson::Shown(outputPath)) << ": " << error << '\n';
+        Complain(err) << "cannot write " << QuotedFileName(Shown(outputPath)) << ": " << error << '\n';
         return false;
     }
     return true;
@@ -193,7 +194,7 @@ bool WriteExport(const ClassOptions& options, const std::string& text, IsLesson 
 int Export(const ClassOptions& options, std::ostream& out, std::ostream& err)
 {
     // Not found, the lesson is opened as given, to say why it cannot be.
-    const fs::path file = FindLessonFile(options, err).value_or(lesson::PathOfText(*options.lessonPath));
+    const fs::path file = FindLessonFile(options, err).value_or(PathOfText(*options.lessonPath));
     std::string error;
     const std::optional<lesson::Lesson> lesson = lesson::LoadLessonFile(file, error);
     if (!lesson) {
@@ -201,7 +202,7 @@ int Export(const ClassOptions& options, std::ostream& out, std::ostream& err)
         return FileError;
     }
     const ExportRequest request{options.format, options.outputPath.value_or(std::string()), options.canvasPath};
-    const std::string gradebook = QuotedFileName(lesson::Shown(lesson::PathOfText(options.canvasPath)));
+    const std::string gradebook = QuotedFileName(Shown(PathOfText(options.canvasPath)));
     ExportOutcome outcome;
     if (options.outputPath) {
         outcome = ExportLesson(*lesson, file, request);
@@ -231,7 +232,7 @@ std::optional<fs::path> ExistingLessonFolder(const ClassOptions& options, std::o
         return std::nullopt;
     std::error_code missing;
     if (!fs::is_directory(*folder, missing)) {
-        Complain(err) << "no lesson folder '" << lesson::Shown(*folder) << "'\n";
+        Complain(err) << "no lesson folder '" << Shown(*folder) << "'\n";
         return std::nullopt;
     }
     return folder;
@@ -250,7 +251,7 @@ int Term(const ClassOptions& options, std::ostream& out, std::ostream& err)
         Complain(err) << line << ", left out\n";
     if (term.lessons.empty()) {
         Complain(err) << "no lessons of the class \"" << roster::QuotedRosterText(*options.className) << "\" in "
-                      << lesson::Shown(*folder) << (options.fromDay || options.toDay ? " on those days" : "") << '\n';
+                      << Shown(*folder) << (options.fromDay || options.toDay ? " on those days" : "") << '\n';
         return FileError;
     }
     const bool grades = options.format == ExportFormat::Moodle || options.format == ExportFormat::Canvas;
@@ -285,7 +286,7 @@ int Term(const ClassOptions& options, std::ostream& out, std::ostream& err)
             options, [&lessons](const std::string& path) { return FillCanvasGradebookFile(path, lessons); }, err);
         if (!filled)
             return FileError;
-        const std::string shown = QuotedFileName(lesson::Shown(lesson::PathOfText(options.canvasPath)));
+        const std::string shown = QuotedFileName(Shown(PathOfText(options.canvasPath)));
         text = std::move(filled->text);
         ExportOutcome outcome;
         TakeCanvasFill(*filled, outcome);
@@ -326,11 +327,11 @@ int List(const ClassOptions& options, std::ostream& out, std::ostream& err)
     std::error_code missing;
     if (!fs::is_directory(*folder, missing)) {
         if (options.folder) {
-            Complain(err) << "no lesson folder '" << lesson::Shown(*folder) << "'\n";
+            Complain(err) << "no lesson folder '" << Shown(*folder) << "'\n";
             return FileError;
         }
         errno = 0;
-        out << "no lessons yet in " << lesson::Shown(*folder) << '\n';
+        out << "no lessons yet in " << Shown(*folder) << '\n';
         return OutputWritten(out, err) ? Ok : FileError;
     }
     const lesson::FolderListing listing = lesson::ListLessons(*folder);
@@ -338,10 +339,10 @@ int List(const ClassOptions& options, std::ostream& out, std::ostream& err)
     for (const lesson::LessonSummary& summary : listing.lessons) {
         out << LocalMinute(summary.started) << "  " << summary.className << "  "
             << Plural(summary.questions, "question", "questions") << "  " << Plural(summary.pupils, "pupil", "pupils")
-            << (summary.anonymous ? " (anonymous)" : "") << "  " << lesson::Shown(summary.file.filename()) << '\n';
+            << (summary.anonymous ? " (anonymous)" : "") << "  " << Shown(summary.file.filename()) << '\n';
     }
     if (listing.lessons.empty())
-        out << "no lessons in " << lesson::Shown(*folder) << '\n';
+        out << "no lessons in " << Shown(*folder) << '\n';
     const bool written = OutputWritten(out, err);
     for (const std::string& line : listing.errors)
         Complain(err) << line << '\n';
@@ -384,7 +385,7 @@ int Forget(const ClassOptions& options, const ClassSystem& system, std::ostream&
         const lesson::DeleteResult deleted =
             lesson::DeleteLessonsOlderThan(*folder, *options.olderThanDays, system.now());
         for (const fs::path& file : deleted.deleted)
-            report << "deleted " << lesson::Shown(file.filename()) << '\n';
+            report << "deleted " << Shown(file.filename()) << '\n';
         report << "deleted " << Plural(static_cast<int>(deleted.deleted.size()), "lesson", "lessons") << " older than "
                << Plural(*options.olderThanDays, "day", "days") << '\n';
         errno = 0;
@@ -422,8 +423,8 @@ int Forget(const ClassOptions& options, const ClassSystem& system, std::ostream&
         if (forgotten.pupils == 0 && forgotten.votes == 0)
             continue;
         ++lessons;
-        report << lesson::Shown(summary.file.filename()) << ": removed " << Plural(forgotten.pupils, "name", "names")
-               << " and " << Plural(forgotten.votes, "answer", "answers") << '\n';
+        report << Shown(summary.file.filename()) << ": removed " << Plural(forgotten.pupils, "name", "names") << " and "
+               << Plural(forgotten.votes, "answer", "answers") << '\n';
     }
     if (lessons > 0)
         report << "removed " << pupil << " from " << Plural(lessons, "lesson", "lessons") << '\n';
@@ -435,7 +436,7 @@ int Forget(const ClassOptions& options, const ClassSystem& system, std::ostream&
         report << Plural(unread, "lesson", "lessons") << " could not be read (said above); " << pupil << " may be in "
                << (unread == 1 ? "it" : "them") << '\n';
     if (lessons == 0 && kept == 0 && unread == 0)
-        report << pupil << " is in no lesson in " << lesson::Shown(*folder) << '\n';
+        report << pupil << " is in no lesson in " << Shown(*folder) << '\n';
     errno = 0;
     out << report.str();
     const bool written = OutputWritten(out, err);

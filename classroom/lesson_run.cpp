@@ -7,7 +7,6 @@
 
 #include "classroom/command_lines.h"
 #include "classroom/lesson_lookup.h"
-#include "classroom/run_roster.h"
 #include "classroom/lesson_session.h"
 #include "classroom/run_commands.h"
 #include "classroom/run_roster.h"
@@ -16,9 +15,9 @@
 #include "lesson/lesson_files.h"
 #include "lesson/lesson_folder.h"
 #include "lesson/lesson_store.h"
-#include "program/outside_file.h"
-#include "console/exit_status.h"
 #include "program/no_base_text.h"
+#include "program/outside_file.h"
+#include "program/path_text.h"
 
 namespace ombrivote::classroom {
 

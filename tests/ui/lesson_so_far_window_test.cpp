@@ -10,7 +10,7 @@
 #include <string>
 
 #include "lesson/lesson_engine.h"
-#include "lesson/lesson_files.h"
+#include "program/path_text.h"
 #include "tests/lesson/lesson_rig.h"
 #include "tests/lesson/sim_lesson.h"
 #include "tests/support/fake_window.h"
@@ -131,7 +131,7 @@ TEST(LessonSoFarWindow, ALessonRunAndExportedFromTheKeyboard)
     r.Key('A');
 
     const fs::path scores = r.lesson.folder / "scores.csv";
-    r.desktop.fileAnswers = {lesson::Shown(scores)};
+    r.desktop.fileAnswers = {Shown(scores)};
     r.Key('O');
     EXPECT_TRUE(r.soFarView.PressLetter('X'));
     ASSERT_TRUE(r.exportView.Shown());

@@ -12,6 +12,7 @@
 
 #include <windows.h>
 
+#include "program/path_text.h"
 #include "tests/lesson/lesson_rig.h"
 #include "tests/lesson/sim_lesson.h"
 #include "tests/support/pump_until.h"

@@ -10,6 +10,7 @@
 #include "lesson/lesson_files.h"
 #include "lesson/lesson_folder.h"
 #include "program/base_stack.h"
+#include "program/path_text.h"
 #include "ui/id_window/no_base_message.h"
 #include "ui/lesson/class_window.h"
 #include "ui/lesson/lesson_boxes.h"
@@ -36,8 +37,8 @@ std::vector<TodaysLesson> LessonsOfToday(lesson::UnixMs now)
             continue;
         char time[8] = {};
         std::strftime(time, sizeof time, "%H:%M", &started);
-        today.insert(today.begin(), TodaysLesson{lesson::Shown(summary.file), summary.className, summary.started, time,
-                                                 summary.questions});
+        today.insert(today.begin(),
+                     TodaysLesson{Shown(summary.file), summary.className, summary.started, time, summary.questions});
     }
     return today;
 }
@@ -84,10 +85,10 @@ StartAttempt WindowStart::Start(const LessonChoice& choice)
     if (options.rosterPath) {
         const fs::path settings = classroom::UserSettingsFolder();
         std::error_code error;
-        const fs::path roster = fs::absolute(lesson::PathOfText(*options.rosterPath), error);
+        const fs::path roster = fs::absolute(PathOfText(*options.rosterPath), error);
         // Not remembered is no reason to stop the lesson.
         if (!settings.empty() && !error)
-            classroom::WriteClassSettings(classroom::ClassSettingsFile(settings), {lesson::Shown(roster)});
+            classroom::WriteClassSettings(classroom::ClassSettingsFile(settings), {Shown(roster)});
     }
     m_started = StartedLesson{std::move(options), std::move(*opened)};
     return {StartAttempt::Outcome::Started, {}};
