@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "classroom/class_options.h"
-#include "classroom/class_program.h"
-#include "ui/class_window.h"
-#include "program/command_line_arguments.h"
-#include "program/parent_console.h"
+#include "classroom/class_tool.h"
 #include "console/exit_status.h"
 #include "console/system_console.h"
 #include "console/system_io.h"
+#include "program/command_line_arguments.h"
+#include "program/parent_console.h"
+#include "ui/lesson/class_window.h"
 
 int main(int argc, char** argv)
 {

@@ -7,7 +7,7 @@
 #include <windows.h>
 
 #include "ui/win32/win32_demo_windows.h"
-#include "ui/win32/win32_program_end.h"
+#include "ui/win32/win32_process_end.h"
 #include "ui/win32/window_not_made.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
@@ -18,6 +18,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         win32::Win32ProcessEnd end;
         win32::DemoWindows windows(end);
         windows.Start();
-        return win32::Win32Program::RunMessageLoop();
+        return win32::Win32IdWindows::RunMessageLoop();
     });
 }

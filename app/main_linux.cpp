@@ -10,7 +10,7 @@
 #include "link/api_usb_linux.h"
 #include "program/program_end.h"
 #include "ui/qt/qt_arguments.h"
-#include "ui/qt/qt_program.h"
+#include "ui/qt/qt_id_windows.h"
 
 int main()
 {
@@ -21,7 +21,7 @@ int main()
 
     API_USB::LinuxHidraw backend;
     ProcessEnd end;
-    QtProgram program(backend, end);
+    QtIdWindows program(backend, end);
     // A base that is plugged in but cannot be opened is named on standard
     // error, before the no-base message box.
     program.Stack().link.SetDiagnosticReporter(

@@ -6,8 +6,8 @@
 #include <windows.h>
 
 #include "link/api_usb_windows.h"
-#include "ui/win32/win32_program.h"
-#include "ui/win32/win32_program_end.h"
+#include "ui/win32/win32_id_windows.h"
+#include "ui/win32/win32_process_end.h"
 #include "ui/win32/window_not_made.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
@@ -19,10 +19,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     return win32::RunWithWindows(win32::Win32Desktop::ProgramTitle(), [] {
         API_USB::WindowsHid backend;
         win32::Win32ProcessEnd end;
-        win32::Win32Program program(backend, end);
+        win32::Win32IdWindows program(backend, end);
         // Without a base the ID window's Load handler shows its message and
         // ends the process, so neither window is shown.
         program.Start();
-        return win32::Win32Program::RunMessageLoop();
+        return win32::Win32IdWindows::RunMessageLoop();
     });
 }

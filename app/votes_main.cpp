@@ -6,12 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "program/command_line_arguments.h"
 #include "console/exit_status.h"
 #include "console/standard_descriptors.h"
 #include "console/system_console.h"
 #include "console/system_io.h"
-#include "votelog/votes_program.h"
+#include "program/command_line_arguments.h"
+#include "votelog/vote_log_tool.h"
 
 int main(int argc, char** argv)
 {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "classroom/class_program.h"
+#include "classroom/class_tool.h"
 #include "classroom/lesson_exports.h"
 #include "console/console_events.h"
 #include "lesson/lesson_store.h"

@@ -13,8 +13,8 @@
 #include "lesson/lesson_so_far.h"
 #include "program/remote_id_code.h"
 #include "tests/support/fake_window.h"
-#include "ui/lesson_so_far_behaviour.h"
-#include "ui/lesson_so_far_layout.h"
+#include "ui/lesson/lesson_so_far_behaviour.h"
+#include "ui/lesson/lesson_so_far_layout.h"
 
 namespace ombrivote {
 namespace {

@@ -13,7 +13,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "ui/answer_chart.h"
+#include "ui/framework/answer_chart.h"
 #include "ui/qt/qt_answer_chart.h"
 
 int main(int argc, char** argv)

@@ -17,7 +17,7 @@
 
 #include "bench/lesson_window_figures.h"
 #include "bench/qt_lesson_window_rig.h"
-#include "ui/lesson_window_layout.h"
+#include "ui/lesson/lesson_window_layout.h"
 #include "ui/qt/qt_answer_chart.h"
 
 int main(int argc, char** argv)

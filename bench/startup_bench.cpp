@@ -16,7 +16,7 @@
 #include "program/program_end.h"
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"
-#include "ui/qt/qt_program.h"
+#include "ui/qt/qt_id_windows.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ int main()
 
         const Clock::time_point start = Clock::now();
         {
-            QtProgram program(bus, end);
+            QtIdWindows program(bus, end);
             program.Start();
             const Clock::time_point loaded = Clock::now();
             toShown.push_back(Ms(watch.shownAt - start));

@@ -24,7 +24,7 @@
 #include "bench/lesson_window_figures.h"
 #include "bench/vote_stream.h"
 #include "bench/win32_lesson_window_rig.h"
-#include "ui/lesson_window_layout.h"
+#include "ui/lesson/lesson_window_layout.h"
 #include "ui/win32/win32_event_pump.h"
 
 namespace {

@@ -16,12 +16,12 @@
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"
 #include "tests/support/recorded_end.h"
-#include "ui/lesson_window_behaviour.h"
-#include "ui/lesson_window_layout.h"
-#include "ui/projector_behaviour.h"
+#include "ui/lesson/lesson_window_behaviour.h"
+#include "ui/lesson/lesson_window_layout.h"
+#include "ui/lesson/projector_behaviour.h"
 #include "ui/win32/win32_desktop.h"
 #include "ui/win32/win32_event_pump.h"
-#include "ui/win32/win32_program.h"
+#include "ui/win32/win32_id_windows.h"
 #include "ui/win32/win32_projector_window.h"
 #include "ui/win32/win32_window.h"
 
@@ -81,7 +81,7 @@ public:
     }
 
 private:
-    bool m_prepared = win32::Win32Program::PrepareSystem();
+    bool m_prepared = win32::Win32IdWindows::PrepareSystem();
 
 public:
     sim::SimulatedBase base;

@@ -12,7 +12,7 @@
 #include "bench/process_cpu.h"
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"
-#include "ui/win32/win32_program.h"
+#include "ui/win32/win32_id_windows.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ Figures Measure(EventPump* waits)
     sim::SimulatedHidBus bus;
     bus.AddBase(base);
     testing::NeverEnds end;
-    win32::Win32Program program(bus, end, waits);
+    win32::Win32IdWindows program(bus, end, waits);
     program.Start();
     base.ClearOutputReports();
 

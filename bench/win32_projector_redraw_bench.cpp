@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "tests/support/dib_canvas.h"
-#include "ui/answer_chart.h"
+#include "ui/framework/answer_chart.h"
 #include "ui/win32/win32_answer_chart.h"
 
 int main()

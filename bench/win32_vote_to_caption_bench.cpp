@@ -17,8 +17,8 @@
 #include "bench/vote_latency.h"
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"
-#include "ui/form2_layout.h"
-#include "ui/win32/win32_program.h"
+#include "ui/id_window/form2_layout.h"
+#include "ui/win32/win32_id_windows.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ int main()
     bus.AddBase(base);
     testing::NeverEnds end;
     WatchPump pump(end);
-    win32::Win32Program program(bus, end, &pump);
+    win32::Win32IdWindows program(bus, end, &pump);
     win32::Win32Window& idWindow = program.IdWindowView();
     pump.Watch([&] { return !idWindow.Text(form2::lblFobcode).empty(); });
     program.Start();

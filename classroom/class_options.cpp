@@ -7,7 +7,7 @@
 
 #include "console/command_line_text.h"
 #include "lesson/lesson_term.h"
-#include "ui/lesson_window_keys.h"
+#include "ui/lesson/lesson_window_keys.h"
 
 namespace ombrivote::classroom {
 

@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "classroom/owner_only_file.h"
-#include "lesson/lesson_files.h"
 #include "program/outside_file.h"
+#include "program/path_text.h"
 
 namespace ombrivote::classroom {
 
@@ -52,7 +52,7 @@ ClassSettings ReadClassSettings(const std::filesystem::path& file)
     // settings are then left as they were.
     OutsideFileLimits limits;
     limits.maxBytes = MaxSettingsBytes;
-    const OutsideFileRead read = ReadOutsideFile(lesson::Shown(file), limits);
+    const OutsideFileRead read = ReadOutsideFile(Shown(file), limits);
     if (!read.bytes)
         return settings;
     std::istringstream lines(*read.bytes);
@@ -78,12 +78,12 @@ std::string WriteClassSettings(const std::filesystem::path& file, const ClassSet
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
     if (error)
-        return "cannot make the folder '" + lesson::Shown(file.parent_path()) + "': " + error.message();
+        return "cannot make the folder '" + Shown(file.parent_path()) + "': " + error.message();
     std::string text = "# ombrivote-class: what it remembers from one start to the next\n";
     if (!settings.lastRoster.empty())
         text += std::string(LastRosterKey) + "=" + settings.lastRoster + "\n";
     if (std::string why = WriteOwnerOnlyFile(file, text); !why.empty())
-        return "cannot write '" + lesson::Shown(file) + "': " + why;
+        return "cannot write '" + Shown(file) + "': " + why;
     return {};
 }
 

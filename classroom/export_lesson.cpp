@@ -9,7 +9,7 @@
 #include "classroom/prepared_questions.h"
 #include "classroom/report_pages.h"
 #include "console/csv.h"
-#include "lesson/lesson_files.h"
+#include "program/path_text.h"
 
 namespace ombrivote::classroom {
 
@@ -45,7 +45,7 @@ MadeExport MakeExport(const lesson::Lesson& lesson, const fs::path& lessonFile, 
     if (format.grades && lesson.anonymous)
         return Failed(Fault::Anonymous);
     std::error_code ignored;
-    if (!request.output.empty() && fs::equivalent(lesson::PathOfText(request.output), lessonFile, ignored))
+    if (!request.output.empty() && fs::equivalent(PathOfText(request.output), lessonFile, ignored))
         return Failed(Fault::IsTheLessonFile);
 
     MadeExport made;
@@ -105,7 +105,7 @@ ExportOutcome ExportLesson(const lesson::Lesson& lesson, const fs::path& lessonF
     // reads it as UTF-8, as the vote log's files do; a Canvas gradebook
     // keeps what it had.
     const std::string_view lead = InfoOf(request.kind).byteOrderMark ? console::ByteOrderMark : std::string_view();
-    if (std::string why = WriteOwnerOnlyFile(lesson::PathOfText(request.output), made.text, lead); !why.empty())
+    if (std::string why = WriteOwnerOnlyFile(PathOfText(request.output), made.text, lead); !why.empty())
         return Failed(Fault::NotWritten, std::move(why)).outcome;
     return made.outcome;
 }

@@ -4,6 +4,7 @@
 
 #include "lesson/lesson_files.h"
 #include "lesson/lesson_folder.h"
+#include "program/path_text.h"
 
 namespace ombrivote::classroom {
 
@@ -12,7 +13,7 @@ namespace fs = std::filesystem;
 std::optional<fs::path> LessonFolder(const ClassOptions& options, std::ostream& err)
 {
     if (options.folder)
-        return lesson::PathOfText(*options.folder);
+        return PathOfText(*options.folder);
     fs::path folder = lesson::DefaultLessonFolder();
     if (folder.empty()) {
         err << ProgramName
@@ -24,7 +25,7 @@ std::optional<fs::path> LessonFolder(const ClassOptions& options, std::ostream& 
 
 std::optional<fs::path> FindLessonFile(const ClassOptions& options, std::ostream& err)
 {
-    const fs::path given = lesson::PathOfText(*options.lessonPath);
+    const fs::path given = PathOfText(*options.lessonPath);
     std::error_code ignored;
     if (fs::exists(given, ignored))
         return given;
@@ -35,8 +36,7 @@ std::optional<fs::path> FindLessonFile(const ClassOptions& options, std::ostream
     if (!folder)
         return std::nullopt;
     for (fs::path candidate :
-         {*folder / given,
-          *folder / lesson::PathOfText(lesson::Shown(given) + std::string(lesson::LessonFileExtension))})
+         {*folder / given, *folder / PathOfText(Shown(given) + std::string(lesson::LessonFileExtension))})
         if (fs::exists(candidate, ignored))
             return candidate;
     return std::nullopt;

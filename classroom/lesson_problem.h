@@ -1,6 +1,6 @@
 // What kept a lesson from opening: which step, which file, why. The command
 // line says it as one line (ConsoleLine); each window words it for a
-// teacher (ui/lesson_problems.h).
+// teacher (ui/lesson/lesson_problems.h).
 #pragma once
 
 #include <cstddef>

@@ -18,6 +18,7 @@
 #include "lesson/lesson_store.h"
 #include "program/no_base_text.h"
 #include "program/outside_file.h"
+#include "program/path_text.h"
 
 namespace ombrivote::classroom {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "classroom/class_options.h"
-#include "classroom/class_program.h"
+#include "classroom/class_tool.h"
 #include "classroom/lesson_problem.h"
 #include "lesson/lesson_store.h"
 

@@ -13,7 +13,7 @@
 #include <ostream>
 #include <vector>
 
-#include "classroom/class_program.h"
+#include "classroom/class_tool.h"
 #include "classroom/demo_class.h"
 #include "classroom/lesson_run.h"
 #include "lesson/lesson_engine.h"

@@ -6,6 +6,7 @@
 
 #include "console/output_system.h"
 #include "lesson/lesson_files.h"
+#include "program/path_text.h"
 #include "program/windows_device_names.h"
 
 namespace ombrivote::classroom {
@@ -43,7 +44,7 @@ std::string WriteOwnerOnlyFile(const std::filesystem::path& path, std::string_vi
 {
     // An export goes into a file; a name Windows keeps for a device is
     // refused before anything opens it.
-    if (const std::string device = console::output_system::ReservedDeviceName(lesson::Shown(path)); !device.empty())
+    if (const std::string device = console::output_system::ReservedDeviceName(Shown(path)); !device.empty())
         return DeviceIsNoFile(device);
     // A file that is there already (a gradebook filled in place, last
     // week's export) is replaced only once the new one is whole: written

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "classroom/question_readers.h"
+#include "program/path_text.h"
 #include "protocol/utf8.h"
 
 namespace ombrivote::classroom::question_files {

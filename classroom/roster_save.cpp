@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "classroom/owner_only_file.h"
-#include "lesson/lesson_files.h"
+#include "program/path_text.h"
 #include "roster/roster_file.h"
 
 namespace ombrivote::classroom {
@@ -21,7 +21,7 @@ std::string SaveRegistrations(const std::string& path, std::span<const roster::R
         return {};
     // The new file is made owner-only while it is written; then it gets
     // the rights the teacher's file had.
-    const std::filesystem::path file = lesson::PathOfText(path);
+    const std::filesystem::path file = PathOfText(path);
     std::error_code error;
     const std::filesystem::perms rights = std::filesystem::status(file, error).permissions();
     if (error)

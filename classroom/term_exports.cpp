@@ -4,7 +4,7 @@
 
 #include "classroom/export_text.h"
 #include "classroom/lesson_exports.h"
-#include "lesson/lesson_files.h"
+#include "program/path_text.h"
 
 namespace ombrivote::classroom {
 

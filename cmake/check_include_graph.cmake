@@ -25,7 +25,7 @@ endif()
 
 # The view and layout interfaces of ui/, which the layers beside the
 # windows may include.
-set(ui_interfaces ui/window_view.h ui/window_events.h ui/desktop.h ui/window_layout.h)
+set(ui_interfaces ui/framework/window_view.h ui/framework/window_events.h ui/framework/desktop.h ui/framework/window_layout.h)
 
 # clang-format off
 set(folders link protocol program sim console roster votelog lesson classroom ui ui/qt ui/win32 app fuzz)
@@ -41,7 +41,7 @@ set(may_include_lesson    link protocol program roster lesson)
 set(headers_of_lesson     ${ui_interfaces})
 # --help lists the teacher's window's keys, a table of data.
 set(may_include_classroom link protocol program sim console roster lesson classroom)
-set(headers_of_classroom  ui/lesson_window_keys.h)
+set(headers_of_classroom  ui/lesson/lesson_window_keys.h)
 # The windows word what classroom/ answers (the export formats, a lesson's
 # problems) and run its lessons; the virtual base's window shows the
 # simulated base.
@@ -54,12 +54,14 @@ set(headers_of_fuzz       ${ui_interfaces})
 # clang-format on
 
 # The folder of a path inside the tree: ui/qt and ui/win32 are folders of
-# their own, every other path counts by its first part; nothing for a path
-# outside the table.
+# their own, ui/'s other sub-folders count as ui, every other path counts by
+# its first part; nothing for a path outside the table.
 function(folder_of path out)
   set(folder "")
   if(path MATCHES "^ui/(qt|win32)/")
     set(folder ui/${CMAKE_MATCH_1})
+  elseif(path MATCHES "^ui/")
+    set(folder ui)
   elseif(path MATCHES "^([^/]+)/")
     set(folder ${CMAKE_MATCH_1})
   endif()
@@ -71,8 +73,9 @@ set(edges 0)
 set(files_read 0)
 foreach(folder IN LISTS folders)
   if(folder STREQUAL "ui")
-    # ui/ without its bindings' folders.
-    file(GLOB sources RELATIVE ${ROOT} ${ROOT}/ui/*.h ${ROOT}/ui/*.hpp ${ROOT}/ui/*.c ${ROOT}/ui/*.cpp)
+    # ui/ and its sub-folders, without its bindings' folders.
+    file(GLOB_RECURSE sources RELATIVE ${ROOT} ${ROOT}/ui/*.h ${ROOT}/ui/*.hpp ${ROOT}/ui/*.c ${ROOT}/ui/*.cpp)
+    list(FILTER sources EXCLUDE REGEX "^ui/(qt|win32)/")
   else()
     file(GLOB_RECURSE sources RELATIVE ${ROOT}
       ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.hpp ${ROOT}/${folder}/*.c ${ROOT}/${folder}/*.cpp)

@@ -9,6 +9,7 @@
 
 #include "lesson/lesson_store.h"
 #include "program/outside_file.h"
+#include "program/path_text.h"
 
 namespace ombrivote::lesson {
 

@@ -16,6 +16,7 @@
 #include "lesson/lesson_model.h"
 #include "lesson/sqlite_statement.h"
 #include "program/outside_file.h"
+#include "program/path_text.h"
 
 namespace ombrivote::lesson {
 

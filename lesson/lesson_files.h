@@ -14,12 +14,6 @@
 
 namespace ombrivote::lesson {
 
-// A path as the messages show it (UTF-8).
-std::string Shown(const std::filesystem::path& path);
-// The path of a UTF-8 text (an argument, a file name the program made):
-// the inverse of Shown.
-std::filesystem::path PathOfText(std::string_view utf8);
-
 // Makes a new, empty file readable and writable by its owner only, in one
 // step that fails when the name is taken (by a file, a folder or a link,
 // a link to nothing included), so that two programs never take one name.

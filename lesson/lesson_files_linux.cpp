@@ -1,4 +1,5 @@
 #include "lesson/lesson_files.h"
+#include "program/path_text.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -41,16 +42,6 @@ private:
 };
 
 }  // namespace
-
-std::string Shown(const std::filesystem::path& path)
-{
-    return path.string();
-}
-
-std::filesystem::path PathOfText(std::string_view utf8)
-{
-    return std::filesystem::path(utf8);
-}
 
 std::string SystemErrorText(int error)
 {

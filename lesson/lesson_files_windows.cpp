@@ -1,4 +1,5 @@
 #include "lesson/lesson_files.h"
+#include "program/path_text.h"
 
 #include <windows.h>
 #include <cstdlib>
@@ -24,18 +25,6 @@ private:
 };
 
 }  // namespace
-
-std::string Shown(const std::filesystem::path& path)
-{
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
-std::filesystem::path PathOfText(std::string_view utf8)
-{
-    // A narrow path would be read in the ANSI code page.
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
 
 std::string SystemErrorText(int error)
 {

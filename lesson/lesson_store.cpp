@@ -12,6 +12,7 @@
 #include "lesson/lesson_folder.h"
 #include "lesson/sqlite_statement.h"
 #include "program/outside_file.h"
+#include "program/path_text.h"
 
 namespace ombrivote::lesson {
 

@@ -7,7 +7,7 @@
 
 #include "tests/bindings/scenarios.h"
 #include "tests/support/answer_chart_checks.h"
-#include "ui/answer_chart.h"
+#include "ui/framework/answer_chart.h"
 
 namespace ombrivote::testing::bindings {
 

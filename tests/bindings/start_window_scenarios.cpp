@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/start_window_layout.h"
+#include "ui/lesson/start_window_layout.h"
 
 namespace ombrivote::testing::bindings {
 

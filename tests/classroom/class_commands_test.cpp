@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "classroom/class_program.h"
+#include "classroom/class_tool.h"
 #include "classroom/command_lines.h"
 #include "classroom/lesson_exports.h"
 #include "classroom/prepared_questions.h"

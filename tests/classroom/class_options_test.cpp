@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "classroom/class_options.h"
-#include "ui/lesson_window_keys.h"
+#include "ui/lesson/lesson_window_keys.h"
 
 namespace ombrivote::classroom {
 namespace {

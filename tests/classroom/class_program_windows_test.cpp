@@ -20,8 +20,8 @@
 
 #include "console/csv.h"
 #include "console/exit_status.h"
-#include "lesson/lesson_files.h"
 #include "lesson/lesson_store.h"
+#include "program/path_text.h"
 #include "tests/classroom/integrity_check.h"
 #include "tests/classroom/sample_lesson.h"
 #include "tests/support/wine_path.h"
@@ -191,7 +191,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
-    std::string Quoted(const fs::path& path) const { return "\"" + lesson::Shown(path) + "\""; }
+    std::string Quoted(const fs::path& path) const { return "\"" + Shown(path) + "\""; }
 
     fs::path m_dir;
 };
@@ -266,25 +266,25 @@ TEST_F(ClassProgramOnWindows, TerminatedRightAfterItSaidVotesWereCountedTheFileH
 TEST_F(ClassProgramOnWindows, FoldersRostersAndClassesNamedOutsideTheAnsiCodePageStayAsNamed)
 {
     // "Şule" has no place in the ANSI code pages of western Europe, "ß" has.
-    const fs::path folder = m_dir / lesson::PathOfText("Stunden Şule ü");
-    const fs::path roster = m_dir / lesson::PathOfText("Klasse 7ß.csv");
+    const fs::path folder = m_dir / PathOfText("Stunden Şule ü");
+    const fs::path roster = m_dir / PathOfText("Klasse 7ß.csv");
     std::ofstream(roster) << "id_code,name,student_id\n";
     {
         ClassChild child("run --demo --roster " + Quoted(roster) + " --folder " + Quoted(folder));
         ASSERT_TRUE(child.WaitForOutput("lesson file: ")) << child.Err();
         child.Write("open\r\nquit\r\n");
         ASSERT_EQ(child.Wait(), static_cast<DWORD>(console::ExitStatus::Ok)) << child.Err();
-        EXPECT_NE(child.Out().find("lesson file: " + lesson::Shown(folder)), std::string::npos) << child.Out();
+        EXPECT_NE(child.Out().find("lesson file: " + Shown(folder)), std::string::npos) << child.Out();
     }
     ASSERT_TRUE(fs::is_directory(folder));
     std::vector<fs::path> lessons;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder))
         lessons.push_back(entry.path());
     ASSERT_EQ(lessons.size(), 1u);
-    const std::string name = lesson::Shown(lessons[0].filename());
+    const std::string name = Shown(lessons[0].filename());
     EXPECT_NE(name.find("_Klasse-7ß.lesson"), std::string::npos) << name;
 
-    const fs::path output = folder / lesson::PathOfText("Noten ü.csv");
+    const fs::path output = folder / PathOfText("Noten ü.csv");
     ClassChild exported("export " + Quoted(lessons[0]) + " --format results --output " + Quoted(output));
     ASSERT_EQ(exported.Wait(), static_cast<DWORD>(console::ExitStatus::Ok)) << exported.Err();
     EXPECT_TRUE(fs::exists(output));

@@ -13,7 +13,7 @@
 
 #include "classroom/class_options.h"
 #include "classroom/export_lesson.h"
-#include "lesson/lesson_files.h"
+#include "program/path_text.h"
 #include "tests/lesson/lesson_folder.h"
 #include "tests/lesson/model_lessons.h"
 #include "tests/support/file_text.h"
@@ -51,7 +51,7 @@ struct Folder {
     }
     ExportRequest Request(const ExportFormatInfo& format, const fs::path& output) const
     {
-        return {format.format, lesson::Shown(output), format.gradebook ? lesson::Shown(folder / "gradebook.csv") : ""};
+        return {format.format, Shown(output), format.gradebook ? Shown(folder / "gradebook.csv") : ""};
     }
 };
 

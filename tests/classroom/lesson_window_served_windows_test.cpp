@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "console/exit_status.h"
-#include "lesson/lesson_files.h"
 #include "link/wide_text_windows.h"
+#include "program/path_text.h"
 #include "tests/classroom/window_lesson_script.h"
 #include "tests/support/file_text.h"
 #include "tests/support/listed_bases_windows.h"
@@ -156,7 +156,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
-    std::string Quoted(const fs::path& path) const { return "\"" + lesson::Shown(path) + "\""; }
+    std::string Quoted(const fs::path& path) const { return "\"" + Shown(path) + "\""; }
 
     fs::path m_dir;
 };
@@ -194,7 +194,7 @@ TEST_F(LessonWindowOnServedBase, TwoQuestionsFromTheKeyboardEveryVoteInTheFileAn
         if (entry.path().extension() == ".lesson")
             files.push_back(entry.path());
     ASSERT_EQ(files.size(), 1u) << "one lesson file in the folder";
-    EXPECT_NE(files[0].filename().string().find("_7B.lesson"), std::string::npos) << lesson::Shown(files[0]);
+    EXPECT_NE(files[0].filename().string().find("_7B.lesson"), std::string::npos) << Shown(files[0]);
     lesson.CheckLessonFile(files[0]);
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "classroom/class_program.h"
+#include "classroom/class_tool.h"
 #include "lesson/lesson_model.h"
 #include "program/remote_id_code.h"
 #include "tests/classroom/sample_lesson.h"

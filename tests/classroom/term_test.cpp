@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "classroom/class_program.h"
+#include "classroom/class_tool.h"
 #include "classroom/term_exports.h"
+#include "console/exit_status.h"
 #include "lesson/lesson_term.h"
 #include "tests/classroom/read_back.h"
 #include "tests/classroom/sample_lesson.h"
 #include "tests/lesson/lesson_folder.h"
 #include "tests/support/file_text.h"
 #include "tests/votelog/scripted_console.h"
-#include "console/exit_status.h"
 
 namespace ombrivote::classroom {
 namespace {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/bindings/answer_chart_scenarios.h"
-#include "ui/answer_chart.h"
+#include "ui/framework/answer_chart.h"
 #include "ui/qt/qt_answer_chart.h"
 
 namespace ombrivote {

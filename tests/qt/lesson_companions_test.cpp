@@ -17,14 +17,14 @@
 #include <QTest>
 #include <QTimer>
 
-#include "ui/lesson_window_exporter.h"
 #include "lesson/lesson_store.h"
 #include "tests/lesson/lesson_rig.h"
 #include "tests/lesson/sim_lesson.h"
 #include "tests/support/ui_rig.h"
-#include "ui/lesson_export_layout.h"
-#include "ui/lesson_so_far_layout.h"
-#include "ui/lesson_window_layout.h"
+#include "ui/lesson/lesson_export_layout.h"
+#include "ui/lesson/lesson_so_far_layout.h"
+#include "ui/lesson/lesson_window_exporter.h"
+#include "ui/lesson/lesson_window_layout.h"
 #include "ui/qt/qt_lesson_companions.h"
 #include "ui/qt/qt_lesson_window.h"
 

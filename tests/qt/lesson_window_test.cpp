@@ -20,10 +20,10 @@
 #include "tests/support/sim_rig.h"
 #include "tests/support/ui_rig.h"
 #include "tests/support/window_places.h"
-#include "ui/lesson_window_layout.h"
+#include "ui/lesson/lesson_window_layout.h"
+#include "ui/lesson/registration_controls.h"
 #include "ui/qt/qt_answer_chart.h"
 #include "ui/qt/qt_lesson_window.h"
-#include "ui/registration_controls.h"
 
 namespace ombrivote {
 namespace {

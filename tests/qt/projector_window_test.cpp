@@ -19,11 +19,11 @@
 #include "tests/support/answer_chart_checks.h"
 #include "tests/support/seat_ink.h"
 #include "tests/support/ui_rig.h"
-#include "ui/projector_layout.h"
+#include "ui/framework/window_rules.h"
+#include "ui/lesson/projector_layout.h"
 #include "ui/qt/qt_answer_chart.h"
 #include "ui/qt/qt_lesson_window.h"
 #include "ui/qt/ui_fonts.h"
-#include "ui/window_rules.h"
 
 namespace ombrivote {
 namespace {

@@ -14,6 +14,7 @@
 
 #include "tests/bindings/start_window_scenarios.h"
 #include "tests/support/ui_rig.h"
+#include "ui/lesson/start_window_layout.h"
 #include "ui/qt/qt_start_window.h"
 
 namespace ombrivote {

@@ -13,7 +13,7 @@
 #include "tests/support/hidraw_nodes.h"
 #include "tests/support/message_box_watcher.h"
 #include "tests/support/ui_rig.h"
-#include "ui/qt/qt_program.h"
+#include "ui/qt/qt_id_windows.h"
 
 namespace ombrivote {
 namespace {
@@ -72,7 +72,7 @@ TEST_P(UnopenedBaseStart, TheBoxSaysWhyTheBaseCannotBeUsed)
     std::vector<Line> lines;
 
     {
-        QtProgram program(backend, end);
+        QtIdWindows program(backend, end);
         program.Stack().link.SetDiagnosticReporter([&](const std::string& line) {
             lines.push_back({line, boxes.Shown().size()});
         });

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/answer_chart.h"
+#include "ui/framework/answer_chart.h"
 
 namespace ombrivote::testing {
 

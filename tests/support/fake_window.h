@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/desktop.h"
-#include "ui/window_events.h"
-#include "ui/window_layout.h"
-#include "ui/window_view.h"
+#include "ui/framework/desktop.h"
+#include "ui/framework/window_events.h"
+#include "ui/framework/window_layout.h"
+#include "ui/framework/window_view.h"
 
 namespace ombrivote::testing {
 

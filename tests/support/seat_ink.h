@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/projector_behaviour.h"
+#include "ui/lesson/projector_behaviour.h"
 
 namespace ombrivote::testing {
 

@@ -4,7 +4,7 @@
 // timer.
 #pragma once
 
-#include "ui/window_layout.h"
+#include "ui/framework/window_layout.h"
 
 namespace ombrivote::testing {
 

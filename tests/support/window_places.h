@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "ui/lesson_window_layout.h"
-#include "ui/registration_controls.h"
-#include "ui/window_rules.h"
+#include "ui/framework/window_rules.h"
+#include "ui/lesson/lesson_window_layout.h"
+#include "ui/lesson/registration_controls.h"
 
 namespace ombrivote::testing {
 

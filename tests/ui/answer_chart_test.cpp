@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/answer_chart.h"
+#include "ui/framework/answer_chart.h"
 
 namespace ombrivote::chart {
 namespace {

@@ -12,8 +12,8 @@
 #include "tests/support/fake_window.h"
 #include "tests/support/recorded_end.h"
 #include "tests/support/sim_rig.h"
-#include "ui/form2_behaviour.h"
-#include "ui/form2_layout.h"
+#include "ui/id_window/form2_behaviour.h"
+#include "ui/id_window/form2_layout.h"
 
 namespace ombrivote {
 namespace {

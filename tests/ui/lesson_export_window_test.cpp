@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "ui/lesson_window_exporter.h"
-#include "lesson/lesson_files.h"
+#include "program/path_text.h"
 #include "tests/lesson/lesson_folder.h"
 #include "tests/lesson/model_lessons.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/file_text.h"
-#include "ui/lesson_export_behaviour.h"
-#include "ui/lesson_export_layout.h"
+#include "ui/lesson/lesson_export_behaviour.h"
+#include "ui/lesson/lesson_export_layout.h"
+#include "ui/lesson/lesson_window_exporter.h"
 
 namespace ombrivote {
 namespace {
@@ -59,7 +59,7 @@ struct ExportRig {
         std::ofstream(folder / "notes.csv", std::ios::binary) << "a,b\r\n1,2\r\n";
         window.Show();
     }
-    std::string In(const std::string& name) const { return lesson::Shown(folder / name); }
+    std::string In(const std::string& name) const { return Shown(folder / name); }
 };
 
 TEST(LessonExportWindow, EachExportIsWrittenWhereTheTeacherChose)
@@ -164,7 +164,7 @@ TEST(LessonExportWindow, TheButtonsAreTheKeysAndTheNextDialogStartsWhereTheLastE
     ASSERT_EQ(r.desktop.FileDialogs().size(), 2u);
     EXPECT_EQ(r.desktop.FileDialogs()[0].title, "Save the scores per pupil");
     EXPECT_EQ(r.desktop.FileDialogs()[1].title, "Save the results per question");
-    EXPECT_EQ(fs::path(lesson::PathOfText(r.desktop.FileDialogs()[1].folder)), r.folder.Path() / "");
+    EXPECT_EQ(fs::path(PathOfText(r.desktop.FileDialogs()[1].folder)), r.folder.Path() / "");
     EXPECT_TRUE(testing::FileText(r.folder / "a.csv").starts_with("\xEF\xBB\xBFname,"));
     EXPECT_TRUE(testing::FileText(r.folder / "b.csv").starts_with("\xEF\xBB\xBFquestion,"));
     EXPECT_TRUE(r.view.Press({KeyPress::Named::Escape}));

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "classroom/lesson_run.h"
-#include "lesson/lesson_files.h"
+#include "program/path_text.h"
 #include "tests/lesson/lesson_folder.h"
 #include "tests/votelog/scripted_console.h"
-#include "ui/lesson_problems.h"
+#include "ui/lesson/lesson_problems.h"
 
 namespace ombrivote {
 namespace {
@@ -56,11 +56,11 @@ TEST(LessonProblems, AreSaidOnTheConsoleAsBeforeAndToATeacherInWordsOfTheirOwn)
         std::ofstream(folder / "notes.lesson") << "not a lesson";
         std::ofstream(folder / "bad.csv") << "name,remote\nAnn,not a remote\n";
         classroom::ClassOptions options;
-        options.folder = lesson::Shown(folder.Path());
+        options.folder = Shown(folder.Path());
         if (!c.lesson.empty())
-            options.lessonPath = lesson::Shown(folder / c.lesson);
+            options.lessonPath = Shown(folder / c.lesson);
         if (!c.roster.empty())
-            options.rosterPath = lesson::Shown(folder / c.roster);
+            options.rosterPath = Shown(folder / c.roster);
         testing::ScriptedConsole console;
         const classroom::ClassSystem system{console, [] { return nullptr; }, [] { return lesson::UnixMs(0); }};
         std::ostringstream notes;

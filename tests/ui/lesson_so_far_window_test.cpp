@@ -9,18 +9,18 @@
 #include <memory>
 #include <string>
 
-#include "ui/lesson_window_exporter.h"
 #include "lesson/lesson_engine.h"
-#include "lesson/lesson_files.h"
+#include "program/path_text.h"
 #include "tests/lesson/lesson_rig.h"
 #include "tests/lesson/sim_lesson.h"
 #include "tests/support/fake_window.h"
-#include "ui/lesson_export_behaviour.h"
-#include "ui/lesson_export_layout.h"
-#include "ui/lesson_so_far_behaviour.h"
-#include "ui/lesson_so_far_layout.h"
-#include "ui/lesson_window_behaviour.h"
-#include "ui/lesson_window_layout.h"
+#include "ui/lesson/lesson_export_behaviour.h"
+#include "ui/lesson/lesson_export_layout.h"
+#include "ui/lesson/lesson_so_far_behaviour.h"
+#include "ui/lesson/lesson_so_far_layout.h"
+#include "ui/lesson/lesson_window_behaviour.h"
+#include "ui/lesson/lesson_window_exporter.h"
+#include "ui/lesson/lesson_window_layout.h"
 
 namespace ombrivote {
 namespace {
@@ -131,7 +131,7 @@ TEST(LessonSoFarWindow, ALessonRunAndExportedFromTheKeyboard)
     r.Key('A');
 
     const fs::path scores = r.lesson.folder / "scores.csv";
-    r.desktop.fileAnswers = {lesson::Shown(scores)};
+    r.desktop.fileAnswers = {Shown(scores)};
     r.Key('O');
     EXPECT_TRUE(r.soFarView.PressLetter('X'));
     ASSERT_TRUE(r.exportView.Shown());

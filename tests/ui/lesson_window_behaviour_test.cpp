@@ -19,10 +19,10 @@
 #include "tests/support/command_frames.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/sim_rig.h"
-#include "ui/lesson_window_behaviour.h"
-#include "ui/lesson_window_keys.h"
-#include "ui/lesson_window_layout.h"
-#include "ui/registration_controls.h"
+#include "ui/lesson/lesson_window_behaviour.h"
+#include "ui/lesson/lesson_window_keys.h"
+#include "ui/lesson/lesson_window_layout.h"
+#include "ui/lesson/registration_controls.h"
 
 namespace ombrivote {
 namespace {

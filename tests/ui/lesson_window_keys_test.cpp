@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "ui/lesson_window_keys.h"
+#include "ui/lesson/lesson_window_keys.h"
 
 namespace ombrivote {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "tests/support/window_places.h"
-#include "ui/lesson_window_layout.h"
-#include "ui/window_rules.h"
+#include "ui/framework/window_rules.h"
+#include "ui/lesson/lesson_window_layout.h"
 
 namespace ombrivote {
 namespace {

@@ -15,11 +15,11 @@
 #include "tests/lesson/sim_lesson.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/sim_rig.h"
-#include "ui/lesson_window_behaviour.h"
-#include "ui/lesson_window_layout.h"
-#include "ui/projector_behaviour.h"
-#include "ui/projector_layout.h"
-#include "ui/window_rules.h"
+#include "ui/framework/window_rules.h"
+#include "ui/lesson/lesson_window_behaviour.h"
+#include "ui/lesson/lesson_window_layout.h"
+#include "ui/lesson/projector_behaviour.h"
+#include "ui/lesson/projector_layout.h"
 
 namespace ombrivote {
 namespace {

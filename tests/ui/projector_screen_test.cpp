@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "ui/projector_screen.h"
+#include "ui/lesson/projector_screen.h"
 
 namespace ombrivote {
 namespace {

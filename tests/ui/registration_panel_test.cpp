@@ -13,9 +13,9 @@
 #include "tests/lesson/lesson_rig.h"
 #include "tests/lesson/sim_lesson.h"
 #include "tests/support/fake_window.h"
-#include "ui/lesson_window_behaviour.h"
-#include "ui/lesson_window_layout.h"
-#include "ui/registration_controls.h"
+#include "ui/lesson/lesson_window_behaviour.h"
+#include "ui/lesson/lesson_window_layout.h"
+#include "ui/lesson/registration_controls.h"
 
 namespace ombrivote {
 namespace {

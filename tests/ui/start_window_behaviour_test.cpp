@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "tests/support/fake_window.h"
-#include "ui/start_window_behaviour.h"
-#include "ui/start_window_layout.h"
+#include "ui/lesson/start_window_behaviour.h"
+#include "ui/lesson/start_window_layout.h"
 
 namespace ombrivote {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/translation.h"
+#include "ui/framework/translation.h"
 
 #include <string>
 

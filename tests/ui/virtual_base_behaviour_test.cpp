@@ -9,8 +9,8 @@
 #include "protocol/utf8.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/sim_rig.h"
-#include "ui/virtual_base_behaviour.h"
-#include "ui/virtual_base_layout.h"
+#include "ui/virtual_base/virtual_base_behaviour.h"
+#include "ui/virtual_base/virtual_base_layout.h"
 
 namespace ombrivote {
 namespace {

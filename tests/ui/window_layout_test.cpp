@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/form1_layout.h"
-#include "ui/form2_layout.h"
-#include "ui/virtual_base_layout.h"
-#include "ui/window_layout.h"
+#include "ui/framework/window_layout.h"
+#include "ui/id_window/form1_layout.h"
+#include "ui/id_window/form2_layout.h"
+#include "ui/virtual_base/virtual_base_layout.h"
 
 namespace ombrivote {
 namespace {

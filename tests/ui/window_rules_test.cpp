@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/tab_order_layout.h"
-#include "ui/form1_layout.h"
-#include "ui/form2_layout.h"
-#include "ui/window_rules.h"
+#include "ui/framework/window_rules.h"
+#include "ui/id_window/form1_layout.h"
+#include "ui/id_window/form2_layout.h"
 
 namespace ombrivote {
 namespace {

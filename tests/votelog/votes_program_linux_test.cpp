@@ -33,7 +33,7 @@
 #include "tests/support/hidraw_nodes.h"
 #include "tests/votelog/scripted_console.h"
 #include "votelog/vote_log.h"
-#include "votelog/votes_program.h"
+#include "votelog/vote_log_tool.h"
 
 namespace ombrivote {
 

@@ -9,7 +9,7 @@
 
 #include "tests/bindings/answer_chart_scenarios.h"
 #include "tests/support/dib_canvas.h"
-#include "ui/answer_chart.h"
+#include "ui/framework/answer_chart.h"
 #include "ui/win32/win32_answer_chart.h"
 
 namespace ombrivote::win32 {

@@ -25,18 +25,18 @@
 #include <windows.h>
 
 #include "classroom/class_settings.h"
-#include "ui/class_window.h"
-#include "lesson/lesson_files.h"
+#include "console/exit_status.h"
 #include "lesson/lesson_store.h"
 #include "link/wide_text_windows.h"
 #include "program/base_texts.h"
+#include "program/path_text.h"
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"
 #include "tests/lesson/lesson_folder.h"
 #include "tests/support/message_box_watcher_windows.h"
 #include "tests/support/refused_window_windows.h"
 #include "tests/votelog/scripted_console.h"
-#include "console/exit_status.h"
+#include "ui/lesson/class_window.h"
 
 namespace ombrivote {
 namespace {
@@ -106,7 +106,7 @@ TEST(ClassWindow, WithoutABaseTheTeachersMessageAndNoLessonFile)
     ClassWindowRig r;
     classroom::ClassOptions options;
     options.className = "7b";
-    options.lessonPath = lesson::Shown(r.folder / "7b.lesson");
+    options.lessonPath = Shown(r.folder / "7b.lesson");
     testing::MessageBoxWatcher watcher;
     const int status = RunLessonWindow(options, r.system, r.err);
     const testing::SeenMessageBox& seen = watcher.Stop();
@@ -144,7 +144,7 @@ TEST(ClassWindow, WithoutABaseTheBoxEndsOnAConsoleStop)
     ClassWindowRig r;
     classroom::ClassOptions options;
     options.className = "7b";
-    options.lessonPath = lesson::Shown(r.folder / "7b.lesson");
+    options.lessonPath = Shown(r.folder / "7b.lesson");
     g_console = &r.console;
     g_boxShown = g_boxWaited = false;
     const UINT_PTR stopper = SetTimer(nullptr, 0, 20, &StopOnceABoxStands);
@@ -165,7 +165,7 @@ TEST(ClassWindow, ALessonThatCannotBeOpenedIsToldInABox)
 {
     ClassWindowRig r;
     classroom::ClassOptions options;
-    options.rosterPath = lesson::Shown(r.folder / "moved away.csv");
+    options.rosterPath = Shown(r.folder / "moved away.csv");
     testing::MessageBoxWatcher watcher;
     const int status = RunLessonWindow(options, r.system, r.err);
     const testing::SeenMessageBox& seen = watcher.Stop();
@@ -198,7 +198,7 @@ TEST(ClassWindow, AWindowThatCannotBeMadeLeavesNoLessonFileAndSaysSo)
         ClassWindowRig r;
         classroom::ClassOptions options;
         options.demo = true;
-        options.lessonPath = lesson::Shown(r.folder / "demo.lesson");
+        options.lessonPath = Shown(r.folder / "demo.lesson");
         std::optional<testing::RefusedWindow> refusing(std::in_place, refused);
         ASSERT_TRUE(refusing->Hooked());
         testing::MessageBoxWatcher watcher;
@@ -330,7 +330,7 @@ TEST(ClassWindow, TheRememberedRosterIsOfferedAndKeptForNextTime)
     fs::create_directories(settings.parent_path());
     {
         std::ofstream out(settings, std::ios::binary);
-        out << "colour=blue\nlast-roster=" << lesson::Shown(roster) << "\n";
+        out << "colour=blue\nlast-roster=" << Shown(roster) << "\n";
     }
     int status = -1;
     const std::string never = RunAsTeacher(r, status, [](HWND start) { Alt(start, L's'); });
@@ -344,7 +344,7 @@ TEST(ClassWindow, TheRememberedRosterIsOfferedAndKeptForNextTime)
     std::ifstream in(settings, std::ios::binary);
     const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     EXPECT_EQ(written.find("colour"), std::string::npos) << written;
-    EXPECT_EQ(classroom::ReadClassSettings(settings).lastRoster, lesson::Shown(roster));
+    EXPECT_EQ(classroom::ReadClassSettings(settings).lastRoster, Shown(roster));
 }
 
 }  // namespace

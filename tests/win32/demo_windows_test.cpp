@@ -15,7 +15,7 @@
 #include "tests/support/dib_canvas.h"
 #include "tests/support/pump_until.h"
 #include "tests/support/recorded_end.h"
-#include "ui/form2_layout.h"
+#include "ui/id_window/form2_layout.h"
 #include "ui/win32/win32_demo_windows.h"
 
 namespace ombrivote::win32 {

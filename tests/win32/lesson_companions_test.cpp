@@ -12,24 +12,24 @@
 
 #include <windows.h>
 
-#include "ui/lesson_window_exporter.h"
 #include "tests/lesson/lesson_rig.h"
 #include "tests/lesson/sim_lesson.h"
 #include "tests/support/pump_until.h"
 #include "tests/support/recorded_end.h"
-#include "ui/lesson_window_behaviour.h"
-#include "ui/lesson_window_layout.h"
+#include "ui/lesson/lesson_window_behaviour.h"
+#include "ui/lesson/lesson_window_exporter.h"
+#include "ui/lesson/lesson_window_layout.h"
 #include "ui/win32/win32_desktop.h"
 #include "ui/win32/win32_event_pump.h"
+#include "ui/win32/win32_id_windows.h"
 #include "ui/win32/win32_lesson_companions.h"
-#include "ui/win32/win32_program.h"
 #include "ui/win32/win32_window.h"
 
 namespace ombrivote::win32 {
 namespace {
 
 struct Win32CompanionsRig {
-    bool prepared = Win32Program::PrepareSystem();
+    bool prepared = Win32IdWindows::PrepareSystem();
     lesson::SimLesson lesson{lesson::ClassLesson(),
                              [this](const lesson::EngineEvent& event) { window->OnEngineEvent(event); }};
     testing::RecordedEnd end;

@@ -12,18 +12,19 @@
 
 #include <windows.h>
 
+#include "program/path_text.h"
 #include "tests/lesson/lesson_rig.h"
 #include "tests/lesson/sim_lesson.h"
 #include "tests/support/pump_until.h"
 #include "tests/support/recorded_end.h"
 #include "tests/support/sim_rig.h"
 #include "tests/support/window_places.h"
-#include "ui/lesson_window_behaviour.h"
-#include "ui/lesson_window_layout.h"
-#include "ui/registration_controls.h"
+#include "ui/lesson/lesson_window_behaviour.h"
+#include "ui/lesson/lesson_window_layout.h"
+#include "ui/lesson/registration_controls.h"
 #include "ui/win32/win32_desktop.h"
 #include "ui/win32/win32_event_pump.h"
-#include "ui/win32/win32_program.h"
+#include "ui/win32/win32_id_windows.h"
 #include "ui/win32/win32_window.h"
 
 namespace ombrivote::win32 {
@@ -41,7 +42,7 @@ RECT PlaceIn(HWND control)
 }
 
 struct Win32LessonRig {
-    bool prepared = Win32Program::PrepareSystem();
+    bool prepared = Win32IdWindows::PrepareSystem();
     lesson::SimLesson lesson{lesson::ClassLesson(),
                              [this](const lesson::EngineEvent& event) { window->OnEngineEvent(event); }};
     testing::SimRig& rig = lesson.rig;

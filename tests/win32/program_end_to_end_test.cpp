@@ -20,7 +20,7 @@
 #include "tests/support/listed_bases_windows.h"
 #include "tests/support/served_bases.h"
 #include "tests/support/wine_path.h"
-#include "ui/form2_layout.h"
+#include "ui/id_window/form2_layout.h"
 #include "ui/win32/win32_window.h"
 
 namespace ombrivote::win32 {

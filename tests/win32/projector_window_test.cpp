@@ -23,16 +23,16 @@
 #include "tests/support/recorded_end.h"
 #include "tests/support/seat_ink.h"
 #include "tests/support/sim_rig.h"
-#include "ui/lesson_window_behaviour.h"
-#include "ui/lesson_window_layout.h"
-#include "ui/projector_behaviour.h"
-#include "ui/projector_layout.h"
+#include "ui/framework/window_rules.h"
+#include "ui/lesson/lesson_window_behaviour.h"
+#include "ui/lesson/lesson_window_layout.h"
+#include "ui/lesson/projector_behaviour.h"
+#include "ui/lesson/projector_layout.h"
 #include "ui/win32/win32_desktop.h"
 #include "ui/win32/win32_event_pump.h"
-#include "ui/win32/win32_program.h"
+#include "ui/win32/win32_id_windows.h"
 #include "ui/win32/win32_projector_window.h"
 #include "ui/win32/win32_window.h"
-#include "ui/window_rules.h"
 
 namespace ombrivote::win32 {
 namespace {
@@ -54,7 +54,7 @@ LONG FontHeight(HWND control)
 }
 
 struct ProjectorRig {
-    bool prepared = Win32Program::PrepareSystem();
+    bool prepared = Win32IdWindows::PrepareSystem();
     lesson::SimLesson lesson{lesson::ClassLesson(),
                              [this](const lesson::EngineEvent& event) { teacher->OnEngineEvent(event); }};
     testing::RecordedEnd end;

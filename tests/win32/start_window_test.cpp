@@ -15,10 +15,10 @@
 #include "tests/bindings/start_window_scenarios.h"
 #include "tests/support/pump_until.h"
 #include "tests/support/recorded_end.h"
-#include "ui/start_window_layout.h"
+#include "ui/lesson/start_window_layout.h"
 #include "ui/win32/win32_desktop.h"
 #include "ui/win32/win32_event_pump.h"
-#include "ui/win32/win32_program.h"
+#include "ui/win32/win32_id_windows.h"
 #include "ui/win32/win32_start_window.h"
 
 namespace ombrivote::win32 {

@@ -19,10 +19,10 @@
 #include "tests/support/pump_until.h"
 #include "tests/support/recorded_end.h"
 #include "tests/support/tab_order_layout.h"
-#include "ui/form1_layout.h"
-#include "ui/form2_layout.h"
+#include "ui/id_window/form1_layout.h"
+#include "ui/id_window/form2_layout.h"
 #include "ui/win32/dpi_calls.h"
-#include "ui/win32/win32_program.h"
+#include "ui/win32/win32_id_windows.h"
 
 namespace ombrivote::win32 {
 namespace {
@@ -61,13 +61,13 @@ struct Program {
     sim::SimulatedBase base;
     sim::SimulatedHidBus bus;
     RecordedEnd end;
-    std::unique_ptr<Win32Program> program;
+    std::unique_ptr<Win32IdWindows> program;
 
     explicit Program(bool withBase = true)
     {
         if (withBase)
             bus.AddBase(base);
-        program = std::make_unique<Win32Program>(bus, end);
+        program = std::make_unique<Win32IdWindows>(bus, end);
     }
 
     // Delivers messages until `done` holds or `limitMs` have passed.

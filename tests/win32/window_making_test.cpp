@@ -16,9 +16,9 @@
 #include "tests/support/message_box_watcher_windows.h"
 #include "tests/support/recorded_end.h"
 #include "tests/support/refused_window_windows.h"
-#include "ui/form2_layout.h"
+#include "ui/id_window/form2_layout.h"
 #include "ui/win32/dpi_calls.h"
-#include "ui/win32/win32_program.h"
+#include "ui/win32/win32_id_windows.h"
 #include "ui/win32/window_not_made.h"
 
 namespace ombrivote::win32 {
@@ -115,7 +115,7 @@ TEST(Win32WindowMaking, AWindowThatCannotBeMadeIsToldAndEndsWithExitCode1)
         testing::MessageBoxWatcher watcher;
         bool started = false;
         const int exitCode = RunWithWindows("Ombrivote test", [&] {
-            Win32Program program(bus, end);
+            Win32IdWindows program(bus, end);
             started = true;
             program.Start();
             return 0;

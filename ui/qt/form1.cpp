@@ -1,6 +1,6 @@
 #include "ui/qt/form1.h"
 
-#include "ui/form1_layout.h"
+#include "ui/id_window/form1_layout.h"
 #include "ui/qt/form2.h"
 
 namespace ombrivote {

@@ -3,7 +3,7 @@
 // disabled, drawn as if enabled, and takes no input.
 #pragma once
 
-#include "ui/form1_behaviour.h"
+#include "ui/id_window/form1_behaviour.h"
 #include "ui/qt/qt_desktop.h"
 #include "ui/qt/qt_window.h"
 

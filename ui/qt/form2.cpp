@@ -1,6 +1,6 @@
 #include "ui/qt/form2.h"
 
-#include "ui/form2_layout.h"
+#include "ui/id_window/form2_layout.h"
 
 namespace ombrivote {
 

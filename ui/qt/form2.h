@@ -2,7 +2,7 @@
 // behaviour (Form2Behaviour) bound to it.
 #pragma once
 
-#include "ui/form2_behaviour.h"
+#include "ui/id_window/form2_behaviour.h"
 #include "ui/qt/qt_desktop.h"
 #include "ui/qt/qt_window.h"
 

@@ -1,11 +1,11 @@
-// Draws the answer chart (ui/answer_chart.h) with QPainter: white ground,
+// Draws the answer chart (ui/framework/answer_chart.h) with QPainter: white ground,
 // the bars in their colours with a black outline, the correct ones hatched
 // and ticked, counts and shares above the bars, letters below.
 #pragma once
 
 #include <QWidget>
 
-#include "ui/answer_chart.h"
+#include "ui/framework/answer_chart.h"
 
 class QPainter;
 

@@ -1,5 +1,5 @@
 // The teacher's window in Qt.
-#include "ui/class_window.h"
+#include "ui/lesson/class_window.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,23 +12,23 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "ui/class_start.h"
 #include "classroom/demo_class.h"
-#include "ui/lesson_window_exporter.h"
 #include "classroom/lesson_run.h"
 #include "classroom/lesson_session.h"
+#include "console/exit_status.h"
 #include "lesson/lesson_engine.h"
+#include "program/no_base_text.h"
 #include "program/program_end.h"
-#include "ui/lesson_boxes.h"
-#include "ui/no_base_message.h"
+#include "ui/id_window/no_base_message.h"
+#include "ui/lesson/class_start.h"
+#include "ui/lesson/lesson_boxes.h"
+#include "ui/lesson/lesson_window_exporter.h"
 #include "ui/qt/qt_arguments.h"
 #include "ui/qt/qt_desktop.h"
 #include "ui/qt/qt_event_pump.h"
 #include "ui/qt/qt_lesson_companions.h"
 #include "ui/qt/qt_lesson_window.h"
 #include "ui/qt/qt_start_window.h"
-#include "console/exit_status.h"
-#include "program/no_base_text.h"
 
 namespace ombrivote {
 

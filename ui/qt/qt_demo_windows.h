@@ -6,7 +6,7 @@
 #include "program/program_end.h"
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"
-#include "ui/qt/qt_program.h"
+#include "ui/qt/qt_id_windows.h"
 #include "ui/qt/virtual_base_window.h"
 
 namespace ombrivote {
@@ -18,7 +18,7 @@ struct DemoWindows {
     {
     }
 
-    QtProgram program;
+    QtIdWindows program;
     VirtualBaseWindow virtualBase;
 };
 

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "ui/window_view.h"
+#include "ui/framework/window_view.h"
 
 namespace ombrivote {
 

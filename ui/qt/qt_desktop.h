@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "ui/desktop.h"
+#include "ui/framework/desktop.h"
 
 class QDialog;
 

@@ -4,8 +4,8 @@
 
 #include <QEvent>
 
-#include "ui/lesson_export_layout.h"
-#include "ui/lesson_so_far_layout.h"
+#include "ui/lesson/lesson_export_layout.h"
+#include "ui/lesson/lesson_so_far_layout.h"
 #include "ui/qt/qt_lesson_window.h"
 
 namespace ombrivote {

@@ -11,9 +11,9 @@
 #include <QObject>
 
 #include "lesson/lesson_model.h"
-#include "ui/lesson_export.h"
-#include "ui/lesson_export_behaviour.h"
-#include "ui/lesson_so_far_behaviour.h"
+#include "ui/lesson/lesson_export.h"
+#include "ui/lesson/lesson_export_behaviour.h"
+#include "ui/lesson/lesson_so_far_behaviour.h"
 #include "ui/qt/qt_desktop.h"
 #include "ui/qt/qt_window.h"
 

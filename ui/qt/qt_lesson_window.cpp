@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 
-#include "ui/lesson_window_layout.h"
+#include "ui/lesson/lesson_window_layout.h"
 
 namespace ombrivote {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <utility>
 
-#include "ui/lesson_window_behaviour.h"
+#include "ui/lesson/lesson_window_behaviour.h"
 #include "ui/qt/qt_desktop.h"
 #include "ui/qt/qt_projector_window.h"
 #include "ui/qt/qt_window.h"

@@ -7,8 +7,8 @@
 #include <QList>
 #include <QScreen>
 
-#include "ui/projector_layout.h"
-#include "ui/projector_screen.h"
+#include "ui/lesson/projector_layout.h"
+#include "ui/lesson/projector_screen.h"
 
 namespace ombrivote {
 

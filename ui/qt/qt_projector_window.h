@@ -10,7 +10,7 @@
 
 #include <functional>
 
-#include "ui/projector_behaviour.h"
+#include "ui/lesson/projector_behaviour.h"
 #include "ui/qt/qt_window.h"
 
 namespace ombrivote {

@@ -6,7 +6,7 @@
 #include <QGuiApplication>
 #include <QTimer>
 
-#include "ui/start_window_layout.h"
+#include "ui/lesson/start_window_layout.h"
 
 namespace ombrivote {
 

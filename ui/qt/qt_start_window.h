@@ -6,9 +6,9 @@
 #include <functional>
 #include <optional>
 
+#include "ui/lesson/start_window_behaviour.h"
 #include "ui/qt/qt_desktop.h"
 #include "ui/qt/qt_window.h"
-#include "ui/start_window_behaviour.h"
 
 namespace ombrivote {
 

@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 
-#include "ui/translation.h"
+#include "ui/framework/translation.h"
 
 namespace ombrivote {
 

@@ -1,5 +1,5 @@
 // Qt's translation for the texts the windows' behaviour makes at run time
-// (ui/translation.h).
+// (ui/framework/translation.h).
 #pragma once
 
 namespace ombrivote {

@@ -1,5 +1,5 @@
 // A window of the program in Qt 6 Widgets, built from its layout
-// (ui/window_layout.h), and the view (ui/window_view.h) through which its
+// (ui/framework/window_layout.h), and the view (ui/framework/window_view.h) through which its
 // behaviour sees it. Holds no behaviour of its own: it hands clicks, timer
 // ticks and close requests to the behaviour bound to it.
 #pragma once
@@ -12,10 +12,10 @@
 #include <QSize>
 #include <QWidget>
 
-#include "ui/window_events.h"
-#include "ui/window_layout.h"
-#include "ui/window_rules.h"
-#include "ui/window_view.h"
+#include "ui/framework/window_events.h"
+#include "ui/framework/window_layout.h"
+#include "ui/framework/window_rules.h"
+#include "ui/framework/window_view.h"
 
 class QCloseEvent;
 class QString;

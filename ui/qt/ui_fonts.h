@@ -14,7 +14,7 @@
 #include <QFont>
 #include <QString>
 
-#include "ui/window_layout.h"
+#include "ui/framework/window_layout.h"
 
 namespace ombrivote {
 

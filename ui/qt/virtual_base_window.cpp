@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "ui/virtual_base_layout.h"
+#include "ui/virtual_base/virtual_base_layout.h"
 
 namespace ombrivote {
 

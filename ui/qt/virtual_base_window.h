@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "ui/qt/qt_window.h"
-#include "ui/virtual_base_behaviour.h"
+#include "ui/virtual_base/virtual_base_behaviour.h"
 
 namespace ombrivote {
 

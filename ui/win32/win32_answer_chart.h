@@ -1,4 +1,4 @@
-// Draws the answer chart (ui/answer_chart.h) with GDI, as the Qt binding
+// Draws the answer chart (ui/framework/answer_chart.h) with GDI, as the Qt binding
 // draws it: white ground, the bars in their colours with a black outline,
 // the correct ones hatched and ticked, counts and shares above the bars,
 // letters below. PaintAnswerChartBuffered draws into a memory bitmap first
@@ -8,7 +8,7 @@
 
 #include <windows.h>
 
-#include "ui/answer_chart.h"
+#include "ui/framework/answer_chart.h"
 
 namespace ombrivote::win32 {
 

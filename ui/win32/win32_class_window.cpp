@@ -1,5 +1,5 @@
 // The teacher's window in Win32.
-#include "ui/class_window.h"
+#include "ui/lesson/class_window.h"
 
 #include <windows.h>
 
@@ -7,25 +7,25 @@
 #include <optional>
 #include <string>
 
-#include "ui/lesson_window_exporter.h"
-#include "ui/class_start.h"
 #include "classroom/demo_class.h"
 #include "classroom/lesson_run.h"
 #include "classroom/lesson_session.h"
+#include "console/exit_status.h"
 #include "lesson/lesson_engine.h"
-#include "ui/lesson_boxes.h"
-#include "ui/lesson_window_behaviour.h"
-#include "ui/no_base_message.h"
+#include "program/no_base_text.h"
+#include "ui/id_window/no_base_message.h"
+#include "ui/lesson/class_start.h"
+#include "ui/lesson/lesson_boxes.h"
+#include "ui/lesson/lesson_window_behaviour.h"
+#include "ui/lesson/lesson_window_exporter.h"
 #include "ui/win32/win32_desktop.h"
 #include "ui/win32/win32_event_pump.h"
+#include "ui/win32/win32_id_windows.h"
 #include "ui/win32/win32_lesson_companions.h"
 #include "ui/win32/win32_lesson_window.h"
-#include "ui/win32/win32_program.h"
-#include "ui/win32/win32_program_end.h"
+#include "ui/win32/win32_process_end.h"
 #include "ui/win32/win32_start_window.h"
 #include "ui/win32/window_not_made.h"
-#include "console/exit_status.h"
-#include "program/no_base_text.h"
 
 namespace ombrivote {
 
@@ -71,7 +71,7 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
     };
 
     return win32::RunWithWindows(WindowTitle, notMade, [&] {
-        win32::Win32Program::PrepareSystem();
+        win32::Win32IdWindows::PrepareSystem();
         if (startWindow) {
             win32::Win32Desktop startDesktop(WindowTitle);
             startDesktop.CloseOnStop(stopRequested);

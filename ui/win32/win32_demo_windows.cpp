@@ -1,6 +1,6 @@
 #include "ui/win32/win32_demo_windows.h"
 
-#include "ui/virtual_base_layout.h"
+#include "ui/virtual_base/virtual_base_layout.h"
 
 namespace ombrivote::win32 {
 

@@ -8,8 +8,8 @@
 #include "program/program_end.h"
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"
-#include "ui/virtual_base_behaviour.h"
-#include "ui/win32/win32_program.h"
+#include "ui/virtual_base/virtual_base_behaviour.h"
+#include "ui/win32/win32_id_windows.h"
 #include "ui/win32/win32_window.h"
 
 namespace ombrivote::win32 {
@@ -33,7 +33,7 @@ struct DemoWindows {
     void Start();
 
     Machine machine;
-    Win32Program program;
+    Win32IdWindows program;
     Win32Window virtualBaseView;
     VirtualBaseBehaviour virtualBase;
 };

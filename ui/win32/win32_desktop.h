@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/desktop.h"
+#include "ui/framework/desktop.h"
 
 namespace ombrivote::win32 {
 

@@ -10,12 +10,12 @@
 #include <utility>
 
 #include "lesson/lesson_model.h"
-#include "ui/lesson_export.h"
-#include "ui/lesson_export_behaviour.h"
-#include "ui/lesson_export_layout.h"
-#include "ui/lesson_so_far_behaviour.h"
-#include "ui/lesson_so_far_layout.h"
-#include "ui/lesson_window_behaviour.h"
+#include "ui/lesson/lesson_export.h"
+#include "ui/lesson/lesson_export_behaviour.h"
+#include "ui/lesson/lesson_export_layout.h"
+#include "ui/lesson/lesson_so_far_behaviour.h"
+#include "ui/lesson/lesson_so_far_layout.h"
+#include "ui/lesson/lesson_window_behaviour.h"
 #include "ui/win32/win32_desktop.h"
 #include "ui/win32/win32_window.h"
 

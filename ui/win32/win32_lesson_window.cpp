@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "ui/lesson_window_layout.h"
+#include "ui/lesson/lesson_window_layout.h"
 
 namespace ombrivote {
 

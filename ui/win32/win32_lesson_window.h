@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "ui/lesson_window_behaviour.h"
-#include "ui/projector_behaviour.h"
+#include "ui/lesson/lesson_window_behaviour.h"
+#include "ui/lesson/projector_behaviour.h"
 #include "ui/win32/win32_desktop.h"
 #include "ui/win32/win32_projector_window.h"
 #include "ui/win32/win32_window.h"

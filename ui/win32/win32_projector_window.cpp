@@ -1,7 +1,7 @@
 #include "ui/win32/win32_projector_window.h"
 
-#include "ui/projector_layout.h"
-#include "ui/projector_screen.h"
+#include "ui/lesson/projector_layout.h"
+#include "ui/lesson/projector_screen.h"
 
 namespace ombrivote::win32 {
 

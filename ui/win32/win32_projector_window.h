@@ -13,8 +13,8 @@
 
 #include <vector>
 
+#include "ui/framework/window_rules.h"
 #include "ui/win32/win32_window.h"
-#include "ui/window_rules.h"
 
 namespace ombrivote::win32 {
 

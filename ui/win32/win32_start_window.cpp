@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "ui/start_window_layout.h"
+#include "ui/lesson/start_window_layout.h"
 #include "ui/win32/win32_event_pump.h"
 
 namespace ombrivote::win32 {

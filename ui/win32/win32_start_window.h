@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "ui/start_window_behaviour.h"
+#include "ui/lesson/start_window_behaviour.h"
 #include "ui/win32/win32_desktop.h"
 #include "ui/win32/win32_window.h"
 

@@ -6,11 +6,11 @@
 #include <optional>
 
 #include "link/wide_text_windows.h"
+#include "ui/framework/window_rules.h"
 #include "ui/win32/dpi_calls.h"
 #include "ui/win32/shown_text.h"
 #include "ui/win32/win32_answer_chart.h"
 #include "ui/win32/window_not_made.h"
-#include "ui/window_rules.h"
 
 namespace ombrivote::win32 {
 

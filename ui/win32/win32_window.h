@@ -14,11 +14,11 @@
 
 #include <windows.h>
 
+#include "ui/framework/window_events.h"
+#include "ui/framework/window_layout.h"
+#include "ui/framework/window_rules.h"
+#include "ui/framework/window_view.h"
 #include "ui/win32/precise_timer.h"
-#include "ui/window_events.h"
-#include "ui/window_layout.h"
-#include "ui/window_rules.h"
-#include "ui/window_view.h"
 
 namespace ombrivote::win32 {
 
