@@ -183,7 +183,7 @@ TEST(QtLessonWindow, AtItsSmallestAndOnHalfALaptopEveryControlShowsWhole)
     ASSERT_TRUE(r.window->Behaviour().Start());
     EXPECT_EQ(r.window->windowTitle().toStdString(), "7b \u2013 Ombrivote lesson");
     const QSize smallest = r.window->minimumSize();
-    EXPECT_EQ(smallest, QSize(660, 590));
+    EXPECT_EQ(smallest, QSize(660, 686));
     r.window->resize(600, 400);
     EXPECT_EQ(r.window->size(), smallest);
     for (const auto& [name, text] : places::LongestTexts())

@@ -316,6 +316,142 @@ TEST(LessonWindow, TheTitleIsSavedOnceTheTypingPauses)
     }
 }
 
+// A lesson of two questions prepared from a question file.
+Lesson PreparedLesson()
+{
+    Lesson lesson = ClassLesson();
+    lesson::Question first;
+    first.number = 1;
+    first.title = "Which gas do plants take in?";
+    first.text = "Which gas do plants take in?\nThink of the leaves.";
+    first.options = {"Oxygen", "Carbon dioxide", "Nitrogen"};
+    first.key = *lesson::AnswerKey::Parse("B");
+    first.points = 2;
+    lesson::Question second;
+    second.number = 2;
+    second.title = "Cells";
+    second.text = "Cells";
+    second.options = {"Yes", "No"};
+    lesson.questions = {first, second};
+    return lesson;
+}
+
+// The prepared question's text, options and points are shown; each box
+// changed is kept in the lesson file once left, the others as they were.
+TEST(LessonWindow, APreparedQuestionIsShownAndEachOfItsBoxesSaved)
+{
+    const struct {
+        std::string box;
+        const char* typed;
+        std::function<void(const lesson::Question&)> check;
+    } cases[] = {
+        {std::string(txtText), "Which gas?\nOne word.",
+         [](const lesson::Question& q) {
+             EXPECT_EQ(q.text, "Which gas?\nOne word.");
+             EXPECT_EQ(q.title, "Which gas do plants take in?");
+         }},
+        {OptionBox('A'), "O2",
+         [](const lesson::Question& q) {
+             EXPECT_EQ(q.options, (std::vector<std::string>{"O2", "Carbon dioxide", "Nitrogen"}));
+         }},
+        {OptionBox('E'), "Water",
+         [](const lesson::Question& q) {
+             EXPECT_EQ(q.options, (std::vector<std::string>{"Oxygen", "Carbon dioxide", "Nitrogen", "", "Water"}));
+         }},
+        {OptionBox('C'), "",
+         [](const lesson::Question& q) {
+             EXPECT_EQ(q.options, (std::vector<std::string>{"Oxygen", "Carbon dioxide"}));
+         }},
+        {std::string(txtPoints), "5", [](const lesson::Question& q) { EXPECT_EQ(q.points, 5); }},
+        {std::string(txtTitle), "Gases",
+         [](const lesson::Question& q) {
+             EXPECT_EQ(q.title, "Gases");
+             EXPECT_EQ(q.text, "Which gas do plants take in?\nThink of the leaves.");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        LessonWindowRig r(PreparedLesson());
+        ASSERT_TRUE(r.window->Start());
+        RunSteps(r, {"lblQuestion=Question 1", "txtText=Which gas do plants take in?\nThink of the leaves.",
+                     "txtOptionA=Oxygen", "txtOptionB=Carbon dioxide", "txtOptionC=Nitrogen",
+                     "txtOptionD=", "txtPoints=2", "txtTitle=Which gas do plants take in?", "btnKeyB=B \u2713"});
+        r.view.Type(c.box, c.typed);
+        EXPECT_TRUE(r.view.TimerOn(tmrTitle));
+        r.view.Leave(c.box);
+        EXPECT_FALSE(r.view.TimerOn(tmrTitle));
+        const Lesson file = r.FileLesson();
+        ASSERT_EQ(file.questions.size(), 2u);
+        c.check(file.questions[0]);
+        EXPECT_EQ(file.questions[0].key.Text(), "B");
+        EXPECT_EQ(file.questions[1].options, (std::vector<std::string>{"Yes", "No"}));
+        // The next question shows its own.
+        RunSteps(r, {"N", "lblQuestion=Question 2", "txtText=Cells", "txtOptionA=Yes", "txtOptionC=", "txtPoints=1"});
+    }
+}
+
+// What is being typed, not yet left, is saved before a step and at the
+// close, into the question it was typed for.
+TEST(LessonWindow, AStepWhileTypingKeepsWhatWasTyped)
+{
+    const struct {
+        const char* what;
+        std::vector<std::string> steps;
+    } cases[] = {
+        {"opened", {"Space", "btnOpen=Close (Space)"}},
+        {"next", {"N", "lblQuestion=Question 2", "txtText=Cells"}},
+        {"closed", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LessonWindowRig r(PreparedLesson());
+        ASSERT_TRUE(r.window->Start());
+        r.view.Type(txtText, "Which gas\ndo leaves take in?");
+        r.view.Type(OptionBox('B'), "CO2");
+        r.view.Type(txtPoints, "3");
+        RunSteps(r, c.steps);
+        if (c.steps.empty())
+            EXPECT_TRUE(r.view.Close(CloseOrigin::WindowSystem));
+        const Lesson file = r.FileLesson();
+        ASSERT_FALSE(file.questions.empty());
+        EXPECT_EQ(file.questions[0].text, "Which gas\ndo leaves take in?");
+        EXPECT_EQ(file.questions[0].OptionText(2), "CO2");
+        EXPECT_EQ(file.questions[0].points, 3);
+        EXPECT_EQ(file.questions[1].text, "Cells");
+    }
+}
+
+// Points that are no whole number are said, and the saved ones stay.
+TEST(LessonWindow, PointsThatAreNoNumberAreRefused)
+{
+    for (const char* typed : {"", "two", "-1", "1.5", "1000"}) {
+        SCOPED_TRACE(typed);
+        LessonWindowRig r(PreparedLesson());
+        ASSERT_TRUE(r.window->Start());
+        r.view.Type(txtPoints, typed);
+        r.view.Leave(txtPoints);
+        RunSteps(r, {"lblStatus=The points are a whole number from 0 to 999."});
+        EXPECT_EQ(r.FileLesson().questions[0].points, 2);
+    }
+}
+
+// A lesson without prepared questions: the boxes start empty, the points
+// at 1, and a title typed is the title only, as before.
+TEST(LessonWindow, WithoutPreparedQuestionsTheBoxesStartEmpty)
+{
+    LessonWindowRig r;
+    ASSERT_TRUE(r.window->Start());
+    RunSteps(r, {"txtTitle=", "txtText=", "txtOptionA=", "txtOptionF=", "txtPoints=1"});
+    r.view.Type(txtTitle, "Cells");
+    RunSteps(r, {"Space", "Space", "Space", "lblQuestion=Question 2", "txtTitle=", "txtPoints=1"});
+    const Lesson file = r.FileLesson();
+    ASSERT_EQ(file.questions.size(), 2u);
+    EXPECT_EQ(file.questions[0].title, "Cells");
+    EXPECT_EQ(file.questions[0].text, "");
+    EXPECT_TRUE(file.questions[0].options.empty());
+    EXPECT_EQ(file.questions[0].points, 1);
+}
+
 TEST(LessonWindow, ATitleTypedBackToTheSavedOneWritesNothing)
 {
     LessonWindowRig r;

@@ -99,6 +99,9 @@ struct ControlLayout {
     bool enabled = true;   // false: the control takes no input, drawn greyed
     bool checked = false;  // a check box ticked at start
     int maxLength = 0;     // a text box's limit in characters; 0: none
+    // A text box of several lines: Enter starts a new line, Tab or a click
+    // elsewhere leaves it; its text has '\n' between the lines.
+    bool multiLine = false;
     // The design's tab order; -1: none. Labels and frames keep their place
     // in it but take no focus.
     int tabIndex = -1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <set>
 #include <utility>
 #include <vector>
@@ -51,6 +52,49 @@ std::string Joined(const std::vector<std::string>& items)
     for (const std::string& item : items)
         text += (text.empty() ? "" : ", ") + item;
     return text;
+}
+
+// The boxes of the question the window shows, each saved as typed.
+std::vector<std::string> QuestionBoxes()
+{
+    std::vector<std::string> boxes{std::string(txtTitle), std::string(txtText), std::string(txtPoints)};
+    for (char letter = 'A'; letter <= 'F'; ++letter)
+        boxes.push_back(OptionBox(letter));
+    return boxes;
+}
+
+// The option's code of an option's box, or nothing.
+std::optional<std::int16_t> OptionOfBox(std::string_view box)
+{
+    for (char letter = 'A'; letter <= 'F'; ++letter)
+        if (box == OptionBox(letter))
+            return lesson::CodeOfLetter(letter);
+    return std::nullopt;
+}
+
+// What the box of `box` shows of `question` as the lesson keeps it.
+std::string SavedText(const Question* question, std::string_view box)
+{
+    if (!question)
+        return box == txtPoints ? "1" : "";
+    if (box == txtTitle)
+        return question->title;
+    if (box == txtText)
+        return question->text;
+    if (box == txtPoints)
+        return std::to_string(question->points);
+    if (const std::optional<std::int16_t> code = OptionOfBox(box))
+        return std::string(question->OptionText(*code));
+    return {};
+}
+
+// Points typed: a whole number from 0 to 999.
+std::optional<int> PointsOf(const std::string& typed)
+{
+    if (typed.empty() || typed.size() > 3
+        || !std::all_of(typed.begin(), typed.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+        return std::nullopt;
+    return std::stoi(typed);
 }
 
 bool Opened(const Question* question)
@@ -246,30 +290,52 @@ void LessonWindowBehaviour::Click(std::string_view control)
 
 void LessonWindowBehaviour::Changed(std::string_view textBox)
 {
-    if (textBox != txtTitle || m_finished)
+    if (m_finished || !IsQuestionBox(textBox))
         return;
     const Question* question = m_engine.Model().FindQuestion(m_titleOf);
-    const std::string title = m_view.Text(txtTitle);
+    const std::string typed = m_view.Text(textBox);
+    const auto key = std::make_pair(m_titleOf, std::string(textBox));
     // The program's own setting of the text comes back here too.
-    if ((question ? question->title : std::string()) == title)
-        m_unsavedTitles.erase(m_titleOf);
+    if (SavedText(question, textBox) == typed)
+        m_unsavedTitles.erase(key);
     else
-        m_unsavedTitles[m_titleOf] = title;
+        m_unsavedTitles[key] = typed;
     // Saved once the typing pauses: each keystroke starts the wait again.
     m_view.SetTimerOn(tmrTitle, !m_unsavedTitles.empty());
 }
 
 void LessonWindowBehaviour::EditingDone(std::string_view textBox)
 {
-    if (textBox == txtTitle)
+    if (IsQuestionBox(textBox))
         Do([this] { SaveTitle(); });
+}
+
+bool LessonWindowBehaviour::IsQuestionBox(std::string_view textBox)
+{
+    const std::vector<std::string> boxes = QuestionBoxes();
+    return std::find(boxes.begin(), boxes.end(), textBox) != boxes.end();
+}
+
+bool LessonWindowBehaviour::SaveTyped(int number, const std::string& box, const std::string& typed)
+{
+    if (box == txtTitle)
+        return m_engine.SetTitle(number, typed);
+    if (box == txtText)
+        return m_engine.SetText(number, typed);
+    if (const std::optional<std::int16_t> code = OptionOfBox(box))
+        return m_engine.SetOption(number, *code, typed);
+    if (const std::optional<int> points = PointsOf(typed))
+        return m_engine.SetPoints(number, *points);
+    // Not a number: nothing to keep; the box says what was typed.
+    m_view.SetText(lblStatus, T("The points are a whole number from 0 to 999."));
+    return true;
 }
 
 void LessonWindowBehaviour::SaveTitle()
 {
     m_view.SetTimerOn(tmrTitle, false);
     for (auto it = m_unsavedTitles.begin(); it != m_unsavedTitles.end();) {
-        if (!m_engine.SetTitle(it->first, it->second)) {
+        if (!SaveTyped(it->first.first, it->first.second, it->second)) {
             m_view.SetText(lblStatus, Capitalised(m_engine.Refusal()));
             ++it;
         } else {
@@ -525,7 +591,8 @@ void LessonWindowBehaviour::Refresh()
     m_view.SetText(lblQuestion, WithArguments(T("Question %1"), {std::to_string(number)}));
     if (m_titleOf != number) {
         m_titleOf = number;
-        m_view.SetText(txtTitle, question ? question->title : "");
+        for (const std::string& box : QuestionBoxes())
+            m_view.SetText(box, SavedText(question, box));
     }
     // Once the question is closed, Space goes on to the next one.
     m_view.SetText(btnOpen, open     ? T("Close (Space)")

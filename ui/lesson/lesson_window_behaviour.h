@@ -5,9 +5,13 @@
 // WindowView built from LessonWindowLayout() and gets its events as
 // WindowEvents.
 //
-// The question's title is saved once the typing pauses for a second, when
-// the box loses the focus or Enter is pressed in it, and before any step
-// and the window's close, so that nothing typed is lost.
+// The question's title, its text (several lines), the texts of its options
+// A-F and its points are shown in boxes of their own and saved once the
+// typing pauses for a second, when the box loses the focus or Enter is
+// pressed in a box of one line, and before any step and the window's
+// close, so that nothing typed is lost. The title is what lists name the
+// question by; a prepared question's title is its text's first line as
+// the question file gave it, and each is changed on its own.
 //
 // Its keys (with no text box focused; Enter or Esc leaves one) are the
 // table of LessonWindowKeys(). The chart is hidden at each open, so that the
@@ -32,6 +36,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "lesson/lesson_engine.h"
 #include "ui/framework/answer_chart.h"
@@ -110,9 +115,13 @@ private:
     // after the step that is running; not as a step, so that the polls go
     // on while it shows a dialog.
     void Aside(const std::function<void()>& action);
-    // Saves the titles typed and not saved yet; one that cannot be saved now
-    // is kept and tried again at the next pause, step or close.
+    // Saves what was typed of the questions and not saved yet; what cannot
+    // be saved now is kept and tried again at the next pause, step or close.
     void SaveTitle();
+    static bool IsQuestionBox(std::string_view textBox);
+    // Saves what was typed in `box` for question `number`; false when the
+    // engine refuses it now.
+    bool SaveTyped(int number, const std::string& box, const std::string& typed);
     void ShowBanner(std::string text, std::optional<lesson::UnixMs> until);
     // Shows the lesson's state in every control.
     void Refresh();
@@ -134,8 +143,9 @@ private:
     bool m_chartShown = false;
     bool m_revealed = false;                          // the answer is revealed to the class
     std::optional<chart::ChartCounts> m_chartCounts;  // what the chart was last given
-    int m_titleOf = 0;                                // the question whose title the text box shows
-    std::map<int, std::string> m_unsavedTitles;       // titles typed, by question, not saved yet
+    int m_titleOf = 0;  // the question whose title, text, options and points the boxes show
+    // What was typed, by question and box, not saved yet.
+    std::map<std::pair<int, std::string>, std::string> m_unsavedTitles;
     std::optional<lesson::UnixMs> m_bannerUntil;      // a passing banner's end
     bool m_busy = false;                              // a step is running
     std::deque<std::function<void()>> m_pending;      // keys and clicks that came meanwhile

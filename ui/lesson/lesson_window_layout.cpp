@@ -17,6 +17,16 @@ std::string KeyButton(char letter)
     return std::string("btnKey") + letter;
 }
 
+std::string OptionBox(char letter)
+{
+    return std::string("txtOption") + letter;
+}
+
+std::string OptionLabel(char letter)
+{
+    return std::string("lblOption") + letter;
+}
+
 }  // namespace lesson_window
 
 namespace {
@@ -42,17 +52,46 @@ constexpr Rgb UnknownRed{0xa0, 0x10, 0x10};
 // The names' lines, apart enough to be read across a class's list.
 constexpr double LooseLines = 1.15;
 
-constexpr int KeyLeft = 186;
+constexpr int KeyLeft = 76;
 constexpr int KeyStep = 46;
+constexpr int KeyTop = 170;
+
+// What lies below the question's text and options is this much lower than
+// in a window without them.
+constexpr int Below = 108;
 
 constexpr ControlLayout KeyButtonLayout(std::string_view name, std::string_view letter, int index)
 {
     return {.name = name,
             .kind = ControlKind::Button,
             .text = letter,
-            .place = Px(KeyLeft + KeyStep * index, 120, 42, 30),
+            .place = Px(KeyLeft + KeyStep * index, KeyTop, 42, 30),
             .font = Sans(11, true),
             .tabIndex = 5 + index};
+}
+
+// The options in two rows of three, each its letter and its text box, within
+// the smallest width.
+constexpr int OptionColumn = 212;
+
+constexpr ControlLayout OptionLabelLayout(std::string_view name, std::string_view letter, int index)
+{
+    return {.name = name,
+            .kind = ControlKind::Label,
+            .text = letter,
+            .place = Px(12 + OptionColumn * (index % 3), 206 + 28 * (index / 3), 18, 26),
+            .font = Sans(10, true),
+            .verticalAlign = VerticalAlign::Centre};
+}
+
+constexpr ControlLayout OptionBoxLayout(std::string_view name, std::string_view accessible, int index)
+{
+    return {.name = name,
+            .kind = ControlKind::TextBox,
+            .place = Px(32 + OptionColumn * (index % 3), 206 + 28 * (index / 3), 186, 26),
+            .maxLength = 500,
+            .tabIndex = 13 + index,
+            .accessibleName = accessible};
 }
 
 // clang-format off
@@ -64,7 +103,7 @@ constexpr ControlLayout Controls[] = {
     {.name = lblTitle, .kind = ControlKind::Label, .text = "Title:", .place = Px(188, 14, 44, 24),
      .verticalAlign = VerticalAlign::Centre},
     {.name = txtTitle, .kind = ControlKind::TextBox, .place = Px(234, 12, 654, 28), .maxLength = 200,
-     .tabIndex = 19, .accessibleName = "Question title", .growsWide = true},
+     .tabIndex = 27, .accessibleName = "Question title", .growsWide = true},
     // The question's state, and on its right how its votes are counted.
     {.name = lblState, .kind = ControlKind::Label, .text = "Not open yet", .place = Px(12, 46, 688, 26),
      .font = Sans(12, true), .verticalAlign = VerticalAlign::Centre, .growsWide = true},
@@ -77,7 +116,11 @@ constexpr ControlLayout Controls[] = {
      .enabled = false, .tabIndex = 2},
     {.name = btnResults, .kind = ControlKind::Button, .text = "Show results (S)", .place = Px(460, 80, 164, 32),
      .tabIndex = 3},
-    {.name = lblKey, .kind = ControlKind::Label, .text = "Correct answers (A-F):", .place = Px(12, 120, 170, 30),
+    // The question's text, its answer key and points, and its options.
+    {.name = lblText, .kind = ControlKind::Label, .text = "Text:", .place = Px(12, 120, 60, 24)},
+    {.name = txtText, .kind = ControlKind::TextBox, .place = Px(76, 120, 812, 44), .maxLength = 5000,
+     .multiLine = true, .tabIndex = 12, .accessibleName = "Question text", .growsWide = true},
+    {.name = lblKey, .kind = ControlKind::Label, .text = "Correct:", .place = Px(12, KeyTop, 60, 30),
      .verticalAlign = VerticalAlign::Centre},
     KeyButtonLayout("btnKeyA", "A", 0),
     KeyButtonLayout("btnKeyB", "B", 1),
@@ -85,49 +128,65 @@ constexpr ControlLayout Controls[] = {
     KeyButtonLayout("btnKeyD", "D", 3),
     KeyButtonLayout("btnKeyE", "E", 4),
     KeyButtonLayout("btnKeyF", "F", 5),
-    {.name = btnReveal, .kind = ControlKind::Button, .text = "Reveal the answer (V)", .place = Px(466, 120, 182, 30),
-     .enabled = false, .tabIndex = 18},
+    {.name = lblPoints, .kind = ControlKind::Label, .text = "Points:", .place = Px(354, KeyTop, 52, 30),
+     .verticalAlign = VerticalAlign::Centre},
+    {.name = txtPoints, .kind = ControlKind::TextBox, .place = Px(406, KeyTop + 1, 48, 28), .maxLength = 3,
+     .tabIndex = 11, .accessibleName = "Points"},
+    {.name = btnReveal, .kind = ControlKind::Button, .text = "Reveal the answer (V)",
+     .place = Px(466, KeyTop, 182, 30), .enabled = false, .tabIndex = 26},
+    OptionLabelLayout("lblOptionA", "A", 0),
+    OptionBoxLayout("txtOptionA", "Option A", 0),
+    OptionLabelLayout("lblOptionB", "B", 1),
+    OptionBoxLayout("txtOptionB", "Option B", 1),
+    OptionLabelLayout("lblOptionC", "C", 2),
+    OptionBoxLayout("txtOptionC", "Option C", 2),
+    OptionLabelLayout("lblOptionD", "D", 3),
+    OptionBoxLayout("txtOptionD", "Option D", 3),
+    OptionLabelLayout("lblOptionE", "E", 4),
+    OptionBoxLayout("txtOptionE", "Option E", 4),
+    OptionLabelLayout("lblOptionF", "F", 5),
+    OptionBoxLayout("txtOptionF", "Option F", 5),
     // Registration, the projector, the lesson so far and Export…: in the tab
-    // chain after the key's buttons, before the name typed for registration
-    // and the title.
-    {.name = btnRegister, .kind = ControlKind::Button, .text = "Register remotes (G)", .place = Px(12, 158, 180, 30),
-     .tabIndex = 11},
-    {.name = btnProjector, .kind = ControlKind::Button, .text = "Projector (F11)", .place = Px(198, 158, 140, 30),
-     .tabIndex = 12},
-    {.name = btnSoFar, .kind = ControlKind::Button, .text = "The lesson so far (O)", .place = Px(344, 158, 170, 30),
-     .tabIndex = 13},
-    {.name = btnExport, .kind = ControlKind::Button, .text = "Export\u2026 (X)", .place = Px(520, 158, 128, 30),
-     .tabIndex = 14},
-    {.name = lblBanner, .kind = ControlKind::Label, .place = Px(12, 196, 876, 30), .font = Sans(10, true),
+    // chain after the key's buttons, the points, the text and the options,
+    // before the name typed for registration and the title, the last.
+    {.name = btnRegister, .kind = ControlKind::Button, .text = "Register remotes (G)", .place = Px(12, 158 + Below, 180, 30),
+     .tabIndex = 19},
+    {.name = btnProjector, .kind = ControlKind::Button, .text = "Projector (F11)", .place = Px(198, 158 + Below, 140, 30),
+     .tabIndex = 20},
+    {.name = btnSoFar, .kind = ControlKind::Button, .text = "The lesson so far (O)", .place = Px(344, 158 + Below, 170, 30),
+     .tabIndex = 21},
+    {.name = btnExport, .kind = ControlKind::Button, .text = "Export\u2026 (X)", .place = Px(520, 158 + Below, 128, 30),
+     .tabIndex = 22},
+    {.name = lblBanner, .kind = ControlKind::Label, .place = Px(12, 196 + Below, 876, 30), .font = Sans(10, true),
      .verticalAlign = VerticalAlign::Centre, .background = BannerYellow, .foreground = Black, .visible = false,
      .growsWide = true},
-    {.name = lblCount, .kind = ControlKind::Label, .place = Px(12, 232, 600, 36), .font = Sans(18, true),
+    {.name = lblCount, .kind = ControlKind::Label, .place = Px(12, 232 + Below, 600, 36), .font = Sans(18, true),
      .verticalAlign = VerticalAlign::Centre, .growsWide = true},
-    {.name = chtAnswers, .kind = ControlKind::Chart, .place = Px(12, 274, 600, 304), .visible = false,
+    {.name = chtAnswers, .kind = ControlKind::Chart, .place = Px(12, 274 + Below, 600, 304), .visible = false,
      .accessibleName = "Answers per letter", .growsWide = true, .growsTall = true},
-    {.name = lblWaitingCaption, .kind = ControlKind::Label, .text = "Not answered yet:", .place = Px(624, 236, 264, 28),
+    {.name = lblWaitingCaption, .kind = ControlKind::Label, .text = "Not answered yet:", .place = Px(624, 236 + Below, 264, 28),
      .font = Sans(10, true), .verticalAlign = VerticalAlign::Centre, .followsRight = true},
-    {.name = lblWaiting, .kind = ControlKind::Label, .place = Px(624, 268, 264, 220), .font = Sans(10), .wraps = true,
+    {.name = lblWaiting, .kind = ControlKind::Label, .place = Px(624, 268 + Below, 264, 220), .font = Sans(10), .wraps = true,
      .lineSpacing = LooseLines, .followsRight = true, .growsTall = true},
-    {.name = lblUnknown, .kind = ControlKind::Label, .place = Px(624, 494, 264, 48), .font = Sans(10, true),
+    {.name = lblUnknown, .kind = ControlKind::Label, .place = Px(624, 494 + Below, 264, 48), .font = Sans(10, true),
      .wraps = true, .foreground = UnknownRed, .visible = false, .followsRight = true, .followsBottom = true},
     {.name = btnNameUnknown, .kind = ControlKind::Button, .text = "Name them from the roster (U)",
-     .place = Px(624, 548, 264, 30), .visible = false, .tabIndex = 16, .followsRight = true, .followsBottom = true},
+     .place = Px(624, 548 + Below, 264, 30), .visible = false, .tabIndex = 24, .followsRight = true, .followsBottom = true},
     // Registration mode: over the chart, which it hides.
     {.name = lblRegPrompt, .kind = ControlKind::Label, .text = "Press any button on your remote",
-     .place = Px(12, 274, 600, 70), .font = Sans(22, true), .align = HorizontalAlign::Centre, .wraps = true,
+     .place = Px(12, 274 + Below, 600, 70), .font = Sans(22, true), .align = HorizontalAlign::Centre, .wraps = true,
      .visible = false, .growsWide = true},
-    {.name = lblRegName, .kind = ControlKind::Label, .place = Px(12, 348, 600, 104), .font = Sans(44, true),
+    {.name = lblRegName, .kind = ControlKind::Label, .place = Px(12, 348 + Below, 600, 104), .font = Sans(44, true),
      .align = HorizontalAlign::Centre, .verticalAlign = VerticalAlign::Centre, .wraps = true, .visible = false,
      .growsWide = true, .growsTall = true},
     {.name = lblRegTyped, .kind = ControlKind::Label, .text = "Name for the next new remote (empty: the roster's next):",
-     .place = Px(12, 456, 600, 36), .wraps = true, .visible = false, .followsBottom = true, .growsWide = true},
-    {.name = txtRegName, .kind = ControlKind::TextBox, .place = Px(12, 494, 360, 28), .visible = false,
-     .maxLength = 100, .tabIndex = 15, .accessibleName = "Name for the next new remote", .followsBottom = true},
-    {.name = lblRegNote, .kind = ControlKind::Label, .place = Px(12, 526, 600, 52), .wraps = true, .visible = false,
+     .place = Px(12, 456 + Below, 600, 36), .wraps = true, .visible = false, .followsBottom = true, .growsWide = true},
+    {.name = txtRegName, .kind = ControlKind::TextBox, .place = Px(12, 494 + Below, 360, 28), .visible = false,
+     .maxLength = 100, .tabIndex = 23, .accessibleName = "Name for the next new remote", .followsBottom = true},
+    {.name = lblRegNote, .kind = ControlKind::Label, .place = Px(12, 526 + Below, 600, 52), .wraps = true, .visible = false,
      .followsBottom = true, .growsWide = true},
     // Two lines across the window, wrapped: a refusal says what to do.
-    {.name = lblStatus, .kind = ControlKind::Label, .place = Px(12, 586, 876, 36), .wraps = true,
+    {.name = lblStatus, .kind = ControlKind::Label, .place = Px(12, 586 + Below, 876, 36), .wraps = true,
      .followsBottom = true, .growsWide = true},
 };
 // clang-format on
@@ -136,10 +195,10 @@ constexpr WindowLayout Layout{
     .name = "LessonWindow",
     .caption = "Ombrivote lesson",
     .clientWidth = 900 * TwipsPerPixel,
-    .clientHeight = 630 * TwipsPerPixel,
+    .clientHeight = (630 + Below) * TwipsPerPixel,
     // Half of a 1366 x 768 screen, frame and taskbar included.
     .minClientWidth = 660 * TwipsPerPixel,
-    .minClientHeight = 590 * TwipsPerPixel,
+    .minClientHeight = 686 * TwipsPerPixel,
     .font = Sans(10),
     .start = StartPosition::CentreScreen,
     .cogwheelIcon = true,

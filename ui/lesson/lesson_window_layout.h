@@ -11,11 +11,17 @@
 namespace ombrivote::lesson_window {
 
 inline constexpr std::string_view tmrPoll = "tmrPoll";
-// Saves the title once the typing pauses.
+// Saves what was typed of the question (title, text, options, points)
+// once the typing pauses.
 inline constexpr std::string_view tmrTitle = "tmrTitle";
 inline constexpr std::string_view lblQuestion = "lblQuestion";
 inline constexpr std::string_view lblTitle = "lblTitle";
 inline constexpr std::string_view txtTitle = "txtTitle";
+// The question's text, of several lines.
+inline constexpr std::string_view lblText = "lblText";
+inline constexpr std::string_view txtText = "txtText";
+inline constexpr std::string_view lblPoints = "lblPoints";
+inline constexpr std::string_view txtPoints = "txtPoints";
 inline constexpr std::string_view lblState = "lblState";
 inline constexpr std::string_view btnOpen = "btnOpen";
 inline constexpr std::string_view btnNext = "btnNext";
@@ -37,6 +43,10 @@ inline constexpr std::string_view btnExport = "btnExport";
 
 // The answer key's button of letter 'A'..'F': "btnKeyA".."btnKeyF".
 std::string KeyButton(char letter);
+// The text box of option 'A'..'F': "txtOptionA".."txtOptionF", and the
+// letter before it, "lblOptionA".."lblOptionF".
+std::string OptionBox(char letter);
+std::string OptionLabel(char letter);
 
 }  // namespace ombrivote::lesson_window
 

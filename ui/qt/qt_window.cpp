@@ -21,6 +21,7 @@
 #include <QMoveEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
@@ -134,6 +135,29 @@ protected:
     }
 };
 
+// A text box of several lines (ControlLayout::multiLine): Tab leaves it,
+// and leaving it is its editing done.
+class LinesBox final : public QPlainTextEdit {
+public:
+    explicit LinesBox(QWidget* parent) : QPlainTextEdit(parent) { setTabChangesFocus(true); }
+
+    std::function<void()> left;
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QPlainTextEdit::focusOutEvent(event);
+        if (left)
+            left();
+    }
+};
+
+// A box the user types in, of one line or several.
+bool IsTextBox(const QWidget* widget)
+{
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
+}
+
 // `palette` with its disabled colours the active ones.
 QPalette DisabledAsActive(QPalette palette)
 {
@@ -170,6 +194,11 @@ QWidget* MakeWidget(const ControlLayout& control, const QString& text, QWidget* 
         return box;
     }
     case ControlKind::TextBox: {
+        if (control.multiLine) {
+            auto* lines = new LinesBox(parent);
+            lines->setPlainText(text);
+            return lines;
+        }
         auto* edit = new QLineEdit(text, parent);
         if (control.maxLength > 0)
             edit->setMaxLength(control.maxLength);
@@ -330,7 +359,7 @@ void QtWindow::CreateControl(const ControlLayout& control)
         widget->setAccessibleName(
             QCoreApplication::translate(context.c_str(), std::string(control.accessibleName).c_str()));
     }
-    if (!qobject_cast<QLineEdit*>(widget))
+    if (!IsTextBox(widget))
         widget->installEventFilter(this);
     Wire(*widget, control);
     m_controls.emplace(std::string(control.name), widget);
@@ -381,6 +410,16 @@ void QtWindow::Wire(QWidget& widget, const ControlLayout& control)
             if (m_events)
                 m_events->EditingDone(name);
         });
+    } else if (auto* lines = dynamic_cast<LinesBox*>(&widget)) {
+        // Its text set by the program comes here too, as a behaviour expects.
+        connect(lines, &QPlainTextEdit::textChanged, this, [this, name] {
+            if (m_events)
+                m_events->Changed(name);
+        });
+        lines->left = [this, name] {
+            if (m_events)
+                m_events->EditingDone(name);
+        };
     } else if (auto* list = qobject_cast<QListWidget*>(&widget)) {
         // Enter or a double click on a row.
         connect(list, &QListWidget::itemActivated, this, [this, name] {
@@ -442,6 +481,8 @@ std::string QtWindow::Text(std::string_view control) const
         text = button->text();
     else if (auto* edit = qobject_cast<QLineEdit*>(widget))
         text = edit->text();
+    else if (auto* lines = qobject_cast<QPlainTextEdit*>(widget))
+        text = lines->toPlainText();
     else if (auto* frame = qobject_cast<QGroupBox*>(widget))
         text = frame->title();
     return text.toStdString();
@@ -467,6 +508,13 @@ void QtWindow::SetText(std::string_view control, std::string_view text)
                                              static_cast<int>(value.size()));
         edit->setText(value);
         edit->setCursorPosition(cursor);
+    } else if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) {
+        QTextCursor caret = lines->textCursor();
+        const int cursor = CaretAfterSetText(caret.position(), static_cast<int>(lines->toPlainText().size()),
+                                             static_cast<int>(value.size()));
+        lines->setPlainText(value);
+        caret.setPosition(cursor);
+        lines->setTextCursor(caret);
     } else if (auto* frame = qobject_cast<QGroupBox*>(widget))
         frame->setTitle(value);
     if (update == TextUpdate::SetAndMeasure)
@@ -573,7 +621,7 @@ void QtWindow::mousePressEvent(QMouseEvent* event)
 {
     // A click on the window's ground, or on a label, takes the focus from a
     // text box, so that the window's keys work again.
-    if (qobject_cast<QLineEdit*>(QApplication::focusWidget()) && isAncestorOf(QApplication::focusWidget()))
+    if (IsTextBox(QApplication::focusWidget()) && isAncestorOf(QApplication::focusWidget()))
         setFocus(Qt::MouseFocusReason);
     QWidget::mousePressEvent(event);
 }
@@ -621,7 +669,7 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event)
     // Keys go to the behaviour only while no text box has the focus. A text
     // box leaves Enter and Esc alone, and they come up to the window: the
     // box gives the focus to the window then (its editing done).
-    if (qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+    if (IsTextBox(QApplication::focusWidget())) {
         const bool enter = pressed.key() == Qt::Key_Return || pressed.key() == Qt::Key_Enter;
         const bool escape = pressed.key() == Qt::Key_Escape;
         if (watched != this || !(enter || escape) || (pressed.modifiers() & ~Qt::KeypadModifier))

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cwchar>
 #include <optional>
+#include <string>
 
 #include "link/wide_text_windows.h"
 #include "ui/framework/window_rules.h"
@@ -54,6 +55,20 @@ struct ControlClass {
     DWORD exStyle;
 };
 
+// `text` with its lines ended in CR LF, as an edit of several lines shows them.
+std::wstring WithCrLf(const std::wstring& text)
+{
+    std::wstring shown;
+    shown.reserve(text.size());
+    for (const wchar_t c : text) {
+        if (c == L'\n')
+            shown += L'\r';
+        if (c != L'\r')
+            shown += c;
+    }
+    return shown;
+}
+
 ControlClass ClassOf(const ControlLayout& control)
 {
     switch (control.kind) {
@@ -62,6 +77,9 @@ ControlClass ClassOf(const ControlLayout& control)
     case ControlKind::CheckBox:
         return {L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 0};
     case ControlKind::TextBox:
+        if (control.multiLine)
+            return {L"EDIT", ES_LEFT | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_TABSTOP,
+                    WS_EX_CLIENTEDGE};
         return {L"EDIT", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
     case ControlKind::Frame:
         return {L"BUTTON", BS_GROUPBOX, 0};
@@ -602,7 +620,13 @@ HWND Win32Window::Control(std::string_view name) const
 std::string Win32Window::Text(std::string_view control) const
 {
     const BuiltControl* target = Find(control);
-    return target ? Narrow(WindowText(target->window)) : std::string();
+    if (!target)
+        return {};
+    std::string text = Narrow(WindowText(target->window));
+    // An edit of several lines ends its lines in CR LF.
+    if (target->layout->multiLine)
+        std::erase(text, '\r');
+    return text;
 }
 
 void Win32Window::SetText(std::string_view control, std::string_view text)
@@ -615,7 +639,7 @@ void Win32Window::SetText(std::string_view control, std::string_view text)
     // what its font can draw.
     const bool typed = target->layout->kind == ControlKind::TextBox;
     const std::wstring wide =
-        typed ? Widen(text)
+        typed ? (target->layout->multiLine ? WithCrLf(Widen(text)) : Widen(text))
               : TextTheFontShows(reinterpret_cast<HFONT>(SendMessageW(target->window, WM_GETFONT, 0, 0)), Widen(text));
     const TextUpdate update = UpdateForText(*target->layout, Narrow(old), Narrow(wide));
     // Unchanged text is not set again, which would repaint the control.
@@ -811,8 +835,10 @@ bool Win32Window::OfferKey(const MSG& message)
         // Enter and Esc leave a text box: the window takes the focus (the
         // box's EN_KILLFOCUS says its editing is done), and Esc goes on to
         // the behaviour.
+        // Enter in a box of several lines starts a new line.
         const bool escape = message.wParam == VK_ESCAPE;
-        if ((message.wParam != VK_RETURN && !escape) || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0)
+        const bool enter = message.wParam == VK_RETURN && !focused->layout->multiLine;
+        if ((!enter && !escape) || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0)
             return false;
         SetFocus(root);
         if (escape)
