@@ -248,14 +248,14 @@ int TermReportFolder(const ClassOptions& options, const lesson::Term& term, std:
         Complain(err) << "term --format report needs --output FOLDER, the folder of its pages\n";
         return console::ExitStatus::Usage;
     }
-    const fs::path folder = lesson::PathOfText(*options.outputPath);
+    const fs::path folder = PathOfText(*options.outputPath);
     const std::vector<ReportPage> pages = TermReport(term);
     if (const std::string why = WriteReportFolder(folder, pages); !why.empty()) {
-        Complain(err) << "cannot write the report into " << QuotedFileName(lesson::Shown(folder)) << ": " << why
+        Complain(err) << "cannot write the report into " << QuotedFileName(Shown(folder)) << ": " << why
                       << '\n';
         return FileError;
     }
-    Complain(err) << "report written: " << QuotedFileName(lesson::Shown(folder / "index.html")) << " and "
+    Complain(err) << "report written: " << QuotedFileName(Shown(folder / "index.html")) << " and "
                   << Plural(static_cast<int>(term.pupils.size()), "pupil's page", "pupils' pages") << '\n';
     return Ok;
 }
