@@ -7,14 +7,18 @@
 #include <optional>
 #include <string>
 
-#include "ui/lesson_window_exporter.h"
-#include "ui/class_start.h"
+#include "classroom/class_options.h"
 #include "classroom/demo_class.h"
 #include "classroom/lesson_run.h"
 #include "classroom/lesson_session.h"
+#include "console/exit_status.h"
 #include "lesson/lesson_engine.h"
+#include "program/catalogue.h"
+#include "program/no_base_text.h"
+#include "ui/class_start.h"
 #include "ui/lesson_boxes.h"
 #include "ui/lesson_window_behaviour.h"
+#include "ui/lesson_window_exporter.h"
 #include "ui/no_base_message.h"
 #include "ui/win32/win32_desktop.h"
 #include "ui/win32/win32_event_pump.h"
@@ -24,8 +28,6 @@
 #include "ui/win32/win32_program_end.h"
 #include "ui/win32/win32_start_window.h"
 #include "ui/win32/window_not_made.h"
-#include "console/exit_status.h"
-#include "program/no_base_text.h"
 
 namespace ombrivote {
 
@@ -51,6 +53,7 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
     // The console's Ctrl-C and its closing, a log-off and a shut-down, taken
     // by every window and box of the run.
     const auto stopRequested = [&system] { return system.events.StopRequested(); };
+    UseLanguage(classroom::LanguageOf(given));
     classroom::ClassOptions options = given;
     std::optional<classroom::OpenedLesson> opened;
     if (!startWindow) {
