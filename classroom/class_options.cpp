@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <vector>
 
 #include "console/command_line_text.h"
 #include "lesson/lesson_term.h"
+#include "program/catalogue.h"
 #include "ui/lesson/lesson_window_keys.h"
 
 namespace ombrivote::classroom {
@@ -120,6 +122,15 @@ Taken TakeDay(Parsing& parsing, std::string_view value)
     return std::nullopt;
 }
 
+// A language's code ("fr"), or a locale's name ("fr_FR.UTF-8") for its language.
+Taken TakeLanguage(Parsing& parsing, std::string_view value)
+{
+    if (value.empty() || !std::isalpha(static_cast<unsigned char>(value.front())))
+        return "needs a language such as fr, de or es, not '" + std::string(value) + "'";
+    parsing.parsed.options.language = LanguageOfLocale(value);
+    return std::nullopt;
+}
+
 Taken TakeHelp(Parsing& parsing, std::string_view)
 {
     parsing.parsed.action = ParsedClassCommandLine::Action::Help;
@@ -193,6 +204,13 @@ constexpr ClassOption Options[] = {
      "The lesson to go on with (a name in the lesson folder, or a path), or the\n"
      "path of a new lesson file.",
      TakeText<&ClassOptions::lessonPath, FileName>},
+    {"--language", "", "LANG", Run,
+     "the windows' and the base's lesson texts in LANG (fr, de, es, it, nl, pt, en); by default the system's",
+     "The language of the windows and of the lesson's texts on the base's LCD,\n"
+     "as a two-letter code (fr, de, es, it, nl, pt, en); by default the\n"
+     "system's (LC_ALL, LC_MESSAGES or LANG; on Windows the user's language).\n"
+     "A language without a translation, and a text without one, are English.",
+     TakeLanguage},
     {"--folder", "", "DIR", Run | Export | List | Forget | Term, "the lesson folder", "The lesson folder.",
      TakeText<&ClassOptions::folder, Folder>},
     {"--format", "", "FORMAT", Export | Term, "", "With export:\n{formats} .\nWith term:\n{term formats} .",
@@ -454,6 +472,11 @@ std::string HelpRows(unsigned commands)
 }
 
 }  // namespace
+
+std::string LanguageOf(const ClassOptions& options)
+{
+    return options.language ? *options.language : SystemLanguage();
+}
 
 std::string ClassHelpText()
 {

@@ -4,7 +4,7 @@
 //
 //   ombrivote-class run [--demo] [--roster FILE] [--questions FILE] [--anonymous]
 //                       [--class NAME] [--first-vote] [--revote-keeps-answers]
-//                       [--lesson FILE] [--folder DIR]
+//                       [--lesson FILE] [--language LANG] [--folder DIR]
 //   ombrivote-class export LESSON --format FORMAT [--output FILE]
 //   ombrivote-class term CLASS [--from DAY] [--to DAY] --format FORMAT [--output FILE]
 //   ombrivote-class list [FOLDER]
@@ -42,6 +42,8 @@ struct ClassOptions {
     // lesson is prepared with.
     std::optional<std::string> questionsPath;
     std::optional<std::string> className;  // run's --class, or term's CLASS
+    // The windows' and the LCD's language ("fr"); without it the system's.
+    std::optional<std::string> language;
 
     // export
     ExportFormat format = ExportFormat::Results;
@@ -70,6 +72,9 @@ struct ParsedClassCommandLine {
 // given twice, a value that does not fit or an argument too many is a
 // usage error.
 ParsedClassCommandLine ParseClassCommandLine(std::span<const std::string_view> arguments);
+
+// The language of the windows and the LCD: --language's, or the system's.
+std::string LanguageOf(const ClassOptions& options);
 
 // The text of --help and of --version, each ending in LF.
 std::string ClassHelpText();

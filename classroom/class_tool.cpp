@@ -26,6 +26,7 @@
 #include "lesson/lesson_folder.h"
 #include "lesson/lesson_store.h"
 #include "lesson/lesson_term.h"
+#include "program/catalogue.h"
 #include "program/outside_file.h"
 #include "program/path_text.h"
 #include "roster/roster.h"
@@ -492,6 +493,8 @@ int RunClassProgram(std::span<const std::string_view> arguments, const ClassSyst
     const ClassOptions& options = parsed.options;
     switch (options.command) {
     case ClassCommand::Run:
+        // The lesson's texts on the base's LCD in the teacher's language.
+        UseLanguage(LanguageOf(options));
         return RunLesson(options, system, in, out, err);
     case ClassCommand::Export:
         return Export(options, out, err);

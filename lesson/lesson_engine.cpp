@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "program/base_texts.h"
+#include "program/catalogue.h"
 #include "program/remote_id_code.h"
 
 namespace ombrivote::lesson {
@@ -20,18 +21,24 @@ std::string Numbered(std::string_view what, int question, int round)
     return text;
 }
 
-// "Question 12 open" fits; a longer number is written "Q 123 open".
-std::string LcdQuestionLine(int question, std::string_view state)
+// The lesson's LCD lines in the teacher's language (program/catalogue.h).
+std::string LcdText(std::string_view text, int number)
 {
-    std::string line = "Question " + std::to_string(question) + " " + std::string(state);
-    if (line.size() > LcdWidth)
-        line = "Q " + std::to_string(question) + " " + std::string(state);
+    return WithArguments(LocalText("LessonLcd", text), {std::to_string(number)});
+}
+
+// "Question 12 open" fits; a longer number is written "Q 123 open".
+std::string LcdQuestionLine(int question, bool open)
+{
+    std::string line = LcdText(open ? "Question %1 open" : "Question %1 closed", question);
+    if (CharacterCount(line) > LcdWidth)
+        line = LcdText(open ? "Q %1 open" : "Q %1 closed", question);
     return line;
 }
 
 std::string LcdAnswersLine(int answers)
 {
-    return std::to_string(answers) + (answers == 1 ? " answer" : " answers");
+    return LcdText(answers == 1 ? "%1 answer" : "%1 answers", answers);
 }
 
 std::string Votes(int count)
@@ -558,10 +565,10 @@ void LessonEngine::ShowState(bool force)
     std::string line2;
     const Question* question = m_lesson.FindQuestion(m_current);
     if (question && question->Open()) {
-        line1 = LcdQuestionLine(m_current, "open");
+        line1 = LcdQuestionLine(m_current, true);
         line2 = LcdAnswersLine(AnswersInOpenRound());
     } else if (question && !question->rounds.empty()) {
-        line1 = LcdQuestionLine(m_current, "closed");
+        line1 = LcdQuestionLine(m_current, false);
         line2 = LcdAnswersLine(static_cast<int>(CountedVotes(question->rounds.back(), question->rule).size()));
     } else {
         line1 = base_texts::IdleLine1;

@@ -148,7 +148,7 @@ TEST(ClassCommandLine, ManualPageAndHelpTellTheOptionsTheParserTakes)
         }
         EXPECT_GE(takenBy, 1) << name;
     }
-    EXPECT_EQ(options, 16);
+    EXPECT_EQ(options, 17);
     EXPECT_EQ(manual.find(" --"), std::string::npos);
     EXPECT_NE(
         manual.find(".BR results \", \" scores \", \" moodle \", \" canvas: \\fIFILE\\fR \", \" json \", \" aiken "
@@ -168,7 +168,7 @@ TEST(ClassCommandLine, ManualPageAndHelpTellTheOptionsTheParserTakes)
         const ParsedClassCommandLine parsed = Parse(arguments);
         EXPECT_EQ(parsed.error, "run takes no --format") << name;
     }
-    EXPECT_EQ(runOptions, 9);
+    EXPECT_EQ(runOptions, 10);
 
     std::istringstream lines(help);
     for (std::string line; std::getline(lines, line);)

@@ -1,30 +1,27 @@
-// Texts the windows' behaviour makes at run time ("18 of 30 answered"),
-// looked up in the toolkit's translation as the layouts' texts are. The
-// English text is the key and what is shown when there is no translation;
-// the context is the window's layout name. A Qt program installs Qt's
-// translation (ui/qt/qt_translation.h); Win32 ships English only.
+// The windows' texts in the teacher's language: the layouts' texts, which
+// both toolkits build their controls with, and those the behaviour makes at
+// run time ("18 of 30 answered"). The English text is the key and what is
+// shown when there is no translation; the context is the window's layout
+// name. Without a translation installed, the program's catalogue in the
+// language chosen (program/catalogue.h) answers; the ID window's programs
+// choose none, so its texts stay the base program's own.
 //
-// lupdate does not find these calls (their context is the layout's name,
-// not a literal): a translation lists them in its .ts file by that context
-// and the English text.
+// po/extract.py finds these calls and the layouts' texts for po/ombrivote.pot.
 #pragma once
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
+
+#include "program/catalogue.h"  // WithArguments
 
 namespace ombrivote {
 
 using TranslateFunction = std::string (*)(std::string_view context, std::string_view text);
 
-// The translation every later Translate uses; nullptr: English as written.
+// The translation every later Translate uses; nullptr: the catalogue.
 void InstallTranslation(TranslateFunction translate);
 
 // `text` (UTF-8) in the window `context`, translated.
 std::string Translate(std::string_view context, std::string_view text);
-
-// `pattern` with %1 .. %9 replaced by `arguments` in their order, wherever
-// the (translated) pattern places them; "%%" is one "%".
-std::string WithArguments(std::string_view pattern, std::initializer_list<std::string_view> arguments);
 
 }  // namespace ombrivote

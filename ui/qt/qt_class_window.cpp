@@ -12,23 +12,26 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "classroom/class_options.h"
 #include "classroom/demo_class.h"
 #include "classroom/lesson_run.h"
 #include "classroom/lesson_session.h"
 #include "console/exit_status.h"
 #include "lesson/lesson_engine.h"
+#include "program/catalogue.h"
 #include "program/no_base_text.h"
 #include "program/program_end.h"
-#include "ui/id_window/no_base_message.h"
 #include "ui/lesson/class_start.h"
 #include "ui/lesson/lesson_boxes.h"
 #include "ui/lesson/lesson_window_exporter.h"
+#include "ui/id_window/no_base_message.h"
 #include "ui/qt/qt_arguments.h"
 #include "ui/qt/qt_desktop.h"
 #include "ui/qt/qt_event_pump.h"
 #include "ui/qt/qt_lesson_companions.h"
 #include "ui/qt/qt_lesson_window.h"
 #include "ui/qt/qt_start_window.h"
+#include "ui/qt/qt_translation.h"
 
 namespace ombrivote {
 
@@ -60,6 +63,9 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
 
     QtArguments arguments(classroom::ProgramName.data());
     QApplication app(arguments.argc, arguments.argv);
+    const std::string language = classroom::LanguageOf(given);
+    UseLanguage(language);
+    LoadQtTranslation(language);
 
     // SIGTERM, SIGINT and SIGHUP (a log-off, Ctrl-C in the terminal that
     // started it), taken by every window and box of the run.

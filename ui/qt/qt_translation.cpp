@@ -1,27 +1,25 @@
 #include "ui/qt/qt_translation.h"
 
-#include <string>
-
 #include <QCoreApplication>
-
-#include "ui/framework/translation.h"
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QString>
+#include <QTranslator>
 
 namespace ombrivote {
 
-namespace {
-
-std::string QtTranslate(std::string_view context, std::string_view text)
+bool LoadQtTranslation(std::string_view language)
 {
-    const std::string contextText(context);
-    const std::string sourceText(text);
-    return QCoreApplication::translate(contextText.c_str(), sourceText.c_str()).toStdString();
-}
-
-}  // namespace
-
-void InstallQtTranslation()
-{
-    InstallTranslation(QtTranslate);
+    if (language == "en" || !QCoreApplication::instance())
+        return false;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    const QString name = QStringLiteral("qtbase_") + QString::fromUtf8(language.data(), qsizetype(language.size()));
+    if (!translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    return true;
 }
 
 }  // namespace ombrivote

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -30,16 +29,14 @@
 #include "ui/framework/window_rules.h"
 #include "ui/qt/drawn_as_enabled_style.h"
 #include "ui/qt/qt_answer_chart.h"
-#include "ui/qt/qt_translation.h"
 #include "ui/qt/ui_fonts.h"
+#include "ui/framework/translation.h"
 
 // The icon lives in this static library's resources, which the linker would
-// drop unless something names them. The texts the behaviour makes at run
-// time take Qt's translation from the first window on.
+// drop unless something names them.
 static void InitUiResources()
 {
     Q_INIT_RESOURCE(ui);
-    ombrivote::InstallQtTranslation();
 }
 
 namespace ombrivote {
@@ -307,9 +304,8 @@ QtWindow::QtWindow(const WindowLayout& layout, QWidget* parent) : QWidget(parent
 {
     InitUiResources();
     // The texts are the layout's; translations are looked up by window.
-    const std::string context(layout.name);
     setObjectName(FromUtf8(layout.name));
-    setWindowTitle(QCoreApplication::translate(context.c_str(), std::string(layout.caption).c_str()));
+    setWindowTitle(FromUtf8(Translate(layout.name, layout.caption)));
     if (layout.cogwheelIcon)
         setWindowIcon(QIcon(QStringLiteral(":/icons/cogwheels.xpm")));
     setFont(FontFor(layout.font));
@@ -354,12 +350,9 @@ void QtWindow::CreateControl(const ControlLayout& control)
         widget->setVisible(false);
     if (!control.enabled)
         widget->setEnabled(false);
-    if (!control.accessibleName.empty()) {
-        const std::string context(m_layout.name);
-        widget->setAccessibleName(
-            QCoreApplication::translate(context.c_str(), std::string(control.accessibleName).c_str()));
-    }
-    if (!IsTextBox(widget))
+    if (!control.accessibleName.empty())
+        widget->setAccessibleName(FromUtf8(Translate(m_layout.name, control.accessibleName)));
+    if (!qobject_cast<QLineEdit*>(widget))
         widget->installEventFilter(this);
     Wire(*widget, control);
     m_controls.emplace(std::string(control.name), widget);
@@ -369,8 +362,7 @@ QString QtWindow::TranslatedText(const ControlLayout& control) const
 {
     if (control.text.empty())
         return {};
-    const std::string context(m_layout.name);
-    return QCoreApplication::translate(context.c_str(), std::string(control.text).c_str());
+    return FromUtf8(Translate(m_layout.name, control.text));
 }
 
 void QtWindow::CreateTimer(const ControlLayout& control)

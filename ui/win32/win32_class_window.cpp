@@ -7,17 +7,19 @@
 #include <optional>
 #include <string>
 
+#include "classroom/class_options.h"
 #include "classroom/demo_class.h"
 #include "classroom/lesson_run.h"
 #include "classroom/lesson_session.h"
 #include "console/exit_status.h"
 #include "lesson/lesson_engine.h"
+#include "program/catalogue.h"
 #include "program/no_base_text.h"
-#include "ui/id_window/no_base_message.h"
 #include "ui/lesson/class_start.h"
 #include "ui/lesson/lesson_boxes.h"
 #include "ui/lesson/lesson_window_behaviour.h"
 #include "ui/lesson/lesson_window_exporter.h"
+#include "ui/id_window/no_base_message.h"
 #include "ui/win32/win32_desktop.h"
 #include "ui/win32/win32_event_pump.h"
 #include "ui/win32/win32_id_windows.h"
@@ -51,6 +53,7 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
     // The console's Ctrl-C and its closing, a log-off and a shut-down, taken
     // by every window and box of the run.
     const auto stopRequested = [&system] { return system.events.StopRequested(); };
+    UseLanguage(classroom::LanguageOf(given));
     classroom::ClassOptions options = given;
     std::optional<classroom::OpenedLesson> opened;
     if (!startWindow) {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "link/wide_text_windows.h"
-#include "ui/framework/window_rules.h"
+#include "ui/framework/translation.h"
 #include "ui/win32/dpi_calls.h"
 #include "ui/win32/shown_text.h"
 #include "ui/win32/win32_answer_chart.h"
@@ -189,9 +189,9 @@ Win32Window::Win32Window(const WindowLayout& layout) : m_layout(layout)
     // At the system's default place; a centred window moves when it is
     // first shown, once its frame has its size. The window procedure finds
     // this object from WM_NCCREATE on.
-    if (!CreateWindowExW(WindowExStyle, WindowClass, Widen(m_layout.caption).c_str(), WindowStyle(m_layout),
-                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                         GetModuleHandleW(nullptr), this))
+    if (!CreateWindowExW(WindowExStyle, WindowClass, Widen(Translate(m_layout.name, m_layout.caption)).c_str(),
+                         WindowStyle(m_layout), CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
+                         nullptr, GetModuleHandleW(nullptr), this))
         throw WindowNotMade(WindowPart(m_layout), "CreateWindowExW", GetLastError());
     try {
         m_dpi = DpiCalls::System().ForWindow(m_window);
@@ -269,9 +269,10 @@ void Win32Window::CreateControls()
         // accessible name as its text, for screen readers; a text box's
         // text is what the user types, so it starts empty (screen readers
         // name it by the label before it).
-        const std::string_view text = !layout.text.empty()                  ? layout.text
-                                      : layout.kind == ControlKind::TextBox ? std::string_view()
-                                                                            : layout.accessibleName;
+        const std::string text = !layout.text.empty() ? Translate(m_layout.name, layout.text)
+                                 : layout.kind == ControlKind::TextBox
+                                     ? std::string()
+                                     : Translate(m_layout.name, layout.accessibleName);
         control.window = CreateWindowExW(controlClass.exStyle, controlClass.className, Widen(text).c_str(), style, 0, 0,
                                          0, 0, m_window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                          GetModuleHandleW(nullptr), nullptr);
@@ -569,7 +570,7 @@ LONG Win32Window::FittedHeight(const ControlLayout& control, const LOGFONTW& fon
     // room for: the text at start is kept within the control's place (a
     // caption within its width, a wrapping prompt within its lines), down
     // to three quarters of the height asked for.
-    const std::wstring text = Widen(control.text);
+    const std::wstring text = Widen(control.text.empty() ? std::string() : Translate(m_layout.name, control.text));
     LONG height = -font.lfHeight;
     const LONG smallest = height * 3 / 4;
     if (text.empty())
