@@ -13,7 +13,6 @@
 #include "tests/support/command_frames.h"
 #include "tests/support/message_box_watcher.h"
 #include "tests/support/sim_rig.h"
-#include "tests/support/tab_order_layout.h"
 #include "tests/support/ui_rig.h"
 #include "tests/support/window_system_close.h"
 #include "ui/qt/form1.h"
@@ -186,25 +185,6 @@ TEST_F(Form1Test, TabOrderFollowsTheDesign)
         widget = widget->nextInFocusChain();
     } while (widget != Find<QWidget>(form1, "Command1") && chain.size() <= designed.size());
     EXPECT_EQ(chain, designed);
-}
-
-// Tab goes through the window's tab chain, on a window whose own order is
-// not its tab order.
-TEST(QtWindowTabs, TabGoesThroughTheTabChain)
-{
-    QtWindow window(testing::TabOrderLayout);
-    QStringList chain;
-    for (const ControlLayout* control : TabChain(testing::TabOrderLayout))
-        chain << QString::fromUtf8(control->name.data(), static_cast<qsizetype>(control->name.size()));
-    QStringList order;
-    QWidget* widget = window.findChild<QWidget*>(chain.first());
-    ASSERT_NE(widget, nullptr);
-    do {
-        if (widget->focusPolicy() & Qt::TabFocus)
-            order << widget->objectName();
-        widget = widget->nextInFocusChain();
-    } while (widget != window.findChild<QWidget*>(chain.first()) && order.size() <= chain.size());
-    EXPECT_EQ(order, chain);
 }
 
 // ---- disabled: drawn as enabled, a click reaches no handler ----

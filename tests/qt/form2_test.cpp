@@ -7,7 +7,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include "tests/bindings/id_window_scenarios.h"
 #include "tests/support/ui_rig.h"
+#include "ui/qt/qt_window.h"
+#include "ui/framework/window_rules.h"
 
 namespace ombrivote {
 namespace {
@@ -366,50 +369,56 @@ TEST(Form2, CheckBoxClearedAndTickedInBothStates)
     EXPECT_TRUE(rig.Timer("tmrShowID")->isActive());
 }
 
-// Enter and Escape, the check box having the focus, reach no handler: the
-// LCD is not written, the box keeps its state and the window stays, while
-// polling, while a vote is shown and with the box cleared.
-TEST(Form2, EnterAndEscapeDoNothing)
-{
-    UiRig rig;
-    rig.Start();
-    QCheckBox* box = CheckBox(rig);
-    const auto pressEnterAndEscape = [&](bool ticked) {
-        const std::size_t mark = rig.OutputCount();
-        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
-            box->setFocus();
-            QTest::keyClick(box, key);
-            // Long enough for a handler's three pauses of 100 ms.
-            RunFor(500);
-        }
-        EXPECT_TRUE(rig.LcdWrites(mark).empty());
-        EXPECT_EQ(box->isChecked(), ticked);
-        EXPECT_TRUE(rig.form->isVisible());
-        EXPECT_EQ(rig.end.Ends(), 0);
-    };
+// The shared scenarios (tests/bindings/id_window_scenarios.h) on the Qt
+// form and its rig, and a QtWindow for the tab chain.
+class QtIdWindowDriver final : public testing::bindings::IdWindowDriver {
+public:
+    sim::SimulatedBase& Receiver() override { return m_rig.base; }
+    void Start() override { m_rig.Start(); }
+    bool DeliverUntil(const std::function<bool()>& done, int limitMs) override { return RunUntil(done, limitMs); }
+    void PressOnTheCheckBox(Key key) override
     {
-        SCOPED_TRACE("polling");
-        pressEnterAndEscape(true);
+        static constexpr Qt::Key keys[] = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape};
+        CheckBox(m_rig)->setFocus();
+        QTest::keyClick(CheckBox(m_rig), keys[static_cast<int>(key)]);
+        RunFor(500);
     }
-    const std::size_t mark = rig.OutputCount();
-    ASSERT_TRUE(rig.base.Press(0x12ABCD, 'c'));
-    ASSERT_TRUE(rig.WaitForShowing());
-    ASSERT_TRUE(WaitForEcho(rig, mark));
-    RunFor(200);  // the echo's last pause
+    bool Ticked() const override { return CheckBox(m_rig)->isChecked(); }
+    void ClearQuietly() override
     {
-        SCOPED_TRACE("showing");
-        pressEnterAndEscape(true);
-        EXPECT_TRUE(rig.Timer("tmrShowID")->isActive());
+        const QSignalBlocker quiet(CheckBox(m_rig));
+        CheckBox(m_rig)->setChecked(false);
     }
+    bool WindowShown() const override { return m_rig.form->isVisible(); }
+    bool Ended() const override { return m_rig.end.Ends() > 0; }
+    bool Showing() const override { return m_rig.Timer("tmrShowID")->isActive(); }
+    // Round the focus chain from the chain's first control.
+    std::vector<std::string> TabStops(const WindowLayout& layout) override
     {
-        SCOPED_TRACE("cleared");
-        {
-            const QSignalBlocker quiet(box);
-            box->setChecked(false);
-        }
-        pressEnterAndEscape(false);
+        QtWindow window(layout);
+        const std::vector<const ControlLayout*> chain = TabChain(layout);
+        std::vector<std::string> order;
+        if (chain.empty())
+            return order;
+        QWidget* first = window.findChild<QWidget*>(
+            QString::fromUtf8(chain.front()->name.data(), static_cast<qsizetype>(chain.front()->name.size())));
+        if (first == nullptr)
+            return order;
+        QWidget* widget = first;
+        do {
+            if (widget->focusPolicy() & Qt::TabFocus)
+                order.push_back(widget->objectName().toStdString());
+            widget = widget->nextInFocusChain();
+        } while (widget != first && order.size() <= chain.size());
+        return order;
     }
-}
+
+private:
+    UiRig m_rig;
+};
+
+OMBRIVOTE_RUN_SCENARIOS(Qt, IdWindow, QtIdWindowDriver, testing::bindings::IdWindowScenarios,
+                        testing::bindings::IdWindowToolkitOnly)
 
 struct CloseCase {
     friend void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }

@@ -14,11 +14,11 @@
 
 #include "sim/simulated_base.h"
 #include "sim/simulated_hid_bus.h"
+#include "tests/bindings/id_window_scenarios.h"
 #include "tests/support/base_frames.h"
 #include "tests/support/message_box_watcher_windows.h"
 #include "tests/support/pump_until.h"
 #include "tests/support/recorded_end.h"
-#include "tests/support/tab_order_layout.h"
 #include "ui/id_window/form1_layout.h"
 #include "ui/id_window/form2_layout.h"
 #include "ui/win32/dpi_calls.h"
@@ -222,26 +222,6 @@ TEST(Win32WindowsTest, ControlsOfTheDesign)
     EXPECT_STRNE(fontOf(panel.Control(form1::Command1)).lfFaceName, L"MS Sans Serif");
 }
 
-// Tab goes through the controls in their order among their siblings: the
-// window's tab chain, on a window whose own order is not its tab order.
-TEST(Win32WindowsTest, TabGoesThroughTheTabChain)
-{
-    Win32Window window(testing::TabOrderLayout);
-    std::vector<std::string> order;
-    for (HWND child = GetWindow(window.Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (!(Style(child) & WS_TABSTOP))
-            continue;
-        for (const ControlLayout& control : testing::TabOrderControls) {
-            if (window.Control(control.name) == child)
-                order.emplace_back(control.name);
-        }
-    }
-    std::vector<std::string> chain;
-    for (const ControlLayout* control : TabChain(testing::TabOrderLayout))
-        chain.emplace_back(control->name);
-    EXPECT_EQ(order, chain);
-}
-
 std::wstring FaceOf(HWND control)
 {
     const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
@@ -359,51 +339,57 @@ TEST(Win32WindowsTest, OneVoteShownThenClosed)
     EXPECT_FALSE(run.base.Polling());
 }
 
-// Enter and Escape in the ID window, its check box having the focus, reach
-// no handler: IsDialogMessage turns them into WM_COMMAND with the dialog IDs
-// IDOK and IDCANCEL, which no control has. The LCD is not written, the box
-// keeps its state and the window stays: while polling, while a vote is
-// shown (where a click of the box would echo the vote again) and with the
-// box cleared (where a click would write the idle prompt).
-TEST(Win32WindowsTest, EnterAndEscapeInTheIdWindowDoNothing)
-{
-    Program run;
-    run.program->Start();
-    Win32Window& idWindow = run.program->IdWindowView();
-    HWND check = idWindow.Control(form2::ckLCD);
-    const auto pressEnterAndEscape = [&](bool ticked) {
-        const std::size_t lines = testing::LcdLinesReceived(run.base);
-        for (const WPARAM key : {VK_RETURN, VK_ESCAPE}) {
-            // Through the program's own pump, as the keyboard's come.
-            SetFocus(check);
-            PostMessageW(check, WM_KEYDOWN, key, 1);
-            PostMessageW(check, WM_KEYUP, key, 0xC0000001);
-            // Long enough for a handler's three pauses of 100 ms.
-            run.PumpFor(500);
+// The shared scenarios (tests/bindings/id_window_scenarios.h) on the Win32
+// program: keys posted through the program's own pump, as the keyboard's
+// come, where IsDialogMessage turns Enter and Escape into WM_COMMAND with
+// the dialog IDs IDOK and IDCANCEL, which no control has.
+class Win32IdWindowDriver final : public testing::bindings::IdWindowDriver {
+public:
+    sim::SimulatedBase& Receiver() override { return m_run.base; }
+    void Start() override { m_run.program->Start(); }
+    bool DeliverUntil(const std::function<bool()>& done, int limitMs) override
+    {
+        return m_run.PumpUntil(done, limitMs);
+    }
+    void PressOnTheCheckBox(Key key) override
+    {
+        // The keypad's Enter is VK_RETURN with the extended-key bit.
+        const LPARAM extended = key == Key::KeypadEnter ? 0x01000000 : 0;
+        const WPARAM virtualKey = key == Key::Escape ? VK_ESCAPE : VK_RETURN;
+        SetFocus(Check());
+        PostMessageW(Check(), WM_KEYDOWN, virtualKey, 1 | extended);
+        PostMessageW(Check(), WM_KEYUP, virtualKey, 0xC0000001 | extended);
+        m_run.PumpFor(500);
+    }
+    bool Ticked() const override { return IdWindow().Checked(form2::ckLCD); }
+    void ClearQuietly() override { SendMessageW(Check(), BM_SETCHECK, BST_UNCHECKED, 0); }
+    bool WindowShown() const override { return IsWindowVisible(IdWindow().Handle()); }
+    bool Ended() const override { return m_run.end.Ended(); }
+    bool Showing() const override { return IdWindow().TimerOn(form2::tmrShowID); }
+    // The controls with WS_TABSTOP in their order among their siblings.
+    std::vector<std::string> TabStops(const WindowLayout& layout) override
+    {
+        Win32Window window(layout);
+        std::vector<std::string> order;
+        for (HWND child = GetWindow(window.Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            if (!(Style(child) & WS_TABSTOP))
+                continue;
+            for (const ControlLayout& control : layout.controls)
+                if (window.Control(control.name) == child)
+                    order.emplace_back(control.name);
         }
-        EXPECT_EQ(testing::LcdLinesReceived(run.base), lines) << "LCD lines written";
-        EXPECT_EQ(idWindow.Checked(form2::ckLCD), ticked);
-        EXPECT_TRUE(IsWindowVisible(idWindow.Handle()));
-        EXPECT_FALSE(run.end.Ended());
-    };
-    {
-        SCOPED_TRACE("polling");
-        pressEnterAndEscape(true);
+        return order;
     }
-    ASSERT_TRUE(run.base.Press(0x12ABCD, 'c'));
-    ASSERT_TRUE(run.PumpUntil([&] { return run.base.LcdLines()[1] == "ID = 12ABCD74   "; }));
-    run.PumpFor(200);  // the echo's last pause
-    {
-        SCOPED_TRACE("showing");
-        pressEnterAndEscape(true);
-        EXPECT_TRUE(idWindow.TimerOn(form2::tmrShowID));
-    }
-    {
-        SCOPED_TRACE("cleared");
-        SendMessageW(check, BM_SETCHECK, BST_UNCHECKED, 0);
-        pressEnterAndEscape(false);
-    }
-}
+
+private:
+    Win32Window& IdWindow() const { return m_run.program->IdWindowView(); }
+    HWND Check() const { return IdWindow().Control(form2::ckLCD); }
+
+    Program m_run;
+};
+
+OMBRIVOTE_RUN_SCENARIOS(Win32, IdWindow, Win32IdWindowDriver, testing::bindings::IdWindowScenarios,
+                        testing::bindings::IdWindowToolkitOnly)
 
 // After start the ID window is the active one, in front of the disabled
 // test panel shown before it, with the keyboard on its check box: Space
