@@ -129,15 +129,19 @@ TEST(LessonEngine, ReportsSayWhatWasCountedAfterTheCommit)
     EXPECT_FALSE(lesson.countedBeforeCommit);
 }
 
+// The LCD's two lines as the simulated base shows them: "line 1|line 2".
+std::string LcdText(testing::SimRig& rig)
+{
+    const auto lines = rig.base.LcdLines();
+    return lines[0] + "|" + lines[1];
+}
+
 TEST(LessonEngine, TheLcdShowsTheStateAtMostOnceASecond)
 {
     LessonRig lesson;
     testing::SimRig& rig = lesson.rig;
     ASSERT_TRUE(lesson.engine->Start());
-    auto lcd = [&] {
-        const auto lines = rig.base.LcdLines();
-        return lines[0] + "|" + lines[1];
-    };
+    auto lcd = [&] { return LcdText(rig); };
     EXPECT_EQ(lcd(), "Vote w/ Clicker |to show ID      ");
     ASSERT_TRUE(lesson.engine->OpenQuestion());
     EXPECT_EQ(lcd(), "Question 1 open |0 answers       ");
@@ -284,10 +288,7 @@ TEST(LessonEngine, TheLcdShowsTheCountdownOnceASecondWithTheCount)
     LessonRig lesson;
     testing::SimRig& rig = lesson.rig;
     ASSERT_TRUE(lesson.engine->Start());
-    auto lcd = [&] {
-        const auto lines = rig.base.LcdLines();
-        return lines[0] + "|" + lines[1];
-    };
+    auto lcd = [&] { return LcdText(rig); };
     RunScript(lesson, {"time 70", "open"});
     EXPECT_EQ(lcd(), "Q 1  1:10 left  |0 answers       ");
     // A vote every poll: both lines change each second, never more often.
