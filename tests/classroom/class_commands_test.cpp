@@ -8,6 +8,7 @@
 #include <atomic>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
