@@ -67,9 +67,9 @@ constexpr ControlLayout Controls[] = {
      .tabIndex = 20, .accessibleName = "Question title", .growsWide = true},
     // The question's state, and on its right how its votes are counted.
     // The question's state with its countdown, stopped on its right.
-    {.name = lblState, .kind = ControlKind::Label, .text = "Not open yet", .place = Px(12, 46, 550, 26),
+    {.name = lblState, .kind = ControlKind::Label, .text = "Not open yet", .place = Px(12, 46, 538, 26),
      .font = Sans(12, true), .verticalAlign = VerticalAlign::Centre, .growsWide = true},
-    {.name = btnStopCountdown, .kind = ControlKind::Button, .text = "No time limit (H)", .place = Px(568, 44, 132, 30),
+    {.name = btnStopCountdown, .kind = ControlKind::Button, .text = "No time limit (H)", .place = Px(556, 44, 144, 30),
      .enabled = false, .tabIndex = 12, .followsRight = true},
     {.name = btnRule, .kind = ControlKind::Button, .text = "Counting: last vote (L)", .place = Px(706, 44, 182, 30),
      .tabIndex = 4, .followsRight = true},
