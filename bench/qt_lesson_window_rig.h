@@ -46,12 +46,16 @@ public:
     }
 
     // Starts the lesson, opens question 1 and shows its results, as the
-    // teacher would (Space, S). False, said on standard output, when the
-    // lesson does not start.
-    bool OpenQuestion()
+    // teacher would (Space, S), with a countdown of `seconds` when given.
+    // False, said on standard output, when the lesson does not start.
+    bool OpenQuestion(std::optional<int> seconds = std::nullopt)
     {
         if (!m_window || !m_window->Behaviour().Start()) {
             std::printf("the lesson did not start on the simulated base\n");
+            return false;
+        }
+        if (seconds && !m_lesson.Engine().SetSeconds(0, seconds)) {
+            std::printf("the time limit was refused: %s\n", m_lesson.Engine().Refusal().c_str());
             return false;
         }
         m_window->Behaviour().KeyPressed({KeyPress::Named::Space});

@@ -249,7 +249,14 @@ int RunLesson(const ClassOptions& options, const ClassSystem& system, std::istre
     // session drops it.
     LessonSession session(std::move(*opening.opened), system, system.events,
                           {options.demo ? SessionBase::DemoClass : SessionBase::System});
-    LessonSession::Listening listening(session, [&out](const EngineEvent& event) { Say(out, event.Line()); });
+    // A countdown is said when it starts and then every 10 s.
+    bool countdownStarts = false;
+    LessonSession::Listening listening(session, [&out, &countdownStarts](const EngineEvent& event) {
+        const bool countdown = event.kind == EngineEvent::Kind::Countdown;
+        if (!countdown || countdownStarts || event.count % 10 == 0)
+            Say(out, event.Line());
+        countdownStarts = event.kind == EngineEvent::Kind::QuestionOpened;
+    });
     MonotonicClock& clock = session.Stack().clock;
     LessonEngine* const engine = &session.Engine();
     if (!session.Start()) {

@@ -2,7 +2,8 @@
 // one), driven by the commands of standard input. The base is polled every
 // 200 ms; a line is printed for each command done and for each poll that
 // brought votes, once they are in the lesson file; a base lost and back is
-// one line each. The end of the input, quit, Ctrl-C or SIGTERM end the
+// one line each. A question's countdown is said when it starts, every 10 s
+// and when the time is up. The end of the input, quit, Ctrl-C or SIGTERM end the
 // lesson: the open question is closed and the base left idle.
 #pragma once
 

@@ -108,7 +108,9 @@ bool CarryQuestionCommand(LessonEngine& engine, const RunCommand& command, std::
         if (!engine.SetSeconds(command.question, command.seconds))
             return false;
         out << name << " time limit: "
-            << (command.seconds ? std::to_string(*command.seconds) + " seconds" : std::string("none")) << '\n'
+            << (command.seconds ? std::to_string(*command.seconds) + (*command.seconds == 1 ? " second" : " seconds")
+                                : std::string("none"))
+            << '\n'
             << std::flush;
         return true;
     case RunCommand::Kind::Questions: {

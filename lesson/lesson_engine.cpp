@@ -1,6 +1,7 @@
 #include "lesson/lesson_engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "program/base_texts.h"
@@ -36,9 +37,10 @@ std::string LcdQuestionLine(int question, bool open)
     return line;
 }
 
-std::string LcdAnswersLine(int answers)
+// The whole seconds from `nowMs` to `endMs`, rounded up.
+int SecondsUntil(double endMs, double nowMs)
 {
-    return LcdText(answers == 1 ? "%1 answer" : "%1 answers", answers);
+    return static_cast<int>(std::ceil((endMs - nowMs) / 1000.0));
 }
 
 std::string Votes(int count)
@@ -66,6 +68,31 @@ EngineEvent Event(EngineEvent::Kind kind, int question = 0, int round = 0, int c
 
 }  // namespace
 
+std::string CountdownText(int seconds)
+{
+    seconds = std::max(seconds, 0);
+    const int rest = seconds % 60;
+    return std::to_string(seconds / 60) + (rest < 10 ? ":0" : ":") + std::to_string(rest);
+}
+
+std::string LcdAnswersLine(int answers)
+{
+    return LcdText(answers == 1 ? "%1 answer" : "%1 answers", answers);
+}
+
+std::string LcdCountdownLine(int question, int seconds)
+{
+    const std::string number = "Q " + std::to_string(question);
+    const std::string time = CountdownText(seconds);
+    const std::string left = WithArguments(LocalText("LessonLcd", "%1 left"), {time});
+    // The widest that fits: two spaces before the time, one, then the time
+    // alone after the number, then the time alone.
+    for (const std::string& line : {number + "  " + left, number + " " + left, number + " " + time})
+        if (CharacterCount(line) <= LcdWidth)
+            return line;
+    return left;
+}
+
 std::string EngineEvent::Line() const
 {
     switch (kind) {
@@ -76,7 +103,14 @@ std::string EngineEvent::Line() const
     case Kind::QuestionOpened:
         return Numbered("question", question, round) + " open";
     case Kind::QuestionClosed:
+        if (timeUp)
+            return "time is up: " + Numbered("question", question, round) + " closed, " + std::to_string(count)
+                   + " answered";
         return Numbered("question", question, round) + " closed: " + std::to_string(count) + " answered";
+    case Kind::Countdown:
+        return Numbered("question", question, round) + ": " + CountdownText(count) + " left";
+    case Kind::CountdownStopped:
+        return Numbered("question", question, round) + ": countdown stopped, the question stays open";
     case Kind::BaseLost:
         return text + "; the lesson stays open, looking for the base every second";
     case Kind::BaseBack:
@@ -143,6 +177,9 @@ int LessonEngine::AnswersInOpenRound() const
 
 void LessonEngine::Poll()
 {
+    // At zero the question closes before this poll, as a close by the
+    // teacher would: the votes the base holds now came before it.
+    const bool tick = TickCountdown();
     if (m_baseAway && m_unplugged) {
         const double now = m_parts.clock.NowMs();
         if (now < m_nextFindMs) {
@@ -187,7 +224,73 @@ void LessonEngine::Poll()
     }
     if (!answered && ++m_silentPolls >= SilentPollsLost)
         NoteBaseLost("the base does not answer");
-    ShowState(false);
+    // A countdown's time and the count go to the LCD together, at its tick.
+    ShowState(tick);
+}
+
+bool LessonEngine::TickCountdown()
+{
+    if (!m_countdown)
+        return false;
+    const double now = m_parts.clock.NowMs();
+    if (now >= m_countdown->endMs) {
+        CloseRound(true);
+        return false;
+    }
+    const int left = SecondsUntil(m_countdown->endMs, now);
+    if (left == m_countdown->shown || now - m_countdown->shownMs < LcdIntervalMs)
+        return false;
+    m_countdown->shown = left;
+    m_countdown->shownMs = now;
+    ReportCountdown(EngineEvent::Kind::Countdown);
+    return true;
+}
+
+void LessonEngine::ReportCountdown(EngineEvent::Kind kind)
+{
+    const Question* question = m_lesson.FindQuestion(m_current);
+    const int round = question && !question->rounds.empty() ? question->rounds.back().number : 0;
+    Report(Event(kind, m_current, round, m_countdown ? m_countdown->shown : 0));
+}
+
+std::optional<int> LessonEngine::SecondsLeft() const
+{
+    if (!m_countdown)
+        return std::nullopt;
+    return m_countdown->shown;
+}
+
+std::optional<int> LessonEngine::TimeLimit(int number) const
+{
+    const Question* question = m_lesson.FindQuestion(number == 0 ? m_current : number);
+    if (question && question->seconds)
+        return question->seconds;
+    return m_lesson.defaultSeconds;
+}
+
+bool LessonEngine::AddCountdownTime(int seconds)
+{
+    if (!m_countdown)
+        return Refuse("no countdown runs");
+    if (seconds <= 0)
+        return Refuse("a countdown is lengthened by 1 second or more");
+    const double now = m_parts.clock.NowMs();
+    m_countdown->endMs = std::min(m_countdown->endMs + seconds * 1000.0, now + MaxSeconds * 1000.0);
+    m_countdown->shown = SecondsUntil(m_countdown->endMs, now);
+    // The LCD shows it at the next tick, a second from now at most.
+    m_countdown->shownMs = now;
+    ReportCountdown(EngineEvent::Kind::Countdown);
+    return true;
+}
+
+bool LessonEngine::StopCountdown()
+{
+    if (!m_countdown)
+        return Refuse("no countdown runs");
+    m_countdown.reset();
+    ReportCountdown(EngineEvent::Kind::CountdownStopped);
+    ShowState(true);
+    return true;
 }
 
 void LessonEngine::NoteBaseLost(std::string why)
@@ -409,15 +512,36 @@ bool LessonEngine::BeginRound(int roundNumber)
     Save([this, fresh, question = m_current, roundNumber, now] {
         return (!fresh || m_store.SaveQuestion(*fresh)) && m_store.OpenRound(question, roundNumber, now);
     });
+    // Each round, a re-vote too, counts down from the whole limit.
+    m_countdown.reset();
+    const std::optional<int> limit = TimeLimit();
+    if (limit) {
+        const double nowMs = m_parts.clock.NowMs();
+        m_countdown = Countdown{nowMs + *limit * 1000.0, *limit, nowMs};
+    }
     Report(Event(EngineEvent::Kind::QuestionOpened, m_current, roundNumber));
+    if (limit)
+        ReportCountdown(EngineEvent::Kind::Countdown);
     ShowState(true);
+    // It counts from when the LCD shows it: the LCD's pauses come first.
+    if (m_countdown) {
+        const double shownMs = m_parts.clock.NowMs();
+        m_countdown->endMs = shownMs + *limit * 1000.0;
+        m_countdown->shownMs = shownMs;
+    }
     return true;
 }
 
 bool LessonEngine::CloseQuestion()
 {
+    return CloseRound(false);
+}
+
+bool LessonEngine::CloseRound(bool timeUp)
+{
     if (!QuestionOpen())
         return Refuse("no question is open");
+    m_countdown.reset();
     // The votes the base holds came before the close.
     TakeLatest();
     Question* question = m_lesson.FindQuestion(m_current);
@@ -429,8 +553,10 @@ bool LessonEngine::CloseQuestion()
     if (m_unsaved.empty())
         m_store.Checkpoint();
     question = m_lesson.FindQuestion(m_current);
-    Report(Event(EngineEvent::Kind::QuestionClosed, m_current, roundNumber,
-                 static_cast<int>(CountedVotes(question->rounds.back(), question->rule).size())));
+    EngineEvent closed = Event(EngineEvent::Kind::QuestionClosed, m_current, roundNumber,
+                               static_cast<int>(CountedVotes(question->rounds.back(), question->rule).size()));
+    closed.timeUp = timeUp;
+    Report(std::move(closed));
     ShowState(true);
     return true;
 }
@@ -564,7 +690,10 @@ void LessonEngine::ShowState(bool force)
     std::string line1;
     std::string line2;
     const Question* question = m_lesson.FindQuestion(m_current);
-    if (question && question->Open()) {
+    if (question && question->Open() && m_countdown) {
+        line1 = LcdCountdownLine(m_current, m_countdown->shown);
+        line2 = LcdAnswersLine(AnswersInOpenRound());
+    } else if (question && question->Open()) {
         line1 = LcdQuestionLine(m_current, true);
         line2 = LcdAnswersLine(AnswersInOpenRound());
     } else if (question && !question->rounds.empty()) {
@@ -576,8 +705,9 @@ void LessonEngine::ShowState(bool force)
     }
     if (line1 == m_lcd1 && line2 == m_lcd2)
         return;
-    // The count while open changes at most once a second.
-    if (!force && now - m_lastLcdMs < LcdIntervalMs)
+    // The count while open changes at most once a second; while a
+    // countdown runs, at its ticks only.
+    if (!force && (m_countdown || now - m_lastLcdMs < LcdIntervalMs))
         return;
     m_lastLcdMs = now;
     WriteLcd(line1, line2);

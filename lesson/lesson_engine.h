@@ -20,9 +20,19 @@
 // only once it is in the file. A lesson file deleted or moved away while
 // the lesson runs is reported at the next poll, and nothing is saved after.
 //
+// A question with a time limit (its own, or else the lesson's default) runs
+// a countdown on the engine's clock from each opening of a round, a re-vote
+// too, from the whole limit. At zero the question closes as CloseQuestion
+// closes it, the votes still in the base counted. The countdown can be
+// lengthened or stopped (the question then stays open); closing the
+// question ends it. A limit changed while a round is open applies from the
+// next round.
+//
 // The LCD shows the state: "Question 3 open" / "27 answers" (at most once a
-// second), "Question 3 closed", the idle prompt between questions and the
-// closing text at the end; a line is written only when its text changes.
+// second), "Q 3  0:12 left" / "27 answers" while a countdown runs (once a
+// second, with the count), "Question 3 closed", the idle prompt between
+// questions and the closing text at the end; a line is written only when
+// its text changes.
 #pragma once
 
 #include <cstdint>
@@ -52,19 +62,31 @@ struct EngineEvent {
         QuestionClosed,  // question, round, count = voters counted
         BaseLost,        // unplugged, or silent for several polls
         BaseBack,
-        CommitFailed,  // count = votes held in memory, changes = the teacher's; text = the store's line
-        CommitDone,    // what was held is in the file now; count, changes
+        CommitFailed,      // count = votes held in memory, changes = the teacher's; text = the store's line
+        CommitDone,        // what was held is in the file now; count, changes
+        Countdown,         // question, round, count = whole seconds left (at most once a second, and at a command)
+        CountdownStopped,  // question, round: the question stays open
     };
     Kind kind = Kind::Counted;
     int question = 0;
     int round = 0;
     int count = 0;
-    std::string text;  // the store's line for CommitFailed
-    int changes = 0;   // CommitFailed, CommitDone: the teacher's changes held
+    std::string text;     // the store's line for CommitFailed
+    int changes = 0;      // CommitFailed, CommitDone: the teacher's changes held
+    bool timeUp = false;  // QuestionClosed: closed by its countdown
 
     // The line for a terminal, e.g. "question 1: 27 counted".
     std::string Line() const;
 };
+
+// A countdown's time as the LCD, the windows and run show it: "0:05",
+// "1:00", "10:00".
+std::string CountdownText(int seconds);
+// Line 1 of the LCD while a countdown runs: "Q 3  0:12 left", shortened to
+// fit the LCD's 16 characters for long numbers.
+std::string LcdCountdownLine(int question, int seconds);
+// Line 2 of the LCD while a question is open or closed: "27 answers".
+std::string LcdAnswersLine(int answers);
 
 struct EngineParts {
     USB_Microchip& link;
@@ -85,6 +107,8 @@ public:
     static constexpr int SilentPollsLost = 5;
     // Silent polls after which polling is started again, and again.
     static constexpr int SilentPollsRestart = 25;
+    // What AddCountdownTime adds by default.
+    static constexpr int AddedSeconds = 15;
 
     // `store` holds `lesson` already (LessonStore::Create or Open + Load);
     // both must outlive the engine. `seed` feeds the pseudonyms of an
@@ -142,6 +166,18 @@ public:
     // number of the first.
     int AddQuestions(std::vector<Question> questions);
 
+    // The countdown of the open round: adds `seconds` to it (up to an
+    // hour left), or stops it, the question left open. Refused when no
+    // countdown runs.
+    bool AddCountdownTime(int seconds = AddedSeconds);
+    bool StopCountdown();
+    // The whole seconds left (rounded up) as last reported; nothing when no
+    // countdown runs.
+    std::optional<int> SecondsLeft() const;
+    // The time limit question `number` (0: the current one) opens with:
+    // its own, else the lesson's default; nothing for none.
+    std::optional<int> TimeLimit(int number = 0) const;
+
     // Gives the remote a pupil of the roster (remote_registration.cpp):
     // with an empty `name` the first pupil who has no remote yet; else the
     // first such pupil of that name, or a new pupil of that name added to
@@ -192,6 +228,12 @@ private:
     void TakeLatest();
     void NoteBaseLost(std::string why);
     bool BeginRound(int roundNumber);
+    // CloseQuestion; `timeUp` when the countdown closes it.
+    bool CloseRound(bool timeUp);
+    // Counts the countdown down at a poll, closing the question at zero.
+    // True when the seconds shown changed.
+    bool TickCountdown();
+    void ReportCountdown(EngineEvent::Kind kind);
     bool ChangeQuestion(int number, const std::function<void(Question&)>& change);
     void ShowState(bool force);
     void WriteLcd(std::string_view line1, std::string_view line2);
@@ -217,7 +259,13 @@ private:
     int m_silentPolls = 0;
     double m_nextFindMs = 0;
     double m_lastLcdMs = -1e18;
-    std::string m_lcd1, m_lcd2;                                  // what the LCD shows
+    std::string m_lcd1, m_lcd2;  // what the LCD shows
+    struct Countdown {
+        double endMs = 0;    // the engine's clock at zero
+        int shown = 0;       // the seconds left last reported
+        double shownMs = 0;  // when they were
+    };
+    std::optional<Countdown> m_countdown;                        // of the open round
     std::unordered_map<std::int32_t, std::string> m_pseudonyms;  // memory only
     std::string m_refusal;
 };

@@ -2,10 +2,13 @@
 // by the store: what each prints, the files it writes, its exit status and
 // its one-line errors. Run with TZ=UTC.
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
+#include <atomic>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +16,7 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "classroom/class_tool.h"
@@ -669,6 +673,57 @@ fs::path OnlyLessonIn(const fs::path& folder)
         if (entry.path().extension() == ".lesson")
             return entry.path();
     return {};
+}
+
+// A question's countdown in run: said when it starts and when the time is
+// up, the question closed then; the input ends only once it is said.
+TEST_F(ClassCommands, RunSaysTheCountdownAndClosesTheQuestionWhenTheTimeIsUp)
+{
+    // Standard input: the commands, then nothing until the output has said
+    // the time is up (or the run's own limit ends it).
+    class InputUntilTimeUp : public std::stringbuf {
+    public:
+        InputUntilTimeUp() : std::stringbuf("time 1\nopen\n") {}
+        std::atomic<bool> timeUp = false;
+
+    protected:
+        int_type underflow() override
+        {
+            const int_type next = std::stringbuf::underflow();
+            if (next != traits_type::eof())
+                return next;
+            for (int k = 0; k < 2000 && !timeUp; ++k)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return traits_type::eof();
+        }
+    };
+    class WatchedOutput : public std::stringbuf {
+    public:
+        explicit WatchedOutput(InputUntilTimeUp& input) : m_input(input) {}
+
+    protected:
+        int sync() override
+        {
+            if (str().find("time is up") != std::string::npos)
+                m_input.timeUp = true;
+            return 0;
+        }
+
+    private:
+        InputUntilTimeUp& m_input;
+    };
+    static std::vector<std::unique_ptr<InputUntilTimeUp>> inputs;  // outlives the reader
+    inputs.push_back(std::make_unique<InputUntilTimeUp>());
+    std::istream in(inputs.back().get());
+    WatchedOutput output(*inputs.back());
+    std::ostream out(&output);
+    Ran ran = RunInto({"run", "--demo", "--folder", (m_dir / "countdown").string()}, out, in);
+    ran.out = output.str();
+    EXPECT_EQ(ran.status, console::ExitStatus::Ok) << ran.err;
+    for (const char* line :
+         {"question 1 time limit: 1 second\n", "question 1: 0:01 left\n", "time is up: question 1 closed, "})
+        EXPECT_NE(ran.out.find(line), std::string::npos) << line << "\n" << ran.out;
+    EXPECT_EQ(ran.out.find("question 1 closed:"), std::string::npos) << "closed once\n" << ran.out;
 }
 
 TEST_F(ClassCommands, RunPreparesALessonWithAQuestionFileAndAsksItsQuestionsInTurn)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -128,15 +129,19 @@ TEST(LessonEngine, ReportsSayWhatWasCountedAfterTheCommit)
     EXPECT_FALSE(lesson.countedBeforeCommit);
 }
 
+// The LCD's two lines as the simulated base shows them: "line 1|line 2".
+std::string LcdText(testing::SimRig& rig)
+{
+    const auto lines = rig.base.LcdLines();
+    return lines[0] + "|" + lines[1];
+}
+
 TEST(LessonEngine, TheLcdShowsTheStateAtMostOnceASecond)
 {
     LessonRig lesson;
     testing::SimRig& rig = lesson.rig;
     ASSERT_TRUE(lesson.engine->Start());
-    auto lcd = [&] {
-        const auto lines = rig.base.LcdLines();
-        return lines[0] + "|" + lines[1];
-    };
+    auto lcd = [&] { return LcdText(rig); };
     EXPECT_EQ(lcd(), "Vote w/ Clicker |to show ID      ");
     ASSERT_TRUE(lesson.engine->OpenQuestion());
     EXPECT_EQ(lcd(), "Question 1 open |0 answers       ");
@@ -171,6 +176,174 @@ TEST(LessonEngine, TheLcdShowsTheStateAtMostOnceASecond)
     EXPECT_EQ(lcd(), "Ombrivote System|    USB Base    ");
     EXPECT_FALSE(rig.base.Polling());
     EXPECT_TRUE(lesson.FileLesson().ended);
+}
+
+// The countdown's lines among the engine's reports.
+std::vector<std::string> CountdownLines(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> picked;
+    for (const std::string& line : lines)
+        if (line.find(" left") != std::string::npos || line.find("time is up") != std::string::npos
+            || line.find("countdown") != std::string::npos)
+            picked.push_back(line);
+    return picked;
+}
+
+TEST(LessonEngine, ACountdownClosesTheQuestionAtZero)
+{
+    const struct {
+        const char* what;
+        std::optional<int> lessonDefault;
+        std::vector<std::string> steps;
+        std::vector<std::string> lines;  // the countdown's
+        bool openAtEnd;
+    } cases[] = {
+        {"the question's own limit, a line a second",
+         std::nullopt,
+         {"time 5", "open", "poll 12"},
+         {"question 1: 0:05 left", "question 1: 0:04 left", "question 1: 0:03 left"},
+         true},
+        {"closed at zero",
+         std::nullopt,
+         {"time 3", "open", "poll 15"},
+         {"question 1: 0:03 left", "question 1: 0:02 left", "question 1: 0:01 left",
+          "time is up: question 1 closed, 0 answered"},
+         false},
+        {"the lesson's default",
+         2,
+         {"open", "poll 10"},
+         {"question 1: 0:02 left", "question 1: 0:01 left", "time is up: question 1 closed, 0 answered"},
+         false},
+        {"the question's own limit before the lesson's",
+         60,
+         {"time 1", "open", "poll 5"},
+         {"question 1: 0:01 left", "time is up: question 1 closed, 0 answered"},
+         false},
+        {"no limit: no countdown", std::nullopt, {"open", "poll 30", "refused add", "refused stop"}, {}, true},
+        {"a limit taken away: the lesson's again",
+         1,
+         {"time 1", "time -", "open", "poll 5"},
+         {"question 1: 0:01 left", "time is up: question 1 closed, 0 answered"},
+         false},
+        {"15 s more, then stopped: the question stays open",
+         std::nullopt,
+         {"time 2", "open", "poll 5", "add", "poll 5", "stop", "poll 100", "refused stop", "refused add"},
+         {"question 1: 0:02 left", "question 1: 0:01 left", "question 1: 0:16 left", "question 1: 0:15 left",
+          "question 1: countdown stopped, the question stays open"},
+         true},
+        {"closed by the teacher: the countdown ends with it",
+         std::nullopt,
+         {"time 5", "open", "poll 5", "close", "poll 30"},
+         {"question 1: 0:05 left", "question 1: 0:04 left"},
+         false},
+        {"a re-vote counts down again from the whole limit",
+         std::nullopt,
+         {"time 1", "open", "poll 5", "reopen", "poll 4"},
+         {"question 1: 0:01 left", "time is up: question 1 closed, 0 answered", "question 1 round 2: 0:01 left"},
+         true},
+        {"the next question runs its own",
+         1,
+         {"time 2", "open", "poll 1", "next", "open", "poll 5"},
+         {"question 1: 0:02 left", "question 2: 0:01 left", "time is up: question 2 closed, 0 answered"},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Lesson started = ClassLesson();
+        started.defaultSeconds = c.lessonDefault;
+        LessonRig lesson(started);
+        ASSERT_TRUE(lesson.engine->Start());
+        RunScript(lesson, c.steps);
+        EXPECT_EQ(CountdownLines(lesson.lines), c.lines);
+        EXPECT_EQ(lesson.engine->QuestionOpen(), c.openAtEnd);
+        if (!c.openAtEnd)
+            EXPECT_FALSE(lesson.engine->SecondsLeft());
+    }
+}
+
+TEST(LessonEngine, AVotePressedBeforeZeroCountsAndOneAfterDoesNot)
+{
+    LessonRig lesson;
+    ASSERT_TRUE(lesson.engine->Start());
+    // Ann presses just before zero, Bob just after the close.
+    RunScript(lesson, {"time 3", "key A", "open"});
+    const double zeroMs = lesson.rig.time.NowMs() + 3000;
+    while (lesson.rig.time.NowMs() + LessonEngine::PollIntervalMs < zeroMs)
+        lesson.Polls(1);
+    ASSERT_TRUE(lesson.engine->QuestionOpen());
+    EXPECT_EQ(lesson.engine->SecondsLeft(), 1);
+    RunScript(lesson, {"press 12ABCD a", "poll 1"});
+    ASSERT_FALSE(lesson.engine->QuestionOpen());
+    RunScript(lesson, {"press 0A1B2C a", "poll 2"});
+    const Lesson file = lesson.FileLesson();
+    EXPECT_EQ(testing::ResultRows(file),
+              (std::vector<std::string>{"12ABCD74 A+ 1/1 present", "0A1B2C3D - 0/0 absent"}));
+    EXPECT_EQ(file.betweenQuestions.size(), 1u);
+    ASSERT_TRUE(file.questions.at(0).rounds.at(0).closed);
+    EXPECT_EQ(CountdownLines(lesson.lines).back(), "time is up: question 1 closed, 1 answered");
+}
+
+TEST(LessonEngine, TheLcdShowsTheCountdownOnceASecondWithTheCount)
+{
+    LessonRig lesson;
+    testing::SimRig& rig = lesson.rig;
+    ASSERT_TRUE(lesson.engine->Start());
+    auto lcd = [&] { return LcdText(rig); };
+    RunScript(lesson, {"time 70", "open"});
+    EXPECT_EQ(lcd(), "Q 1  1:10 left  |0 answers       ");
+    // A vote every poll: both lines change each second, never more often.
+    rig.recorder.Clear();
+    for (std::uint32_t k = 1; k <= 15; ++k) {
+        lesson.Press(0x100000 + k, 'a');
+        lesson.Polls(1);
+    }
+    std::vector<double> line1Writes, line2Writes;
+    for (const auto& write : rig.recorder.Writes()) {
+        if (write.bytes.size() > 2 && write.bytes[2] == 0x13)
+            line1Writes.push_back(write.atMs);
+        if (write.bytes.size() > 2 && write.bytes[2] == 0x14)
+            line2Writes.push_back(write.atMs);
+    }
+    ASSERT_GE(line1Writes.size(), 2u);
+    for (const std::vector<double>* writes : {&line1Writes, &line2Writes})
+        for (std::size_t k = 1; k < writes->size(); ++k)
+            EXPECT_GE((*writes)[k] - (*writes)[k - 1], LessonEngine::LcdIntervalMs);
+    // At the next tick the LCD shows the time the engine reports, and the
+    // count with it.
+    lesson.Polls(6);
+    const std::string line1 = "Q 1  " + CountdownText(lesson.engine->SecondsLeft().value_or(-1)) + " left";
+    EXPECT_LT(lesson.engine->SecondsLeft().value_or(70), 68);
+    EXPECT_EQ(lcd(), line1 + std::string(16 - line1.size(), ' ') + "|15 answers      ");
+    ASSERT_TRUE(lesson.engine->StopCountdown());
+    EXPECT_EQ(lcd(), "Question 1 open |15 answers      ");
+}
+
+TEST(LessonEngine, CountdownTextsFitTheLcd)
+{
+    const struct {
+        int question;
+        int seconds;
+        const char* time;
+        const char* line1;
+    } cases[] = {
+        {3, 12, "0:12", "Q 3  0:12 left"},       {3, 5, "0:05", "Q 3  0:05 left"},
+        {12, 60, "1:00", "Q 12  1:00 left"},     {7, 600, "10:00", "Q 7  10:00 left"},
+        {123, 600, "10:00", "Q 123 10:00 left"}, {1234, 600, "10:00", "Q 1234 10:00"},
+        {99999, 3600, "60:00", "Q 99999 60:00"}, {1234567890, 3599, "59:59", "59:59 left"},
+        {1, 0, "0:00", "Q 1  0:00 left"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line1);
+        EXPECT_EQ(CountdownText(c.seconds), c.time);
+        const std::string line = LcdCountdownLine(c.question, c.seconds);
+        EXPECT_EQ(line, c.line1);
+        EXPECT_LE(line.size(), 16u);
+    }
+    for (const auto& [answers, line] : std::vector<std::pair<int, std::string>>{
+             {0, "0 answers"}, {1, "1 answer"}, {27, "27 answers"}, {999, "999 answers"}}) {
+        EXPECT_EQ(LcdAnswersLine(answers), line);
+        EXPECT_LE(LcdAnswersLine(answers).size(), 16u);
+    }
 }
 
 TEST(LessonEngine, QuestionNumbersBeyondTheLcdWidthAreShortened)

@@ -117,7 +117,9 @@ private:
 };
 
 // Runs a script of steps: "open", "close", "next", "reopen", "key X",
-// "rule first", "press ID letter" (hex remote ID), "poll N", "refused CMD".
+// "rule first", "press ID letter" (hex remote ID), "poll N", "time N|-"
+// (the current question's time limit), "add" (15 s more to the countdown),
+// "stop" (the countdown), "refused CMD".
 inline void RunScript(LessonRig& lesson, const std::vector<std::string>& steps)
 {
     LessonEngine& engine = *lesson.engine;
@@ -146,6 +148,12 @@ inline void RunScript(LessonRig& lesson, const std::vector<std::string>& steps)
             done = engine.SetKey(0, *AnswerKey::Parse(argument));
         else if (command == "rule")
             done = engine.SetRule(0, *RuleOfName(argument));
+        else if (command == "time")
+            done = engine.SetSeconds(0, argument == "-" ? std::nullopt : std::optional<int>(std::stoi(argument)));
+        else if (command == "add")
+            done = engine.AddCountdownTime();
+        else if (command == "stop")
+            done = engine.StopCountdown();
         else if (command == "press") {
             char answer = 0;
             words >> answer;

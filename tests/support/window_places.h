@@ -71,6 +71,8 @@ inline std::vector<std::pair<std::string_view, std::string>> LongestTexts()
         {btnOpen, "Open question 99 (Space)"},
         {btnResults, "Hide results (S)"},
         {btnRule, "Counting: first vote (L)"},
+        {btnMoreTime, "+15 s (P)"},
+        {btnStopCountdown, "Stop countdown (H)"},
         {"btnKeyA", "A \u2713"},
         {"btnKeyF", "F \u2713"},
         {registration::btnRegister, "Back to the lesson (G)"},

@@ -713,6 +713,39 @@ TEST(LessonWindow, EscThatLeavesATextBoxLeavesOnlyTheBox)
 
 // The window takes the letters of its table of keys and leaves every other
 // letter to the toolkit (a button's mnemonic, say).
+TEST(LessonWindow, TheCountdownFromTheKeysAndTheButtons)
+{
+    const struct {
+        const char* what;
+        std::vector<std::string> steps;
+    } cases[] = {
+        {"before the open, +15 s sets the time limit and H takes it away",
+         {"lblState=Not open yet", "btnStopCountdown=No time limit (H)", "btnStopCountdown disabled", "P",
+          "lblState=Not open yet \u00b7 time limit 0:15", "click btnMoreTime",
+          "lblState=Not open yet \u00b7 time limit 0:30", "btnStopCountdown enabled", "H", "lblState=Not open yet",
+          "btnStopCountdown disabled"}},
+        {"the time left in the state, 15 s more and the countdown stopped",
+         {"P", "P", "Space", "lblState=Open: 0:30 left", "btnStopCountdown=Stop countdown (H)",
+          "btnStopCountdown enabled", "btnMoreTime enabled", "poll 5", "lblState=Open: 0:29 left", "P",
+          "lblState=Open: 0:44 left", "click btnStopCountdown", "btnOpen=Close (Space)", "btnMoreTime disabled",
+          "btnStopCountdown disabled", "lblState=Open for 0:01", "P",
+          "lblStatus=No countdown runs: a time limit is set before the question opens.", "btnOpen=Close (Space)"}},
+        {"at zero the question closes as Space closes it, with the vote pressed before",
+         {"P", "Space", "press 12ABCD a", "poll 80", "btnOpen=Open question 2 (Space)", "lblCount=1 of 2 answered",
+          "chtAnswers shown", "lblStatus=Time is up: question 1 closed.", "btnStopCountdown=No time limit (H)",
+          "btnMoreTime enabled"}},
+        {"a re-vote counts down again", {"P", "Space", "poll 80", "R", "lblState=Re-vote 1: 0:15 left"}},
+        {"without a limit there is no countdown",
+         {"Space", "poll 10", "lblState=Open for 0:02", "H", "lblStatus=No countdown runs."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LessonWindowRig r;
+        ASSERT_TRUE(r.window->Start());
+        RunSteps(r, c.steps);
+    }
+}
+
 TEST(LessonWindow, TheLettersOfTheTableOfKeysAreTheWindowsAndNoOthers)
 {
     LessonWindowRig r;

@@ -219,8 +219,22 @@ void LessonWindowBehaviour::OnEngineEvent(const EngineEvent& event)
         if (!m_finished)
             Refresh();
         break;
-    case EngineEvent::Kind::QuestionOpened:
+    case EngineEvent::Kind::Countdown:
+    case EngineEvent::Kind::CountdownStopped:
+        // At most once a second, and at the teacher's own +15 s or stop.
+        if (!m_finished)
+            Refresh();
+        break;
     case EngineEvent::Kind::QuestionClosed:
+        // Closed by its countdown: shown as a close by Space is.
+        if (event.timeUp && !m_finished) {
+            m_chartShown = true;
+            m_view.SetText(lblStatus,
+                           WithArguments(T("Time is up: question %1 closed."), {std::to_string(event.question)}));
+            Refresh();
+        }
+        break;
+    case EngineEvent::Kind::QuestionOpened:
         break;
     }
 }
@@ -269,6 +283,10 @@ void LessonWindowBehaviour::Click(std::string_view control)
         Do([this] { ToggleRule(); });
     else if (control == btnReveal)
         Do([this] { ToggleReveal(); });
+    else if (control == btnMoreTime)
+        Do([this] { MoreTime(); });
+    else if (control == btnStopCountdown)
+        Do([this] { StopCountdown(); });
     else if (control == registration::btnRegister)
         Do([this] { ToggleRegistration(); });
     else if (control == registration::btnNameUnknown)
@@ -374,6 +392,12 @@ bool LessonWindowBehaviour::KeyPressed(const KeyPress& key)
         break;
     case LessonKeyAction::CountingRule:
         step = [this] { ToggleRule(); };
+        break;
+    case LessonKeyAction::MoreTime:
+        step = [this] { MoreTime(); };
+        break;
+    case LessonKeyAction::StopCountdown:
+        step = [this] { StopCountdown(); };
         break;
     case LessonKeyAction::Registration:
         step = [this] { ToggleRegistration(); };
@@ -512,6 +536,39 @@ void LessonWindowBehaviour::ToggleRule()
     Refresh();
 }
 
+void LessonWindowBehaviour::MoreTime()
+{
+    if (m_engine.SecondsLeft()) {
+        if (!m_engine.AddCountdownTime())
+            return Refused();
+    } else if (m_engine.QuestionOpen()) {
+        m_view.SetText(lblStatus, T("No countdown runs: a time limit is set before the question opens."));
+        return;
+    } else {
+        const int seconds =
+            std::min(m_engine.TimeLimit().value_or(0) + lesson::LessonEngine::AddedSeconds, lesson::MaxSeconds);
+        if (!m_engine.SetSeconds(0, seconds))
+            return Refused();
+    }
+    m_view.SetText(lblStatus, "");
+    Refresh();
+}
+
+void LessonWindowBehaviour::StopCountdown()
+{
+    if (m_engine.SecondsLeft()) {
+        if (!m_engine.StopCountdown())
+            return Refused();
+    } else if (m_engine.QuestionOpen()) {
+        m_view.SetText(lblStatus, T("No countdown runs."));
+        return;
+    } else if (!m_engine.SetSeconds(0, std::nullopt)) {
+        return Refused();
+    }
+    m_view.SetText(lblStatus, "");
+    Refresh();
+}
+
 void LessonWindowBehaviour::ToggleKey(char letter)
 {
     if (m_engine.QuestionOpen()) {
@@ -612,8 +669,16 @@ void LessonWindowBehaviour::Refresh()
         m_view.SetEnabled(button, !open);
     }
 
-    std::string state = T("Not open yet");
-    if (opened) {
+    const std::optional<int> left = m_engine.SecondsLeft();
+    const std::optional<int> limit = m_engine.TimeLimit();
+    std::string state = limit ? WithArguments(T("Not open yet \u00b7 time limit %1"), {lesson::CountdownText(*limit)})
+                              : T("Not open yet");
+    if (opened && left) {
+        const int round = question->rounds.back().number;
+        state = round > 1
+                    ? WithArguments(T("Re-vote %1: %2 left"), {std::to_string(round - 1), lesson::CountdownText(*left)})
+                    : WithArguments(T("Open: %1 left"), {lesson::CountdownText(*left)});
+    } else if (opened) {
         const Round& round = question->rounds.back();
         const std::string duration = Duration((open ? m_now() : *round.closed) - round.opened);
         if (round.number > 1)
@@ -623,6 +688,11 @@ void LessonWindowBehaviour::Refresh()
             state = WithArguments(open ? T("Open for %1") : T("Closed after %1"), {duration});
     }
     m_view.SetText(lblState, state);
+    // With no countdown, before the open or after the close, the buttons
+    // set the time limit.
+    m_view.SetEnabled(btnMoreTime, left || !open);
+    m_view.SetEnabled(btnStopCountdown, left || (!open && question && question->seconds));
+    m_view.SetText(btnStopCountdown, left || open ? T("Stop countdown (H)") : T("No time limit (H)"));
 
     RefreshAnswers(question);
     RefreshChart(question);
@@ -755,6 +825,7 @@ void LessonWindowBehaviour::RefreshProjector()
         picture.count =
             WithArguments(T("%1 of %2 registered"), {std::to_string(pressed), std::to_string(lesson.roster.size())});
     }
+    m_projector->SetCountdown(m_engine.SecondsLeft());
     m_projector->Follow(picture);
 }
 

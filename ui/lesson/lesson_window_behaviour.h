@@ -21,7 +21,10 @@
 // letters of the key change before the question opens or once it is
 // closed. Registration mode is RegistrationPanel; the projector view is
 // ProjectorBehaviour, which Esc leaves first; the lesson so far and
-// Export… are the windows the program gives it.
+// Export… are the windows the program gives it. A question's countdown is
+// in its state ("Open: 0:12 left"); +15 s and Stop work on it while it
+// runs, and set the question's time limit (15 s more, or none) before the
+// open or once closed.
 //
 // The base's waits deliver the window's events while a step runs (a close
 // takes the votes still in the base, an LCD line is followed by its pause).
@@ -108,6 +111,10 @@ private:
     void ToggleResults();
     void ToggleReveal();
     void ToggleRule();
+    // P and H: 15 s more on the countdown, or stop it; with none running,
+    // before the open or after the close, on the question's time limit.
+    void MoreTime();
+    void StopCountdown();
     void ToggleKey(char letter);
     void ToggleRegistration();
     void Refused();

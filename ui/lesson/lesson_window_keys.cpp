@@ -25,6 +25,8 @@ constexpr std::array Keys{
     LessonWindowKey{"",       Named::Escape, Leave,        "leave the projector view, then registration"},
     LessonWindowKey{"O",      std::nullopt,  SoFar,        "the lesson so far, in a window of its own"},
     LessonWindowKey{"X",      std::nullopt,  Export,       "export the results, the scores or the grades into a file"},
+    LessonWindowKey{"P",      std::nullopt,  MoreTime,     "15 s more on the countdown; before the open, on the time limit"},
+    LessonWindowKey{"H",      std::nullopt,  StopCountdown, "stop the countdown; before the open, take the time limit away"},
 };
 // clang-format on
 

@@ -14,19 +14,21 @@ namespace ombrivote {
 
 // What a key of the teacher's window does (LessonWindowBehaviour).
 enum class LessonKeyAction {
-    OpenOrClose,   // open the question, close the open one, after a close open the next
-    Next,          // the next question
-    Revote,        // a new round of the closed question
-    Chart,         // show or hide the chart
-    Reveal,        // reveal the answer to the class, or hide it
-    AnswerKey,     // toggle the pressed letter in the answer key
-    CountingRule,  // each remote's last or first vote
-    Registration,  // registration mode on or off
-    NameRemotes,   // name the remotes not on the roster
-    Projector,     // show or leave the projector view
-    Leave,         // leave the projector view, then registration mode
-    SoFar,         // the lesson so far
-    Export,        // Export…
+    OpenOrClose,    // open the question, close the open one, after a close open the next
+    Next,           // the next question
+    Revote,         // a new round of the closed question
+    Chart,          // show or hide the chart
+    Reveal,         // reveal the answer to the class, or hide it
+    AnswerKey,      // toggle the pressed letter in the answer key
+    CountingRule,   // each remote's last or first vote
+    Registration,   // registration mode on or off
+    NameRemotes,    // name the remotes not on the roster
+    Projector,      // show or leave the projector view
+    Leave,          // leave the projector view, then registration mode
+    SoFar,          // the lesson so far
+    Export,         // Export…
+    MoreTime,       // 15 s more: to the countdown, or to the time limit before the open
+    StopCountdown,  // stop the countdown, or take the time limit away before the open
 };
 
 struct LessonWindowKey {

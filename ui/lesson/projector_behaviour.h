@@ -65,6 +65,10 @@ public:
     // What the teacher's window shows now; drawn at once, also while the
     // view is hidden, so that it is right the moment it is shown.
     void Follow(const ProjectorPicture& picture);
+    // The question's countdown: the whole seconds left, or nothing when
+    // none runs. Kept for the view's drawing.
+    void SetCountdown(std::optional<int> secondsLeft) { m_countdown = secondsLeft; }
+    std::optional<int> Countdown() const { return m_countdown; }
 
     void Click(std::string_view control) override { (void)control; }
     void Timer(std::string_view timer) override { (void)timer; }
@@ -77,6 +81,7 @@ private:
     std::function<bool(const KeyPress&)> m_otherKeys;
     bool m_shown = false;
     std::optional<ProjectorPicture> m_picture;  // what was last drawn
+    std::optional<int> m_countdown;
 };
 
 }  // namespace ombrivote
