@@ -1,5 +1,6 @@
 #include "ui/projector_behaviour.h"
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
@@ -66,6 +67,14 @@ std::vector<ProjectorSeat> ShownSeats(const std::vector<ProjectorSeat>& seats)
     return shown;
 }
 
+// A countdown as the class reads it: minutes and seconds, "0:12".
+std::string CountdownText(int secondsLeft)
+{
+    const int seconds = std::max(secondsLeft, 0);
+    const int rest = seconds % 60;
+    return std::to_string(seconds / 60) + (rest < 10 ? ":0" : ":") + std::to_string(rest);
+}
+
 }  // namespace
 
 ProjectorBehaviour::ProjectorBehaviour(WindowView& view, std::function<bool(const KeyPress&)> otherKeys)
@@ -100,18 +109,27 @@ void ProjectorBehaviour::Follow(const ProjectorPicture& picture)
     // Every poll brings the picture again; only a change is drawn.
     if (m_picture && *m_picture == picture)
         return;
-    const bool chartChanged = !m_picture || m_picture->counts != picture.counts;
+    chart::ChartCounts counts = picture.counts;
+    const bool chart = picture.chartShown && !picture.registering;
+    // A question with a text is shown in the chart's place until the
+    // results are.
+    const bool sheet = !chart && !picture.registering && !picture.text.empty();
+    counts.question = picture.text;
+    counts.options = picture.options;
+    counts.sheet = sheet;
+    const bool chartChanged = !m_picture || m_drawnCounts != counts;
     m_picture = picture;
+    m_drawnCounts = counts;
     m_view.SetText(lblQuestion, picture.registering
                                     ? T("Press any button on your remote")
                                     : WithArguments(T("Question %1"), {std::to_string(picture.question)}));
     m_view.SetText(lblCount, picture.reveal.empty() ? picture.count : picture.reveal);
     if (chartChanged)
-        m_view.SetChart(chtAnswers, picture.counts);
-    const bool chart = picture.chartShown && !picture.registering;
-    m_view.SetText(lblHidden, chart || picture.registering ? "" : HiddenChartText(picture));
-    m_view.SetVisible(chtAnswers, chart);
-    m_view.SetVisible(lblHidden, !chart && !picture.registering);
+        m_view.SetChart(chtAnswers, counts);
+    const bool hidden = !chart && !sheet && !picture.registering;
+    m_view.SetText(lblHidden, hidden ? HiddenChartText(picture) : "");
+    m_view.SetVisible(chtAnswers, chart || sheet);
+    m_view.SetVisible(lblHidden, hidden);
     const std::vector<ProjectorSeat> seats = ShownSeats(picture.seats);
     for (std::size_t k = 0; k < std::size(Seats); ++k) {
         const bool used = picture.registering && k < seats.size();
@@ -123,6 +141,16 @@ void ProjectorBehaviour::Follow(const ProjectorPicture& picture)
         }
         m_view.SetVisible(Seats[k], used);
     }
+}
+
+void ProjectorBehaviour::SetCountdown(std::optional<int> secondsLeft)
+{
+    if (m_countdownDrawn && secondsLeft == m_countdown)
+        return;
+    m_countdown = secondsLeft;
+    m_countdownDrawn = true;
+    m_view.SetText(lblCountdown, secondsLeft ? CountdownText(*secondsLeft) : "");
+    m_view.SetVisible(lblCountdown, secondsLeft.has_value());
 }
 
 bool ProjectorBehaviour::KeyPressed(const KeyPress& key)

@@ -1,17 +1,24 @@
 // Draws the answer chart (ui/answer_chart.h) with QPainter: white ground,
 // the bars in their colours with a black outline, the correct ones hatched
-// and ticked, counts and shares above the bars, letters below.
+// and ticked, counts and shares above the bars, letters and the options'
+// texts below; or, for a chart given as a sheet, the question and its
+// options (ui/question_sheet.h).
 #pragma once
 
 #include <QWidget>
 
 #include "ui/answer_chart.h"
+#include "ui/question_sheet.h"
 
 class QPainter;
 
 namespace ombrivote {
 
 void PaintAnswerChart(QPainter& painter, const chart::AnswerChart& chart, int width, int height);
+void PaintQuestionSheet(QPainter& painter, const chart::QuestionSheet& sheet, int width, int height);
+
+// Widths of texts in the fonts that the chart and the sheet are drawn in.
+fit::Measure QtTextMeasure();
 
 // A control that shows the chart of its counts, laid out anew for its size.
 class QtAnswerChart : public QWidget {
