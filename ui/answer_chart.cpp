@@ -34,6 +34,12 @@ bool HasOptionTexts(const ChartCounts& counts)
     return std::any_of(counts.options.begin(), counts.options.end(), [](const std::string& t) { return !t.empty(); });
 }
 
+// A correct answer's text is bold once the answer is revealed.
+bool OptionBold(const ChartCounts& counts, int k)
+{
+    return counts.revealed && ((counts.correct >> k) & 1);
+}
+
 int OptionLineHeight(int pixels)
 {
     return pixels * 5 / 4;
@@ -48,7 +54,7 @@ std::array<std::vector<std::string>, Answers> OptionTexts(const ChartCounts& cou
     const auto wrapped = [&](int size) {
         std::array<std::vector<std::string>, Answers> lines;
         for (int k = 0; k < Answers; ++k)
-            lines[k] = fit::Wrap(counts.options[k], width, size, false, measure);
+            lines[k] = fit::Wrap(counts.options[k], width, size, OptionBold(counts, k), measure);
         return lines;
     };
     pixels = fit::LargestFitting(std::max(10, textHeight / 3), std::max(10, textHeight * 3 / 5), [&](int size) {
@@ -56,8 +62,8 @@ std::array<std::vector<std::string>, Answers> OptionTexts(const ChartCounts& cou
         return std::all_of(lines.begin(), lines.end(), [](const auto& l) { return l.size() <= OptionLines; });
     });
     auto lines = wrapped(pixels);
-    for (auto& option : lines)
-        option = fit::CutTo(std::move(option), OptionLines, width, pixels, false, measure);
+    for (int k = 0; k < Answers; ++k)
+        lines[k] = fit::CutTo(std::move(lines[k]), OptionLines, width, pixels, OptionBold(counts, k), measure);
     return lines;
 }
 
@@ -143,7 +149,7 @@ AnswerChart LayOutChart(const ChartCounts& counts, int width, int height, const 
             const int lineHeight = OptionLineHeight(optionPixels);
             bar.option.push_back({std::move(options[k][line]), slotLeft,
                                   letterTop + textRow + static_cast<int>(line) * lineHeight, slotWidth, lineHeight,
-                                  optionPixels, bar.correct && counts.revealed, true});
+                                  optionPixels, OptionBold(counts, k), true});
         }
 
         if (bar.correct) {
