@@ -46,7 +46,7 @@ int OptionLineHeight(int pixels)
 }
 
 // The options' texts, each wrapped to `width` in the largest type from a
-// third to three fifths of the chart's that takes no option beyond
+// half to three quarters of the chart's that takes no option beyond
 // OptionLines lines; cut where even the smallest does not do.
 std::array<std::vector<std::string>, Answers> OptionTexts(const ChartCounts& counts, int textHeight, int width,
                                                           const fit::Measure& measure, int& pixels)
@@ -57,7 +57,7 @@ std::array<std::vector<std::string>, Answers> OptionTexts(const ChartCounts& cou
             lines[k] = fit::Wrap(counts.options[k], width, size, OptionBold(counts, k), measure);
         return lines;
     };
-    pixels = fit::LargestFitting(std::max(10, textHeight / 3), std::max(10, textHeight * 3 / 5), [&](int size) {
+    pixels = fit::LargestFitting(std::max(12, textHeight / 2), std::max(12, textHeight * 3 / 4), [&](int size) {
         const auto lines = wrapped(size);
         return std::all_of(lines.begin(), lines.end(), [](const auto& l) { return l.size() <= OptionLines; });
     });

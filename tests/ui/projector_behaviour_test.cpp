@@ -396,8 +396,9 @@ TEST(ProjectorView, AQuestionWithATextIsShownUntilTheResults)
         EXPECT_EQ(drawn.question, c.text);
         EXPECT_EQ(drawn.options, options);
         EXPECT_EQ(drawn.votes, picture.counts.votes);
-        if (!c.registering)
+        if (!c.registering) {
             EXPECT_EQ(view.Text(projector::lblQuestion), "Question 4");
+        }
     }
 }
 

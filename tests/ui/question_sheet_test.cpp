@@ -151,7 +151,7 @@ TEST(AnswerChartOptions, EachBarLabelledUnderItsLetterWithinItsSlot)
                 EXPECT_LE(Average(line.text, line.pixels, line.bold), line.width);
                 EXPECT_GE(line.top, top) << "under the letter, line after line";
                 EXPECT_LE(line.top + line.height, c.height);
-                EXPECT_GE(line.pixels, 10);
+                EXPECT_GE(line.pixels, 12);
                 EXPECT_EQ(line.bold, c.revealed && bar.correct) << "the revealed answer's text bold";
                 top = line.top + line.height;
                 shown += (shown.empty() ? "" : " ") + line.text;
