@@ -177,6 +177,20 @@ TEST(QtProjectorWindow, TheLongestQuestionAndTheCountdownOnTheScreen)
         EXPECT_NEAR(numberInk.Width(), countdown->fontMetrics().horizontalAdvance(number), projector.width() / 60)
             << "the question's number whole";
     }
+
+    // The next question's sheet, not the last one's kept (the sheet is
+    // drawn once and copied at each redraw).
+    picture.question = 13;
+    picture.text = "What is 7 \u00d7 8?";
+    picture.options = {"54", "56"};
+    projector.Behaviour().Follow(picture);
+    QApplication::processEvents();
+    auto* drawn = Child<QtAnswerChart>(projector, projector::chtAnswers);
+    const QImage image = drawn->grab().toImage();
+    const int ratio = static_cast<int>(drawn->devicePixelRatioF());
+    testing::ExpectSheetDrawn(chart::LayOutSheet(drawn->Counts(), drawn->width(), drawn->height(), QtTextMeasure()),
+                              drawn->width(), drawn->height(),
+                              [&](int x, int y) { return image.pixel(x * ratio, y * ratio) & 0xFFFFFFu; });
 }
 
 }  // namespace

@@ -94,6 +94,22 @@ void PaintAnswerChart(QPainter& painter, const chart::AnswerChart& chart, int wi
     painter.restore();
 }
 
+void QtSheetPainter::Paint(QPainter& painter, const chart::ChartCounts& counts, int width, int height)
+{
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QSize pixels(static_cast<int>(width * ratio), static_cast<int>(height * ratio));
+    if (m_image.size() != pixels || m_image.devicePixelRatio() != ratio || m_question != counts.question
+        || m_options != counts.options) {
+        m_image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_image.setDevicePixelRatio(ratio);
+        m_question = counts.question;
+        m_options = counts.options;
+        QPainter drawn(&m_image);
+        PaintQuestionSheet(drawn, chart::LayOutSheet(counts, width, height, QtTextMeasure()), width, height);
+    }
+    painter.drawImage(QPoint(0, 0), m_image);
+}
+
 QtAnswerChart::QtAnswerChart(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -108,11 +124,10 @@ void QtAnswerChart::SetCounts(const chart::ChartCounts& counts)
 void QtAnswerChart::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const fit::Measure measure = QtTextMeasure();
     if (m_counts.sheet)
-        PaintQuestionSheet(painter, chart::LayOutSheet(m_counts, width(), height(), measure), width(), height());
+        m_sheet.Paint(painter, m_counts, width(), height());
     else
-        PaintAnswerChart(painter, chart::LayOutChart(m_counts, width(), height(), measure), width(), height());
+        PaintAnswerChart(painter, chart::LayOutChart(m_counts, width(), height(), QtTextMeasure()), width(), height());
 }
 
 }  // namespace ombrivote

@@ -5,6 +5,10 @@
 // options (ui/question_sheet.h).
 #pragma once
 
+#include <array>
+#include <string>
+
+#include <QImage>
 #include <QWidget>
 
 #include "ui/answer_chart.h"
@@ -20,6 +24,20 @@ void PaintQuestionSheet(QPainter& painter, const chart::QuestionSheet& sheet, in
 // Widths of texts in the fonts that the chart and the sheet are drawn in.
 fit::Measure QtTextMeasure();
 
+// The question's sheet drawn once into an image and copied from it at every
+// redraw until the question, its options or the size change: the votes that
+// come in while the sheet is shown change nothing of it, and large type is
+// slow to draw.
+class QtSheetPainter {
+public:
+    void Paint(QPainter& painter, const chart::ChartCounts& counts, int width, int height);
+
+private:
+    QImage m_image;
+    std::string m_question;
+    std::array<std::string, chart::Answers> m_options;
+};
+
 // A control that shows the chart of its counts, laid out anew for its size.
 class QtAnswerChart : public QWidget {
 public:
@@ -33,6 +51,7 @@ protected:
 
 private:
     chart::ChartCounts m_counts;
+    QtSheetPainter m_sheet;
 };
 
 }  // namespace ombrivote
