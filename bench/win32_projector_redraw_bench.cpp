@@ -28,11 +28,7 @@ int main()
         const char* screen;
         int width, height;
     } sizes[] = {{"full HD", 1920, 944}, {"4K", 3840, 1888}};
-    const struct {
-        const char* what;
-        bool texts, sheet;
-    } drawings[] = {{"chart", false, false}, {"chart, options' texts", true, false}, {"longest question", true, true}};
-    for (const auto& drawing : drawings) {
+    for (const auto& drawing : ombrivote::testing::RedrawDrawings) {
         for (const auto& size : sizes) {
             ombrivote::testing::DibCanvas canvas(size.width, size.height);
             if (!canvas.Made()) {
@@ -41,11 +37,7 @@ int main()
             }
             std::vector<double> ms;
             for (int k = 0; k < 200; ++k) {
-                chart::ChartCounts counts =
-                    drawing.texts ? ombrivote::testing::LongestQuestion() : chart::ChartCounts{};
-                counts.votes = {k % 31, 300 - k, k / 2, 7, k % 5, 1};
-                counts.correct = 0b100010;
-                counts.sheet = drawing.sheet;
+                const chart::ChartCounts counts = ombrivote::testing::RedrawCounts(k, drawing.texts, drawing.sheet);
                 const auto start = Clock::now();
                 ombrivote::win32::PaintAnswerChartBuffered(canvas.Dc(), RECT{0, 0, size.width, size.height}, counts);
                 GdiFlush();

@@ -29,14 +29,9 @@ TEST(QtAnswerChart, DrawsTheBarsTheirColoursHatchesAndTicks)
 // a 4K one, as a sheet and as bars labelled with its options.
 TEST(QtAnswerChart, DrawsTheLongestQuestionAndItsOptionsAsLaidOut)
 {
-    const struct {
-        int width, height;
-    } areas[] = {{1024, 574}, {3840, 1616}};
-    for (const auto& area : areas) {
+    for (const testing::ChartArea& area : testing::ProjectorChartAreas) {
         SCOPED_TRACE(area.width);
-        chart::ChartCounts counts = testing::LongestQuestion();
-        counts.options[3] = "";
-        counts.revealed = true;
+        chart::ChartCounts counts = testing::LongestQuestionRevealed();
         const fit::Measure measure = QtTextMeasure();
         const chart::QuestionSheet sheet = chart::LayOutSheet(counts, area.width, area.height, measure);
         EXPECT_FALSE(sheet.cut);

@@ -134,12 +134,7 @@ TEST(QtProjectorWindow, TheLongestQuestionAndTheCountdownOnTheScreen)
     lesson::SimLesson lesson{lesson::ClassLesson(), [](const lesson::EngineEvent&) {}};
     auto teacher = std::make_unique<QtLessonWindow>(*lesson.engine, lesson.Clock());
     QtProjectorWindow& projector = teacher->Projector();
-    const chart::ChartCounts longest = testing::LongestQuestion();
-    ProjectorPicture picture;
-    picture.question = 12;
-    picture.open = picture.opened = true;
-    picture.text = longest.question;
-    picture.options = longest.options;
+    ProjectorPicture picture = testing::LongestQuestionPicture();
     projector.Behaviour().Follow(picture);
     projector.Behaviour().SetCountdown(12);
     for (const QSize size : {QSize(1024, 768), QSize(3840, 2160)}) {

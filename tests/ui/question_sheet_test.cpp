@@ -128,7 +128,7 @@ TEST(AnswerChartOptions, EachBarLabelledUnderItsLetterWithinItsSlot)
         int width, height;
         bool revealed;
     };
-    const Case cases[] = {{1024, 574}, {3840, 1616}, {3840, 1616, true}, {600, 300}};
+    const Case cases[] = {{1024, 574, false}, {3840, 1616, false}, {3840, 1616, true}, {600, 300, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         ChartCounts counts = testing::LongestQuestion();
@@ -156,10 +156,11 @@ TEST(AnswerChartOptions, EachBarLabelledUnderItsLetterWithinItsSlot)
                 top = line.top + line.height;
                 shown += (shown.empty() ? "" : " ") + line.text;
             }
-            if (k == 4)
+            if (k == 4) {
                 EXPECT_EQ(shown, "True");
-            else if (!bar.option.empty())
+            } else if (!bar.option.empty()) {
                 EXPECT_TRUE(shown.ends_with("\u2026")) << "a long option cut: " << shown;
+            }
         }
     }
     // Without texts, the chart as it always was.

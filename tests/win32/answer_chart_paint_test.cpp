@@ -33,14 +33,9 @@ TEST(Win32AnswerChart, DrawsTheBarsTheirColoursHatchesAndTicks)
 // window draws them and checked against the layout measured on the canvas.
 TEST(Win32AnswerChart, DrawsTheLongestQuestionAndItsOptionsAsLaidOut)
 {
-    const struct {
-        int width, height;
-    } areas[] = {{1024, 574}, {3840, 1616}};
-    for (const auto& area : areas) {
+    for (const testing::ChartArea& area : testing::ProjectorChartAreas) {
         SCOPED_TRACE(area.width);
-        chart::ChartCounts counts = testing::LongestQuestion();
-        counts.options[3] = "";
-        counts.revealed = true;
+        chart::ChartCounts counts = testing::LongestQuestionRevealed();
         testing::DibCanvas canvas(area.width, area.height);
         ASSERT_TRUE(canvas.Made());
         const fit::Measure measure = TextMeasure(canvas.Dc());

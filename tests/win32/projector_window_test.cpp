@@ -55,6 +55,20 @@ LONG FontHeight(HWND control)
     return handle && GetObjectW(handle, sizeof(font), &font) ? std::abs(font.lfHeight) : 0;
 }
 
+// The chart control as the view draws it (WM_DRAWITEM) onto `canvas`.
+void DrawChartControl(HWND projector, HWND chartControl, testing::DibCanvas& canvas, int width, int height)
+{
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_STATIC;
+    item.CtlID = static_cast<UINT>(GetDlgCtrlID(chartControl));
+    item.itemAction = ODA_DRAWENTIRE;
+    item.hwndItem = chartControl;
+    item.hDC = canvas.Dc();
+    item.rcItem = RECT{0, 0, width, height};
+    SendMessageW(projector, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+    GdiFlush();
+}
+
 struct ProjectorRig {
     bool prepared = Win32Program::PrepareSystem();
     lesson::SimLesson lesson{lesson::ClassLesson(),
@@ -142,15 +156,7 @@ TEST(Win32ProjectorWindow, OverTheWholeMonitorScaledFollowingTheLessonAndLeftByE
     const int width = chartPlace.right - chartPlace.left, height = chartPlace.bottom - chartPlace.top;
     testing::DibCanvas canvas(width, height);
     ASSERT_TRUE(canvas.Made());
-    DRAWITEMSTRUCT item{};
-    item.CtlType = ODT_STATIC;
-    item.CtlID = static_cast<UINT>(GetDlgCtrlID(chartControl));
-    item.itemAction = ODA_DRAWENTIRE;
-    item.hwndItem = chartControl;
-    item.hDC = canvas.Dc();
-    item.rcItem = RECT{0, 0, width, height};
-    SendMessageW(projector, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
-    GdiFlush();
+    DrawChartControl(projector, chartControl, canvas, width, height);
     const chart::AnswerChart laidOut = chart::LayOutChart({{1, 0, 1, 0, 0, 0}, 0}, width, height);
     testing::ExpectDrawnAsLaidOut(laidOut, [&](int x, int y) { return canvas.Pixel(x, y); });
 
@@ -277,12 +283,7 @@ TEST(Win32ProjectorWindow, ASeatEndsItsNameWithinItsCellAndGreysAWaitingPupil)
 TEST(Win32ProjectorWindow, TheLongestQuestionAndTheCountdownOnTheMonitor)
 {
     ProjectorRig r;
-    const chart::ChartCounts longest = testing::LongestQuestion();
-    ProjectorPicture picture;
-    picture.question = 12;
-    picture.open = picture.opened = true;
-    picture.text = longest.question;
-    picture.options = longest.options;
+    ProjectorPicture picture = testing::LongestQuestionPicture();
     r.projector.Follow(picture);
     r.projector.SetCountdown(12);
     r.projector.Enter();
@@ -298,15 +299,7 @@ TEST(Win32ProjectorWindow, TheLongestQuestionAndTheCountdownOnTheMonitor)
     testing::DibCanvas canvas(width, height);
     ASSERT_TRUE(canvas.Made());
     canvas.Fill(0xFF0000);
-    DRAWITEMSTRUCT item{};
-    item.CtlType = ODT_STATIC;
-    item.CtlID = static_cast<UINT>(GetDlgCtrlID(chartControl));
-    item.itemAction = ODA_DRAWENTIRE;
-    item.hwndItem = chartControl;
-    item.hDC = canvas.Dc();
-    item.rcItem = RECT{0, 0, width, height};
-    SendMessageW(projector, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
-    GdiFlush();
+    DrawChartControl(projector, chartControl, canvas, width, height);
     const chart::QuestionSheet sheet =
         chart::LayOutSheet(*r.view.Chart(projector::chtAnswers), width, height, TextMeasure(canvas.Dc()));
     EXPECT_FALSE(sheet.cut);
