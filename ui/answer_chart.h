@@ -27,7 +27,7 @@ struct ChartCounts {
     // labelled with its option's text, and with `sheet` the question and
     // its options are drawn in place of the bars (ui/question_sheet.h).
     // Empty in the teacher's window.
-    std::string question;
+    std::string question{};
     std::array<std::string, Answers> options{};
     bool sheet = false;
 
