@@ -17,6 +17,7 @@
 #include "tests/lesson/lesson_rig.h"
 #include "tests/lesson/sim_lesson.h"
 #include "tests/support/answer_chart_checks.h"
+#include "tests/support/longest_question.h"
 #include "tests/support/seat_ink.h"
 #include "tests/support/ui_rig.h"
 #include "ui/framework/window_rules.h"
@@ -123,6 +124,68 @@ TEST(QtProjectorWindow, ASeatEndsItsNameWithinItsCellAndGreysAWaitingPupil)
         longSeat->fontMetrics().horizontalAdvance(Child<QLabel>(projector, projector::Seats[1])->text());
     testing::ExpectSeatsFit(long_, short_, longSeat->width(), shortWidth);
     testing::ExpectWaitingGreyed(short_, inkOf(projector::Seats[2]));
+}
+
+// The longest question on a 1024 x 768 projector and a 4K one: drawn in the
+// chart's place as its layout says, the countdown large in the top
+// right-hand corner, and the question's number still whole beside it.
+TEST(QtProjectorWindow, TheLongestQuestionAndTheCountdownOnTheScreen)
+{
+    lesson::SimLesson lesson{lesson::ClassLesson(), [](const lesson::EngineEvent&) {}};
+    auto teacher = std::make_unique<QtLessonWindow>(*lesson.engine, lesson.Clock());
+    QtProjectorWindow& projector = teacher->Projector();
+    ProjectorPicture picture = testing::LongestQuestionPicture();
+    projector.Behaviour().Follow(picture);
+    projector.Behaviour().SetCountdown(12);
+    for (const QSize size : {QSize(1024, 768), QSize(3840, 2160)}) {
+        SCOPED_TRACE(size.width());
+        projector.resize(size);
+        QApplication::processEvents();
+        auto* drawn = Child<QtAnswerChart>(projector, projector::chtAnswers);
+        ASSERT_TRUE(drawn->isVisibleTo(&projector));
+        EXPECT_TRUE(drawn->Counts().sheet);
+        const QImage image = drawn->grab().toImage();
+        const int ratio = static_cast<int>(drawn->devicePixelRatioF());
+        const chart::QuestionSheet sheet =
+            chart::LayOutSheet(drawn->Counts(), drawn->width(), drawn->height(), QtTextMeasure());
+        EXPECT_FALSE(sheet.cut);
+        testing::ExpectSheetDrawn(sheet, drawn->width(), drawn->height(),
+                                  [&](int x, int y) { return image.pixel(x * ratio, y * ratio) & 0xFFFFFFu; });
+
+        const QImage whole = projector.grab().toImage();
+        const auto inkIn = [&](const QRect& place) {
+            return testing::InkOf(place.width(), place.height(), [&](int x, int y) {
+                return whole.pixel((place.x() + x) * ratio, (place.y() + y) * ratio) & 0xFFFFFFu;
+            });
+        };
+        auto* countdown = Child<QLabel>(projector, projector::lblCountdown);
+        ASSERT_TRUE(countdown->isVisibleTo(&projector));
+        EXPECT_EQ(countdown->text().toStdString(), "0:12");
+        const QRect corner = countdown->geometry();
+        EXPECT_EQ(corner.right(), projector.width() - 1);
+        EXPECT_EQ(corner.top(), 0);
+        const testing::SeatInk countdownInk = inkIn(corner);
+        ASSERT_TRUE(countdownInk.Any());
+        EXPECT_GT(countdownInk.Width(), projector.width() / 16) << "large";
+        const QString number = Child<QLabel>(projector, projector::lblQuestion)->text();
+        const testing::SeatInk numberInk = inkIn(QRect(0, 0, corner.left(), corner.height()));
+        EXPECT_NEAR(numberInk.Width(), countdown->fontMetrics().horizontalAdvance(number), projector.width() / 60)
+            << "the question's number whole";
+    }
+
+    // The next question's sheet, not the last one's kept (the sheet is
+    // drawn once and copied at each redraw).
+    picture.question = 13;
+    picture.text = "What is 7 \u00d7 8?";
+    picture.options = {"54", "56"};
+    projector.Behaviour().Follow(picture);
+    QApplication::processEvents();
+    auto* drawn = Child<QtAnswerChart>(projector, projector::chtAnswers);
+    const QImage image = drawn->grab().toImage();
+    const int ratio = static_cast<int>(drawn->devicePixelRatioF());
+    testing::ExpectSheetDrawn(chart::LayOutSheet(drawn->Counts(), drawn->width(), drawn->height(), QtTextMeasure()),
+                              drawn->width(), drawn->height(),
+                              [&](int x, int y) { return image.pixel(x * ratio, y * ratio) & 0xFFFFFFu; });
 }
 
 }  // namespace

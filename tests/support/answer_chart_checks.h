@@ -4,12 +4,15 @@
 // the count and share above each bar, the letter below, a white ground.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "ui/framework/answer_chart.h"
+#include "ui/framework/question_sheet.h"
 
 namespace ombrivote::testing {
 
@@ -43,7 +46,7 @@ inline void ExpectDrawnAsLaidOut(const chart::AnswerChart& chart, const PixelAt&
         }
         if (bar.bar.height > 2) {
             EXPECT_GT(coloured, inside / 2) << "mostly the bar's colour";
-            if (bar.correct) {
+            if (bar.fill == chart::BarFill::Hatched) {
                 EXPECT_GT(black, inside / 20) << "hatched";
             } else {
                 EXPECT_EQ(black, 0) << "solid";
@@ -69,6 +72,59 @@ inline void ExpectDrawnAsLaidOut(const chart::AnswerChart& chart, const PixelAt&
         }
         EXPECT_TRUE(labelInk) << "count and share";
         EXPECT_TRUE(letterInk) << "letter";
+    }
+}
+
+// Ink within each line's place (where its text starts), and for a sheet
+// none outside its lines: the whole question lies inside the area.
+inline bool InkIn(const fit::TextLine& line, const PixelAt& pixel)
+{
+    for (int y = line.top; y < line.top + line.height; ++y)
+        for (int x = line.left; x < line.left + std::min(line.width, 3 * line.pixels); ++x)
+            if (pixel(x, y) != 0xFFFFFFu)
+                return true;
+    return false;
+}
+
+inline void ExpectSheetDrawn(const chart::QuestionSheet& sheet, int width, int height, const PixelAt& pixel)
+{
+    ASSERT_FALSE(sheet.lines.empty());
+    // A glyph's antialiased edge may lie a pixel beyond its advance.
+    constexpr int Overhang = 2;
+    std::vector<bool> inLine(static_cast<std::size_t>(width) * height);
+    for (const fit::TextLine& line : sheet.lines) {
+        EXPECT_TRUE(InkIn(line, pixel)) << line.text;
+        for (int y = std::max(line.top, 0); y < std::min(line.top + line.height, height); ++y)
+            for (int x = std::max(line.left - Overhang, 0); x < std::min(line.left + line.width + Overhang, width); ++x)
+                inLine[static_cast<std::size_t>(y) * width + x] = true;
+    }
+    int stray = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            stray += !inLine[static_cast<std::size_t>(y) * width + x] && pixel(x, y) != 0xFFFFFFu;
+    EXPECT_EQ(stray, 0) << "ink outside the lines laid out";
+}
+
+// Each option's text drawn under its letter; nothing under a letter
+// without one.
+inline void ExpectOptionsDrawn(const chart::AnswerChart& chart, int height, const PixelAt& pixel)
+{
+    for (const chart::ChartBar& bar : chart.bars) {
+        SCOPED_TRACE(bar.letter);
+        for (const fit::TextLine& line : bar.option) {
+            bool ink = false;
+            for (int y = line.top; y < line.top + line.height; ++y)
+                for (int x = line.left; x < line.left + line.width; ++x)
+                    ink |= pixel(x, y) != 0xFFFFFFu;
+            EXPECT_TRUE(ink) << line.text;
+        }
+        if (bar.option.empty()) {
+            int ink = 0;
+            for (int y = bar.letterBox.top + bar.letterBox.height; y < height; ++y)
+                for (int x = bar.letterBox.left; x < bar.letterBox.left + bar.letterBox.width; ++x)
+                    ink += pixel(x, y) != 0xFFFFFFu;
+            EXPECT_EQ(ink, 0) << "only the letter";
+        }
     }
 }
 

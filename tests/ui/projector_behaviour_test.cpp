@@ -351,3 +351,83 @@ TEST(ProjectorView, ItsButtonTakesItsPlaceInTheTabChainAfterTheKeys)
 
 }  // namespace
 }  // namespace ombrivote
+
+namespace ombrivote {
+namespace {
+
+// With a text, the question and its options stand in the chart's place until
+// the results are shown, and the chart carries the options' texts; without
+// one, the view is as it always was.
+TEST(ProjectorView, AQuestionWithATextIsShownUntilTheResults)
+{
+    testing::FakeWindow view{ProjectorLayout()};
+    ProjectorBehaviour projector{view, nullptr};
+    view.Bind(projector);
+    const std::array<std::string, chart::Answers> options{"Paris", "", "Lyon", "", "", ""};
+    const struct {
+        std::string what;
+        std::string text;
+        bool open, chartShown, registering;
+        bool chart, sheet, hidden;
+    } cases[] = {
+        {"a text, not open yet", "Capital of France?", false, false, false, true, true, false},
+        {"a text, open", "Capital of France?", true, false, false, true, true, false},
+        {"a text, the results", "Capital of France?", false, true, false, true, false, false},
+        {"a text, registering", "Capital of France?", false, false, true, false, false, false},
+        {"no text, open", "", true, false, false, false, false, true},
+        {"no text, the results", "", false, true, false, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProjectorPicture picture;
+        picture.question = 4;
+        picture.counts = {{3, 0, 1, 0, 0, 0}, 0b1};
+        picture.text = c.text;
+        picture.options = options;
+        picture.open = picture.opened = c.open;
+        picture.chartShown = c.chartShown;
+        picture.registering = c.registering;
+        projector.Follow(picture);
+        EXPECT_EQ(view.Visible(projector::chtAnswers), c.chart);
+        EXPECT_EQ(view.Visible(projector::lblHidden), c.hidden);
+        EXPECT_EQ(view.Text(projector::lblHidden).empty(), !c.hidden);
+        const chart::ChartCounts& drawn = view.State(projector::chtAnswers).chart;
+        EXPECT_EQ(drawn.sheet, c.sheet);
+        EXPECT_EQ(drawn.question, c.text);
+        EXPECT_EQ(drawn.options, options);
+        EXPECT_EQ(drawn.votes, picture.counts.votes);
+        if (!c.registering) {
+            EXPECT_EQ(view.Text(projector::lblQuestion), "Question 4");
+        }
+    }
+}
+
+TEST(ProjectorView, TheCountdownInMinutesAndSeconds)
+{
+    testing::FakeWindow view{ProjectorLayout()};
+    ProjectorBehaviour projector{view, nullptr};
+    view.Bind(projector);
+    EXPECT_FALSE(view.Visible(projector::lblCountdown)) << "none before the first";
+    const struct {
+        std::optional<int> secondsLeft;
+        std::string shown;  // "" for none
+    } cases[] = {
+        {12, "0:12"}, {75, "1:15"},    {60, "1:00"}, {5, "0:05"}, {0, "0:00"},
+        {-3, "0:00"}, {3600, "60:00"}, {{}, ""},     {9, "0:09"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        projector.SetCountdown(c.secondsLeft);
+        EXPECT_EQ(view.Visible(projector::lblCountdown), c.secondsLeft.has_value());
+        EXPECT_EQ(view.Text(projector::lblCountdown), c.shown);
+    }
+    // It stays through the question's pictures.
+    ProjectorPicture picture;
+    picture.open = true;
+    projector.Follow(picture);
+    EXPECT_EQ(view.Text(projector::lblCountdown), "0:09");
+    EXPECT_TRUE(view.Visible(projector::lblCountdown));
+}
+
+}  // namespace
+}  // namespace ombrivote

@@ -19,6 +19,7 @@
 #include "tests/lesson/sim_lesson.h"
 #include "tests/support/answer_chart_checks.h"
 #include "tests/support/dib_canvas.h"
+#include "tests/support/longest_question.h"
 #include "tests/support/pump_until.h"
 #include "tests/support/recorded_end.h"
 #include "tests/support/seat_ink.h"
@@ -28,6 +29,7 @@
 #include "ui/lesson/lesson_window_layout.h"
 #include "ui/lesson/projector_behaviour.h"
 #include "ui/lesson/projector_layout.h"
+#include "ui/win32/win32_answer_chart.h"
 #include "ui/win32/win32_desktop.h"
 #include "ui/win32/win32_event_pump.h"
 #include "ui/win32/win32_id_windows.h"
@@ -51,6 +53,20 @@ LONG FontHeight(HWND control)
     LOGFONTW font{};
     const auto handle = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
     return handle && GetObjectW(handle, sizeof(font), &font) ? std::abs(font.lfHeight) : 0;
+}
+
+// The chart control as the view draws it (WM_DRAWITEM) onto `canvas`.
+void DrawChartControl(HWND projector, HWND chartControl, testing::DibCanvas& canvas, int width, int height)
+{
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_STATIC;
+    item.CtlID = static_cast<UINT>(GetDlgCtrlID(chartControl));
+    item.itemAction = ODA_DRAWENTIRE;
+    item.hwndItem = chartControl;
+    item.hDC = canvas.Dc();
+    item.rcItem = RECT{0, 0, width, height};
+    SendMessageW(projector, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+    GdiFlush();
 }
 
 struct ProjectorRig {
@@ -140,15 +156,7 @@ TEST(Win32ProjectorWindow, OverTheWholeMonitorScaledFollowingTheLessonAndLeftByE
     const int width = chartPlace.right - chartPlace.left, height = chartPlace.bottom - chartPlace.top;
     testing::DibCanvas canvas(width, height);
     ASSERT_TRUE(canvas.Made());
-    DRAWITEMSTRUCT item{};
-    item.CtlType = ODT_STATIC;
-    item.CtlID = static_cast<UINT>(GetDlgCtrlID(chartControl));
-    item.itemAction = ODA_DRAWENTIRE;
-    item.hwndItem = chartControl;
-    item.hDC = canvas.Dc();
-    item.rcItem = RECT{0, 0, width, height};
-    SendMessageW(projector, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
-    GdiFlush();
+    DrawChartControl(projector, chartControl, canvas, width, height);
     const chart::AnswerChart laidOut = chart::LayOutChart({{1, 0, 1, 0, 0, 0}, 0}, width, height);
     testing::ExpectDrawnAsLaidOut(laidOut, [&](int x, int y) { return canvas.Pixel(x, y); });
 
@@ -266,6 +274,64 @@ TEST(Win32ProjectorWindow, ASeatEndsItsNameWithinItsCellAndGreysAWaitingPupil)
     ReleaseDC(shortSeat, dc);
     testing::ExpectSeatsFit(long_, short_, width, extent.cx);
     testing::ExpectWaitingGreyed(short_, inkOf(projector::Seats[2]));
+}
+
+// The longest question over the whole monitor: drawn in the chart's place
+// (WM_DRAWITEM) as its layout measured on the canvas says; the countdown
+// large in the top right-hand corner, above the question's number, which
+// draws only where the countdown is not.
+TEST(Win32ProjectorWindow, TheLongestQuestionAndTheCountdownOnTheMonitor)
+{
+    ProjectorRig r;
+    ProjectorPicture picture = testing::LongestQuestionPicture();
+    r.projector.Follow(picture);
+    r.projector.SetCountdown(12);
+    r.projector.Enter();
+    HWND projector = r.view.Handle();
+    ASSERT_TRUE(IsWindowVisible(projector));
+    HWND chartControl = r.view.Control(projector::chtAnswers);
+    ASSERT_TRUE(IsWindowVisible(chartControl));
+    ASSERT_NE(r.view.Chart(projector::chtAnswers), nullptr);
+    EXPECT_TRUE(r.view.Chart(projector::chtAnswers)->sheet);
+
+    const RECT chartPlace = PlaceIn(chartControl);
+    const int width = chartPlace.right - chartPlace.left, height = chartPlace.bottom - chartPlace.top;
+    testing::DibCanvas canvas(width, height);
+    ASSERT_TRUE(canvas.Made());
+    canvas.Fill(0xFF0000);
+    DrawChartControl(projector, chartControl, canvas, width, height);
+    const chart::QuestionSheet sheet =
+        chart::LayOutSheet(*r.view.Chart(projector::chtAnswers), width, height, TextMeasure(canvas.Dc()));
+    EXPECT_FALSE(sheet.cut);
+    EXPECT_GE(sheet.pixels, chart::SmallestSheetPixels(height));
+    testing::ExpectSheetDrawn(sheet, width, height, [&](int x, int y) { return canvas.Pixel(x, y); });
+
+    HWND countdown = r.view.Control(projector::lblCountdown);
+    HWND number = r.view.Control(projector::lblQuestion);
+    ASSERT_TRUE(IsWindowVisible(countdown));
+    EXPECT_EQ(r.view.Text(projector::lblCountdown), "0:12");
+    RECT client{};
+    GetClientRect(projector, &client);
+    const RECT corner = PlaceIn(countdown);
+    EXPECT_EQ(corner.right, client.right);
+    EXPECT_EQ(corner.top, 0);
+    EXPECT_GE(FontHeight(countdown), FontHeight(number)) << "as large as the question's number";
+    EXPECT_NE(GetWindowLongPtrW(number, GWL_STYLE) & WS_CLIPSIBLINGS, 0) << "the number leaves the countdown alone";
+    bool below = false;
+    for (HWND next = GetWindow(countdown, GW_HWNDNEXT); next; next = GetWindow(next, GW_HWNDNEXT))
+        below |= next == number;
+    EXPECT_TRUE(below) << "the countdown above the question's number";
+
+    const int cornerWidth = corner.right - corner.left, cornerHeight = corner.bottom - corner.top;
+    testing::DibCanvas label(cornerWidth, cornerHeight);
+    ASSERT_TRUE(label.Made());
+    label.Fill(0x00FF00);
+    SendMessageW(countdown, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(label.Dc()), PRF_CLIENT);
+    GdiFlush();
+    const testing::SeatInk ink =
+        testing::InkOf(cornerWidth, cornerHeight, [&](int x, int y) { return label.Pixel(x, y); });
+    ASSERT_TRUE(ink.Any());
+    EXPECT_GT(ink.Width(), (client.right - client.left) / 16) << "large";
 }
 
 }  // namespace

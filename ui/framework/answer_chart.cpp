@@ -31,6 +31,44 @@ Rgb Dimmed(Rgb colour)
     return {dim(colour.red), dim(colour.green), dim(colour.blue)};
 }
 
+bool HasOptionTexts(const ChartCounts& counts)
+{
+    return std::any_of(counts.options.begin(), counts.options.end(), [](const std::string& t) { return !t.empty(); });
+}
+
+// A correct answer's text is bold once the answer is revealed.
+bool OptionBold(const ChartCounts& counts, int k)
+{
+    return counts.revealed && ((counts.correct >> k) & 1);
+}
+
+int OptionLineHeight(int pixels)
+{
+    return pixels * 5 / 4;
+}
+
+// The options' texts, each wrapped to `width` in the largest type from a
+// half to three quarters of the chart's that takes no option beyond
+// OptionLines lines; cut where even the smallest does not do.
+std::array<std::vector<std::string>, Answers> OptionTexts(const ChartCounts& counts, int textHeight, int width,
+                                                          const fit::Measure& measure, int& pixels)
+{
+    const auto wrapped = [&](int size) {
+        std::array<std::vector<std::string>, Answers> lines;
+        for (int k = 0; k < Answers; ++k)
+            lines[k] = fit::Wrap(counts.options[k], width, size, OptionBold(counts, k), measure);
+        return lines;
+    };
+    pixels = fit::LargestFitting(std::max(12, textHeight / 2), std::max(12, textHeight * 3 / 4), [&](int size) {
+        const auto lines = wrapped(size);
+        return std::all_of(lines.begin(), lines.end(), [](const auto& l) { return l.size() <= OptionLines; });
+    });
+    auto lines = wrapped(pixels);
+    for (int k = 0; k < Answers; ++k)
+        lines[k] = fit::CutTo(std::move(lines[k]), OptionLines, width, pixels, OptionBold(counts, k), measure);
+    return lines;
+}
+
 }  // namespace
 
 const std::array<Rgb, Answers>& AnswerColours()
@@ -47,6 +85,11 @@ const std::array<Rgb, Answers>& AnswerColours()
 
 AnswerChart LayOutChart(const ChartCounts& counts, int width, int height)
 {
+    return LayOutChart(counts, width, height, nullptr);
+}
+
+AnswerChart LayOutChart(const ChartCounts& counts, int width, int height, const fit::Measure& measure)
+{
     width = std::max(width, 0);
     height = std::max(height, 0);
 
@@ -62,7 +105,16 @@ AnswerChart LayOutChart(const ChartCounts& counts, int width, int height)
     const int axis = std::max(1, chart.textHeight / 16);
     const int slotsLeft = margin;
     const int slotWidth = std::max(0, (width - 2 * margin) / Answers);
-    const int letterTop = std::max(0, height - margin - textRow);
+    int optionPixels = 0;
+    std::array<std::vector<std::string>, Answers> options;
+    std::size_t optionRows = 0;
+    if (measure && HasOptionTexts(counts)) {
+        options = OptionTexts(counts, chart.textHeight, std::max(1, slotWidth - margin / 2), measure, optionPixels);
+        for (const auto& lines : options)
+            optionRows = std::max(optionRows, lines.size());
+    }
+    const int optionsHeight = static_cast<int>(optionRows) * OptionLineHeight(optionPixels);
+    const int letterTop = std::max(0, height - margin - textRow - optionsHeight);
     const int axisTop = std::max(0, letterTop - axis);
     const int barsTop = std::min(axisTop, margin + textRow);
     const int barsHeight = axisTop - barsTop;
@@ -94,6 +146,12 @@ AnswerChart LayOutChart(const ChartCounts& counts, int width, int height)
         bar.bar = {slotLeft + (slotWidth - barWidth) / 2, axisTop - length, barWidth, length};
         bar.labelBox = {slotLeft, std::max(0, bar.bar.top - textRow), slotWidth, std::min(textRow, bar.bar.top)};
         bar.letterBox = {slotLeft, letterTop, slotWidth, std::min(textRow, height - letterTop)};
+        for (std::size_t line = 0; line < options[k].size(); ++line) {
+            const int lineHeight = OptionLineHeight(optionPixels);
+            bar.option.push_back({std::move(options[k][line]), slotLeft,
+                                  letterTop + textRow + static_cast<int>(line) * lineHeight, slotWidth, lineHeight,
+                                  optionPixels, OptionBold(counts, k), true});
+        }
 
         if (bar.correct) {
             // Right of the centred letter, as high as the letter's body.

@@ -8,7 +8,9 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "ui/framework/text_fit.h"
 #include "ui/framework/window_layout.h"
 
 namespace ombrivote::chart {
@@ -21,6 +23,13 @@ struct ChartCounts {
     // The answer revealed to the class: the correct bars solid, the others
     // dimmed; otherwise the correct ones hatched.
     bool revealed = false;
+    // The question as the class reads it on the projector: each bar is
+    // labelled with its option's text, and with `sheet` the question and
+    // its options are drawn in place of the bars (ui/question_sheet.h).
+    // Empty in the teacher's window.
+    std::string question{};
+    std::array<std::string, Answers> options{};
+    bool sheet = false;
 
     bool operator==(const ChartCounts&) const = default;
 };
@@ -56,6 +65,10 @@ struct ChartBar {
     // points, drawn `tickWidth` wide; not drawn when the answer is wrong.
     std::array<PixelPoint, 3> tick{};
     int tickWidth = 0;
+    // The option's text under the letter, wrapped to the bar's slot, cut
+    // with an ellipsis where it is longer; bold for a correct answer once
+    // revealed. None for an option without text.
+    std::vector<fit::TextLine> option;
 };
 
 struct AnswerChart {
@@ -70,6 +83,13 @@ struct AnswerChart {
 // projector), the longest bar fills the height left by the texts, and each
 // share is rounded to the nearest whole per cent, equal counts alike.
 AnswerChart LayOutChart(const ChartCounts& counts, int width, int height);
+// The same with the options' texts under the letters, measured with
+// `measure`; the bars are shorter by the lines the texts take. Without
+// texts, the chart above.
+AnswerChart LayOutChart(const ChartCounts& counts, int width, int height, const fit::Measure& measure);
+
+// The most lines an option's text takes under its bar.
+inline constexpr std::size_t OptionLines = 3;
 
 // The answers' palette (classroom/answer_palette.h), one colour per letter:
 // viewers with any common colour-vision deficiency tell them apart.

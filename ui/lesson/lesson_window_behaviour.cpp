@@ -794,6 +794,11 @@ void LessonWindowBehaviour::RefreshProjector()
     picture.chartShown = m_chartShown && !open;
     picture.open = open;
     picture.opened = Opened(question);
+    if (question) {
+        picture.text = question->text;
+        for (int k = 0; k < chart::Answers; ++k)
+            picture.options[k] = std::string(question->OptionText(static_cast<std::int16_t>(k + 1)));
+    }
     // The class sees the key once the teacher reveals it.
     if (!m_revealed) {
         picture.counts.correct = 0;

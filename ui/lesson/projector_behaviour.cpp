@@ -1,8 +1,10 @@
 #include "ui/lesson/projector_behaviour.h"
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
+#include "lesson/lesson_engine.h"
 #include "protocol/utf8.h"
 #include "ui/framework/translation.h"
 #include "ui/framework/window_view.h"
@@ -100,18 +102,27 @@ void ProjectorBehaviour::Follow(const ProjectorPicture& picture)
     // Every poll brings the picture again; only a change is drawn.
     if (m_picture && *m_picture == picture)
         return;
-    const bool chartChanged = !m_picture || m_picture->counts != picture.counts;
+    chart::ChartCounts counts = picture.counts;
+    const bool chart = picture.chartShown && !picture.registering;
+    // A question with a text is shown in the chart's place until the
+    // results are.
+    const bool sheet = !chart && !picture.registering && !picture.text.empty();
+    counts.question = picture.text;
+    counts.options = picture.options;
+    counts.sheet = sheet;
+    const bool chartChanged = !m_picture || m_drawnCounts != counts;
     m_picture = picture;
+    m_drawnCounts = counts;
     m_view.SetText(lblQuestion, picture.registering
                                     ? T("Press any button on your remote")
                                     : WithArguments(T("Question %1"), {std::to_string(picture.question)}));
     m_view.SetText(lblCount, picture.reveal.empty() ? picture.count : picture.reveal);
     if (chartChanged)
-        m_view.SetChart(chtAnswers, picture.counts);
-    const bool chart = picture.chartShown && !picture.registering;
-    m_view.SetText(lblHidden, chart || picture.registering ? "" : HiddenChartText(picture));
-    m_view.SetVisible(chtAnswers, chart);
-    m_view.SetVisible(lblHidden, !chart && !picture.registering);
+        m_view.SetChart(chtAnswers, counts);
+    const bool hidden = !chart && !sheet && !picture.registering;
+    m_view.SetText(lblHidden, hidden ? HiddenChartText(picture) : "");
+    m_view.SetVisible(chtAnswers, chart || sheet);
+    m_view.SetVisible(lblHidden, hidden);
     const std::vector<ProjectorSeat> seats = ShownSeats(picture.seats);
     for (std::size_t k = 0; k < std::size(Seats); ++k) {
         const bool used = picture.registering && k < seats.size();
@@ -123,6 +134,16 @@ void ProjectorBehaviour::Follow(const ProjectorPicture& picture)
         }
         m_view.SetVisible(Seats[k], used);
     }
+}
+
+void ProjectorBehaviour::SetCountdown(std::optional<int> secondsLeft)
+{
+    if (m_countdownDrawn && secondsLeft == m_countdown)
+        return;
+    m_countdown = secondsLeft;
+    m_countdownDrawn = true;
+    m_view.SetText(lblCountdown, secondsLeft ? lesson::CountdownText(*secondsLeft) : "");
+    m_view.SetVisible(lblCountdown, secondsLeft.has_value());
 }
 
 bool ProjectorBehaviour::KeyPressed(const KeyPress& key)

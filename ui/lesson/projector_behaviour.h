@@ -11,6 +11,7 @@
 // toolkit shows full screen.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -42,6 +43,11 @@ struct ProjectorPicture {
     // "Correct: B · 17 of 30 (57 %)" once the answer is revealed, in the
     // count's place; empty before.
     std::string reveal;
+    // The question's text and its options' texts A..F, empty where it has
+    // none: with a text, the view shows the question in the chart's place
+    // until the results are shown, and labels the bars with the options.
+    std::string text;
+    std::array<std::string, chart::Answers> options{};
     bool registering = false;          // registration mode
     std::vector<ProjectorSeat> seats;  // then the class, in roster order
 
@@ -65,9 +71,9 @@ public:
     // What the teacher's window shows now; drawn at once, also while the
     // view is hidden, so that it is right the moment it is shown.
     void Follow(const ProjectorPicture& picture);
-    // The question's countdown: the whole seconds left, or nothing when
-    // none runs. Kept for the view's drawing.
-    void SetCountdown(std::optional<int> secondsLeft) { m_countdown = secondsLeft; }
+    // The seconds left of the question's countdown, drawn large in the
+    // top right-hand corner as "0:12"; none: no countdown shown.
+    void SetCountdown(std::optional<int> secondsLeft);
     std::optional<int> Countdown() const { return m_countdown; }
 
     void Click(std::string_view control) override { (void)control; }
@@ -81,7 +87,9 @@ private:
     std::function<bool(const KeyPress&)> m_otherKeys;
     bool m_shown = false;
     std::optional<ProjectorPicture> m_picture;  // what was last drawn
+    chart::ChartCounts m_drawnCounts;           // what the chart was last given
     std::optional<int> m_countdown;
+    bool m_countdownDrawn = false;
 };
 
 }  // namespace ombrivote

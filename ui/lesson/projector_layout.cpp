@@ -47,11 +47,23 @@ constexpr ControlLayout SeatLayout(int index)
             .scalesWithWindow = true};
 }
 
+// Last, so that it lies over the question's line.
+constexpr ControlLayout Countdown{.name = lblCountdown,
+                                  .kind = ControlKind::Label,
+                                  .place = Px(800, 0, 160, 80),
+                                  .font = Sans(36, true),
+                                  .align = HorizontalAlign::Centre,
+                                  .verticalAlign = VerticalAlign::Centre,
+                                  .background = White,
+                                  .foreground = Black,
+                                  .visible = false,
+                                  .scalesWithWindow = true};
+
 template <std::size_t... Index>
-constexpr std::array<ControlLayout, 4 + sizeof...(Index)> WithSeats(const ControlLayout (&first)[4],
+constexpr std::array<ControlLayout, 5 + sizeof...(Index)> WithSeats(const ControlLayout (&first)[4],
                                                                     std::index_sequence<Index...>)
 {
-    return {first[0], first[1], first[2], first[3], SeatLayout(static_cast<int>(Index))...};
+    return {first[0], first[1], first[2], first[3], SeatLayout(static_cast<int>(Index))..., Countdown};
 }
 
 // clang-format off

@@ -16,6 +16,10 @@ inline constexpr std::string_view lblCount = "lblCount";
 inline constexpr std::string_view chtAnswers = "chtAnswers";
 // In the chart's place while the chart is hidden: what the class waits for.
 inline constexpr std::string_view lblHidden = "lblHidden";
+// The question's countdown, large in the top right-hand corner, over the
+// end of the question's line (which centres its short text); hidden when
+// there is none.
+inline constexpr std::string_view lblCountdown = "lblCountdown";
 // Registration mode: the class as a grid in the chart's place, one pupil a
 // cell, row by row; a pupil whose remote has been pressed is lit.
 inline constexpr int SeatColumns = 5;

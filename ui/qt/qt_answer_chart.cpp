@@ -1,5 +1,10 @@
 #include "ui/qt/qt_answer_chart.h"
 
+#include <map>
+#include <memory>
+#include <utility>
+
+#include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPen>
@@ -21,7 +26,37 @@ QFont ChartFont(int pixels, bool bold)
     return font;
 }
 
+void DrawLines(QPainter& painter, const std::vector<fit::TextLine>& lines)
+{
+    painter.setPen(Qt::black);
+    for (const fit::TextLine& line : lines) {
+        painter.setFont(ChartFont(line.pixels, line.bold));
+        painter.drawText(QRect(line.left, line.top, line.width, line.height),
+                         (line.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter,
+                         QString::fromStdString(line.text));
+    }
+}
+
 }  // namespace
+
+fit::Measure QtTextMeasure()
+{
+    auto metrics = std::make_shared<std::map<std::pair<int, bool>, QFontMetrics>>();
+    return [metrics](std::string_view text, int pixels, bool bold) {
+        auto found = metrics->find({pixels, bold});
+        if (found == metrics->end())
+            found = metrics->emplace(std::pair{pixels, bold}, QFontMetrics(ChartFont(pixels, bold))).first;
+        return found->second.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    };
+}
+
+void PaintQuestionSheet(QPainter& painter, const chart::QuestionSheet& sheet, int width, int height)
+{
+    painter.save();
+    painter.fillRect(0, 0, width, height, Qt::white);
+    DrawLines(painter, sheet.lines);
+    painter.restore();
+}
 
 void PaintAnswerChart(QPainter& painter, const chart::AnswerChart& chart, int width, int height)
 {
@@ -54,8 +89,25 @@ void PaintAnswerChart(QPainter& painter, const chart::AnswerChart& chart, int wi
                 {bar.tick[0].x, bar.tick[0].y}, {bar.tick[1].x, bar.tick[1].y}, {bar.tick[2].x, bar.tick[2].y}};
             painter.drawPolyline(points, 3);
         }
+        DrawLines(painter, bar.option);
     }
     painter.restore();
+}
+
+void QtSheetPainter::Paint(QPainter& painter, const chart::ChartCounts& counts, int width, int height)
+{
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QSize pixels(static_cast<int>(width * ratio), static_cast<int>(height * ratio));
+    if (m_image.size() != pixels || m_image.devicePixelRatio() != ratio || m_question != counts.question
+        || m_options != counts.options) {
+        m_image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_image.setDevicePixelRatio(ratio);
+        m_question = counts.question;
+        m_options = counts.options;
+        QPainter drawn(&m_image);
+        PaintQuestionSheet(drawn, chart::LayOutSheet(counts, width, height, QtTextMeasure()), width, height);
+    }
+    painter.drawImage(QPoint(0, 0), m_image);
 }
 
 QtAnswerChart::QtAnswerChart(QWidget* parent) : QWidget(parent)
@@ -72,7 +124,10 @@ void QtAnswerChart::SetCounts(const chart::ChartCounts& counts)
 void QtAnswerChart::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    PaintAnswerChart(painter, chart::LayOutChart(m_counts, width(), height()), width(), height());
+    if (m_counts.sheet)
+        m_sheet.Paint(painter, m_counts, width(), height());
+    else
+        PaintAnswerChart(painter, chart::LayOutChart(m_counts, width(), height(), QtTextMeasure()), width(), height());
 }
 
 }  // namespace ombrivote

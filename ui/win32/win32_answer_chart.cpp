@@ -1,5 +1,9 @@
 #include "ui/win32/win32_answer_chart.h"
 
+#include <map>
+#include <memory>
+#include <utility>
+
 #include "link/wide_text_windows.h"
 
 namespace ombrivote::win32 {
@@ -53,7 +57,57 @@ void DrawTextIn(HDC dc, const chart::PixelRect& box, const std::wstring& text, U
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, format | DT_SINGLELINE | DT_NOPREFIX);
 }
 
+void DrawLines(HDC dc, const std::vector<fit::TextLine>& lines)
+{
+    for (const fit::TextLine& line : lines) {
+        Selected font(dc, ChartFont(line.pixels, line.bold));
+        DrawTextIn(dc, {line.left, line.top, line.width, line.height}, Widen(line.text),
+                   (line.centred ? DT_CENTER : DT_LEFT) | DT_VCENTER);
+    }
+}
+
+// The fonts a measure has made, deleted with it.
+struct MeasureFonts {
+    HDC dc;
+    std::map<std::pair<int, bool>, HFONT> fonts;
+    ~MeasureFonts()
+    {
+        for (const auto& [key, font] : fonts)
+            if (font)
+                DeleteObject(font);
+    }
+};
+
 }  // namespace
+
+fit::Measure TextMeasure(HDC dc)
+{
+    auto fonts = std::make_shared<MeasureFonts>();
+    fonts->dc = dc;
+    return [fonts](std::string_view text, int pixels, bool bold) {
+        auto found = fonts->fonts.find({pixels, bold});
+        if (found == fonts->fonts.end())
+            found = fonts->fonts.emplace(std::pair{pixels, bold}, ChartFont(pixels, bold)).first;
+        const HGDIOBJ old = found->second ? SelectObject(fonts->dc, found->second) : nullptr;
+        const std::wstring wide = Widen(text);
+        SIZE size{};
+        GetTextExtentPoint32W(fonts->dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+        if (old)
+            SelectObject(fonts->dc, old);
+        return static_cast<int>(size.cx);
+    };
+}
+
+void PaintQuestionSheet(HDC dc, const chart::QuestionSheet& sheet, int width, int height)
+{
+    const RECT all{0, 0, width, height};
+    Fill(dc, all, CreateSolidBrush(RGB(255, 255, 255)));
+    const int oldMode = SetBkMode(dc, TRANSPARENT);
+    const COLORREF oldColour = SetTextColor(dc, RGB(0, 0, 0));
+    DrawLines(dc, sheet.lines);
+    SetTextColor(dc, oldColour);
+    SetBkMode(dc, oldMode);
+}
 
 void PaintAnswerChart(HDC dc, const chart::AnswerChart& chart, int width, int height)
 {
@@ -93,6 +147,7 @@ void PaintAnswerChart(HDC dc, const chart::AnswerChart& chart, int width, int he
                 {bar.tick[0].x, bar.tick[0].y}, {bar.tick[1].x, bar.tick[1].y}, {bar.tick[2].x, bar.tick[2].y}};
             Polyline(dc, points, 3);
         }
+        DrawLines(dc, bar.option);
     }
     SetTextColor(dc, oldColour);
     SetBkMode(dc, oldMode);
@@ -115,7 +170,13 @@ bool PaintAnswerChartBuffered(HDC dc, const RECT& area, const chart::ChartCounts
         return false;
     }
     HGDIOBJ old = SelectObject(memory, bitmap);
-    PaintAnswerChart(memory, chart::LayOutChart(counts, width, height), width, height);
+    {
+        const fit::Measure measure = TextMeasure(memory);
+        if (counts.sheet)
+            PaintQuestionSheet(memory, chart::LayOutSheet(counts, width, height, measure), width, height);
+        else
+            PaintAnswerChart(memory, chart::LayOutChart(counts, width, height, measure), width, height);
+    }
     BitBlt(dc, area.left, area.top, width, height, memory, 0, 0, SRCCOPY);
     SelectObject(memory, old);
     DeleteObject(bitmap);

@@ -35,6 +35,11 @@ Win32ProjectorWindow::Win32ProjectorWindow(HWND teacher) : Win32Window(Projector
     SetWindowLongPtrW(Handle(), GWL_STYLE, WS_POPUP | WS_CLIPCHILDREN);
     SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    // The countdown lies over the end of the question's line: each control
+    // draws only where no control above it lies, the countdown on top.
+    for (HWND child = GetWindow(Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        SetWindowLongPtrW(child, GWL_STYLE, GetWindowLongPtrW(child, GWL_STYLE) | WS_CLIPSIBLINGS);
+    SetWindowPos(Control(projector::lblCountdown), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 std::vector<Win32ProjectorWindow::Monitor> Win32ProjectorWindow::Monitors()
