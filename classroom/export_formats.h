@@ -12,7 +12,7 @@
 
 namespace ombrivote::classroom {
 
-enum class ExportFormat { Results, Scores, Moodle, Canvas, Json, Aiken, Gift, Gradebook, Report };
+enum class ExportFormat { Results, Scores, Moodle, Canvas, Json, Aiken, Gift, Gradebook, Report, Pairs };
 
 struct ExportFormatInfo {
     ExportFormat format;
@@ -55,6 +55,9 @@ inline constexpr ExportFormatInfo ExportFormats[] = {
     {ExportFormat::Report, "report", "", "",
      "pages to show, print and hand out, with charts (a lesson: one page; a term: a folder, --output)",
      "", 0, false, false, false, true, true},
+    {ExportFormat::Pairs, "pairs", "", "",
+     "one row per pupil per question asked again: the first and the last answer, and how it moved",
+     "", 0, false, false, true},
 };
 // clang-format on
 

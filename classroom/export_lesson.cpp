@@ -6,6 +6,7 @@
 #include "classroom/canvas_gradebook.h"
 #include "classroom/lesson_exports.h"
 #include "classroom/owner_only_file.h"
+#include "classroom/pairs_csv.h"
 #include "classroom/prepared_questions.h"
 #include "classroom/report_pages.h"
 #include "console/csv.h"
@@ -86,6 +87,9 @@ MadeExport MakeExport(const lesson::Lesson& lesson, const fs::path& lessonFile, 
     }
     case ExportFormat::Report:
         made.text = LessonReportHtml(lesson);
+        break;
+    case ExportFormat::Pairs:
+        made.text = PairsCsv(lesson);
         break;
     case ExportFormat::Gradebook:
         // A term's export: `term` makes it from several lessons.

@@ -152,7 +152,7 @@ TEST(ClassCommandLine, ManualPageAndHelpTellTheOptionsTheParserTakes)
     EXPECT_EQ(manual.find(" --"), std::string::npos);
     EXPECT_NE(
         manual.find(".BR results \", \" scores \", \" moodle \", \" canvas: \\fIFILE\\fR \", \" json \", \" aiken "
-                    "\", \" gift \" or \" report ."),
+                    "\", \" gift \", \" report \" or \" pairs ."),
         std::string::npos);
 
     const std::string synopsis = unescaped(ClassManualSynopsisOfRun());
@@ -205,9 +205,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"run", "extra"}, "unexpected argument 'extra'"},
         UsageCase{{"export", "--format", "json"}, "export needs a lesson file"},
         UsageCase{{"export", "a.lesson"},
-                  "export needs --format: results, scores, moodle, canvas:FILE, json, aiken, gift or report"},
+                  "export needs --format: results, scores, moodle, canvas:FILE, json, aiken, gift, report or pairs"},
         UsageCase{{"export", "a.lesson", "--format", "xlsx"},
-                  "unknown format 'xlsx': results, scores, moodle, canvas:FILE, json, aiken, gift or report"},
+                  "unknown format 'xlsx': results, scores, moodle, canvas:FILE, json, aiken, gift, report or pairs"},
         UsageCase{{"export", "a.lesson", "--format", "canvas"},
                   "--format canvas needs the gradebook exported from Canvas: canvas:FILE"},
         UsageCase{{"export", "a.lesson", "b.lesson", "--format", "json"}, "unexpected argument 'b.lesson'"},
@@ -222,8 +222,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"term", "7B"}, "term needs --format: gradebook, moodle, canvas:FILE, json or report"},
         UsageCase{{"term", "7B", "--format", "scores"},
                   "unknown format 'scores' for term: gradebook, moodle, canvas:FILE, json or report"},
-        UsageCase{{"export", "a.lesson", "--format", "gradebook"},
-                  "unknown format 'gradebook': results, scores, moodle, canvas:FILE, json, aiken, gift or report"},
+        UsageCase{
+            {"export", "a.lesson", "--format", "gradebook"},
+            "unknown format 'gradebook': results, scores, moodle, canvas:FILE, json, aiken, gift, report or pairs"},
         UsageCase{{"term", "7B", "8A", "--format", "json"}, "unexpected argument '8A'"},
         UsageCase{{"term", "7B", "--format", "json", "--from", "2026-02-30"},
                   "--from needs a day as YYYY-MM-DD, not '2026-02-30'"},

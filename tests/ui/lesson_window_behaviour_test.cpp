@@ -256,6 +256,36 @@ TEST(LessonWindow, ARevoteSaysWhatTheLessonScores)
                  "lblStatus=Re-vote: a pupil who does not answer again keeps the answer given before to question 1."});
 }
 
+// After a close the status says how many were right and what to do next;
+// after the re-vote, how the answers moved. Not on the projector.
+TEST(LessonWindow, TheStatusAfterACloseGuidesARevote)
+{
+    LessonWindowRig r;
+    ASSERT_TRUE(r.window->Start());
+    RunSteps(r, {"Space",
+                 "press 12ABCD a",
+                 "press 0A1B2C c",
+                 "poll 1",
+                 "Space",
+                 "lblStatus=",
+                 "N",
+                 "A",
+                 "Space",
+                 "lblStatus=",
+                 "press 12ABCD a",
+                 "press 0A1B2C c",
+                 "poll 1",
+                 "Space",
+                 "lblStatus=50 % right (1 of 2). Let them discuss, then re-vote (R).",
+                 "R",
+                 "press 12ABCD a",
+                 "press 0A1B2C a",
+                 "poll 1",
+                 "Space",
+                 "lblStatus=Since the first vote: right \u2192 right 1 \u00b7 wrong \u2192 right 1 \u00b7 right "
+                 "\u2192 wrong 0 \u00b7 wrong \u2192 same 0 \u00b7 wrong \u2192 other 0 \u00b7 gain 1.00"});
+}
+
 TEST(LessonWindow, WhatTheWindowShowsIsInTheFile)
 {
     LessonWindowRig r;

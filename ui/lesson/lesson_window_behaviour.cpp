@@ -13,6 +13,7 @@
 #include "ui/lesson/lesson_boxes.h"
 #include "ui/lesson/lesson_window_keys.h"
 #include "ui/lesson/lesson_window_layout.h"
+#include "ui/lesson/peer_summary.h"
 #include "ui/lesson/projector_behaviour.h"
 #include "ui/lesson/registration_controls.h"
 
@@ -454,6 +455,9 @@ void LessonWindowBehaviour::OpenOrClose()
         if (!m_engine.CloseQuestion())
             return Refused();
         m_chartShown = true;
+        // The share right and what to do next, or how a re-vote moved.
+        if (const Question* closed = m_engine.Model().FindQuestion(m_engine.CurrentQuestion()))
+            m_view.SetText(lblStatus, PeerSummary(m_engine.Model(), *closed));
     } else {
         // After a close, the next question.
         if (Opened(m_engine.Model().FindQuestion(m_engine.CurrentQuestion())) && !m_engine.NextQuestion())
