@@ -8,6 +8,7 @@
 
 #include "ui/desktop.h"
 #include "ui/lesson_boxes.h"
+#include "ui/lesson_strip_behaviour.h"
 #include "ui/lesson_window_keys.h"
 #include "ui/lesson_window_layout.h"
 #include "ui/projector_behaviour.h"
@@ -133,6 +134,12 @@ void LessonWindowBehaviour::AttachProjector(ProjectorBehaviour& projector)
     RefreshProjector();
 }
 
+void LessonWindowBehaviour::AttachStrip(LessonStripBehaviour& strip)
+{
+    m_strip = &strip;
+    RefreshStrip();
+}
+
 void LessonWindowBehaviour::OnEngineEvent(const EngineEvent& event)
 {
     switch (event.kind) {
@@ -234,6 +241,8 @@ void LessonWindowBehaviour::Click(std::string_view control)
         });
     else if (control == btnProjector && m_projector)
         m_projector->Toggle();
+    else if (control == btnStrip && m_strip)
+        m_strip->Toggle();
     else if (control == btnSoFar)
         Aside(m_showSoFar);
     else if (control == btnExport)
@@ -324,6 +333,10 @@ bool LessonWindowBehaviour::KeyPressed(const KeyPress& key)
             return false;
         if (!key.repeat)
             m_projector->Toggle();
+        return true;
+    case LessonKeyAction::Strip:
+        if (m_strip && !key.repeat)
+            m_strip->Toggle();
         return true;
     case LessonKeyAction::Leave:
         // Esc leaves the projector view first, then registration mode.
@@ -509,6 +522,8 @@ void LessonWindowBehaviour::Finish()
     m_finished = true;
     if (m_projector)
         m_projector->Leave();
+    if (m_strip)
+        m_strip->Hide();
     m_kept = m_engine.Finish();
     if (!m_kept)
         m_desktop.ShowMessageBox(LessonWarning(WithArguments(
@@ -560,6 +575,7 @@ void LessonWindowBehaviour::Refresh()
     RefreshAnswers(question);
     RefreshChart(question);
     RefreshProjector();
+    RefreshStrip();
 }
 
 void LessonWindowBehaviour::RefreshAnswers(const Question* question)
@@ -640,6 +656,22 @@ void LessonWindowBehaviour::RefreshChart(const Question* question)
     }
     m_view.SetVisible(chtAnswers, m_chartShown && !m_registration.Active());
     m_view.SetText(btnResults, m_chartShown ? T("Hide results (S)") : T("Show results (S)"));
+}
+
+void LessonWindowBehaviour::RefreshStrip()
+{
+    if (!m_strip)
+        return;
+    const Question* question = m_engine.Model().FindQuestion(m_engine.CurrentQuestion());
+    StripPicture picture;
+    picture.question = m_engine.CurrentQuestion();
+    picture.count = m_view.Text(lblCount);
+    // The question's time left goes in picture.countdown once the engine
+    // keeps one.
+    picture.open = m_engine.QuestionOpen();
+    picture.opened = Opened(question);
+    picture.chartShown = m_chartShown;
+    m_strip->Follow(picture);
 }
 
 void LessonWindowBehaviour::RefreshProjector()

@@ -25,6 +25,7 @@ constexpr std::array Keys{
     LessonWindowKey{"",       Named::Escape, Leave,        "leave the projector view, then registration"},
     LessonWindowKey{"O",      std::nullopt,  SoFar,        "the lesson so far, in a window of its own"},
     LessonWindowKey{"X",      std::nullopt,  Export,       "export the results, the scores or the grades into a file"},
+    LessonWindowKey{"W",      std::nullopt,  Strip,        "show or hide the lesson strip over the slides"},
 };
 // clang-format on
 

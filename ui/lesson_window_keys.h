@@ -27,6 +27,7 @@ enum class LessonKeyAction {
     Leave,         // leave the projector view, then registration mode
     SoFar,         // the lesson so far
     Export,        // Export…
+    Strip,         // show or hide the lesson strip over the slides
 };
 
 struct LessonWindowKey {

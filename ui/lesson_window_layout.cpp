@@ -66,8 +66,10 @@ constexpr ControlLayout Controls[] = {
     {.name = txtTitle, .kind = ControlKind::TextBox, .place = Px(234, 12, 654, 28), .maxLength = 200,
      .tabIndex = 19, .accessibleName = "Question title", .growsWide = true},
     // The question's state, and on its right how its votes are counted.
-    {.name = lblState, .kind = ControlKind::Label, .text = "Not open yet", .place = Px(12, 46, 688, 26),
+    {.name = lblState, .kind = ControlKind::Label, .text = "Not open yet", .place = Px(12, 46, 558, 26),
      .font = Sans(12, true), .verticalAlign = VerticalAlign::Centre, .growsWide = true},
+    {.name = btnStrip, .kind = ControlKind::Button, .text = "Lesson strip (W)", .place = Px(576, 44, 124, 30),
+     .tabIndex = 17, .followsRight = true},
     {.name = btnRule, .kind = ControlKind::Button, .text = "Counting: last vote (L)", .place = Px(706, 44, 182, 30),
      .tabIndex = 4, .followsRight = true},
     {.name = btnOpen, .kind = ControlKind::Button, .text = "Open (Space)", .place = Px(12, 80, 200, 32), .tabIndex = 0},
@@ -98,6 +100,7 @@ constexpr ControlLayout Controls[] = {
      .tabIndex = 13},
     {.name = btnExport, .kind = ControlKind::Button, .text = "Export\u2026 (X)", .place = Px(520, 158, 128, 30),
      .tabIndex = 14},
+
     {.name = lblBanner, .kind = ControlKind::Label, .place = Px(12, 196, 876, 30), .font = Sans(10, true),
      .verticalAlign = VerticalAlign::Centre, .background = BannerYellow, .foreground = Black, .visible = false,
      .growsWide = true},
