@@ -221,8 +221,9 @@ TEST(LessonStripKeys, DesktopKeysAreNamedAndReadBack)
         SCOPED_TRACE(c.text);
         const std::optional<DesktopKey> key = ParseDesktopKey(c.text);
         EXPECT_EQ(key, c.key);
-        if (key)
+        if (key) {
             EXPECT_EQ(DesktopKeyName(*key), c.name);
+        }
     }
     // Every default is read back from its own name, each action once.
     std::set<StripAction> actions;

@@ -13,6 +13,7 @@ QtLessonWindow::QtLessonWindow(lesson::LessonEngine& engine, std::function<lesso
 {
     Bind(m_behaviour);
     m_behaviour.AttachProjector(m_projector.Behaviour());
+    m_behaviour.AttachStrip(m_strip.Behaviour());
 }
 
 void QtLessonWindow::HideWindow()
