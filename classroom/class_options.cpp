@@ -7,7 +7,6 @@
 
 #include "console/command_line_text.h"
 #include "lesson/lesson_term.h"
-#include "ui/lesson_strip_keys.h"
 #include "ui/lesson_window_keys.h"
 
 namespace ombrivote::classroom {
@@ -506,8 +505,7 @@ The lesson folder: $XDG_DATA_HOME/ombrivote/lessons on Linux,
 Exit status: 0 when done, 1 when a file could not be read or written or is
 not a lesson file, 2 when no base was found, 64 for a usage error.
 
-)" + LessonWindowKeysHelp()
-           + StripKeysHelp();
+)" + LessonWindowKeysHelp();
 }
 
 std::string ClassManualSynopsisOfRun()

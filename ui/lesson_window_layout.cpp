@@ -68,8 +68,9 @@ constexpr ControlLayout Controls[] = {
     // The question's state, and on its right how its votes are counted.
     {.name = lblState, .kind = ControlKind::Label, .text = "Not open yet", .place = Px(12, 46, 558, 26),
      .font = Sans(12, true), .verticalAlign = VerticalAlign::Centre, .growsWide = true},
+    // Out of the tab chain, whose order the other buttons keep: W shows it.
     {.name = btnStrip, .kind = ControlKind::Button, .text = "Lesson strip (W)", .place = Px(576, 44, 124, 30),
-     .tabIndex = 17, .followsRight = true},
+     .followsRight = true},
     {.name = btnRule, .kind = ControlKind::Button, .text = "Counting: last vote (L)", .place = Px(706, 44, 182, 30),
      .tabIndex = 4, .followsRight = true},
     {.name = btnOpen, .kind = ControlKind::Button, .text = "Open (Space)", .place = Px(12, 80, 200, 32), .tabIndex = 0},
