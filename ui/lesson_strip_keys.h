@@ -1,8 +1,8 @@
 // The lesson strip's keys, which work anywhere on the desktop while a
 // slideshow has the keyboard: each a letter or Space with Ctrl, Alt or
-// Shift held. The defaults are keys that PowerPoint, LibreOffice Impress and
-// the PDF viewers' presentation modes leave free; a teacher may give others
-// as "Ctrl+Alt+N" (ParseDesktopKey). Apart and without a dependency, so that
+// Shift held. The defaults hold Ctrl and Alt together, which the
+// slideshows' own keys (letters, arrows, F5) do not; other keys are read
+// from text such as "Ctrl+Alt+N" (ParseDesktopKey). Apart and without a dependency, so that
 // ombrivote-class's --help lists them as well.
 #pragma once
 
