@@ -16,6 +16,7 @@
 #include "ui/lesson/peer_summary.h"
 #include "ui/lesson/projector_behaviour.h"
 #include "ui/lesson/registration_controls.h"
+#include "ui/lesson/lesson_strip_behaviour.h"
 
 namespace ombrivote {
 
@@ -178,6 +179,12 @@ void LessonWindowBehaviour::AttachProjector(ProjectorBehaviour& projector)
     RefreshProjector();
 }
 
+void LessonWindowBehaviour::AttachStrip(LessonStripBehaviour& strip)
+{
+    m_strip = &strip;
+    RefreshStrip();
+}
+
 void LessonWindowBehaviour::OnEngineEvent(const EngineEvent& event)
 {
     switch (event.kind) {
@@ -297,6 +304,8 @@ void LessonWindowBehaviour::Click(std::string_view control)
         });
     else if (control == btnProjector && m_projector)
         m_projector->Toggle();
+    else if (control == btnStrip && m_strip)
+        m_strip->Toggle();
     else if (control == btnSoFar)
         Aside(m_showSoFar);
     else if (control == btnExport)
@@ -415,6 +424,10 @@ bool LessonWindowBehaviour::KeyPressed(const KeyPress& key)
             return false;
         if (!key.repeat)
             m_projector->Toggle();
+        return true;
+    case LessonKeyAction::Strip:
+        if (m_strip && !key.repeat)
+            m_strip->Toggle();
         return true;
     case LessonKeyAction::Leave:
         // Esc leaves the projector view first, then registration mode.
@@ -636,6 +649,8 @@ void LessonWindowBehaviour::Finish()
     m_finished = true;
     if (m_projector)
         m_projector->Leave();
+    if (m_strip)
+        m_strip->Hide();
     m_kept = m_engine.Finish();
     if (!m_kept)
         m_desktop.ShowMessageBox(LessonWarning(WithArguments(
@@ -701,6 +716,7 @@ void LessonWindowBehaviour::Refresh()
     RefreshAnswers(question);
     RefreshChart(question);
     RefreshProjector();
+    RefreshStrip();
 }
 
 void LessonWindowBehaviour::RefreshAnswers(const Question* question)
@@ -781,6 +797,22 @@ void LessonWindowBehaviour::RefreshChart(const Question* question)
     }
     m_view.SetVisible(chtAnswers, m_chartShown && !m_registration.Active());
     m_view.SetText(btnResults, m_chartShown ? T("Hide results (S)") : T("Show results (S)"));
+}
+
+void LessonWindowBehaviour::RefreshStrip()
+{
+    if (!m_strip)
+        return;
+    const Question* question = m_engine.Model().FindQuestion(m_engine.CurrentQuestion());
+    StripPicture picture;
+    picture.question = m_engine.CurrentQuestion();
+    picture.count = m_view.Text(lblCount);
+    // The question's time left goes in picture.countdown once the engine
+    // keeps one.
+    picture.open = m_engine.QuestionOpen();
+    picture.opened = Opened(question);
+    picture.chartShown = m_chartShown;
+    m_strip->Follow(picture);
 }
 
 void LessonWindowBehaviour::RefreshProjector()

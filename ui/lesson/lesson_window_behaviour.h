@@ -49,6 +49,7 @@
 namespace ombrivote {
 
 class Desktop;
+class LessonStripBehaviour;
 class ProjectorBehaviour;
 class WindowView;
 
@@ -79,6 +80,9 @@ public:
     RegistrationPanel& Registration() { return m_registration; }
     // The projector view that follows this window from now on (F11).
     void AttachProjector(ProjectorBehaviour& projector);
+    // The lesson strip over the slides that follows this window from now
+    // on (W), its buttons clicking this window's.
+    void AttachStrip(LessonStripBehaviour& strip);
     // What O (the lesson so far) and X (Export…) open, and their buttons.
     void SetCompanions(std::function<void()> showSoFar, std::function<void()> exportLesson);
 
@@ -135,6 +139,7 @@ private:
     void RefreshChart(const lesson::Question* question);
     void RefreshAnswers(const lesson::Question* question);
     void RefreshProjector();
+    void RefreshStrip();
     std::string Caption() const;
 
     lesson::LessonEngine& m_engine;
@@ -143,6 +148,7 @@ private:
     std::function<lesson::UnixMs()> m_now;
     RegistrationPanel m_registration;
     ProjectorBehaviour* m_projector = nullptr;
+    LessonStripBehaviour* m_strip = nullptr;
     std::function<void()> m_showSoFar;
     std::function<void()> m_export;
 

@@ -27,6 +27,7 @@ constexpr std::array Keys{
     LessonWindowKey{"X",      std::nullopt,  Export,       "export the results, the scores or the grades into a file"},
     LessonWindowKey{"P",      std::nullopt,  MoreTime,     "15 s more on the countdown; before the open, on the time limit"},
     LessonWindowKey{"H",      std::nullopt,  StopCountdown, "stop the countdown; before the open, take the time limit away"},
+    LessonWindowKey{"W",      std::nullopt,  Strip,        "show or hide the lesson strip over the slides"},
 };
 // clang-format on
 

@@ -29,6 +29,7 @@ enum class LessonKeyAction {
     Export,         // Export…
     MoreTime,       // 15 s more: to the countdown, or to the time limit before the open
     StopCountdown,  // stop the countdown, or take the time limit away before the open
+    Strip,          // show or hide the lesson strip over the slides
 };
 
 struct LessonWindowKey {

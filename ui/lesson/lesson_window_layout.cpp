@@ -102,8 +102,11 @@ constexpr ControlLayout Controls[] = {
      .font = Sans(16, true), .verticalAlign = VerticalAlign::Centre},
     {.name = lblTitle, .kind = ControlKind::Label, .text = "Title:", .place = Px(188, 14, 44, 24),
      .verticalAlign = VerticalAlign::Centre},
-    {.name = txtTitle, .kind = ControlKind::TextBox, .place = Px(234, 12, 654, 28), .maxLength = 200,
+    {.name = txtTitle, .kind = ControlKind::TextBox, .place = Px(234, 12, 514, 28), .maxLength = 200,
      .tabIndex = 29, .accessibleName = "Question title", .growsWide = true},
+    // Out of the tab chain, whose order the other buttons keep: W shows it.
+    {.name = btnStrip, .kind = ControlKind::Button, .text = "Lesson strip (W)", .place = Px(754, 11, 134, 30),
+     .followsRight = true},
     // The question's state, and on its right how its votes are counted.
     // The question's state with its countdown, stopped on its right.
     {.name = lblState, .kind = ControlKind::Label, .text = "Not open yet", .place = Px(12, 46, 538, 26),

@@ -42,6 +42,7 @@ inline constexpr std::string_view lblStatus = "lblStatus";
 inline constexpr std::string_view btnProjector = "btnProjector";
 inline constexpr std::string_view btnSoFar = "btnSoFar";
 inline constexpr std::string_view btnExport = "btnExport";
+inline constexpr std::string_view btnStrip = "btnStrip";
 
 // The answer key's button of letter 'A'..'F': "btnKeyA".."btnKeyF".
 std::string KeyButton(char letter);

@@ -13,6 +13,10 @@ QtLessonWindow::QtLessonWindow(lesson::LessonEngine& engine, std::function<lesso
 {
     Bind(m_behaviour);
     m_behaviour.AttachProjector(m_projector.Behaviour());
+    m_behaviour.AttachStrip(m_strip.Behaviour());
+    // Out of the tab chain, as its layout says.
+    if (auto* strip = findChild<QWidget*>(QStringLiteral("btnStrip")))
+        strip->setFocusPolicy(Qt::NoFocus);
 }
 
 void QtLessonWindow::HideWindow()

@@ -8,6 +8,7 @@
 
 #include "ui/lesson/lesson_window_behaviour.h"
 #include "ui/qt/qt_desktop.h"
+#include "ui/qt/qt_lesson_strip.h"
 #include "ui/qt/qt_projector_window.h"
 #include "ui/qt/qt_window.h"
 
@@ -24,6 +25,8 @@ public:
     LessonWindowBehaviour& Behaviour() { return m_behaviour; }
     // The projector view that follows it (F11).
     QtProjectorWindow& Projector() { return m_projector; }
+    // The lesson strip over the slides that follows it (W).
+    QtLessonStrip& Strip() { return m_strip; }
     // Its boxes and dialogs close once `stopRequested` is true, as
     // QtDesktop::CloseOnStop says.
     void CloseBoxesOnStop(std::function<bool()> stopRequested) { m_desktop.CloseOnStop(std::move(stopRequested)); }
@@ -36,6 +39,8 @@ private:
     QtDesktop m_desktop;
     LessonWindowBehaviour m_behaviour;
     QtProjectorWindow m_projector{*this, [this](const KeyPress& key) { return m_behaviour.KeyPressed(key); }};
+    QtLessonStrip m_strip{*this, [this](std::string_view control) { m_behaviour.Click(control); },
+                          [this] { return m_projector.Behaviour().Shown(); }};
 };
 
 }  // namespace ombrivote
