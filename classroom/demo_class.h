@@ -3,9 +3,13 @@
 // question as a class does, with the demo roster as a lesson's pupils.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <random>
+#include <string>
 #include <vector>
 
+#include "lesson/lesson_engine.h"
 #include "lesson/lesson_model.h"
 #include "sim/demo_class.h"
 #include "sim/simulated_base.h"
@@ -15,7 +19,12 @@ namespace ombrivote::classroom {
 
 class DemoClass : public sim::DemoClass {
 public:
-    using sim::DemoClass::DemoClass;
+    // Reads the LCD as the lesson engine writes it, in the chosen language
+    // and with a countdown.
+    explicit DemoClass(sim::SimulatedBase& base, std::uint32_t seed = std::random_device{}())
+        : sim::DemoClass(base, seed, [](const std::string& line1) { return lesson::LcdShowsOpenQuestion(line1); })
+    {
+    }
 
     // The demo roster (docs/demo-roster.csv): the class's pupils on it,
     // named, with a student ID and an e-mail address, so that the grade

@@ -28,15 +28,6 @@ std::string LcdText(std::string_view text, int number)
     return WithArguments(LocalText("LessonLcd", text), {std::to_string(number)});
 }
 
-// "Question 12 open" fits; a longer number is written "Q 123 open".
-std::string LcdQuestionLine(int question, bool open)
-{
-    std::string line = LcdText(open ? "Question %1 open" : "Question %1 closed", question);
-    if (CharacterCount(line) > LcdWidth)
-        line = LcdText(open ? "Q %1 open" : "Q %1 closed", question);
-    return line;
-}
-
 // The whole seconds from `nowMs` to `endMs`, rounded up.
 int SecondsUntil(double endMs, double nowMs)
 {
@@ -75,6 +66,14 @@ std::string CountdownText(int seconds)
     return std::to_string(seconds / 60) + (rest < 10 ? ":0" : ":") + std::to_string(rest);
 }
 
+std::string LcdQuestionLine(int question, bool open)
+{
+    std::string line = LcdText(open ? "Question %1 open" : "Question %1 closed", question);
+    if (CharacterCount(line) > LcdWidth)
+        line = LcdText(open ? "Q %1 open" : "Q %1 closed", question);
+    return line;
+}
+
 std::string LcdAnswersLine(int answers)
 {
     return LcdText(answers == 1 ? "%1 answer" : "%1 answers", answers);
@@ -91,6 +90,42 @@ std::string LcdCountdownLine(int question, int seconds)
         if (CharacterCount(line) <= LcdWidth)
             return line;
     return left;
+}
+
+bool LcdShowsOpenQuestion(std::string_view line1)
+{
+    // The base shows each line padded to the LCD's width.
+    while (!line1.empty() && (line1.back() == ' ' || line1.back() == '\0'))
+        line1.remove_suffix(1);
+    const auto digits = [&line1](std::size_t from) {
+        std::size_t end = from;
+        while (end < line1.size() && end - from < 6 && line1[end] >= '0' && line1[end] <= '9')
+            ++end;
+        return end;
+    };
+    // The question's number, the first number of the line, and the
+    // countdown's "m:ss", where the line has them.
+    std::optional<int> question;
+    std::optional<int> seconds;
+    for (std::size_t at = 0; at < line1.size(); ++at) {
+        if (line1[at] < '0' || line1[at] > '9')
+            continue;
+        const std::size_t end = digits(at);
+        const int number = std::stoi(std::string(line1.substr(at, end - at)));
+        if (end + 2 < line1.size() && line1[end] == ':' && digits(end + 1) == end + 3) {
+            seconds = number * 60 + std::stoi(std::string(line1.substr(end + 1, 2)));
+            break;
+        }
+        if (!question)
+            question = number;
+        at = end;
+    }
+    if (question && LcdQuestionLine(*question, true) == line1)
+        return true;
+    if (!seconds)
+        return false;
+    return (question && LcdCountdownLine(*question, *seconds) == line1)
+           || WithArguments(LocalText("LessonLcd", "%1 left"), {CountdownText(*seconds)}) == line1;
 }
 
 std::string EngineEvent::Line() const

@@ -85,8 +85,15 @@ std::string CountdownText(int seconds);
 // Line 1 of the LCD while a countdown runs: "Q 3  0:12 left", shortened to
 // fit the LCD's 16 characters for long numbers.
 std::string LcdCountdownLine(int question, int seconds);
+// Line 1 of the LCD for question `question` open or closed: "Question 12
+// open" where it fits, "Q 123 open" where not (in the chosen language).
+std::string LcdQuestionLine(int question, bool open);
 // Line 2 of the LCD while a question is open or closed: "27 answers".
 std::string LcdAnswersLine(int answers);
+// Whether `line1`, the LCD's first line as the engine writes it in the
+// chosen language, says a question is open, with or without its countdown:
+// what the demo's class watches for, as pupils watch the board.
+bool LcdShowsOpenQuestion(std::string_view line1);
 
 struct EngineParts {
     USB_Microchip& link;

@@ -61,7 +61,7 @@ static_assert(Count(&DemoPupil::votesTwice, true) == DemoClass::VotingTwice);
 
 // Whether the LCD's first line says a question is open ("Question 3 open",
 // "Q 100 open").
-bool QuestionOpen(const std::string& line)
+bool EnglishQuestionOpen(const std::string& line)
 {
     return line.rfind("Q", 0) == 0 && line.find(" open") != std::string::npos;
 }
@@ -156,7 +156,10 @@ std::string DemoClass::StudentID(std::size_t index)
     return std::to_string(20240101 + index);
 }
 
-DemoClass::DemoClass(SimulatedBase& base, std::uint32_t seed) : m_base(base), m_thread([this, seed] { Answer(seed); })
+DemoClass::DemoClass(SimulatedBase& base, std::uint32_t seed, QuestionOpen questionOpen)
+    : m_base(base),
+      m_questionOpen(questionOpen ? std::move(questionOpen) : QuestionOpen(&EnglishQuestionOpen)),
+      m_thread([this, seed] { Answer(seed); })
 {
 }
 
@@ -191,7 +194,7 @@ void DemoClass::Answer(std::uint32_t seed)
         m_wake.wait_for(lock, LookEvery, [this] { return m_stopping; });
         if (m_stopping)
             break;
-        const bool nowOpen = QuestionOpen(m_base.LcdLines()[0]);
+        const bool nowOpen = m_questionOpen(m_base.LcdLines()[0]);
         const bool nowRegistering = m_registering && !nowOpen;
         const Clock::time_point now = Clock::now();
         if (nowOpen && !open) {

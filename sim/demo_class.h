@@ -13,6 +13,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <span>
@@ -50,8 +51,13 @@ public:
     // The student ID of the roster's pupil `index` ("20240101" for the first).
     static std::string StudentID(std::size_t index);
 
+    // Whether the LCD's first line says a question is open. The class's
+    // own reads the English "Question 3 open" and "Q 100 open"; a lesson
+    // in another language, or with a countdown, gives the engine's.
+    using QuestionOpen = std::function<bool(const std::string& line1)>;
     // Starts watching the base at once, on a thread of its own.
-    explicit DemoClass(SimulatedBase& base, std::uint32_t seed = std::random_device{}());
+    explicit DemoClass(SimulatedBase& base, std::uint32_t seed = std::random_device{}(),
+                       QuestionOpen questionOpen = {});
     ~DemoClass();
     // The teacher's window is in registration mode, or left it: while it
     // is, the pupils press one after another.
@@ -64,6 +70,7 @@ private:
     void Answer(std::uint32_t seed);
 
     SimulatedBase& m_base;
+    QuestionOpen m_questionOpen;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_stopping = false;

@@ -12,6 +12,7 @@
 
 #include "lesson/lesson_engine.h"
 #include "lesson/lesson_store.h"
+#include "program/catalogue.h"
 #include "tests/lesson/lesson_rig.h"
 #include "tests/lesson/result_rows.h"
 #include "tests/support/base_frames.h"
@@ -344,6 +345,32 @@ TEST(LessonEngine, CountdownTextsFitTheLcd)
         EXPECT_EQ(LcdAnswersLine(answers), line);
         EXPECT_LE(LcdAnswersLine(answers).size(), 16u);
     }
+}
+
+// The demo's class answers when the LCD says a question is open: in the
+// teacher's language and while a countdown runs too.
+TEST(LessonEngine, TheLcdLinesOfAnOpenQuestionAreToldApartInEveryLanguage)
+{
+    for (const char* language : {"en", "fr", "de", "es"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(UseLanguage(language));
+        for (const int question : {3, 100, 12345}) {
+            EXPECT_TRUE(LcdShowsOpenQuestion(LcdQuestionLine(question, true))) << LcdQuestionLine(question, true);
+            EXPECT_FALSE(LcdShowsOpenQuestion(LcdQuestionLine(question, false))) << LcdQuestionLine(question, false);
+            for (const int seconds : {5, 60, 599, 3600})
+                EXPECT_TRUE(LcdShowsOpenQuestion(LcdCountdownLine(question, seconds))) << question << " " << seconds;
+        }
+        for (const std::string& closed :
+             {LcdAnswersLine(27), std::string("Vote w/ Clicker"), std::string("to show ID"), std::string()})
+            EXPECT_FALSE(LcdShowsOpenQuestion(closed)) << closed;
+    }
+    UseLanguage("en");
+    EXPECT_TRUE(LcdShowsOpenQuestion("Question 3 open"));
+    EXPECT_TRUE(LcdShowsOpenQuestion("Q 100 open"));
+    EXPECT_TRUE(LcdShowsOpenQuestion("Q 3  0:12 left"));
+    // As the base holds the line: padded to the LCD's width.
+    EXPECT_TRUE(LcdShowsOpenQuestion("Question 3 open "));
+    EXPECT_FALSE(LcdShowsOpenQuestion("Q 3 closed"));
 }
 
 TEST(LessonEngine, QuestionNumbersBeyondTheLcdWidthAreShortened)
