@@ -347,5 +347,41 @@ TEST(ClassWindow, TheRememberedRosterIsOfferedAndKeptForNextTime)
     EXPECT_EQ(classroom::ReadClassSettings(settings).lastRoster, Shown(roster));
 }
 
+// The question file remembered is offered beside the roster; the lesson
+// starts with its questions, the one the remotes cannot answer is noted on
+// the error stream, and the file is kept for the next start.
+TEST(ClassWindow, TheRememberedQuestionFileIsOfferedAndTheLessonStartsWithItsQuestions)
+{
+    sim::SimulatedBase base;
+    ClassWindowRig r(&base);
+    const fs::path questions = r.folder / "Light 7ä.gift";
+    {
+        std::ofstream out(questions, std::ios::binary);
+        out << "::Mirror:: What does a plane mirror do? {~Absorbs it =Reflects it ~Bends it}\n\n"
+               "::Essay:: Write about light. {}\n\n"
+               "::Red:: Which colour has the longest wavelength? {~Violet =Red}\n";
+    }
+    const fs::path settings = classroom::ClassSettingsFile(classroom::UserSettingsFolder());
+    fs::create_directories(settings.parent_path());
+    {
+        std::ofstream out(settings, std::ios::binary);
+        out << "last-questions=" << Shown(questions) << "\n";
+    }
+    int status = -1;
+    const std::string never = RunAsTeacher(r, status, [](HWND start) { Alt(start, L's'); });
+    ASSERT_EQ(never, "") << "never shown";
+    EXPECT_EQ(status, Ok) << r.err.str();
+    const std::optional<lesson::Lesson> lesson = r.OnlyLesson();
+    ASSERT_TRUE(lesson);
+    ASSERT_EQ(lesson->questions.size(), 2u);
+    EXPECT_EQ(lesson->questions[0].text, "What does a plane mirror do?");
+    EXPECT_EQ(lesson->questions[0].options, (std::vector<std::string>{"Absorbs it", "Reflects it", "Bends it"}));
+    EXPECT_EQ(lesson->questions[1].title, "Which colour has the longest wavelength?");
+    EXPECT_NE(r.err.str().find("question skipped"), std::string::npos) << r.err.str();
+    const classroom::ClassSettings kept = classroom::ReadClassSettings(settings);
+    EXPECT_EQ(kept.lastQuestions, Shown(questions));
+    EXPECT_EQ(kept.lastRoster, "");
+}
+
 }  // namespace
 }  // namespace ombrivote
