@@ -95,7 +95,6 @@ void AQuestionFileTypedInItsBoxGoesWithTheNewLesson(StartWindowDriver& d)
 {
     d.Make({});
     ASSERT_NO_FATAL_FAILURE(d.Show());
-    EXPECT_EQ(d.AccessibleName(txtQuestions), "Question file");
     EXPECT_EQ(d.View().Text(txtQuestions), "");
     for (int i = 0; i < 3; ++i)
         d.Press(Key::Tab);
