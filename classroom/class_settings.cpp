@@ -13,6 +13,7 @@ namespace ombrivote::classroom {
 namespace {
 
 constexpr std::string_view LastRosterKey = "last-roster";
+constexpr std::string_view LastQuestionsKey = "last-questions";
 // Far more than the file ever holds: anything larger is not this file.
 constexpr std::size_t MaxSettingsBytes = 64 * 1024;
 
@@ -67,6 +68,8 @@ ClassSettings ReadClassSettings(const std::filesystem::path& file)
         const std::string_view value = std::string_view(line).substr(equals + 1);
         if (key == LastRosterKey && PlainUtf8(value))
             settings.lastRoster = value;
+        else if (key == LastQuestionsKey && PlainUtf8(value))
+            settings.lastQuestions = value;
     }
     return settings;
 }
@@ -75,6 +78,8 @@ std::string WriteClassSettings(const std::filesystem::path& file, const ClassSet
 {
     if (!PlainUtf8(settings.lastRoster))
         return "the roster's path holds a character that cannot be kept";
+    if (!PlainUtf8(settings.lastQuestions))
+        return "the question file's path holds a character that cannot be kept";
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
     if (error)
@@ -82,6 +87,8 @@ std::string WriteClassSettings(const std::filesystem::path& file, const ClassSet
     std::string text = "# ombrivote-class: what it remembers from one start to the next\n";
     if (!settings.lastRoster.empty())
         text += std::string(LastRosterKey) + "=" + settings.lastRoster + "\n";
+    if (!settings.lastQuestions.empty())
+        text += std::string(LastQuestionsKey) + "=" + settings.lastQuestions + "\n";
     if (std::string why = WriteOwnerOnlyFile(file, text); !why.empty())
         return "cannot write '" + Shown(file) + "': " + why;
     return {};

@@ -1,7 +1,9 @@
 // What ombrivote-class remembers for its user from one start to the next:
-// the roster file of the last lesson started in its start window. A small
-// text file in the user's own settings folder, one "key=value" line each;
-// it holds no names or answers.
+// the roster file and the question file of the last lessons started with
+// one in its start window. A small text file in the user's own settings
+// folder, one "key=value" line each; it holds no names or answers. A key
+// it does not know is skipped, so a file written before a key was added
+// reads as it did.
 #pragma once
 
 #include <filesystem>
@@ -10,7 +12,8 @@
 namespace ombrivote::classroom {
 
 struct ClassSettings {
-    std::string lastRoster;  // UTF-8 path; empty: none yet
+    std::string lastRoster;     // UTF-8 path; empty: none yet
+    std::string lastQuestions;  // UTF-8 path; empty: none yet
 
     bool operator==(const ClassSettings&) const = default;
 };

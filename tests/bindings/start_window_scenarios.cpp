@@ -24,8 +24,8 @@ StartWindowParts StartWindowDriver::Parts(std::vector<TodaysLesson> today)
 
 namespace {
 
-// Typed into the class name's box, Tab to the roster, Browse and the
-// anonymous box, Space ticks it, Alt+S starts: the window is done with it.
+// Typed into the class name's box, Tab to the roster, Browse, the question
+// file, Questions… and the anonymous box, Space ticks it, Alt+S starts: the window is done with it.
 void ANewLessonFromTheKeyboardAlone(StartWindowDriver& d)
 {
     d.Make({});
@@ -36,7 +36,7 @@ void ANewLessonFromTheKeyboardAlone(StartWindowDriver& d)
     EXPECT_EQ(d.View().Text(txtRoster), d.Path("r", "7b.csv"));
     EXPECT_EQ(d.AccessibleName(lstToday), "Lessons of today");
     d.Type("7b Physics");
-    for (const std::string_view next : {txtRoster, btnBrowse, chkAnonymous}) {
+    for (const std::string_view next : {txtRoster, btnBrowse, txtQuestions, btnQuestions, chkAnonymous}) {
         d.Press(Key::Tab);
         ASSERT_TRUE(d.HasFocus(next)) << "Tab did not go on to " << next;
     }
@@ -70,15 +70,16 @@ void NoBaseThenTheDemoBaseAndRunReturnsWithIt(StartWindowDriver& d)
     EXPECT_EQ(d.View().Text(lblNoBase), "No Ombrivote receiver (base) found. Connect it.");
 }
 
-// Tab round to today's lessons (class, roster, Browse, anonymous, Start,
-// the list), Down to the second, Alt+G goes on with it.
+// Tab round to today's lessons (class, roster, Browse, question file,
+// Questions…, anonymous, Start, the list), Down to the second, Alt+G goes on
+// with it.
 void ALessonOfTodayChosenWithTheArrowKeys(StartWindowDriver& d)
 {
     d.Make({{d.Path("l", "a.lesson"), "7b", 0, "10:15", 1}, {d.Path("l", "b.lesson"), "8a", 0, "09:00", 3}});
     ASSERT_NO_FATAL_FAILURE(d.Show());
     ASSERT_EQ(d.Rows(lstToday), 2);
     EXPECT_EQ(d.Row(lstToday, 1), "09:00  8a, 3 questions");
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 7; ++i)
         d.Press(Key::Tab);
     ASSERT_TRUE(d.HasFocus(lstToday));
     d.Press(Key::Down);
@@ -86,6 +87,24 @@ void ALessonOfTodayChosenWithTheArrowKeys(StartWindowDriver& d)
     ASSERT_NO_FATAL_FAILURE(d.Alt('g', 1));
     ASSERT_EQ(d.tried.size(), 1u);
     EXPECT_EQ(d.tried[0], LessonChoice{.lessonFile = d.Path("l", "b.lesson")});
+}
+
+// A question file typed into its box (reached by Tab from the roster's
+// Browse…) goes with the new lesson started by Alt+S.
+void AQuestionFileTypedInItsBoxGoesWithTheNewLesson(StartWindowDriver& d)
+{
+    d.Make({});
+    ASSERT_NO_FATAL_FAILURE(d.Show());
+    EXPECT_EQ(d.View().Text(txtQuestions), "");
+    for (int i = 0; i < 3; ++i)
+        d.Press(Key::Tab);
+    ASSERT_TRUE(d.HasFocus(txtQuestions));
+    d.Type(d.Path("q", "light.gift"));
+    ASSERT_NO_FATAL_FAILURE(d.Alt('s', 1));
+    ASSERT_EQ(d.tried.size(), 1u);
+    EXPECT_EQ(d.tried[0],
+              (LessonChoice{.rosterFile = d.Path("r", "7b.csv"), .questionsFile = d.Path("q", "light.gift")}));
+    EXPECT_TRUE(d.Behaviour().Finished());
 }
 
 // Asked again and again while it runs; the third time, stop (SIGTERM, the
@@ -129,6 +148,7 @@ const std::vector<Scenario<StartWindowDriver>>& StartWindowScenarios()
         {"ANewLessonFromTheKeyboardAlone", &ANewLessonFromTheKeyboardAlone},
         {"NoBaseThenTheDemoBaseAndRunReturnsWithIt", &NoBaseThenTheDemoBaseAndRunReturnsWithIt},
         {"ALessonOfTodayChosenWithTheArrowKeys", &ALessonOfTodayChosenWithTheArrowKeys},
+        {"AQuestionFileTypedInItsBoxGoesWithTheNewLesson", &AQuestionFileTypedInItsBoxGoesWithTheNewLesson},
         {"AStopRequestClosesItWithoutALesson", &AStopRequestClosesItWithoutALesson},
         {"EscapeCancelsInTheClassNamesBoxAndOutsideTheTextBoxes",
          &EscapeCancelsInTheClassNamesBoxAndOutsideTheTextBoxes},

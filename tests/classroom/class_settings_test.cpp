@@ -1,6 +1,7 @@
 // The settings file of ombrivote-class: written and read back (in a folder
-// not made yet), missing, and damaged in the ways a file on a user's disk
-// can be.
+// not made yet), the question file beside the roster and a file written
+// before it was kept, missing, and damaged in the ways a file on a user's
+// disk can be.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -80,6 +81,29 @@ TEST(ClassSettings, APathThatCannotBeKeptIsRefusedAndTheFileLeftAsItWas)
     ASSERT_EQ(WriteClassSettings(file, {"/r/7b.csv"}), "");
     EXPECT_NE(WriteClassSettings(file, {"/r/a\nlast-roster=/etc/passwd"}), "");
     EXPECT_EQ(ReadClassSettings(file).lastRoster, "/r/7b.csv");
+}
+
+TEST(ClassSettings, TheQuestionFileIsKeptBesideTheRosterAndAnOlderFileReadsAsBefore)
+{
+    testing::LessonFolder folder;
+    const fs::path file = ClassSettingsFile(folder / "ombrivote");
+    const std::vector<ClassSettings> cases = {
+        {"/r/7b.csv", "/q/light.gift"},
+        {"", "C:\\Users\\t\\Fragen 7ä.xml"},
+        {"/r/7b.csv", ""},
+    };
+    for (const ClassSettings& settings : cases) {
+        SCOPED_TRACE(settings.lastRoster + " | " + settings.lastQuestions);
+        ASSERT_EQ(WriteClassSettings(file, settings), "");
+        EXPECT_EQ(ReadClassSettings(file), settings);
+    }
+    // Written before the question file was remembered: the roster as before.
+    WriteRaw(file, "# ombrivote-class: what it remembers from one start to the next\nlast-roster=/r/7b.csv\n");
+    EXPECT_EQ(ReadClassSettings(file), (ClassSettings{"/r/7b.csv", ""}));
+    // A question file's path that cannot be kept leaves the file as it was.
+    ASSERT_EQ(WriteClassSettings(file, {"/r/7b.csv", "/q/light.gift"}), "");
+    EXPECT_NE(WriteClassSettings(file, {"/r/8a.csv", "/q/a\nlast-roster=/etc/passwd"}), "");
+    EXPECT_EQ(ReadClassSettings(file), (ClassSettings{"/r/7b.csv", "/q/light.gift"}));
 }
 
 }  // namespace

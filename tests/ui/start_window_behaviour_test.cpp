@@ -1,6 +1,7 @@
 // The start window of ombrivote-class on the fake window: a new lesson
-// started from its fields and the remembered roster, the roster chosen
-// through the file dialog, one of today's lessons gone on with, no base
+// started from its fields and the remembered roster, the roster and the
+// question file chosen through the file dialog, a question file refused and
+// then another or none, one of today's lessons gone on with, no base
 // (Retry, the demo's base), a lesson that cannot be opened, and the ways
 // of cancelling.
 #include <gtest/gtest.h>
@@ -9,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "classroom/lesson_problem.h"
 #include "tests/support/fake_window.h"
+#include "ui/lesson/lesson_boxes.h"
+#include "ui/lesson/lesson_problems.h"
 #include "ui/lesson/start_window_behaviour.h"
 #include "ui/lesson/start_window_layout.h"
 
@@ -29,20 +33,23 @@ struct StartRig {
     testing::FakeDesktop desktop;
     std::vector<LessonChoice> tried;
     std::vector<Outcome> answers;
+    MessageBoxText failure{"", "Cannot read it."};  // a Failed start's box
     StartWindowBehaviour window;
 
-    explicit StartRig(std::string lastRoster = "", std::vector<TodaysLesson> today = {})
-        : window(
-            view, desktop,
-            {.lastRoster = std::move(lastRoster), .today = std::move(today), .start = [this](const LessonChoice& c) {
-                 tried.push_back(c);
-                 const Outcome outcome = answers.empty() ? Outcome::Started : answers.front();
-                 if (!answers.empty())
-                     answers.erase(answers.begin());
-                 return StartAttempt{outcome, outcome == Outcome::NoBase   ? NoBase
-                                              : outcome == Outcome::Failed ? MessageBoxText{"", "Cannot read it."}
-                                                                           : MessageBoxText{}};
-             }})
+    explicit StartRig(std::string lastRoster = "", std::vector<TodaysLesson> today = {}, std::string lastQuestions = "")
+        : window(view, desktop,
+                 {.lastRoster = std::move(lastRoster),
+                  .lastQuestions = std::move(lastQuestions),
+                  .today = std::move(today),
+                  .start = [this](const LessonChoice& c) {
+                      tried.push_back(c);
+                      const Outcome outcome = answers.empty() ? Outcome::Started : answers.front();
+                      if (!answers.empty())
+                          answers.erase(answers.begin());
+                      return StartAttempt{outcome, outcome == Outcome::NoBase   ? NoBase
+                                                   : outcome == Outcome::Failed ? failure
+                                                                                : MessageBoxText{}};
+                  }})
     {
         view.Bind(window);
         window.Show();
@@ -83,6 +90,51 @@ TEST(StartWindow, BrowseFillsTheRosterFromTheFileDialogAndCancelKeepsIt)
     EXPECT_EQ(asked.filters[0].patterns, (std::vector<std::string>{"*.csv", "*.txt"}));
     EXPECT_TRUE(r.tried.empty());
     EXPECT_FALSE(r.window.Finished());
+}
+
+TEST(StartWindow, TheQuestionFileChosenGoesWithTheLessonAndARefusedOneIsSaidThenMendedOrCleared)
+{
+    StartRig r("/home/t/rosters/7b.csv", {}, "/home/t/q/light.gift");
+    EXPECT_EQ(r.view.Text(txtQuestions), "/home/t/q/light.gift");
+    r.desktop.fileAnswers = {std::string("/home/t/q/7b.xml")};
+    ASSERT_TRUE(r.view.Click(btnQuestions));
+    EXPECT_EQ(r.view.Text(txtQuestions), "/home/t/q/7b.xml");
+    EXPECT_EQ(r.view.Text(txtRoster), "/home/t/rosters/7b.csv");
+    ASSERT_EQ(r.desktop.FileDialogs().size(), 1u);
+    const FileDialog& asked = r.desktop.FileDialogs()[0];
+    EXPECT_EQ(asked.purpose, FileDialog::Purpose::Open);
+    EXPECT_EQ(asked.folder, "/home/t/q");
+    ASSERT_EQ(asked.filters.size(), 2u);
+    EXPECT_EQ(asked.filters[0].patterns, (std::vector<std::string>{"*.txt", "*.gift", "*.xml", "*.csv"}));
+    EXPECT_EQ(asked.filters[1].patterns, std::vector<std::string>{"*"});
+
+    // Refused: said in the teacher's words, the window stays with the file
+    // still in its box.
+    r.failure = LessonWarning(TeachersWords(
+        {classroom::LessonProblem::What::QuestionsRefused, "/home/t/q/7b.xml", {}, "7b.xml: not a question file"}));
+    r.answers = {Outcome::Failed, Outcome::Failed};
+    ASSERT_TRUE(r.view.Click(btnStart));
+    ASSERT_EQ(r.tried.size(), 1u);
+    EXPECT_EQ(r.tried[0], (LessonChoice{.rosterFile = "/home/t/rosters/7b.csv", .questionsFile = "/home/t/q/7b.xml"}));
+    ASSERT_EQ(r.desktop.Boxes().size(), 1u);
+    EXPECT_NE(r.desktop.Boxes()[0].text.find("/home/t/q/7b.xml"), std::string::npos) << r.desktop.Boxes()[0].text;
+    EXPECT_NE(r.desktop.Boxes()[0].text.find("Choose another question file"), std::string::npos);
+    EXPECT_FALSE(r.window.Finished());
+    EXPECT_TRUE(r.view.Shown());
+    EXPECT_EQ(r.view.Text(txtQuestions), "/home/t/q/7b.xml");
+
+    // Another typed in its place, and then the box cleared: each goes as
+    // it stands, the cleared box as a lesson without questions.
+    r.view.Type(txtQuestions, "/home/t/q/other.gift");
+    ASSERT_TRUE(r.view.Click(btnStart));
+    r.view.Type(txtQuestions, "");
+    ASSERT_TRUE(r.view.Click(btnStart));
+    ASSERT_EQ(r.tried.size(), 3u);
+    EXPECT_EQ(r.tried[1].questionsFile, "/home/t/q/other.gift");
+    EXPECT_EQ(r.tried[2], LessonChoice{.rosterFile = "/home/t/rosters/7b.csv"});
+    EXPECT_TRUE(r.window.Finished());
+    ASSERT_TRUE(r.window.Started());
+    EXPECT_EQ(r.window.Started()->questionsFile, "");
 }
 
 TEST(StartWindow, GoesOnWithTheChosenLessonOfToday)

@@ -279,6 +279,25 @@ void Alt(HWND window, wchar_t letter)
     PostMessageW(window, WM_SYSCHAR, letter, LPARAM{1} << 29 | 1);
 }
 
+// Alt+S in the start window, then the lesson window closed: the lesson made.
+std::optional<lesson::Lesson> StartedByAltS(ClassWindowRig& r)
+{
+    int status = -1;
+    const std::string never = RunAsTeacher(r, status, [](HWND start) { Alt(start, L's'); });
+    EXPECT_EQ(never, "") << "never shown";
+    EXPECT_EQ(status, Ok) << r.err.str();
+    return r.OnlyLesson();
+}
+
+// `bytes` written to `file`, its folder made.
+fs::path Written(const fs::path& file, const std::string& bytes)
+{
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    out << bytes;
+    return file;
+}
+
 TEST(ClassWindow, StartedWithoutOptionsNoBaseLeadsOnToTheDemoBase)
 {
     ClassWindowRig r;
@@ -321,22 +340,10 @@ TEST(ClassWindow, TheRememberedRosterIsOfferedAndKeptForNextTime)
 {
     sim::SimulatedBase base;
     ClassWindowRig r(&base);
-    const fs::path roster = r.folder / "7B.csv";
-    {
-        std::ofstream out(roster, std::ios::binary);
-        out << "id_code,name\n12ABCD74,Ann Smith\n4A3F2154,Ben Okafor\n";
-    }
-    const fs::path settings = classroom::ClassSettingsFile(classroom::UserSettingsFolder());
-    fs::create_directories(settings.parent_path());
-    {
-        std::ofstream out(settings, std::ios::binary);
-        out << "colour=blue\nlast-roster=" << Shown(roster) << "\n";
-    }
-    int status = -1;
-    const std::string never = RunAsTeacher(r, status, [](HWND start) { Alt(start, L's'); });
-    ASSERT_EQ(never, "") << "never shown";
-    EXPECT_EQ(status, Ok) << r.err.str();
-    const std::optional<lesson::Lesson> lesson = r.OnlyLesson();
+    const fs::path roster = Written(r.folder / "7B.csv", "id_code,name\n12ABCD74,Ann Smith\n4A3F2154,Ben Okafor\n");
+    const fs::path settings = Written(classroom::ClassSettingsFile(classroom::UserSettingsFolder()),
+                                      "colour=blue\nlast-roster=" + Shown(roster) + "\n");
+    const std::optional<lesson::Lesson> lesson = StartedByAltS(r);
     ASSERT_TRUE(lesson);
     EXPECT_EQ(lesson->className, "7B");
     EXPECT_EQ(lesson->roster.size(), 2u);
@@ -345,6 +352,32 @@ TEST(ClassWindow, TheRememberedRosterIsOfferedAndKeptForNextTime)
     const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     EXPECT_EQ(written.find("colour"), std::string::npos) << written;
     EXPECT_EQ(classroom::ReadClassSettings(settings).lastRoster, Shown(roster));
+}
+
+// The question file remembered is offered beside the roster; the lesson
+// starts with its questions, the one the remotes cannot answer is noted on
+// the error stream, and the file is kept for the next start.
+TEST(ClassWindow, TheRememberedQuestionFileIsOfferedAndTheLessonStartsWithItsQuestions)
+{
+    sim::SimulatedBase base;
+    ClassWindowRig r(&base);
+    const fs::path questions =
+        Written(r.folder / "Light 7b.gift",
+                "::Mirror:: What does a plane mirror do? {~Absorbs it =Reflects it ~Bends it}\n\n"
+                "::Essay:: Write about light. {}\n\n"
+                "::Red:: Which colour has the longest wavelength? {~Violet =Red}\n");
+    const fs::path settings = Written(classroom::ClassSettingsFile(classroom::UserSettingsFolder()),
+                                      "last-questions=" + Shown(questions) + "\n");
+    const std::optional<lesson::Lesson> lesson = StartedByAltS(r);
+    ASSERT_TRUE(lesson);
+    ASSERT_EQ(lesson->questions.size(), 2u);
+    EXPECT_EQ(lesson->questions[0].text, "What does a plane mirror do?");
+    EXPECT_EQ(lesson->questions[0].options, (std::vector<std::string>{"Absorbs it", "Reflects it", "Bends it"}));
+    EXPECT_EQ(lesson->questions[1].title, "Which colour has the longest wavelength?");
+    EXPECT_NE(r.err.str().find("question skipped"), std::string::npos) << r.err.str();
+    const classroom::ClassSettings kept = classroom::ReadClassSettings(settings);
+    EXPECT_EQ(kept.lastQuestions, Shown(questions));
+    EXPECT_EQ(kept.lastRoster, "");
 }
 
 }  // namespace

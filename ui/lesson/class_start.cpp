@@ -45,12 +45,39 @@ std::vector<TodaysLesson> LessonsOfToday(lesson::UnixMs now)
 
 }  // namespace
 
+void WindowStart::Remember(const classroom::ClassOptions& options)
+{
+    if (!options.rosterPath && !options.questionsPath)
+        return;
+    const fs::path settings = classroom::UserSettingsFolder();
+    if (settings.empty())
+        return;
+    const fs::path file = classroom::ClassSettingsFile(settings);
+    classroom::ClassSettings remembered = classroom::ReadClassSettings(file);
+    // Kept as the whole path, so that it is found again from anywhere; one
+    // that cannot be made whole is left as it was remembered.
+    const auto whole = [](const std::string& path, std::string& kept) {
+        std::error_code error;
+        const fs::path absolute = fs::absolute(PathOfText(path), error);
+        if (!error)
+            kept = Shown(absolute);
+    };
+    if (options.rosterPath)
+        whole(*options.rosterPath, remembered.lastRoster);
+    if (options.questionsPath)
+        whole(*options.questionsPath, remembered.lastQuestions);
+    // Not remembered is no reason to stop the lesson.
+    classroom::WriteClassSettings(file, remembered);
+}
+
 StartWindowParts WindowStart::Parts()
 {
     const fs::path settings = classroom::UserSettingsFolder();
-    return {.lastRoster = settings.empty()
-                              ? std::string()
-                              : classroom::ReadClassSettings(classroom::ClassSettingsFile(settings)).lastRoster,
+    const classroom::ClassSettings remembered =
+        settings.empty() ? classroom::ClassSettings{}
+                         : classroom::ReadClassSettings(classroom::ClassSettingsFile(settings));
+    return {.lastRoster = remembered.lastRoster,
+            .lastQuestions = remembered.lastQuestions,
             .today = LessonsOfToday(m_system.now()),
             .start = [this](const LessonChoice& choice) { return Start(choice); }};
 }
@@ -59,16 +86,21 @@ StartAttempt WindowStart::Start(const LessonChoice& choice)
 {
     classroom::ClassOptions options;
     // The demo's base runs the demo's class, in a lesson of its own (as
-    // --demo does), so that its votes never go into a class's lesson.
+    // --demo does), so that its votes never go into a class's lesson; the
+    // questions prepared are asked there too, as with --demo --questions.
     options.demo = choice.demo;
     if (!options.demo && !choice.lessonFile.empty()) {
         options.lessonPath = choice.lessonFile;
-    } else if (!options.demo) {
-        if (!choice.className.empty())
-            options.className = choice.className;
-        if (!choice.rosterFile.empty())
-            options.rosterPath = choice.rosterFile;
-        options.anonymous = choice.anonymous;
+    } else {
+        if (!choice.questionsFile.empty())
+            options.questionsPath = choice.questionsFile;
+        if (!options.demo) {
+            if (!choice.className.empty())
+                options.className = choice.className;
+            if (!choice.rosterFile.empty())
+                options.rosterPath = choice.rosterFile;
+            options.anonymous = choice.anonymous;
+        }
     }
     // The base first: a start that finds none leaves no lesson file.
     if (!options.demo) {
@@ -77,19 +109,15 @@ StartAttempt WindowStart::Start(const LessonChoice& choice)
         if (!stack.api.FindBase())
             return {StartAttempt::Outcome::NoBase, NoUsableBaseMessage(stack.api.UnopenedBase())};
     }
-    std::ostringstream notes;
-    classroom::LessonOpening opening = OpenWindowLesson(options, m_system, notes);
+    // What is only noted (a question the file holds that the remotes cannot
+    // answer, a roster's line skipped) goes to the error stream, as on the
+    // command line: the window closes once the lesson starts.
+    std::ostringstream unread;
+    classroom::LessonOpening opening = OpenWindowLesson(options, m_system, m_notes ? *m_notes : unread);
     if (!opening.opened)
         return {StartAttempt::Outcome::Failed, LessonWarning(TeachersWords(opening.problem))};
     std::optional<classroom::OpenedLesson>& opened = opening.opened;
-    if (options.rosterPath) {
-        const fs::path settings = classroom::UserSettingsFolder();
-        std::error_code error;
-        const fs::path roster = fs::absolute(PathOfText(*options.rosterPath), error);
-        // Not remembered is no reason to stop the lesson.
-        if (!settings.empty() && !error)
-            classroom::WriteClassSettings(classroom::ClassSettingsFile(settings), {Shown(roster)});
-    }
+    Remember(options);
     m_started = StartedLesson{std::move(options), std::move(*opened)};
     return {StartAttempt::Outcome::Started, {}};
 }

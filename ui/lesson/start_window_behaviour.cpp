@@ -43,6 +43,7 @@ StartWindowBehaviour::StartWindowBehaviour(WindowView& view, Desktop& desktop, S
 void StartWindowBehaviour::Show()
 {
     m_view.SetText(txtRoster, m_parts.lastRoster);
+    m_view.SetText(txtQuestions, m_parts.lastQuestions);
     std::vector<std::string> rows;
     for (const TodaysLesson& lesson : m_parts.today)
         rows.push_back(Row(lesson));
@@ -59,10 +60,16 @@ void StartWindowBehaviour::Click(std::string_view control)
     if (m_finished)
         return;
     if (control == btnBrowse) {
-        Browse();
+        ChooseInto(txtRoster, T("Choose the class's roster"),
+                   {{T("Roster (CSV or text)"), {"*.csv", "*.txt"}}, {T("Every file"), {"*"}}});
+    } else if (control == btnQuestions) {
+        ChooseInto(txtQuestions, T("Choose the lesson's questions"),
+                   {{T("Question file (Aiken, CSV, GIFT or Moodle XML)"), {"*.txt", "*.gift", "*.xml", "*.csv"}},
+                    {T("Every file"), {"*"}}});
     } else if (control == btnStart) {
         Attempt({.className = m_view.Text(txtClass),
                  .rosterFile = m_view.Text(txtRoster),
+                 .questionsFile = m_view.Text(txtQuestions),
                  .anonymous = m_view.Checked(chkAnonymous)});
     } else if (control == btnReopen || control == lstToday) {
         const int row = m_view.SelectedRow(lstToday);
@@ -99,16 +106,14 @@ bool StartWindowBehaviour::CloseRequested(CloseOrigin origin)
     return true;
 }
 
-void StartWindowBehaviour::Browse()
+void StartWindowBehaviour::ChooseInto(std::string_view box, std::string title, std::vector<FileFilter> filters)
 {
-    const std::string typed = m_view.Text(txtRoster);
-    const std::optional<std::string> chosen =
-        m_desktop.ChooseFile({.purpose = FileDialog::Purpose::Open,
-                              .title = T("Choose the class's roster"),
-                              .filters = {{T("Roster (CSV or text)"), {"*.csv", "*.txt"}}, {T("Every file"), {"*"}}},
-                              .folder = FolderOf(typed)});
+    const std::optional<std::string> chosen = m_desktop.ChooseFile({.purpose = FileDialog::Purpose::Open,
+                                                                    .title = std::move(title),
+                                                                    .filters = std::move(filters),
+                                                                    .folder = FolderOf(m_view.Text(box))});
     if (chosen)
-        m_view.SetText(txtRoster, *chosen);
+        m_view.SetText(box, *chosen);
 }
 
 void StartWindowBehaviour::Attempt(LessonChoice choice)

@@ -1,13 +1,14 @@
 // The start window of ombrivote-class as behaviour: the teacher chooses a
-// new lesson (class name, roster file, anonymous or not) or one of today's
-// lessons to go on with, and starts it. When no base can be used, the
+// new lesson (class name, roster file, question file, anonymous or not) or
+// one of today's lessons to go on with, and starts it. When no base can be used, the
 // window says why and offers Retry and the demo's simulated base; the
 // choice stays as it was. Toolkit-free: it sees its window through a
 // WindowView built from StartWindowLayout() and gets its events as
 // WindowEvents.
 //
-// Keys: the buttons' Alt keys (Alt+S start, Alt+B browse, Alt+A
-// anonymous, Alt+G go on, Alt+R retry, Alt+D demo), Tab through the
+// Keys: the buttons' Alt keys (Alt+S start, Alt+B browse for the roster,
+// Alt+Q for the question file, Alt+A anonymous, Alt+G go on, Alt+R retry,
+// Alt+D demo), Tab through the
 // controls, Escape (in a text box too) or closing the window cancels. A
 // retry that finds no base again says that it looked again.
 #pragma once
@@ -30,10 +31,11 @@ class WindowView;
 struct LessonChoice {
     // Empty: a new lesson; otherwise the lesson file to go on with.
     std::string lessonFile{};
-    // A new lesson's class name and roster file (UTF-8; either may be
-    // empty) and whether it is anonymous.
+    // A new lesson's class name, roster file and question file (UTF-8; each
+    // may be empty) and whether it is anonymous.
     std::string className{};
     std::string rosterFile{};
+    std::string questionsFile{};
     bool anonymous = false;
     // On the demo's simulated base, with its class.
     bool demo = false;
@@ -63,6 +65,7 @@ struct TodaysLesson {
 
 struct StartWindowParts {
     std::string lastRoster;           // offered in the roster box; empty: none
+    std::string lastQuestions;        // offered in the question file's box; empty: none
     std::vector<TodaysLesson> today;  // newest first
     // Tries to start the chosen lesson.
     std::function<StartAttempt(const LessonChoice&)> start;
@@ -86,7 +89,8 @@ public:
     bool CloseRequested(CloseOrigin origin) override;
 
 private:
-    void Browse();
+    // The file dialog for the path in `box`, which takes the file chosen.
+    void ChooseInto(std::string_view box, std::string title, std::vector<FileFilter> filters);
     void Attempt(LessonChoice choice);
     void ShowNoBase(const MessageBoxText& message);
     void Cancel();

@@ -1,7 +1,7 @@
 // The start window of ombrivote-class: a new lesson (class name, roster
-// file, anonymous or not) or one of today's lessons to go on with, and,
-// when no base answers, what to do about it. The names of its controls, as
-// its layout and behaviour use them.
+// file, question file, anonymous or not) or one of today's lessons to go on
+// with, and, when no base answers, what to do about it. The names of its
+// controls, as its layout and behaviour use them.
 #pragma once
 
 #include <string_view>
@@ -15,6 +15,9 @@ inline constexpr std::string_view txtClass = "txtClass";
 inline constexpr std::string_view lblRoster = "lblRoster";
 inline constexpr std::string_view txtRoster = "txtRoster";
 inline constexpr std::string_view btnBrowse = "btnBrowse";
+inline constexpr std::string_view lblQuestions = "lblQuestions";
+inline constexpr std::string_view txtQuestions = "txtQuestions";
+inline constexpr std::string_view btnQuestions = "btnQuestions";
 inline constexpr std::string_view chkAnonymous = "chkAnonymous";
 inline constexpr std::string_view btnStart = "btnStart";
 inline constexpr std::string_view lblToday = "lblToday";

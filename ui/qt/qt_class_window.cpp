@@ -73,7 +73,7 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
     classroom::ClassOptions options = given;
     std::optional<classroom::OpenedLesson> opened;
     if (startWindow) {
-        WindowStart start(system);
+        WindowStart start(system, &err);
         QtStartWindow(start.Parts()).Run(stopRequested);
         if (!start.Started())
             return Ok;

@@ -78,7 +78,7 @@ int RunLessonWindow(const classroom::ClassOptions& given, const classroom::Class
         if (startWindow) {
             win32::Win32Desktop startDesktop(WindowTitle);
             startDesktop.CloseOnStop(stopRequested);
-            WindowStart start(system);
+            WindowStart start(system, &err);
             if (!win32::Win32StartWindow(startDesktop, start.Parts()).Run(stopRequested))
                 return Ok;
             options = start.Started()->options;
