@@ -181,63 +181,51 @@ TEST(Win32LessonStrip, ShownByWAtTheBottomOfTheWorkAreaWithoutTakingTheKeyboard)
     EXPECT_TRUE(slideshow.HasKeyboard());
 }
 
-TEST(Win32LessonStrip, ItsButtonsRunTheTeachersWindowsButtonsAndLeaveTheKeyboard)
+// Each of the strip's actions, by its button clicked with the mouse and by
+// its desktop key typed, while the slideshow has the keyboard; and what the
+// teacher's window shows after it.
+TEST(Win32LessonStrip, ItsButtonsAndTheDesktopsKeysRunTheTeachersWindowAndLeaveTheKeyboard)
 {
-    StripRig r;
-    Slideshow slideshow;
-    ASSERT_TRUE(r.StartBehindSlideshow(slideshow));
-    r.ClickStripButton();
-    ASSERT_TRUE(IsWindowVisible(r.strip.Handle()));
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "by the desktop's keys" : "by the buttons");
+        StripRig r;
+        Slideshow slideshow;
+        ASSERT_TRUE(r.StartBehindSlideshow(slideshow));
+        r.ClickStripButton();
+        ASSERT_TRUE(IsWindowVisible(r.strip.Handle()));
 
-    ClickWithMouse(r.strip.Control(lesson_strip::btnOpen));
-    ASSERT_TRUE(r.PumpUntil([&] { return r.lesson.engine->QuestionOpen(); }));
-    EXPECT_TRUE(slideshow.HasKeyboard());
-    EXPECT_EQ(r.strip.Text(lesson_strip::btnOpen), "Close");
-
-    ClickWithMouse(r.strip.Control(lesson_strip::btnResults));
-    ASSERT_TRUE(r.PumpUntil([&] { return r.ChartShown(); }));
-    ClickWithMouse(r.strip.Control(lesson_strip::btnOpen));
-    ASSERT_TRUE(r.PumpUntil([&] { return !r.lesson.engine->QuestionOpen(); }));
-    ClickWithMouse(r.strip.Control(lesson_strip::btnNext));
-    ASSERT_TRUE(r.PumpUntil([&] { return r.lesson.engine->CurrentQuestion() == 2; }));
-    EXPECT_TRUE(slideshow.HasKeyboard());
-}
-
-// Each desktop key, typed while the slideshow has the keyboard, and what
-// the teacher's window shows after it.
-TEST(Win32LessonStrip, TheDesktopsKeysReachTheStripWhileTheSlideshowHasTheKeyboard)
-{
-    StripRig r;
-    Slideshow slideshow;
-    ASSERT_TRUE(r.StartBehindSlideshow(slideshow));
-    r.ClickStripButton();
-    ASSERT_TRUE(IsWindowVisible(r.strip.Handle()));
-
-    struct Step {
-        StripAction action;
-        std::function<bool()> done;
-    };
-    const Step steps[] = {
-        {StripAction::OpenOrClose, [&] { return r.lesson.engine->QuestionOpen(); }},
-        {StripAction::Results, [&] { return r.ChartShown(); }},
-        {StripAction::OpenOrClose, [&] { return !r.lesson.engine->QuestionOpen(); }},
-        {StripAction::Next, [&] { return r.lesson.engine->CurrentQuestion() == 2; }},
-        {StripAction::ChartOver, [&] { return IsWindowVisible(r.window->Projector().Handle()); }},
-    };
-    for (const Step& step : steps) {
-        const DesktopKey key = [&] {
-            for (const StripKey& strip : DefaultStripKeys())
-                if (strip.action == step.action)
-                    return strip.key;
-            return DesktopKey{};
-        }();
-        SCOPED_TRACE(DesktopKeyName(key));
-        ASSERT_TRUE(key.ctrl && key.alt && !key.shift);
-        TypeCtrlAlt(key.key);
-        EXPECT_TRUE(r.PumpUntil(step.done));
-        if (step.action != StripAction::ChartOver) {
-            EXPECT_TRUE(slideshow.HasKeyboard());
+        struct Step {
+            StripAction action;
+            std::function<bool()> done;
+        };
+        const Step steps[] = {
+            {StripAction::OpenOrClose, [&] { return r.lesson.engine->QuestionOpen(); }},
+            {StripAction::Results, [&] { return r.ChartShown(); }},
+            {StripAction::OpenOrClose, [&] { return !r.lesson.engine->QuestionOpen(); }},
+            {StripAction::Next, [&] { return r.lesson.engine->CurrentQuestion() == 2; }},
+            {StripAction::ChartOver, [&] { return IsWindowVisible(r.window->Projector().Handle()); }},
+        };
+        for (const Step& step : steps) {
+            const DesktopKey key = [&] {
+                for (const StripKey& strip : DefaultStripKeys())
+                    if (strip.action == step.action)
+                        return strip.key;
+                return DesktopKey{};
+            }();
+            SCOPED_TRACE(DesktopKeyName(key));
+            ASSERT_TRUE(key.ctrl && key.alt && !key.shift);
+            if (byKey)
+                TypeCtrlAlt(key.key);
+            else
+                ClickWithMouse(r.strip.Control(StripButtonOf(step.action)));
+            EXPECT_TRUE(r.PumpUntil(step.done));
+            // The projector view over the teacher's only monitor takes the
+            // keyboard, as it does when shown from the teacher's window.
+            if (step.action != StripAction::ChartOver) {
+                EXPECT_TRUE(slideshow.HasKeyboard());
+            }
         }
+        EXPECT_EQ(r.strip.Text(lesson_strip::btnChart), "Back to the slides");
     }
 }
 
