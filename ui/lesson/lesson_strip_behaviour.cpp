@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "ui/lesson/lesson_strip_layout.h"
-#include "ui/lesson/lesson_window_layout.h"
 #include "ui/framework/translation.h"
 #include "ui/framework/window_view.h"
+#include "ui/lesson/lesson_strip_layout.h"
+#include "ui/lesson/lesson_window_layout.h"
 
 namespace ombrivote {
 
@@ -19,6 +19,27 @@ std::string T(std::string_view text)
 }
 
 }  // namespace
+
+std::string_view StripButtonOf(StripAction action)
+{
+    switch (action) {
+    case StripAction::OpenOrClose:
+        return btnOpen;
+    case StripAction::Next:
+        return btnNext;
+    case StripAction::Results:
+        return btnResults;
+    case StripAction::ChartOver:
+        return btnChart;
+    }
+    return {};
+}
+
+std::string StripKeysHeldElsewhere(std::string_view names)
+{
+    return WithArguments(T("Another program has these keys, use the strip's buttons for them: %1"),
+                         {std::string(names)});
+}
 
 LessonStripBehaviour::LessonStripBehaviour(WindowView& view, std::function<void(std::string_view)> teacherClick,
                                            std::function<bool()> projectorShown)

@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "ui/lesson/lesson_strip_keys.h"
 #include "ui/framework/window_events.h"
+#include "ui/lesson/lesson_strip_keys.h"
 
 namespace ombrivote {
 
@@ -33,6 +33,14 @@ struct StripPicture {
 
     bool operator==(const StripPicture&) const = default;
 };
+
+// The strip's button that does what `action`'s key does, whose tooltip
+// names the key.
+std::string_view StripButtonOf(StripAction action);
+
+// The note for the keys of `names` ("Ctrl+Alt+N, Ctrl+Alt+S") that another
+// program holds already, as the strip says it.
+std::string StripKeysHeldElsewhere(std::string_view names);
 
 class LessonStripBehaviour final : public WindowEvents {
 public:

@@ -6,8 +6,9 @@
 #include <memory>
 #include <utility>
 
-#include "ui/qt/qt_desktop_keys.h"
 #include "ui/framework/translation.h"
+#include "ui/lesson/lesson_strip_behaviour.h"
+#include "ui/qt/qt_desktop_keys.h"
 
 namespace ombrivote {
 
@@ -138,9 +139,7 @@ std::string QtDesktopKeys::Grab(std::span<const StripKey> keys)
         qApp->installNativeEventFilter(this);
         m_filtering = true;
     }
-    return taken.empty()
-               ? std::string()
-               : WithArguments(T("Another program has these keys, use the strip's buttons for them: %1"), {taken});
+    return taken.empty() ? std::string() : StripKeysHeldElsewhere(taken);
 }
 
 void QtDesktopKeys::Release()

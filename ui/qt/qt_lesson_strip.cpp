@@ -8,27 +8,6 @@
 
 namespace ombrivote {
 
-namespace {
-
-// The button that runs each of the desktop's keys.
-std::string_view ButtonOf(StripAction action)
-{
-    using namespace lesson_strip;
-    switch (action) {
-    case StripAction::OpenOrClose:
-        return btnOpen;
-    case StripAction::Next:
-        return btnNext;
-    case StripAction::Results:
-        return btnResults;
-    case StripAction::ChartOver:
-        return btnChart;
-    }
-    return {};
-}
-
-}  // namespace
-
 QtLessonStrip::QtLessonStrip(const QWidget& teacher, std::function<void(std::string_view)> teacherClick,
                              std::function<bool()> projectorShown)
     : QtWindow(LessonStripLayout()),
@@ -42,8 +21,8 @@ QtLessonStrip::QtLessonStrip(const QWidget& teacher, std::function<void(std::str
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     for (const StripKey& key : DefaultStripKeys())
-        if (auto* button = findChild<QAbstractButton*>(
-                QString::fromUtf8(ButtonOf(key.action).data(), static_cast<qsizetype>(ButtonOf(key.action).size())))) {
+        if (auto* button = findChild<QAbstractButton*>(QString::fromUtf8(
+                StripButtonOf(key.action).data(), static_cast<qsizetype>(StripButtonOf(key.action).size())))) {
             button->setFocusPolicy(Qt::NoFocus);
             button->setToolTip(QString::fromStdString(DesktopKeyName(key.key)));
         }
