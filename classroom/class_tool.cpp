@@ -252,8 +252,7 @@ int TermReportFolder(const ClassOptions& options, const lesson::Term& term, std:
     const fs::path folder = PathOfText(*options.outputPath);
     const std::vector<ReportPage> pages = TermReport(term);
     if (const std::string why = WriteReportFolder(folder, pages); !why.empty()) {
-        Complain(err) << "cannot write the report into " << QuotedFileName(Shown(folder)) << ": " << why
-                      << '\n';
+        Complain(err) << "cannot write the report into " << QuotedFileName(Shown(folder)) << ": " << why << '\n';
         return FileError;
     }
     Complain(err) << "report written: " << QuotedFileName(Shown(folder / "index.html")) << " and "

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "tests/bindings/scenarios.h"
-#include "ui/lesson/start_window_behaviour.h"
 #include "ui/framework/window_view.h"
+#include "ui/lesson/start_window_behaviour.h"
 
 namespace ombrivote::testing::bindings {
 

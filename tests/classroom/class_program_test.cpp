@@ -25,6 +25,7 @@
 
 #include "console/exit_status.h"
 #include "lesson/lesson_store.h"
+#include "program/no_base_text.h"
 #include "program/remote_id_code.h"
 #include "tests/classroom/integrity_check.h"
 #include "tests/classroom/read_back.h"
@@ -32,7 +33,6 @@
 #include "tests/support/child_program.h"
 #include "tests/support/forked_child.h"
 #include "tests/support/hidraw_nodes.h"
-#include "program/no_base_text.h"
 
 namespace ombrivote {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "tests/bindings/id_window_scenarios.h"
 #include "tests/support/ui_rig.h"
-#include "ui/qt/qt_window.h"
 #include "ui/framework/window_rules.h"
+#include "ui/qt/qt_window.h"
 
 namespace ombrivote {
 namespace {

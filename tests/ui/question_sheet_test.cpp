@@ -8,8 +8,8 @@
 
 #include "protocol/utf8.h"
 #include "tests/support/longest_question.h"
-#include "ui/lesson/projector_layout.h"
 #include "ui/framework/question_sheet.h"
+#include "ui/lesson/projector_layout.h"
 
 namespace ombrivote::chart {
 namespace {

@@ -11,12 +11,12 @@
 #include "ui/framework/translation.h"
 #include "ui/framework/window_view.h"
 #include "ui/lesson/lesson_boxes.h"
+#include "ui/lesson/lesson_strip_behaviour.h"
 #include "ui/lesson/lesson_window_keys.h"
 #include "ui/lesson/lesson_window_layout.h"
 #include "ui/lesson/peer_summary.h"
 #include "ui/lesson/projector_behaviour.h"
 #include "ui/lesson/registration_controls.h"
-#include "ui/lesson/lesson_strip_behaviour.h"
 
 namespace ombrivote {
 

@@ -159,9 +159,9 @@ private:
     int m_titleOf = 0;  // the question whose title, text, options and points the boxes show
     // What was typed, by question and box, not saved yet.
     std::map<std::pair<int, std::string>, std::string> m_unsavedTitles;
-    std::optional<lesson::UnixMs> m_bannerUntil;      // a passing banner's end
-    bool m_busy = false;                              // a step is running
-    std::deque<std::function<void()>> m_pending;      // keys and clicks that came meanwhile
+    std::optional<lesson::UnixMs> m_bannerUntil;  // a passing banner's end
+    bool m_busy = false;                          // a step is running
+    std::deque<std::function<void()>> m_pending;  // keys and clicks that came meanwhile
     bool m_closePending = false;
     bool m_finished = false;
     bool m_kept = true;

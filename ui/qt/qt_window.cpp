@@ -26,11 +26,11 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "ui/framework/translation.h"
 #include "ui/framework/window_rules.h"
 #include "ui/qt/drawn_as_enabled_style.h"
 #include "ui/qt/qt_answer_chart.h"
 #include "ui/qt/ui_fonts.h"
-#include "ui/framework/translation.h"
 
 // The icon lives in this static library's resources, which the linker would
 // drop unless something names them.
