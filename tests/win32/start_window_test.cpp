@@ -150,7 +150,7 @@ public:
     }
 
 private:
-    bool m_prepared = Win32Program::PrepareSystem();
+    bool m_prepared = Win32IdWindows::PrepareSystem();
     testing::RecordedEnd m_end;
     Win32EventPump m_pump{m_end};
     Win32Desktop m_desktop{"Ombrivote lesson"};
