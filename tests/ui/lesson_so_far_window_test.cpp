@@ -283,6 +283,20 @@ TEST(LessonSoFarWindow, PupilsTableInEachOrder)
     }
 }
 
+// A wide character (Chinese) takes two cells of a fixed-pitch font, a
+// combining accent none: the columns after such names still line up.
+TEST(LessonSoFarWindow, PupilsTableColumnsAfterWideAndCombiningNames)
+{
+    using namespace lesson;
+    const Lesson lesson = ClassOf({QuestionOf(1, "A", CountingRule::Last, {RoundOf(1, {"AAAAAAAA:A"})})},
+                                  {Named("AAAAAAAA", "\u5F20\u4F1F\u5F20\u4F1F"), Named("BBBBBBBB", "Zoe\u0308")});
+    EXPECT_EQ(LessonSoFarBehaviour::PupilTable(lesson, LessonSoFarBehaviour::PupilOrder::Lesson),
+              "Pupil     Q1   Total\n"
+              "Points    1     of 1\n"
+              "\u5F20\u4F1F\u5F20\u4F1F  A \u2713      1\n"
+              "Zoe\u0308       \u2013        0");
+}
+
 // The table follows the committed votes as the lines do, keeps its order
 // across refreshes, and gives way to the lines again with Q.
 TEST(LessonSoFarWindow, PupilsTableFollowsTheVotes)

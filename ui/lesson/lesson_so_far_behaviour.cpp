@@ -56,12 +56,27 @@ std::string Line(const QuestionSoFar& q)
     return line;
 }
 
-// Characters of a UTF-8 text, as a fixed-pitch font draws them: every byte
-// but a continuation byte.
+// The cells of a fixed-pitch font that a UTF-8 text takes: a character
+// each, two for a wide one (Chinese, Japanese, Korean), none for a
+// combining accent.
 std::size_t Width(std::string_view text)
 {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    std::size_t width = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length && i + k < text.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        i += length;
+        if (c >= 0x300 && c < 0x370)
+            continue;
+        const bool wide = (c >= 0x1100 && c < 0x1160) || (c >= 0x2E80 && c < 0xA4D0) || (c >= 0xAC00 && c < 0xD7A4)
+                          || (c >= 0xF900 && c < 0xFB00) || (c >= 0xFF00 && c < 0xFF61) || (c >= 0xFFE0 && c < 0xFFE7)
+                          || c >= 0x20000;
+        width += wide ? 2 : 1;
+    }
+    return width;
 }
 
 std::string Padded(std::string text, std::size_t width, bool right = false)
