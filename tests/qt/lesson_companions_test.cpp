@@ -58,6 +58,14 @@ struct QtCompanionsRig {
         ASSERT_NE(focus, nullptr) << "no focus";
         QTest::keyClick(focus, key);
     }
+    // The lesson started, its window shown and active with a focus.
+    bool Started()
+    {
+        if (!window->Behaviour().Start() || !QTest::qWaitForWindowExposed(window.get()))
+            return false;
+        window->activateWindow();
+        return RunUntil([] { return QApplication::focusWidget() != nullptr; }, 5000);
+    }
     std::string Lines()
     {
         return Child<QLabel>(companions.SoFarWindow(), lesson_so_far::lblQuestions)->text().toStdString();
@@ -67,10 +75,7 @@ struct QtCompanionsRig {
 TEST(QtLessonCompanions, OpenedAndClosedFromTheKeyboard)
 {
     QtCompanionsRig r;
-    ASSERT_TRUE(r.window->Behaviour().Start());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(r.window.get()));
-    r.window->activateWindow();
-    ASSERT_TRUE(RunUntil([] { return QApplication::focusWidget() != nullptr; }, 5000));
+    ASSERT_TRUE(r.Started());
     QtWindow& soFar = r.companions.SoFarWindow();
     QtWindow& exporter = r.companions.ExportWindow();
     EXPECT_FALSE(soFar.isVisible());
@@ -122,10 +127,7 @@ TEST(QtLessonCompanions, OpenedAndClosedFromTheKeyboard)
 TEST(QtLessonCompanions, ThePupilsTableIsReadOnlyAndTheWindowsKeysWorkInIt)
 {
     QtCompanionsRig r;
-    ASSERT_TRUE(r.window->Behaviour().Start());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(r.window.get()));
-    r.window->activateWindow();
-    ASSERT_TRUE(RunUntil([] { return QApplication::focusWidget() != nullptr; }, 5000));
+    ASSERT_TRUE(r.Started());
     r.Key(Qt::Key_Space);
     ASSERT_TRUE(r.lesson.rig.base.Press(lesson::Ann, 'b'));
     ASSERT_TRUE(RunUntil([&] { return !r.lesson.engine->Model().questions.at(0).rounds.at(0).votes.empty(); }, 10000))
@@ -175,10 +177,7 @@ TEST(QtLessonCompanions, ThePupilsTableIsReadOnlyAndTheWindowsKeysWorkInIt)
 TEST(QtLessonCompanions, TheTitleIsSavedByEnterOrByLeavingItsBox)
 {
     QtCompanionsRig r;
-    ASSERT_TRUE(r.window->Behaviour().Start());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(r.window.get()));
-    r.window->activateWindow();
-    ASSERT_TRUE(RunUntil([] { return QApplication::focusWidget() != nullptr; }, 5000));
+    ASSERT_TRUE(r.Started());
     auto* title = QtCompanionsRig::Child<QLineEdit>(*r.window, lesson_window::txtTitle);
     const auto saved = [&] {
         std::string error;
