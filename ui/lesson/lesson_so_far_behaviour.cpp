@@ -127,8 +127,7 @@ std::string LessonSoFarBehaviour::PupilTable(const lesson::Lesson& lesson, Pupil
 {
     const lesson::LessonResults results = lesson::ComputeResults(lesson);
     if (results.pupils.empty())
-        return lesson.anonymous || lesson.roster.empty() ? T("No pupil has answered yet.")
-                                                         : T("No pupil on the roster.");
+        return T("No pupil has answered yet.");
     struct Row {
         std::string name;
         const lesson::PupilResult* result;
