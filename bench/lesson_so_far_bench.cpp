@@ -1,7 +1,9 @@
 // The lesson so far's refresh for a class of 300 and 40 questions: the
 // numbers alone and the window's lines (made again when a vote came), and
 // the check the window makes at every other poll while it is shown (200 ms)
-// to find that nothing changed; median and p99 over 200 runs.
+// to find that nothing changed; then the pupils' table (made again when a
+// vote came) for a class of 30 and for the 300, in the lesson's order and
+// by total; median and p99 over 200 runs.
 //   lesson_so_far_bench
 #include <algorithm>
 #include <chrono>
@@ -22,16 +24,17 @@ namespace {
 using namespace lesson;
 
 constexpr int Pupils = 300;
+constexpr int ClassSize = 30;
 constexpr int Questions = 40;
 constexpr int Runs = 200;
 
 // Every pupil answers every question, a tenth twice; every fourth question
 // re-voted, keys on all but every fifth.
-Lesson BigLesson()
+Lesson BigLesson(int pupils = Pupils)
 {
     Lesson lesson;
     lesson.className = "Year 9 Chemistry";
-    for (int p = 0; p < Pupils; ++p) {
+    for (int p = 0; p < pupils; ++p) {
         const std::int32_t remote = 0x200000 + p * 7;
         lesson.roster.push_back({IdCodeText(remote), remote, "Pupil " + std::to_string(p), "", ""});
     }
@@ -46,7 +49,7 @@ Lesson BigLesson()
             Round round;
             round.number = r;
             round.opened = now;
-            for (int p = 0; p < Pupils; ++p)
+            for (int p = 0; p < pupils; ++p)
                 for (int again = 0; again < (p % 10 == 0 ? 2 : 1); ++again)
                     round.votes.push_back({now += 10, lesson.roster[static_cast<std::size_t>(p)].remoteID,
                                            lesson.roster[static_cast<std::size_t>(p)].idCode,
@@ -92,5 +95,13 @@ int main()
         window.Timer(lesson_so_far::tmrRefresh);
         return view.Text(lesson_so_far::lblQuestions).size();
     });
+    using Order = LessonSoFarBehaviour::PupilOrder;
+    const lesson::Lesson lessonOfClass = BigLesson(ClassSize);
+    std::printf("pupils' table: %d and %d pupils, %d questions\n", ClassSize, Pupils, Questions);
+    Measure("table of 30 (lesson's order)",
+            [&] { return LessonSoFarBehaviour::PupilTable(lessonOfClass, Order::Lesson).size(); });
+    Measure("table of 30 (by total)",
+            [&] { return LessonSoFarBehaviour::PupilTable(lessonOfClass, Order::Total).size(); });
+    Measure("table of 300 (by name)", [&] { return LessonSoFarBehaviour::PupilTable(lesson, Order::Name).size(); });
     return 0;
 }

@@ -2,7 +2,8 @@
 // teacher's window on the simulated base: both built from their layouts,
 // opened with O and X from the keyboard alone, the list following the
 // votes, Esc closing them, and both closed with the teacher's window; the
-// title saved by Enter or by leaving its box.
+// title saved by Enter or by leaving its box; the pupils' table read-only
+// in a fixed-pitch font, the window's keys working while it has the focus.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,9 +12,13 @@
 #include <string>
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -53,6 +58,14 @@ struct QtCompanionsRig {
         ASSERT_NE(focus, nullptr) << "no focus";
         QTest::keyClick(focus, key);
     }
+    // The lesson started, its window shown and active with a focus.
+    bool Started()
+    {
+        if (!window->Behaviour().Start() || !QTest::qWaitForWindowExposed(window.get()))
+            return false;
+        window->activateWindow();
+        return RunUntil([] { return QApplication::focusWidget() != nullptr; }, 5000);
+    }
     std::string Lines()
     {
         return Child<QLabel>(companions.SoFarWindow(), lesson_so_far::lblQuestions)->text().toStdString();
@@ -62,10 +75,7 @@ struct QtCompanionsRig {
 TEST(QtLessonCompanions, OpenedAndClosedFromTheKeyboard)
 {
     QtCompanionsRig r;
-    ASSERT_TRUE(r.window->Behaviour().Start());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(r.window.get()));
-    r.window->activateWindow();
-    ASSERT_TRUE(RunUntil([] { return QApplication::focusWidget() != nullptr; }, 5000));
+    ASSERT_TRUE(r.Started());
     QtWindow& soFar = r.companions.SoFarWindow();
     QtWindow& exporter = r.companions.ExportWindow();
     EXPECT_FALSE(soFar.isVisible());
@@ -114,13 +124,60 @@ TEST(QtLessonCompanions, OpenedAndClosedFromTheKeyboard)
     EXPECT_FALSE(exporter.isVisible());
 }
 
+TEST(QtLessonCompanions, ThePupilsTableIsReadOnlyAndTheWindowsKeysWorkInIt)
+{
+    QtCompanionsRig r;
+    ASSERT_TRUE(r.Started());
+    r.Key(Qt::Key_Space);
+    ASSERT_TRUE(r.lesson.rig.base.Press(lesson::Ann, 'b'));
+    ASSERT_TRUE(RunUntil([&] { return !r.lesson.engine->Model().questions.at(0).rounds.at(0).votes.empty(); }, 10000))
+        << "the vote was not polled";
+    r.Key(Qt::Key_O);
+    QtWindow& soFar = r.companions.SoFarWindow();
+    ASSERT_TRUE(RunUntil([&] { return soFar.isVisible() && soFar.isActiveWindow(); }, 5000)) << "not shown in front";
+    auto* table = QtCompanionsRig::Child<QPlainTextEdit>(soFar, lesson_so_far::txtPupils);
+    auto* lines = QtCompanionsRig::Child<QLabel>(soFar, lesson_so_far::lblQuestions);
+    ASSERT_NE(table, nullptr);
+    EXPECT_FALSE(table->isVisible());
+    r.Key(Qt::Key_P);
+    ASSERT_TRUE(table->isVisible());
+    EXPECT_FALSE(lines->isVisible());
+    EXPECT_TRUE(table->isReadOnly());
+    EXPECT_EQ(table->lineWrapMode(), QPlainTextEdit::NoWrap);
+    // Closed and marked right: the marks' columns line up with the others,
+    // every row (the total aligned on the right) as wide as the heading.
+    r.Key(Qt::Key_Escape);
+    r.window->activateWindow();
+    ASSERT_TRUE(RunUntil([&] { return r.window->isActiveWindow(); }, 5000));
+    r.Key(Qt::Key_Space);
+    r.Key(Qt::Key_B);
+    r.Key(Qt::Key_O);
+    // The tick, or its stand-in where the font lacks it.
+    const QRegularExpression marked("\\nAnn +B (\u2713|\u221A|OK) +1\\n");
+    ASSERT_TRUE(RunUntil([&] { return soFar.isActiveWindow() && table->toPlainText().contains(marked); }, 5000))
+        << table->toPlainText().toStdString();
+    const QString shown = table->toPlainText();
+    EXPECT_TRUE(shown.startsWith("Pupil ")) << shown.toStdString();
+    const QFontMetrics metrics(table->font());
+    const QStringList rows = shown.split('\n');
+    for (const QString& row : rows)
+        EXPECT_EQ(metrics.horizontalAdvance(row), metrics.horizontalAdvance(rows.front()))
+            << row.toStdString() << " in " << QFontInfo(table->font()).family().toStdString();
+
+    // With the focus in the table, a letter is the window's key, not typed.
+    table->setFocus();
+    ASSERT_TRUE(RunUntil([&] { return table->hasFocus(); }, 5000));
+    QTest::keyClick(table, Qt::Key_Q);
+    EXPECT_EQ(table->toPlainText(), shown);
+    EXPECT_FALSE(table->isVisible());
+    EXPECT_TRUE(lines->isVisible());
+    r.window->close();
+}
+
 TEST(QtLessonCompanions, TheTitleIsSavedByEnterOrByLeavingItsBox)
 {
     QtCompanionsRig r;
-    ASSERT_TRUE(r.window->Behaviour().Start());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(r.window.get()));
-    r.window->activateWindow();
-    ASSERT_TRUE(RunUntil([] { return QApplication::focusWidget() != nullptr; }, 5000));
+    ASSERT_TRUE(r.Started());
     auto* title = QtCompanionsRig::Child<QLineEdit>(*r.window, lesson_window::txtTitle);
     const auto saved = [&] {
         std::string error;

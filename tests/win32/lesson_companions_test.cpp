@@ -1,13 +1,15 @@
 // The lesson so far and the export window in Win32 under Wine (or on
 // Windows), beside the teacher's window on the simulated base: built from
 // their layouts, opened with O and X and closed with Esc from the keyboard
-// alone, the list following the votes; and the title saved by Enter or by
-// leaving its box, not at each keystroke.
+// alone, the list following the votes; the pupils' table read-only and
+// scrolling both ways, the window's keys working in it; and the title saved
+// by Enter or by leaving its box, not at each keystroke.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <string>
 
 #include <windows.h>
@@ -111,6 +113,38 @@ TEST(Win32LessonCompanions, OpenedAndClosedFromTheKeyboard)
     EXPECT_FALSE(r.window->Finished());
     SendMessageW(r.view.Handle(), WM_CLOSE, 0, 0);
     EXPECT_TRUE(r.window->Finished());
+}
+
+TEST(Win32LessonCompanions, ThePupilsTableIsReadOnlyAndTheWindowsKeysWorkInIt)
+{
+    Win32CompanionsRig r;
+    ASSERT_TRUE(r.window->Start());
+    Win32Window& soFar = r.companions->SoFarWindow();
+    HWND open = r.view.Control(lesson_window::btnOpen);
+    r.Key(open, VK_SPACE);
+    ASSERT_TRUE(r.lesson.rig.base.Press(lesson::Ann, 'b'));
+    ASSERT_TRUE(r.PumpUntil([&] { return r.view.Text(lesson_window::lblCount) == "1 of 2 answered"; }));
+    r.Key(open, 'O');
+    ASSERT_TRUE(IsWindowVisible(soFar.Handle()));
+    HWND table = soFar.Control(lesson_so_far::txtPupils);
+    HWND lines = soFar.Control(lesson_so_far::lblQuestions);
+    EXPECT_FALSE(IsWindowVisible(table));
+    r.Key(soFar.Control(lesson_so_far::btnClose), 'P');
+    ASSERT_TRUE(IsWindowVisible(table));
+    EXPECT_FALSE(IsWindowVisible(lines));
+    const LONG_PTR style = GetWindowLongPtrW(table, GWL_STYLE);
+    EXPECT_NE(style & ES_READONLY, 0);
+    EXPECT_NE(style & WS_HSCROLL, 0);
+    const std::string shown = soFar.Text(lesson_so_far::txtPupils);
+    EXPECT_TRUE(shown.starts_with("Pupil ")) << shown;
+    EXPECT_TRUE(std::regex_search(shown, std::regex("\nAnn +B +0"))) << shown;
+
+    // With the focus in the table, a letter is the window's key, not typed.
+    r.Key(table, 'Q');
+    EXPECT_EQ(soFar.Text(lesson_so_far::txtPupils), shown);
+    EXPECT_FALSE(IsWindowVisible(table));
+    EXPECT_TRUE(IsWindowVisible(lines));
+    SendMessageW(r.view.Handle(), WM_CLOSE, 0, 0);
 }
 
 TEST(Win32LessonCompanions, TheTitleIsSavedByEnterOrByLeavingItsBox)

@@ -30,6 +30,10 @@ TEST(ShownText, MarksAFontLacksAreReplacedByTheFirstStandInItHas)
         {L"J\u00fcrgen \u015eule", L"\u015e", L"J\u00fcrgen \u015eule"},
         {L"A \u2713 B \u2713", L"\u2713\u221A", L"A OK B OK"},
         {L"", L"\u2713", L""},
+        // A table's cross and dash keep their width.
+        {L"C \u2717  \u2013", L"\u2717\u2013", L"C \u00D7  -"},
+        {L"C \u2717", L"\u2717\u00D7", L"C x"},
+        {L"C \u2717  \u2013", L"", L"C \u2717  \u2013"},
     };
     for (const Case& c : cases) {
         const std::wstring lacking = c.lacking;

@@ -102,6 +102,10 @@ struct ControlLayout {
     // A text box of several lines: Enter starts a new line, Tab or a click
     // elsewhere leaves it; its text has '\n' between the lines.
     bool multiLine = false;
+    // A text box the user reads, selects and scrolls but does not change
+    // (a table in a fixed-pitch font): its lines do not wrap, it scrolls
+    // sideways too, and the window's keys work while it has the focus.
+    bool readOnly = false;
     // The design's tab order; -1: none. Labels and frames keep their place
     // in it but take no focus.
     int tabIndex = -1;

@@ -22,10 +22,13 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRawFont>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 
+#include "ui/framework/shown_marks.h"
 #include "ui/framework/translation.h"
 #include "ui/framework/window_rules.h"
 #include "ui/qt/drawn_as_enabled_style.h"
@@ -149,10 +152,11 @@ protected:
     }
 };
 
-// A box the user types in, of one line or several.
+// A box the user types in, of one line or several; a read-only box is none.
 bool IsTextBox(const QWidget* widget)
 {
-    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
+    const auto* lines = qobject_cast<const QPlainTextEdit*>(widget);
+    return qobject_cast<const QLineEdit*>(widget) || (lines && !lines->isReadOnly());
 }
 
 // `palette` with its disabled colours the active ones.
@@ -194,6 +198,10 @@ QWidget* MakeWidget(const ControlLayout& control, const QString& text, QWidget* 
         if (control.multiLine) {
             auto* lines = new LinesBox(parent);
             lines->setPlainText(text);
+            if (control.readOnly) {
+                lines->setReadOnly(true);
+                lines->setLineWrapMode(QPlainTextEdit::NoWrap);
+            }
             return lines;
         }
         auto* edit = new QLineEdit(text, parent);
@@ -489,6 +497,10 @@ void QtWindow::SetText(std::string_view control, std::string_view text)
     const TextUpdate update = UpdateForText(*layout, Text(control), text);
     if (update == TextUpdate::Keep)
         return;
+    if (layout->readOnly) {
+        SetReadOnlyText(*layout, text);
+        return;
+    }
     const QString value = FromUtf8(text);
     if (auto* label = qobject_cast<QLabel*>(widget))
         label->setText(value);
@@ -511,6 +523,26 @@ void QtWindow::SetText(std::string_view control, std::string_view text)
         frame->setTitle(value);
     if (update == TextUpdate::SetAndMeasure)
         widget->adjustSize();
+}
+
+void QtWindow::SetReadOnlyText(const ControlLayout& layout, std::string_view text)
+{
+    auto* lines = qobject_cast<QPlainTextEdit*>(Control(layout.name));
+    if (!lines)
+        return;
+    // The marks its font lacks would come from another font, of another
+    // width, and a fixed-pitch table's columns would no longer line up.
+    const QRawFont font = QRawFont::fromFont(lines->font());
+    const QString value = QString::fromStdU16String(TextAFontShows<char16_t>(
+        FromUtf8(text).toStdU16String(), [&font](char16_t c) { return font.supportsCharacter(QChar(c)); }));
+    if (value == lines->toPlainText())
+        return;
+    // The reader keeps their place in it.
+    const int across = lines->horizontalScrollBar()->value();
+    const int down = lines->verticalScrollBar()->value();
+    lines->setPlainText(value);
+    lines->horizontalScrollBar()->setValue(across);
+    lines->verticalScrollBar()->setValue(down);
 }
 
 void QtWindow::SetVisible(std::string_view control, bool visible)

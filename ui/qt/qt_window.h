@@ -73,6 +73,8 @@ private:
     void CreateControl(const ControlLayout& control);
     void CreateTimer(const ControlLayout& control);
     QString TranslatedText(const ControlLayout& control) const;
+    // A read-only box's text, as its font shows it, scrolled as it was.
+    void SetReadOnlyText(const ControlLayout& layout, std::string_view text);
     // Hands the control's clicks and typing to the bound behaviour.
     void Wire(QWidget& widget, const ControlLayout& control);
     void SetTabOrder();

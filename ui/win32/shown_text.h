@@ -1,7 +1,5 @@
-// A text as a control's font can show it. The faces of older systems and
-// Wine's stand-ins lack some marks of the program's texts (the tick of a
-// correct answer; the ellipsis in some faces), which would show as a box:
-// each such mark has stand-ins, tried in order, the last plain ASCII.
+// A text as a control's font can show it: the marks that the font lacks
+// replaced by their stand-ins (ui/framework/shown_marks.h).
 #pragma once
 
 #include <windows.h>

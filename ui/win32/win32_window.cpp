@@ -77,6 +77,11 @@ ControlClass ClassOf(const ControlLayout& control)
     case ControlKind::CheckBox:
         return {L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 0};
     case ControlKind::TextBox:
+        if (control.multiLine && control.readOnly)
+            return {L"EDIT",
+                    ES_LEFT | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL | WS_HSCROLL
+                        | WS_TABSTOP,
+                    WS_EX_CLIENTEDGE};
         if (control.multiLine)
             return {L"EDIT", ES_LEFT | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_TABSTOP,
                     WS_EX_CLIENTEDGE};
@@ -435,7 +440,7 @@ SIZE Win32Window::OuterSizeFor(SIZE client) const
 bool Win32Window::TypingInTextBox() const
 {
     const BuiltControl* focused = FindByWindow(GetFocus());
-    return focused && focused->layout->kind == ControlKind::TextBox;
+    return focused && focused->layout->kind == ControlKind::TextBox && !focused->layout->readOnly;
 }
 
 RECT Win32Window::OuterRect() const
@@ -638,14 +643,19 @@ void Win32Window::SetText(std::string_view control, std::string_view text)
     const std::wstring old = WindowText(target->window);
     // What the user types stays as typed; a label or a button shows only
     // what its font can draw.
-    const bool typed = target->layout->kind == ControlKind::TextBox;
-    const std::wstring wide =
-        typed ? (target->layout->multiLine ? WithCrLf(Widen(text)) : Widen(text))
+    const bool typed = target->layout->kind == ControlKind::TextBox && !target->layout->readOnly;
+    const std::wstring shown =
+        typed ? Widen(text)
               : TextTheFontShows(reinterpret_cast<HFONT>(SendMessageW(target->window, WM_GETFONT, 0, 0)), Widen(text));
+    const std::wstring wide = target->layout->multiLine ? WithCrLf(shown) : shown;
     const TextUpdate update = UpdateForText(*target->layout, Narrow(old), Narrow(wide));
     // Unchanged text is not set again, which would repaint the control.
     if (update == TextUpdate::Keep)
         return;
+    if (target->layout->readOnly) {
+        SetReadOnlyText(*target, wide);
+        return;
+    }
     DWORD caret = 0;
     if (target->layout->kind == ControlKind::TextBox)
         SendMessageW(target->window, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));
@@ -664,6 +674,29 @@ void Win32Window::SetText(std::string_view control, std::string_view text)
         SetWindowPos(target->window, nullptr, 0, 0, place.right - place.left, place.bottom - place.top,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
+}
+
+void Win32Window::SetReadOnlyText(const BuiltControl& target, const std::wstring& text)
+{
+    // The reader keeps their place in it: WM_SETTEXT scrolls an edit back to
+    // its first line and column, so it is scrolled again by as many lines
+    // and (its font being of fixed pitch) characters as before.
+    const auto line = static_cast<LPARAM>(SendMessageW(target.window, EM_GETFIRSTVISIBLELINE, 0, 0));
+    int across = 0;
+    SCROLLINFO info{.cbSize = sizeof(SCROLLINFO), .fMask = SIF_POS};
+    if (GetScrollInfo(target.window, SB_HORZ, &info) && info.nPos > 0)
+        if (HDC dc = GetDC(target.window)) {
+            const HGDIOBJ before =
+                SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(target.window, WM_GETFONT, 0, 0)));
+            TEXTMETRICW metrics{};
+            if (GetTextMetricsW(dc, &metrics) && metrics.tmAveCharWidth > 0)
+                across = info.nPos / metrics.tmAveCharWidth;
+            SelectObject(dc, before);
+            ReleaseDC(target.window, dc);
+        }
+    SetWindowTextW(target.window, text.c_str());
+    if (line > 0 || across > 0)
+        SendMessageW(target.window, EM_LINESCROLL, static_cast<WPARAM>(across), line);
 }
 
 void Win32Window::SetVisible(std::string_view control, bool visible)
@@ -832,7 +865,7 @@ bool Win32Window::OfferKey(const MSG& message)
     if (!self || !self->m_events || !IsWindowEnabled(root))
         return false;
     const BuiltControl* focused = self->FindByWindow(message.hwnd);
-    if (focused && focused->layout->kind == ControlKind::TextBox) {
+    if (focused && focused->layout->kind == ControlKind::TextBox && !focused->layout->readOnly) {
         // Enter and Esc leave a text box: the window takes the focus (the
         // box's EN_KILLFOCUS says its editing is done), and Esc goes on to
         // the behaviour.

@@ -115,6 +115,8 @@ private:
     // Whether the focus is in one of the window's text boxes.
     bool TypingInTextBox() const;
     RECT PlaceOf(const BuiltControl& control) const;
+    // A read-only box's text, scrolled as it was.
+    static void SetReadOnlyText(const BuiltControl& target, const std::wstring& text);
     // The control's font at the window's DPI; null when it cannot be made.
     HFONT FontFor(const ControlLayout& control);
     // The character height in pixels of the largest bitmap of `face` on
