@@ -89,6 +89,17 @@ protected:
         }
     }
 
+    // The keys typed on `display`, the remotes pressed on the served base.
+    testing::WindowLessonHands Hands(const testing::XDisplay& display)
+    {
+        return {
+            [&display](const std::string& key) { return display.Key(key); },
+            [this](std::uint32_t remote, char answer) { return m_base.Press(remote, answer); },
+            [this] { return m_base.Polling(); },
+            [this] { return m_base.OutputReports(); },
+        };
+    }
+
     sim::SimulatedBase m_base;
     std::unique_ptr<FuseHidraw> m_fixture;
     fs::path m_dir;
@@ -107,12 +118,7 @@ TEST_F(LessonWindowEndToEnd, TwoQuestionsFromTheKeyboardEveryVoteInTheFileAndThe
     if (!window)
         return;
 
-    WindowLesson lesson({
-        [&display](const std::string& key) { return display.Key(key); },
-        [this](std::uint32_t remote, char answer) { return m_base.Press(remote, answer); },
-        [this] { return m_base.Polling(); },
-        [this] { return m_base.OutputReports(); },
-    });
+    WindowLesson lesson(Hands(display));
     lesson.Run();
     if (HasFatalFailure()) {
         ADD_FAILURE() << "the program said: " << child.Wait(1s).err;
@@ -123,13 +129,44 @@ TEST_F(LessonWindowEndToEnd, TwoQuestionsFromTheKeyboardEveryVoteInTheFileAndThe
     ASSERT_EQ(finished.status, console::ExitStatus::Ok) << finished.err;
 
     lesson.CheckBaseReceived();
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().extension() == ".lesson")
-            files.push_back(entry.path());
+    const std::vector<fs::path> files = WindowLesson::LessonFilesIn(folder);
     ASSERT_EQ(files.size(), 1u) << "one lesson file in the folder";
     EXPECT_NE(files[0].filename().string().find("_7B.lesson"), std::string::npos) << files[0];
     lesson.CheckLessonFile(files[0]);
+}
+
+// Three questions of a question file, each with a time limit: Space opens
+// the first, N and Space the second, Space after the close the third; the
+// countdown closes each by itself with the votes pressed before zero.
+TEST_F(LessonWindowEndToEnd, ThreeTimedQuestionsOfAFileEachClosedByItsCountdown)
+{
+    testing::XDisplay display(OMBRIVOTE_XVFB, OMBRIVOTE_XDOTOOL);
+    ASSERT_NO_FATAL_FAILURE(UseDisplay(display));
+    const fs::path questions = m_dir / "timed.csv";
+    WindowLesson::WriteTimedQuestions(questions);
+    const fs::path folder = m_dir / "lessons";
+    ChildProgram child(*m_fixture, OMBRIVOTE_CLASS_PATH,
+                       {"--class", "7B", "--roster", (m_dir / "7B.csv").string(), "--folder", folder.string(),
+                        "--questions", questions.string()},
+                       m_dir);
+    std::optional<std::string> window;
+    FocusWindow(display, child, window, "7B \u2013 Ombrivote lesson");
+    if (!window)
+        return;
+
+    WindowLesson lesson(Hands(display));
+    lesson.RunTimed(folder);
+    if (HasFatalFailure()) {
+        ADD_FAILURE() << "the program said: " << child.Wait(1s).err;
+        return;
+    }
+    ASSERT_TRUE(display.Close(*window)) << "the close request could not be sent";
+    const Finished finished = child.Wait(20s);
+    ASSERT_EQ(finished.status, console::ExitStatus::Ok) << finished.err;
+
+    const std::vector<fs::path> files = WindowLesson::LessonFilesIn(folder);
+    ASSERT_EQ(files.size(), 1u) << "one lesson file in the folder";
+    lesson.CheckTimedLessonFile(files[0]);
 }
 
 // Polls `done` until it holds or 30 s have passed; whether it held.

@@ -139,6 +139,17 @@ bool TypeKey(HWND window, const std::string& key)
            && PostMessageW(focus, WM_KEYUP, virtualKey, scan | 1 | (LPARAM{1} << 30) | (LPARAM{1} << 31));
 }
 
+// The keys typed on `window`, the remotes pressed on the rig's base.
+testing::WindowLessonHands HandsOn(HWND window)
+{
+    return {
+        [window](const std::string& key) { return TypeKey(window, key); },
+        [](std::uint32_t remote, char answer) { return served::Press("base", remote, answer); },
+        [] { return served::Polling("base"); },
+        [] { return served::Reports("base"); },
+    };
+}
+
 class LessonWindowOnServedBase : public ::testing::Test {
 protected:
     void SetUp() override
@@ -172,12 +183,7 @@ TEST_F(LessonWindowOnServedBase, TwoQuestionsFromTheKeyboardEveryVoteInTheFileAn
     ASSERT_TRUE(window) << "awaited the window \"7B \u2013 Ombrivote lesson\" for 30 s; the program said: "
                         << testing::FileText(output);
 
-    WindowLesson lesson({
-        [window](const std::string& key) { return TypeKey(window, key); },
-        [](std::uint32_t remote, char answer) { return served::Press("base", remote, answer); },
-        [] { return served::Polling("base"); },
-        [] { return served::Reports("base"); },
-    });
+    WindowLesson lesson(HandsOn(window));
     lesson.Run();
     if (HasFatalFailure()) {
         ADD_FAILURE() << "the program said: " << testing::FileText(output);
@@ -189,13 +195,41 @@ TEST_F(LessonWindowOnServedBase, TwoQuestionsFromTheKeyboardEveryVoteInTheFileAn
     ASSERT_EQ(status, static_cast<DWORD>(console::ExitStatus::Ok)) << testing::FileText(output);
 
     lesson.CheckBaseReceived();
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(m_dir / "lessons"))
-        if (entry.path().extension() == ".lesson")
-            files.push_back(entry.path());
+    const std::vector<fs::path> files = WindowLesson::LessonFilesIn(m_dir / "lessons");
     ASSERT_EQ(files.size(), 1u) << "one lesson file in the folder";
     EXPECT_NE(files[0].filename().string().find("_7B.lesson"), std::string::npos) << Shown(files[0]);
     lesson.CheckLessonFile(files[0]);
+}
+
+// Three questions of a question file, each with a time limit: Space opens
+// the first, N and Space the second, Space after the close the third; the
+// countdown closes each by itself with the votes pressed before zero.
+TEST_F(LessonWindowOnServedBase, ThreeTimedQuestionsOfAFileEachClosedByItsCountdown)
+{
+    const fs::path questions = m_dir / "timed.csv";
+    WindowLesson::WriteTimedQuestions(questions);
+    const fs::path output = m_dir / "output.txt";
+    WindowChild child("--class 7B --roster " + Quoted(m_dir / "7B.csv") + " --folder " + Quoted(m_dir / "lessons")
+                          + " --questions " + Quoted(questions),
+                      output);
+    ASSERT_TRUE(child.Started()) << "cannot start " << WinePath(OMBRIVOTE_CLASS_PATH);
+    const HWND window = child.WaitForWindow(L"7B \u2013 Ombrivote lesson", 30s);
+    ASSERT_TRUE(window) << "awaited the window \"7B \u2013 Ombrivote lesson\" for 30 s; the program said: "
+                        << testing::FileText(output);
+
+    WindowLesson lesson(HandsOn(window));
+    lesson.RunTimed(m_dir / "lessons");
+    if (HasFatalFailure()) {
+        ADD_FAILURE() << "the program said: " << testing::FileText(output);
+        return;
+    }
+    ASSERT_TRUE(PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0));
+    const DWORD status = child.Wait(20s);
+    ASSERT_EQ(status, static_cast<DWORD>(console::ExitStatus::Ok)) << testing::FileText(output);
+
+    const std::vector<fs::path> files = WindowLesson::LessonFilesIn(m_dir / "lessons");
+    ASSERT_EQ(files.size(), 1u) << "one lesson file in the folder";
+    lesson.CheckTimedLessonFile(files[0]);
 }
 
 }  // namespace

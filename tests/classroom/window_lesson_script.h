@@ -4,6 +4,8 @@
 // must leave: every vote in the lesson file, the LCD texts of each step and
 // the close sequence in what the base received. The system's test gives the
 // hands: how a key is typed, a remote pressed, and what the base received.
+// A second lesson asks three questions of a question file, each with a
+// time limit that closes it by itself.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,11 +16,13 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "lesson/lesson_engine.h"
 #include "lesson/lesson_store.h"
 #include "program/base_texts.h"
 #include "program/remote_id_code.h"
@@ -51,6 +55,44 @@ public:
         roster << "id_code,name,student_id\n";
         for (int k = 0; k < Pupils; ++k)
             roster << IdCodeOf(RemoteOf(k)) << ",Pupil " << k << ",S-" << 200 + k << '\n';
+    }
+
+    // The time limit of each question of the question file, in seconds.
+    static constexpr int Seconds = 5;
+    static constexpr int TimedQuestions = 3;
+
+    // Writes a question file of three questions, four options each, with
+    // their answers and time limits, as a spreadsheet saves it.
+    static void WriteTimedQuestions(const std::filesystem::path& file)
+    {
+        std::ofstream questions(file, std::ios::binary);
+        questions << "question,A,B,C,D,answer,seconds\r\n";
+        for (int q = 1; q <= TimedQuestions; ++q) {
+            questions << TimedText(q);
+            for (int option = 0; option < 4; ++option)
+                questions << ',' << TimedOption(q, option);
+            questions << ',' << static_cast<char>('A' + q) << ',' << Seconds << "\r\n";
+        }
+    }
+
+    // The lesson files in `folder` (none while it is not there).
+    static std::vector<std::filesystem::path> LessonFilesIn(const std::filesystem::path& folder)
+    {
+        std::vector<std::filesystem::path> files;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+            if (entry.path().extension() == ".lesson")
+                files.push_back(entry.path());
+        return files;
+    }
+
+    // The lesson of the first lesson file in `folder`, once it is there and
+    // readable.
+    static std::optional<lesson::Lesson> LessonIn(const std::filesystem::path& folder)
+    {
+        const std::vector<std::filesystem::path> files = LessonFilesIn(folder);
+        std::string ignored;
+        return files.empty() ? std::nullopt : lesson::LoadLessonFile(files[0], ignored);
     }
 
     explicit WindowLesson(WindowLessonHands hands) : m_hands(std::move(hands)) {}
@@ -102,6 +144,71 @@ public:
         ASSERT_TRUE(m_hands.key("c"));
         // On to question 3, which the close leaves unopened.
         ASSERT_NO_FATAL_FAILURE(Type("n", {std::string(base_texts::IdleLine1), std::string(base_texts::IdleLine2)}));
+    }
+
+    // Runs the lesson of the question file that WriteTimedQuestions wrote;
+    // the window is up with its first question, and has the keyboard's
+    // focus; the lesson is written into `folder`.
+    //   Question 1: Space opens it, five pupils vote, the countdown closes it.
+    //   Question 2: N goes on, Space opens it, four pupils vote, closed at
+    //   zero.
+    //   Question 3: Space after the close opens it, three pupils vote,
+    //   closed at zero.
+    void RunTimed(const std::filesystem::path& folder)
+    {
+        for (int q = 1; q <= TimedQuestions; ++q) {
+            SCOPED_TRACE("question " + std::to_string(q));
+            if (q == 2)
+                ASSERT_NO_FATAL_FAILURE(
+                    Type("n", {std::string(base_texts::IdleLine1), std::string(base_texts::IdleLine2)}));
+            m_pressed.emplace_back();
+            ASSERT_TRUE(m_hands.key("space")) << "typing space";
+            ASSERT_NO_FATAL_FAILURE(AwaitThat(
+                [&] {
+                    const std::optional<lesson::Lesson> now = LessonIn(folder);
+                    return RoundOf(now, q, false) && m_hands.polling() && CountsDown(Lcd().first, q);
+                },
+                "the question open in the lesson file, the base polling and its LCD counting down", folder, q));
+            for (int k = 0; k < Pupils + 1 - q; ++k)
+                ASSERT_NO_FATAL_FAILURE(Vote(RemoteOf(k), static_cast<char>('a' + (k + q) % 4)));
+            // No key: the countdown closes it.
+            ASSERT_NO_FATAL_FAILURE(AwaitThat(
+                [&] {
+                    const std::optional<lesson::Lesson> now = LessonIn(folder);
+                    return RoundOf(now, q, true) && Lcd().first == lesson::LcdQuestionLine(q, false);
+                },
+                "the question closed at zero in the lesson file and on the base", folder, q));
+            const std::optional<lesson::Lesson> now = LessonIn(folder);
+            ASSERT_TRUE(now);
+            EXPECT_EQ(Votes(*RoundOf(now, q, true)), m_pressed.back()) << "the votes pressed before zero";
+        }
+    }
+
+    // After the window was closed: the three questions of the file, with
+    // their texts, options, answers and time limits, each asked once and
+    // closed, every vote pressed before zero counted in it.
+    void CheckTimedLessonFile(const std::filesystem::path& file) const
+    {
+        std::string error;
+        const std::optional<lesson::Lesson> lesson = lesson::LoadLessonFile(file, error);
+        ASSERT_TRUE(lesson) << error;
+        EXPECT_TRUE(lesson->ended) << "the lesson was left open";
+        ASSERT_EQ(lesson->questions.size(), static_cast<std::size_t>(TimedQuestions));
+        ASSERT_EQ(m_pressed.size(), static_cast<std::size_t>(TimedQuestions));
+        for (int q = 1; q <= TimedQuestions; ++q) {
+            SCOPED_TRACE("question " + std::to_string(q));
+            const lesson::Question& question = lesson->questions[static_cast<std::size_t>(q - 1)];
+            EXPECT_EQ(question.text, TimedText(q));
+            std::vector<std::string> options;
+            for (int option = 0; option < 4; ++option)
+                options.push_back(TimedOption(q, option));
+            EXPECT_EQ(question.options, options);
+            EXPECT_EQ(question.key.Text(), std::string(1, static_cast<char>('A' + q)));
+            EXPECT_EQ(question.seconds, Seconds);
+            ASSERT_EQ(question.rounds.size(), 1u);
+            EXPECT_TRUE(question.rounds[0].closed) << "the question was left open";
+            EXPECT_EQ(Votes(question.rounds[0]), m_pressed.at(static_cast<std::size_t>(q - 1)));
+        }
     }
 
     // After the window was closed: the base's LCD went through each step in
@@ -163,6 +270,34 @@ private:
 
     static char AnswerOf(int pupil, int round) { return static_cast<char>('a' + (pupil + round) % 6); }
 
+    static std::string TimedText(int question) { return "Timed question " + std::to_string(question) + "?"; }
+    static std::string TimedOption(int question, int option)
+    {
+        return "Option " + std::string(1, static_cast<char>('A' + option)) + " of " + std::to_string(question);
+    }
+
+    // The first round of question `number` in `lesson`, when it is there
+    // and is closed (or open, as `closed` asks).
+    static const lesson::Round* RoundOf(const std::optional<lesson::Lesson>& lesson, int number, bool closed)
+    {
+        if (!lesson || lesson->questions.size() < static_cast<std::size_t>(number))
+            return nullptr;
+        const lesson::Question& question = lesson->questions[static_cast<std::size_t>(number - 1)];
+        if (question.rounds.empty() || question.rounds[0].closed.has_value() != closed)
+            return nullptr;
+        return &question.rounds[0];
+    }
+
+    // Whether LCD line 1 shows question `number` counting down within its
+    // time limit.
+    static bool CountsDown(const std::string& line1, int number)
+    {
+        for (int left = 0; left <= Seconds; ++left)
+            if (line1 == lesson::LcdCountdownLine(number, left))
+                return true;
+        return false;
+    }
+
     static std::string Trimmed(const Frame& frame)
     {
         std::string text(frame.begin() + 2, frame.begin() + 18);
@@ -217,6 +352,26 @@ private:
                        << (polls ? " with the base polling" : "") << "; it shows '" << shown.first << "' / '"
                        << shown.second << "'";
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    // Waits until `done` holds, up to 30 s; else says what the base and
+    // the lesson file of `folder` show of question `number`.
+    void AwaitThat(const std::function<bool()>& done, const std::string& what, const std::filesystem::path& folder,
+                   int number) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                const std::optional<lesson::Lesson> now = LessonIn(folder);
+                const char* round = RoundOf(now, number, true)    ? "closed"
+                                    : RoundOf(now, number, false) ? "open"
+                                                                  : "not asked";
+                FAIL() << "awaited " << what << " for 30 s; the lesson file has it " << round << ", the LCD shows '"
+                       << Lcd().first << "' / '" << Lcd().second << "', the base "
+                       << (m_hands.polling() ? "polling" : "not polling");
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }
 
