@@ -164,6 +164,13 @@ std::string LessonExportBehaviour::SaveTitle(ExportKind kind)
         return T("Save the Canvas gradebook with this lesson's grades");
     case ExportKind::Json:
         return T("Save the whole lesson");
+    // The command line's only: the window has no button for them.
+    case ExportKind::Aiken:
+    case ExportKind::Gift:
+    case ExportKind::Gradebook:
+    case ExportKind::Report:
+    case ExportKind::Pairs:
+        break;
     }
     return {};
 }
@@ -214,6 +221,12 @@ std::string LessonExportBehaviour::Success(const ExportRequest& request, const E
         break;
     case ExportKind::Json:
         text = WithArguments(T("The whole lesson was saved in %1."), {request.output});
+        break;
+    case ExportKind::Aiken:
+    case ExportKind::Gift:
+    case ExportKind::Gradebook:
+    case ExportKind::Report:
+    case ExportKind::Pairs:
         break;
     }
     if (!outcome.matchedBy.empty()) {
