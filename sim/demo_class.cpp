@@ -59,13 +59,6 @@ constexpr std::size_t Count(bool DemoPupil::*which, bool value)
 static_assert(Count(&DemoPupil::onRoster, false) == DemoClass::NotOnTheRoster);
 static_assert(Count(&DemoPupil::votesTwice, true) == DemoClass::VotingTwice);
 
-// Whether the LCD's first line says a question is open ("Question 3 open",
-// "Q 100 open").
-bool EnglishQuestionOpen(const std::string& line)
-{
-    return line.rfind("Q", 0) == 0 && line.find(" open") != std::string::npos;
-}
-
 struct PlannedPress {
     Clock::time_point at;
     std::uint32_t remote = 0;
@@ -157,9 +150,7 @@ std::string DemoClass::StudentID(std::size_t index)
 }
 
 DemoClass::DemoClass(SimulatedBase& base, std::uint32_t seed, QuestionOpen questionOpen)
-    : m_base(base),
-      m_questionOpen(questionOpen ? std::move(questionOpen) : QuestionOpen(&EnglishQuestionOpen)),
-      m_thread([this, seed] { Answer(seed); })
+    : m_base(base), m_questionOpen(std::move(questionOpen)), m_thread([this, seed] { Answer(seed); })
 {
 }
 

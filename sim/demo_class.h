@@ -51,13 +51,12 @@ public:
     // The student ID of the roster's pupil `index` ("20240101" for the first).
     static std::string StudentID(std::size_t index);
 
-    // Whether the LCD's first line says a question is open. The class's
-    // own reads the English "Question 3 open" and "Q 100 open"; a lesson
-    // in another language, or with a countdown, gives the engine's.
+    // Whether the LCD's first line says a question is open: the lesson
+    // engine knows the lines it writes, in every language and with a
+    // countdown.
     using QuestionOpen = std::function<bool(const std::string& line1)>;
     // Starts watching the base at once, on a thread of its own.
-    explicit DemoClass(SimulatedBase& base, std::uint32_t seed = std::random_device{}(),
-                       QuestionOpen questionOpen = {});
+    DemoClass(SimulatedBase& base, std::uint32_t seed, QuestionOpen questionOpen);
     ~DemoClass();
     // The teacher's window is in registration mode, or left it: while it
     // is, the pupils press one after another.
